@@ -1,0 +1,474 @@
+// Files and disk: the drive and DOS paths, record files, safe whole-file
+// writes, free space, date, the program's command line, its end and the
+// run-time error report.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "PLATTFORM.h"
+
+namespace {
+
+std::string& wurzel_speicher() {
+  static std::string w;
+  return w;
+}
+
+std::vector<std::string>& worte() {
+  static std::vector<std::string> w;
+  return w;
+}
+
+bool ende_wirft = false;
+int64_t erzwungener_platz = -2;
+bool speicher_knapp = false;
+long abbrechen_nach = -1;
+bool heute_erzwungen = false;
+DATUMSANGABE erzwungenes_datum{};
+
+std::string standard_wurzel() {
+  if (const char* l = std::getenv("KOSTILO_LAUFWERK"); l && *l) return l;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kostilo";
+  const char* h = std::getenv("HOME");
+  return std::string(h && *h ? h : ".") + "/.local/share/kostilo";
+}
+
+std::string normiert(const std::string& p) {
+  char puffer[PATH_MAX];
+  if (realpath(p.c_str(), puffer)) return puffer;
+  return p;
+}
+
+unsigned char gross(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c == 132) return 142;  // ä
+  if (c == 148) return 153;  // ö
+  if (c == 129) return 154;  // ü
+  return c;
+}
+
+std::string gross(std::string_view s) {
+  std::string g(s);
+  for (auto& c : g) c = static_cast<char>(gross(static_cast<unsigned char>(c)));
+  return g;
+}
+
+// The components of the current directory below the drive root (CP437),
+// or nothing when the current directory lies outside the drive.
+std::vector<std::string> aktuelle_komponenten() {
+  std::vector<std::string> k;
+  char puffer[PATH_MAX];
+  if (!getcwd(puffer, sizeof puffer)) return k;
+  std::string cwd = puffer, w = LAUFWERK_WURZEL();
+  if (cwd.compare(0, w.size(), w) != 0 || (cwd.size() > w.size() && cwd[w.size()] != '/'))
+    return k;
+  std::string rest = cwd.substr(w.size());
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && rest[i] == '/') ++i;
+    std::size_t j = rest.find('/', i);
+    if (j == std::string::npos) j = rest.size();
+    if (j > i) k.push_back(CP437_AUS_UTF8(rest.substr(i, j - i)));
+    i = j;
+  }
+  return k;
+}
+
+// Host name for one DOS component inside the host directory dir: an entry
+// that matches exactly, else one that matches without regard to case, else
+// the name as given.
+std::string komponente_aufloesen(const std::string& dir, const std::string& cp437) {
+  std::string utf8 = UTF8_AUS_CP437(cp437);
+  struct stat st;
+  if (lstat((dir + "/" + utf8).c_str(), &st) == 0) return utf8;
+  std::string gesucht = gross(cp437);
+  if (DIR* d = opendir(dir.c_str())) {
+    std::string treffer;
+    while (dirent* e = readdir(d)) {
+      if (gross(CP437_AUS_UTF8(e->d_name)) == gesucht) {
+        treffer = e->d_name;
+        break;
+      }
+    }
+    closedir(d);
+    if (!treffer.empty()) return treffer;
+  }
+  return utf8;
+}
+
+int fehlercode(int e, bool lesen) {
+  switch (e) {
+    case ENOENT:
+      return EAFEHLER::DATEI_NICHT_GEFUNDEN;
+    case ENOTDIR:
+      return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return EAFEHLER::ZUGRIFF_VERWEIGERT;
+    default:
+      return lesen ? EAFEHLER::LESEFEHLER : EAFEHLER::SCHREIBFEHLER;
+  }
+}
+
+const char* fehlertext(int code) {
+  switch (code) {
+    case 2: return "Datei nicht gefunden";
+    case 3: return "Pfad nicht gefunden";
+    case 5: return "Zugriff verweigert";
+    case 100: return "Lesefehler";
+    case 101: return "Schreibfehler";
+    case 103: return "Datei nicht geöffnet";
+    default: return "Ein-/Ausgabefehler";
+  }
+}
+
+bool alles_schreiben(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------- program start ----
+
+int PARAMETERZAHL() { return static_cast<int>(worte().size()); }
+
+std::string PARAMETER(int i) {
+  if (i < 1 || i > PARAMETERZAHL()) return {};
+  return worte()[i - 1];
+}
+
+void PARAMETER_SETZEN(const std::vector<std::string>& w) { worte() = w; }
+
+void ENDE_WIRFT(bool ja) { ende_wirft = ja; }
+
+void PROGRAMM_ENDE(int code) {
+  if (ende_wirft) throw PROGRAMMENDE{code};
+  DRUCKER_SCHLIESSEN();
+  KONSOLE().wiederherstellen();
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void LAUFZEITFEHLER(int code, std::string_view datei) {
+  if (!ende_wirft) KONSOLE().wiederherstellen();
+  std::string zeile = "Laufzeitfehler " + std::to_string(code) + " (" + fehlertext(code) + ")";
+  if (!datei.empty()) zeile += " in " + UTF8_AUS_CP437(datei);
+  std::fprintf(stderr, "%s\n", zeile.c_str());
+  PROGRAMM_ENDE(2);
+}
+
+// --------------------------------------------------------- drive, paths ----
+
+std::string LAUFWERK_WURZEL() {
+  auto& w = wurzel_speicher();
+  if (w.empty()) w = normiert(standard_wurzel());
+  return w;
+}
+
+void LAUFWERK_SETZEN(const std::string& host_dir) {
+  wurzel_speicher() = normiert(host_dir);
+  if (chdir(wurzel_speicher().c_str()) != 0) {
+    // The caller sees the failure when the first file does not open.
+  }
+}
+
+std::string HOSTPFAD(std::string_view dos) {
+  std::string pfad(dos);
+  std::vector<std::string> komp;
+  std::size_t i = 0;
+  if (pfad.size() >= 2 && pfad[1] == ':') {
+    if (gross(static_cast<unsigned char>(pfad[0])) != 'C') return {};  // no such drive
+    i = 2;
+    if (i < pfad.size() && pfad[i] == '\\') ++i;  // C:\... from the root
+    else komp = aktuelle_komponenten();           // C:NAME relative to the current dir
+  } else if (!pfad.empty() && pfad[0] == '\\') {
+    i = 1;
+  } else {
+    komp = aktuelle_komponenten();
+  }
+  while (i <= pfad.size()) {
+    std::size_t j = pfad.find('\\', i);
+    if (j == std::string::npos) j = pfad.size();
+    std::string teil = pfad.substr(i, j - i);
+    i = j + 1;
+    if (teil.empty() || teil == ".") continue;
+    if (teil == "..") {
+      if (!komp.empty()) komp.pop_back();
+      continue;
+    }
+    // A host separator or NUL inside a name would let the name leave the
+    // drive: such a path names no file.
+    if (teil.find('/') != std::string::npos || teil.find('\0') != std::string::npos) return {};
+    komp.push_back(teil);
+  }
+  std::string host = LAUFWERK_WURZEL();
+  for (const auto& k : komp) host += "/" + komponente_aufloesen(host, k);
+  return host;
+}
+
+std::string AKTUELLES_VERZEICHNIS() {
+  std::string d = "C:";
+  auto komp = aktuelle_komponenten();
+  if (komp.empty()) return d + "\\";
+  for (const auto& k : komp) d += "\\" + k;
+  return d;
+}
+
+void PFAD_TEILEN(std::string_view pfad, std::string& dir, std::string& name, std::string& ext) {
+  std::size_t trenn = pfad.find_last_of("\\:");
+  std::size_t start = trenn == std::string_view::npos ? 0 : trenn + 1;
+  dir = std::string(pfad.substr(0, start));
+  std::string_view rest = pfad.substr(start);
+  std::size_t punkt = rest.rfind('.');
+  if (punkt == std::string_view::npos) {
+    name = std::string(rest);
+    ext.clear();
+  } else {
+    name = std::string(rest.substr(0, punkt));
+    ext = std::string(rest.substr(punkt));
+  }
+}
+
+int32_t FREIER_PLATZ(int laufwerk) {
+  if (laufwerk != 0 && laufwerk != 3) return -1;
+  if (erzwungener_platz > -2) return static_cast<int32_t>(erzwungener_platz);
+  struct statvfs s;
+  if (statvfs(LAUFWERK_WURZEL().c_str(), &s) != 0) return -1;
+  unsigned long long frei = static_cast<unsigned long long>(s.f_bavail) * s.f_frsize;
+  return frei > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int32_t>(frei);
+}
+
+void FREIER_PLATZ_ERZWINGEN(int64_t wert) { erzwungener_platz = wert; }
+
+DATUMSANGABE HEUTE() {
+  if (heute_erzwungen) return erzwungenes_datum;
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+void HEUTE_ERZWINGEN(const DATUMSANGABE* d) {
+  heute_erzwungen = d != nullptr;
+  if (d) erzwungenes_datum = *d;
+}
+
+bool SPEICHER_FREI(std::size_t bytes) {
+  if (speicher_knapp) return false;
+  void* p = std::malloc(bytes);
+  if (!p) return false;
+  std::free(p);
+  return true;
+}
+
+void SPEICHER_KNAPP_ERZWINGEN(bool knapp) { speicher_knapp = knapp; }
+
+// ---------------------------------------------------------------- files ----
+
+SATZDATEI::SATZDATEI(std::string_view dos_name, std::size_t satzgroesse)
+    : dos_name_(dos_name), groesse_(satzgroesse) {}
+
+SATZDATEI::~SATZDATEI() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void SATZDATEI::fehler(int code, const char*) {
+  fehler_ = code;
+  if (code != 0 && pruefen_) LAUFZEITFEHLER(code, dos_name_);
+}
+
+void SATZDATEI::OEFFNEN() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  pos_ = 0;
+  std::string host = HOSTPFAD(dos_name_);
+  if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "open");
+  fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return fehler(fehlercode(errno, true), "open");
+  struct stat st;
+  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd_);
+    fd_ = -1;
+    return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
+  }
+  fehler(0, "open");
+}
+
+void SATZDATEI::ERZEUGEN() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  pos_ = 0;
+  std::string host = HOSTPFAD(dos_name_);
+  if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "create");
+  fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0)
+    return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : fehlercode(errno, false),
+                  "create");
+  fehler(0, "create");
+}
+
+void SATZDATEI::SUCHEN(long satz) {
+  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "seek");
+  if (satz < 0) return fehler(EAFEHLER::LESEFEHLER, "seek");
+  pos_ = satz;
+  fehler(0, "seek");
+}
+
+void SATZDATEI::LESEN(void* satz) {
+  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "read");
+  std::size_t gelesen = 0;
+  off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
+  while (gelesen < groesse_) {
+    ssize_t r = pread(fd_, static_cast<char*>(satz) + gelesen, groesse_ - gelesen,
+                      ab + static_cast<off_t>(gelesen));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    gelesen += static_cast<std::size_t>(r);
+  }
+  if (gelesen < groesse_) return fehler(EAFEHLER::LESEFEHLER, "read");
+  ++pos_;
+  fehler(0, "read");
+}
+
+void SATZDATEI::SCHREIBEN(const void* satz) {
+  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "write");
+  std::size_t geschrieben = 0;
+  off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
+  while (geschrieben < groesse_) {
+    ssize_t w = pwrite(fd_, static_cast<const char*>(satz) + geschrieben, groesse_ - geschrieben,
+                       ab + static_cast<off_t>(geschrieben));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return fehler(EAFEHLER::SCHREIBFEHLER, "write");
+    geschrieben += static_cast<std::size_t>(w);
+  }
+  ++pos_;
+  fehler(0, "write");
+}
+
+long SATZDATEI::ANZAHL() {
+  if (fd_ < 0) {
+    fehler(EAFEHLER::NICHT_OFFEN, "size");
+    return 0;
+  }
+  struct stat st;
+  if (fstat(fd_, &st) != 0) {
+    fehler(EAFEHLER::LESEFEHLER, "size");
+    return 0;
+  }
+  fehler(0, "size");
+  return static_cast<long>(st.st_size / static_cast<off_t>(groesse_));
+}
+
+void SATZDATEI::KUERZEN() {
+  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
+  if (ftruncate(fd_, static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
+    return fehler(EAFEHLER::SCHREIBFEHLER, "truncate");
+  fehler(0, "truncate");
+}
+
+void SATZDATEI::SCHLIESSEN() {
+  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "close");
+  int r = close(fd_);
+  fd_ = -1;
+  fehler(r == 0 ? 0 : EAFEHLER::SCHREIBFEHLER, "close");
+}
+
+void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes) { abbrechen_nach = bytes; }
+
+int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
+  std::string host = HOSTPFAD(dos_name);
+  if (host.empty()) return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  std::size_t schnitt = host.rfind('/');
+  std::string ordner = host.substr(0, schnitt);
+  std::string name = host.substr(schnitt + 1);
+  std::string temp = ordner + "/." + name + ".neuXXXXXX";
+  std::vector<char> vorlage(temp.begin(), temp.end());
+  vorlage.push_back('\0');
+  int fd = mkostemp(vorlage.data(), O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : fehlercode(errno, false);
+  temp = vorlage.data();
+  struct stat alt;
+  fchmod(fd, stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
+
+  std::size_t zu_schreiben = laenge;
+  bool abbruch = abbrechen_nach >= 0;
+  if (abbruch && static_cast<std::size_t>(abbrechen_nach) < laenge)
+    zu_schreiben = static_cast<std::size_t>(abbrechen_nach);
+  bool gut = alles_schreiben(fd, static_cast<const char*>(daten), zu_schreiben);
+  int fehler = gut ? 0 : (errno == ENOSPC ? EAFEHLER::PLATTE_VOLL : EAFEHLER::SCHREIBFEHLER);
+  if (gut && abbruch) {
+    abbrechen_nach = -1;
+    fehler = EAFEHLER::SCHREIBFEHLER;  // simulated crash or full disk
+    gut = false;
+  }
+  if (gut && fsync(fd) != 0) {
+    fehler = EAFEHLER::SCHREIBFEHLER;
+    gut = false;
+  }
+  if (close(fd) != 0 && gut) {
+    fehler = EAFEHLER::SCHREIBFEHLER;
+    gut = false;
+  }
+  if (!gut) {
+    unlink(temp.c_str());
+    return fehler;
+  }
+  if (rename(temp.c_str(), host.c_str()) != 0) {
+    int e = errno;
+    unlink(temp.c_str());
+    return fehlercode(e, false);
+  }
+  if (int d = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    fsync(d);
+    close(d);
+  }
+  return 0;
+}
+
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
+  inhalt.clear();
+  std::string host = HOSTPFAD(dos_name);
+  if (host.empty()) return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fehlercode(errno, true);
+  char puffer[65536];
+  for (;;) {
+    ssize_t r = read(fd, puffer, sizeof puffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      close(fd);
+      return EAFEHLER::LESEFEHLER;
+    }
+    if (r == 0) break;
+    inhalt.append(puffer, static_cast<std::size_t>(r));
+  }
+  close(fd);
+  return 0;
+}
+
+bool DATEI_EXISTIERT(std::string_view dos_name) {
+  std::string host = HOSTPFAD(dos_name);
+  struct stat st;
+  return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

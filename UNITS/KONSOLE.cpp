@@ -1,0 +1,246 @@
+// The screen buffer and the console operations on it, the keyboard entry
+// points and the headless console of the tests.
+#include <algorithm>
+#include <cstring>
+
+#include "PLATTFORM.h"
+
+namespace {
+
+constexpr unsigned char START_ATTRIBUT = 0x07;  // light grey on black
+
+struct KONSOLENZUSTAND {
+  BILD bild;
+  int fx1 = 1, fy1 = 1, fx2 = SPALTEN, fy2 = ZEILEN;  // output window, absolute
+  int cx = 1, cy = 1;                                 // cursor, absolute
+  unsigned char attribut = START_ATTRIBUT;
+  bool cursor_sichtbar = true;
+  std::unique_ptr<KONSOLE_BACKEND> backend;
+};
+
+KONSOLENZUSTAND& K() {
+  static KONSOLENZUSTAND k;
+  return k;
+}
+
+void bild_leeren(BILD& b, unsigned char attr) {
+  for (auto& zeile : b.Z)
+    for (auto& z : zeile) z = {' ', attr};
+}
+
+void zeigen() {
+  auto& k = K();
+  if (k.backend) k.backend->zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
+}
+
+// Scroll the output window up by one row, blank row at the bottom.
+void hochrollen() {
+  auto& k = K();
+  for (int y = k.fy1; y < k.fy2; ++y)
+    for (int x = k.fx1; x <= k.fx2; ++x) k.bild.Z[y - 1][x - 1] = k.bild.Z[y][x - 1];
+  for (int x = k.fx1; x <= k.fx2; ++x) k.bild.Z[k.fy2 - 1][x - 1] = {' ', k.attribut};
+}
+
+void neue_zeile() {
+  auto& k = K();
+  if (k.cy < k.fy2)
+    ++k.cy;
+  else
+    hochrollen();
+}
+
+void zeichen_ausgeben(unsigned char c) {
+  auto& k = K();
+  switch (c) {
+    case 7:
+      if (k.backend) k.backend->pieps();
+      return;
+    case 8:
+      if (k.cx > k.fx1) --k.cx;
+      return;
+    case 10:
+      neue_zeile();
+      return;
+    case 13:
+      k.cx = k.fx1;
+      return;
+    default:
+      break;
+  }
+  k.bild.Z[k.cy - 1][k.cx - 1] = {c, k.attribut};
+  if (k.cx < k.fx2) {
+    ++k.cx;
+  } else {
+    k.cx = k.fx1;
+    neue_zeile();
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- screen ----
+
+void AUSGABEFENSTER(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > SPALTEN || y2 > ZEILEN || x1 > x2 || y1 > y2) return;
+  auto& k = K();
+  k.fx1 = x1;
+  k.fy1 = y1;
+  k.fx2 = x2;
+  k.fy2 = y2;
+  k.cx = x1;
+  k.cy = y1;
+}
+
+void GEHEZU(int x, int y) {
+  auto& k = K();
+  int ax = k.fx1 + x - 1, ay = k.fy1 + y - 1;
+  if (x < 1 || y < 1 || ax > k.fx2 || ay > k.fy2) return;
+  k.cx = ax;
+  k.cy = ay;
+}
+
+int SPALTE() { return K().cx - K().fx1 + 1; }
+int ZEILE() { return K().cy - K().fy1 + 1; }
+int CURSOR_X_ABSOLUT() { return K().cx; }
+int CURSOR_Y_ABSOLUT() { return K().cy; }
+
+void AKTUELLES_FENSTER(int& x1, int& y1, int& x2, int& y2) {
+  auto& k = K();
+  x1 = k.fx1;
+  y1 = k.fy1;
+  x2 = k.fx2;
+  y2 = k.fy2;
+}
+
+void SCHREIBE(std::string_view text) {
+  for (char c : text) zeichen_ausgeben(static_cast<unsigned char>(c));
+}
+
+void SCHREIBE(char zeichen) { zeichen_ausgeben(static_cast<unsigned char>(zeichen)); }
+
+void SCHREIBE_BREIT(std::string_view text, int breite) {
+  for (int i = static_cast<int>(text.size()); i < breite; ++i) zeichen_ausgeben(' ');
+  SCHREIBE(text);
+}
+
+void SCHREIBE_ZAHL(long wert, int breite) { SCHREIBE_BREIT(std::to_string(wert), breite); }
+
+void SCHREIBEZEILE(std::string_view text) {
+  SCHREIBE(text);
+  zeichen_ausgeben(13);
+  zeichen_ausgeben(10);
+}
+
+void LOESCHE_FENSTER() {
+  auto& k = K();
+  for (int y = k.fy1; y <= k.fy2; ++y)
+    for (int x = k.fx1; x <= k.fx2; ++x) k.bild.Z[y - 1][x - 1] = {' ', k.attribut};
+  k.cx = k.fx1;
+  k.cy = k.fy1;
+}
+
+void LOESCHE_ZEILENREST() {
+  auto& k = K();
+  for (int x = k.cx; x <= k.fx2; ++x) k.bild.Z[k.cy - 1][x - 1] = {' ', k.attribut};
+}
+
+void TEXTFARBE(int farbe) {
+  auto& k = K();
+  unsigned char blink = farbe >= 16 ? 0x80 : 0;
+  k.attribut = static_cast<unsigned char>((k.attribut & 0x70) | (farbe & 0x0F) | blink);
+}
+
+void HINTERGRUNDFARBE(int farbe) {
+  auto& k = K();
+  k.attribut = static_cast<unsigned char>((k.attribut & 0x8F) | ((farbe & 0x07) << 4));
+}
+
+void NORMALFARBE() { K().attribut = START_ATTRIBUT; }
+unsigned char ATTRIBUT() { return K().attribut; }
+void SETZE_ATTRIBUT(unsigned char a) { K().attribut = a; }
+
+void BILD_LESEN(BILD& bild) { bild = K().bild; }
+void BILD_SCHREIBEN(const BILD& bild) { K().bild = bild; }
+const BILD& BILDSCHIRM() { return K().bild; }
+
+void WIEDERHOLE_ZEICHEN(char zeichen, int anzahl) {
+  auto& k = K();
+  int stelle = (k.cy - 1) * SPALTEN + (k.cx - 1);
+  for (int i = 0; i < anzahl && stelle < SPALTEN * ZEILEN; ++i, ++stelle)
+    k.bild.Z[stelle / SPALTEN][stelle % SPALTEN] = {static_cast<unsigned char>(zeichen),
+                                                     k.attribut};
+}
+
+void CURSORFORM(int start, int /*ende*/) { K().cursor_sichtbar = (start & 0x20) == 0; }
+bool CURSOR_SICHTBAR() { return K().cursor_sichtbar; }
+void RANDFARBE(int) {}
+
+void WARTE(int millisekunden) {
+  zeigen();
+  KONSOLE().warten(millisekunden);
+}
+
+void PIEPS() { KONSOLE().pieps(); }
+
+// ----------------------------------------------------------- keyboard ----
+
+unsigned char TASTE_LESEN() {
+  zeigen();
+  return KONSOLE().taste();
+}
+
+bool TASTE_BEREIT() {
+  zeigen();
+  return KONSOLE().taste_bereit();
+}
+
+// ------------------------------------------------------------ backends ----
+
+void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
+  auto& k = K();
+  k.backend = std::move(backend);
+  bild_leeren(k.bild, START_ATTRIBUT);
+  k.fx1 = k.fy1 = 1;
+  k.fx2 = SPALTEN;
+  k.fy2 = ZEILEN;
+  k.cx = k.cy = 1;
+  k.attribut = START_ATTRIBUT;
+  k.cursor_sichtbar = true;
+}
+
+KONSOLE_BACKEND& KONSOLE() {
+  auto& k = K();
+  if (!k.backend) KONSOLE_SETZEN(std::make_unique<KOPFLOS>());
+  return *k.backend;
+}
+
+KOPFLOS& KOPFLOS_STARTEN() {
+  auto neu = std::make_unique<KOPFLOS>();
+  KOPFLOS& ref = *neu;
+  KONSOLE_SETZEN(std::move(neu));
+  return ref;
+}
+
+unsigned char KOPFLOS::taste() {
+  if (tasten.empty() && leer) leer();
+  if (tasten.empty()) PROGRAMM_ENDE(99);
+  unsigned char c = tasten.front();
+  tasten.pop_front();
+  return c;
+}
+
+KOPFLOS& KOPFLOS::text(std::string_view utf8) {
+  for (char c : CP437_AUS_UTF8(utf8)) tasten.push_back(static_cast<unsigned char>(c));
+  return *this;
+}
+
+KOPFLOS& KOPFLOS::taste(unsigned char code) {
+  tasten.push_back(code);
+  return *this;
+}
+
+KOPFLOS& KOPFLOS::erweitert(unsigned char scan) {
+  tasten.push_back(0);
+  tasten.push_back(scan);
+  return *this;
+}

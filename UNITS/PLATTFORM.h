@@ -1,0 +1,288 @@
+// Platform layer: console, keyboard, printer, program launch, files and disk.
+//
+// Everything the programs of the suite need from the machine goes through
+// this header.  Text inside the programs is code page 437 bytes held in
+// std::string; conversions to UTF-8 happen only inside this layer.
+//
+// The screen is our own 80 x 25 buffer of (character, attribute) cells.  A
+// backend (the real terminal, or the headless console of the tests) is told
+// to show the buffer whenever the program is about to wait.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------- text ----
+
+// A literal written in UTF-8 in the source, turned into code page 437 bytes.
+// Characters without a code page 437 code become '?'.
+std::string operator""_cp(const char* s, std::size_t n);
+std::string CP437_AUS_UTF8(std::string_view utf8, bool *vollstaendig = nullptr);
+std::string UTF8_AUS_CP437(std::string_view cp437);
+// The Unicode code point shown for a code page 437 byte (0x00 and 0xFF are blanks).
+char32_t GLYPHE(unsigned char c);
+// Code page 437 byte for a Unicode code point, -1 if there is none.
+int CP437_CODE(char32_t u);
+
+using SET_OF_CHAR = std::bitset<256>;
+SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes
+SET_OF_CHAR ZEICHENBEREICH(unsigned char von, unsigned char bis);  // von..bis
+
+// ------------------------------------------------------------- screen ----
+
+constexpr int SPALTEN = 80;
+constexpr int ZEILEN = 25;
+constexpr int BILDGROESSE = SPALTEN * ZEILEN * 2;  // 4000 bytes
+
+struct ZELLE {
+  unsigned char ZE;        // character, code page 437
+  unsigned char ATTRIBUT;  // fg + 16*bg (+128 blink)
+};
+
+// The whole visible screen: row 1 first, character then attribute per cell.
+struct BILD {
+  ZELLE Z[ZEILEN][SPALTEN];
+};
+static_assert(sizeof(BILD) == BILDGROESSE);
+
+// Console operations.  Coordinates are 1-based and relative to the current
+// output window unless said otherwise.
+void AUSGABEFENSTER(int x1, int y1, int x2, int y2);  // absolute; ignored if empty/outside
+void GEHEZU(int x, int y);                              // ignored outside the window
+int SPALTE();                                           // cursor column in the window
+int ZEILE();                                            // cursor row in the window
+void SCHREIBE(std::string_view text);                   // controls 7, 8, 10, 13 act
+void SCHREIBE(char zeichen);
+void SCHREIBE_BREIT(std::string_view text, int breite); // right-aligned, blank-filled
+void SCHREIBE_ZAHL(long wert, int breite = 0);
+void SCHREIBEZEILE(std::string_view text = {});         // text + CR LF
+void LOESCHE_FENSTER();
+void LOESCHE_ZEILENREST();
+void TEXTFARBE(int farbe);        // 0..15, 16 and more also set blink
+void HINTERGRUNDFARBE(int farbe); // 0..7
+void NORMALFARBE();               // attribute in force at program start
+unsigned char ATTRIBUT();
+void SETZE_ATTRIBUT(unsigned char a);
+void BILD_LESEN(BILD& bild);
+void BILD_SCHREIBEN(const BILD& bild);
+void WIEDERHOLE_ZEICHEN(char zeichen, int anzahl);  // cursor does not move
+void CURSORFORM(int start, int ende);               // 0x20 in start hides
+bool CURSOR_SICHTBAR();
+void RANDFARBE(int farbe);                          // no terminal equivalent
+void WARTE(int millisekunden);
+void PIEPS();                                       // bell
+// Absolute cursor position on the screen (1-based).
+int CURSOR_X_ABSOLUT();
+int CURSOR_Y_ABSOLUT();
+// Output window, absolute.
+void AKTUELLES_FENSTER(int& x1, int& y1, int& x2, int& y2);
+// Read access to the buffer, for tests and for the renderer.
+const BILD& BILDSCHIRM();
+
+// ----------------------------------------------------------- keyboard ----
+
+// DOS key codes: characters as code page 437 bytes; a key without a
+// character is 0 followed by its scan code on the next read.
+namespace TASTE {
+constexpr unsigned char ENTER = 13, ESC = 27, RUECK = 8, CTRL_G = 7;
+constexpr unsigned char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65,
+                        F8 = 66, F9 = 67, F10 = 68, POS1 = 71, HOCH = 72, BILDHOCH = 73,
+                        LINKS = 75, RECHTS = 77, ENDE = 79, RUNTER = 80, BILDRUNTER = 81,
+                        EINFG = 82, ENTF = 83;
+}
+unsigned char TASTE_LESEN();  // blocks; flushes the screen first
+bool TASTE_BEREIT();          // never consumes
+
+// ------------------------------------------------------------ backends ----
+
+// What a console backend must provide.  The screen buffer itself lives in
+// the platform layer; the backend only shows it and supplies keys.
+class KONSOLE_BACKEND {
+public:
+  virtual ~KONSOLE_BACKEND() = default;
+  // Show the buffer (called before every wait).  cursor_x/y are absolute.
+  virtual void zeigen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) = 0;
+  // One DOS key code (0 and scan code arrive as two calls).  Blocks.
+  virtual unsigned char taste() = 0;
+  virtual bool taste_bereit() = 0;
+  virtual void warten(int millisekunden) = 0;
+  virtual void pieps() = 0;
+  // Around a child program: hand the terminal over and take it back.
+  virtual void kind_vorher() {}
+  virtual void kind_nachher() {}
+  // Restore the terminal for good (exit, fatal error).  Must be idempotent.
+  virtual void wiederherstellen() {}
+};
+
+// The headless console of the tests.
+class KOPFLOS : public KONSOLE_BACKEND {
+public:
+  std::deque<unsigned char> tasten;      // script of DOS key codes
+  std::vector<int> wartezeiten;          // recorded delays
+  int pieptoene = 0;
+  int anzeigen = 0;                      // how often the screen was shown
+  // Called when the script runs dry; the default ends the program with
+  // exit code 99 so that a test never hangs.
+  std::function<void()> leer;
+
+  void zeigen(const BILD&, int, int, bool) override { ++anzeigen; }
+  unsigned char taste() override;
+  bool taste_bereit() override { return !tasten.empty(); }
+  void warten(int ms) override { wartezeiten.push_back(ms); }
+  void pieps() override { ++pieptoene; }
+
+  // Script helpers: plain text (UTF-8 in, CP437 out) and extended keys.
+  KOPFLOS& text(std::string_view utf8);
+  KOPFLOS& taste(unsigned char code);
+  KOPFLOS& erweitert(unsigned char scan);  // 0, scan
+};
+
+// Install a backend (the platform layer owns it).  Resets the screen buffer
+// to blanks in light grey on black unless a start image is handed over.
+void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend);
+KONSOLE_BACKEND& KONSOLE();
+// Convenience for tests: install a fresh headless console and return it.
+KOPFLOS& KOPFLOS_STARTEN();
+
+// The real terminal: opens /dev/tty (or stdin/stdout), sets raw mode, the
+// alternate screen when top-level, keypad-transmit; restores on every exit.
+// Declared here, implemented in TERMINAL.cpp.
+std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN();
+
+// Program start for every program's main(): chooses the backend (real
+// terminal), takes over the parent's screen image when one is handed in,
+// installs signal handlers, maps the drive.  argv is kept for PARAMETER().
+void PROGRAMM_START(int argc, char** argv);
+
+// ------------------------------------------------------- program start ----
+
+int PARAMETERZAHL();
+std::string PARAMETER(int i);   // 1-based, code page 437; "" beyond the end
+void PARAMETER_SETZEN(const std::vector<std::string>& worte);  // for tests
+
+// Ends the program: restores the terminal, exits with the code.  In tests an
+// exception of type PROGRAMMENDE is thrown instead (see ENDE_WIRFT).
+[[noreturn]] void PROGRAMM_ENDE(int code);
+struct PROGRAMMENDE {
+  int code;
+};
+void ENDE_WIRFT(bool ja);  // tests: PROGRAMM_ENDE throws PROGRAMMENDE
+
+// Start a sibling program (looked up next to the running executable, never
+// in the current directory or on PATH) with a command line that is split
+// into blank-separated words.  Waits for it.  A child that cannot be started
+// is passed over.  The child gets our screen image through an inherited
+// descriptor named in KOSTILO_BILD_FD; afterwards we repaint from our buffer.
+void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile);
+// Tests: record launches instead of running them.  The hook receives the
+// program name (lower case, without ".EXE") and the command line.
+void STARTE_PROGRAMM_ABFANGEN(std::function<void(const std::string&, const std::string&)> haken);
+// Directory holding the suite's executables (that of /proc/self/exe).
+std::string PROGRAMMVERZEICHNIS();
+void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir);  // tests
+
+// --------------------------------------------------------- drive, paths ----
+
+// Host directory that stands for drive C:.
+std::string LAUFWERK_WURZEL();
+void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
+// DOS path -> host path (exact match, then case-insensitive, else as given).
+std::string HOSTPFAD(std::string_view dos_pfad);
+// Current directory in DOS form: "C:\" at the root, "C:\KOCH" below it.
+std::string AKTUELLES_VERZEICHNIS();
+// Split: directory up to and including the last '\' or ':', name without
+// extension, extension from the last '.' of the name, dot included.
+void PFAD_TEILEN(std::string_view pfad, std::string& dir, std::string& name, std::string& ext);
+// Free bytes for drive 0 (current), 1 = A, 2 = B, 3 = C ...; -1 if none.
+// Capped at 2^31-1.  Tests may force a value.
+int32_t FREIER_PLATZ(int laufwerk);
+void FREIER_PLATZ_ERZWINGEN(int64_t wert);  // < 0 ... -2 means "not forced"
+struct DATUMSANGABE {
+  int jahr, monat, tag, wochentag;  // wochentag 0 = Sunday
+};
+DATUMSANGABE HEUTE();
+void HEUTE_ERZWINGEN(const DATUMSANGABE* d);  // tests; nullptr = real date
+// Memory checks of the design: true unless an allocation fails or a test
+// forces failure.
+bool SPEICHER_FREI(std::size_t bytes);
+void SPEICHER_KNAPP_ERZWINGEN(bool knapp);
+
+// ---------------------------------------------------------------- files ----
+
+// Error codes of the last file operation (0 = success), as the run-time
+// error report names them.
+namespace EAFEHLER {
+constexpr int DATEI_NICHT_GEFUNDEN = 2, PFAD_NICHT_GEFUNDEN = 3, ZUGRIFF_VERWEIGERT = 5,
+              NICHT_OFFEN = 103, LESEFEHLER = 100, SCHREIBFEHLER = 101, PLATTE_VOLL = 101;
+}
+
+// A file of fixed-size records.  Each operation sets FEHLER(); in checked
+// mode (the default) an error ends the program with a run-time error report
+// instead, as the design requires where callers do not test.
+class SATZDATEI {
+public:
+  SATZDATEI(std::string_view dos_name, std::size_t satzgroesse);
+  ~SATZDATEI();
+  SATZDATEI(const SATZDATEI&) = delete;
+  SATZDATEI& operator=(const SATZDATEI&) = delete;
+
+  void PRUEFEN(bool ja) { pruefen_ = ja; }  // false: caller tests FEHLER()
+  int FEHLER() const { return fehler_; }
+
+  void OEFFNEN();               // existing file, read and write
+  void ERZEUGEN();              // create or truncate
+  void SUCHEN(long satz);       // 0-based record number
+  void LESEN(void* satz);       // one record; a short read is error 100
+  void SCHREIBEN(const void* satz);
+  long ANZAHL();                // whole records (a partial one does not count)
+  void KUERZEN();               // truncate at the current position
+  void SCHLIESSEN();
+  bool OFFEN() const { return fd_ >= 0; }
+  const std::string& NAME() const { return dos_name_; }
+
+private:
+  void fehler(int code, const char* was);
+  std::string dos_name_;
+  std::size_t groesse_;
+  int fd_ = -1;
+  long pos_ = 0;
+  int fehler_ = 0;
+  bool pruefen_ = true;
+};
+
+// Write a whole file anew so that a crash or a full disk at any moment
+// leaves either the old or the new contents: temporary file in the same
+// folder, fsync, rename, fsync of the folder.  Returns 0 or an error code.
+int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
+// Tests: make the next safe write fail after writing n bytes of the
+// temporary file (simulated crash / full disk); -1 switches it off.
+void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
+// Read a whole file.  Returns 0 or an error code.
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
+bool DATEI_EXISTIERT(std::string_view dos_name);
+
+// The run-time error report: restores the terminal, writes for example
+// "Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST" to stderr, ends with 2.
+[[noreturn]] void LAUFZEITFEHLER(int code, std::string_view datei);
+
+// -------------------------------------------------------------- printer ----
+
+// The first parallel printer, chosen by KOSTILO_DRUCKER:
+//   datei:PFAD (default datei:C:\DRUCKER.TXT), lp, lp:QUEUE, roh:DEVICE.
+// After each write DRUCKER_FEHLER() tells whether it reached the printer.
+void DRUCKE(std::string_view text);        // code page 437 bytes
+void DRUCKE_ZEILE(std::string_view text);  // text + CR LF
+int DRUCKER_FEHLER();
+void DRUCKER_SCHLIESSEN();                 // end of program: flush a pending lp job
+// Tests: collect the printer bytes in memory (nullptr = the real setting);
+// a fault flag makes every write fail.
+void DRUCKER_TESTPUFFER(std::string* puffer);
+void DRUCKER_STOERUNG(bool gestoert);
+// Tests: choose a setting as KOSTILO_DRUCKER would (closes what is open).
+void DRUCKER_EINSTELLEN(std::string_view einstellung);

@@ -1,0 +1,46 @@
+// The data paths of the suite and the path file "PFAD.SPA".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// PATHSTR on disk: one length byte and 79 characters.
+struct PATHSTR_DATEI {
+  unsigned char LAENGE;
+  char ZEICHEN[79];
+};
+struct SPP_DATEI {
+  PATHSTR_DATEI ZUTATENPFAD, REZEPTPFAD, HANDBUCHPFAD;
+};
+static_assert(sizeof(SPP_DATEI) == 240);
+
+struct SPP {
+  std::string ZUTATENPFAD;   // at most 79 characters, code page 437
+  std::string REZEPTPFAD;
+  std::string HANDBUCHPFAD;
+};
+
+extern const char* const SPF;  // "PFAD.SPA"
+extern SPP SPEICHERPFAD;
+extern std::string ALTERPFAD;
+extern int32_t FREI;
+
+void GETSPEICHERPFAD();
+void SETSPEICHERPFAD();
+int32_t DISKFREI(char a, char b);
+// Record <-> bytes, for tests and for writing the file.
+SPP_DATEI SPP_KODIEREN(const SPP& p);
+SPP SPP_DEKODIEREN(const SPP_DATEI& d);
+
+// The menu loop of the suite's small menus: draws TEXTE[0..ANZAHL-1] from
+// row ERSTE of the current window in the normal colours, the line of row
+// ZEILE in INVERSEON colours, and reads keys.  Up and Down move the
+// highlight with wrap-around, F1 shows the manual page SEITE, F5 opens the
+// calculator.  SEITEN (or nullptr) gives each line its own page, which then
+// becomes SEITE.  KENNBUCHSTABEN (or nullptr) gives each line an upper-case
+// letter that selects it at once, in upper or lower case.  Returns Enter or
+// Esc; ZEILE is the highlighted row.  The cursor is hidden on return.
+unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
+                         const std::string_view* seiten, std::string& seite,
+                         const char* kennbuchstaben);

@@ -1,0 +1,344 @@
+// The platform layer under the programs: console output on the buffer,
+// keys, DOS paths on the drive, record files, safe writes and the printer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PLATTFORM.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lies_host(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void schreib_host(const fs::path& p, const std::string& inhalt) {
+  std::ofstream f(p, std::ios::binary);
+  f << inhalt;
+}
+
+class Plattform : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char vorlage[] = "/tmp/kostilo-plattform-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    laufwerk = fs::canonical(vorlage);
+    LAUFWERK_SETZEN(laufwerk.string());
+    konsole = &KOPFLOS_STARTEN();
+    ENDE_WIRFT(true);
+  }
+  void TearDown() override {
+    DRUCKER_TESTPUFFER(nullptr);
+    DRUCKER_STOERUNG(false);
+    SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+    chdir("/");
+    fs::remove_all(laufwerk);
+  }
+  std::string zeile(int y, int von = 1, int bis = SPALTEN) {
+    std::string s;
+    for (int x = von; x <= bis; ++x) s += static_cast<char>(BILDSCHIRM().Z[y - 1][x - 1].ZE);
+    return s;
+  }
+  fs::path laufwerk;
+  KOPFLOS* konsole = nullptr;
+};
+
+// ------------------------------------------------------------- console ----
+
+TEST_F(Plattform, SchreibenBrichtAmFensterrandUmUndRolltAmEnde) {
+  AUSGABEFENSTER(10, 5, 14, 6);  // 5 x 2 cells
+  SCHREIBE("ABCDEFG");
+  EXPECT_EQ(zeile(5, 10, 14), "ABCDE");
+  EXPECT_EQ(zeile(6, 10, 14), "FG   ");
+  SCHREIBE("HIJK");  // fills row 6: the window scrolls up one row
+  EXPECT_EQ(zeile(5, 10, 14), "FGHIJ");
+  EXPECT_EQ(zeile(6, 10, 14), "K    ");
+  EXPECT_EQ(zeile(7, 10, 14), "     ");  // nothing outside the window
+  EXPECT_EQ(SPALTE(), 2);
+  EXPECT_EQ(ZEILE(), 2);
+}
+
+TEST_F(Plattform, SteuercodesWirkenAndereSindGlyphen) {
+  AUSGABEFENSTER(1, 1, 80, 25);
+  SCHREIBE(std::string("AB\x08" "C\x07\r\nD\x18\x19\x1a\x1b"));
+  EXPECT_EQ(zeile(1, 1, 2), "AC");
+  EXPECT_EQ(zeile(2, 1, 5), "D\x18\x19\x1a\x1b");
+  EXPECT_EQ(konsole->pieptoene, 1);
+}
+
+TEST_F(Plattform, FensterCursorUndFarben) {
+  AUSGABEFENSTER(0, 1, 80, 25);  // leaves the screen: ignored
+  AUSGABEFENSTER(20, 10, 10, 12);  // empty: ignored
+  int x1, y1, x2, y2;
+  AKTUELLES_FENSTER(x1, y1, x2, y2);
+  EXPECT_EQ(x1 * 1000 + y1 * 100 + x2 * 10 + y2, 1000 + 100 + 800 + 25);
+  AUSGABEFENSTER(11, 6, 20, 8);
+  GEHEZU(3, 2);
+  GEHEZU(11, 1);  // outside the window: ignored
+  EXPECT_EQ(SPALTE(), 3);
+  EXPECT_EQ(CURSOR_X_ABSOLUT(), 13);
+  EXPECT_EQ(CURSOR_Y_ABSOLUT(), 7);
+  TEXTFARBE(0);
+  HINTERGRUNDFARBE(1);
+  EXPECT_EQ(ATTRIBUT(), 0x10);
+  TEXTFARBE(17);  // 16 and more blink
+  EXPECT_EQ(ATTRIBUT(), 0x91);
+  WIEDERHOLE_ZEICHEN('=', 3);
+  EXPECT_EQ(SPALTE(), 3);
+  EXPECT_EQ(zeile(7, 13, 16), "=== ");
+  SCHREIBE_BREIT("42", 5);
+  EXPECT_EQ(zeile(7, 13, 17), "   42");
+  LOESCHE_FENSTER();
+  EXPECT_EQ(zeile(7, 11, 20), std::string(10, ' '));
+  EXPECT_EQ(BILDSCHIRM().Z[6][10].ATTRIBUT, 0x91);
+  CURSORFORM(0x20, 0);
+  EXPECT_FALSE(CURSOR_SICHTBAR());
+  CURSORFORM(6, 7);
+  EXPECT_TRUE(CURSOR_SICHTBAR());
+}
+
+TEST_F(Plattform, TastentestVerbrauchtNichts) {
+  konsole->erweitert(TASTE::F1).text("ä");
+  EXPECT_TRUE(TASTE_BEREIT());
+  EXPECT_TRUE(TASTE_BEREIT());
+  EXPECT_EQ(TASTE_LESEN(), 0);
+  EXPECT_EQ(TASTE_LESEN(), TASTE::F1);
+  EXPECT_EQ(TASTE_LESEN(), 132);
+  EXPECT_FALSE(TASTE_BEREIT());
+  // A script that runs dry ends the program instead of hanging.
+  EXPECT_THROW(TASTE_LESEN(), PROGRAMMENDE);
+}
+
+TEST(Text, Cp437Umwandlung) {
+  EXPECT_EQ("Hauptmenü ╔═╗ ░ ß"_cp, std::string("Hauptmen\x81 \xC9\xCD\xBB \xB0 \xE1"));
+  EXPECT_EQ(UTF8_AUS_CP437("\x84\x94\x81\x8E\x99\x9A\xE1"), "äöüÄÖÜß");
+  EXPECT_EQ(UTF8_AUS_CP437(std::string("\x01\x1b\x7f\x00\xff", 5)), "☺←⌂  ");
+  bool ganz = true;
+  EXPECT_EQ(CP437_AUS_UTF8("€x", &ganz), "?x");
+  EXPECT_FALSE(ganz);
+  for (int c = 0; c < 256; ++c) {
+    // every glyph but the blanks maps back to its byte
+    if (c == 0 || c == 32 || c == 255) continue;
+    EXPECT_EQ(CP437_CODE(GLYPHE(static_cast<unsigned char>(c))), c) << c;
+  }
+}
+
+// --------------------------------------------------------- DOS paths ----
+
+TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
+  fs::create_directories(laufwerk / "Koch");
+  schreib_host(laufwerk / "Koch" / "rezepte.lst", "x");
+  struct Fall {
+    const char* dos;
+    std::string host;
+  } faelle[] = {
+      {"C:\\KOCH\\REZEPTE.LST", (laufwerk / "Koch" / "rezepte.lst").string()},
+      {"c:\\koch\\NEU.LST", (laufwerk / "Koch" / "NEU.LST").string()},
+      {"\\KOCH\\..\\..\\..\\ETC", (laufwerk / "ETC").string()},
+      {"ZUTATEN.LST", (laufwerk / "ZUTATEN.LST").string()},
+      {"C:\\", laufwerk.string()},
+      {"D:\\X.LST", ""},                  // no such drive
+      {"C:\\A/../../X", ""},              // a host separator inside a name
+  };
+  for (const auto& f : faelle) EXPECT_EQ(HOSTPFAD(f.dos), f.host) << f.dos;
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\");
+  ASSERT_EQ(chdir((laufwerk / "Koch").c_str()), 0);
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\Koch");
+  EXPECT_EQ(HOSTPFAD("REZEPTE.LST"), (laufwerk / "Koch" / "rezepte.lst").string());
+  EXPECT_EQ(HOSTPFAD("..\\ZUTATEN.LST"), (laufwerk / "ZUTATEN.LST").string());
+  // Umlauts in names become UTF-8 host names and match without regard to case.
+  fs::create_directories(laufwerk / "Gemüse");
+  EXPECT_EQ(HOSTPFAD(std::string("\\GEM\x9a" "SE\\A")), (laufwerk / "Gemüse" / "A").string());
+}
+
+TEST(Pfade, Teilen) {
+  struct Fall {
+    const char *pfad, *dir, *name, *ext;
+  } faelle[] = {
+      {"C:\\DATEN\\REZ.LST", "C:\\DATEN\\", "REZ", ".LST"},
+      {"C:\\DATEN\\", "C:\\DATEN\\", "", ""},
+      {"C:", "C:", "", ""},
+      {"A.B.C", "", "A.B", ".C"},
+      {"\\KOSTDAT\\LST\\HANDBUCH.LST", "\\KOSTDAT\\LST\\", "HANDBUCH", ".LST"},
+      {"", "", "", ""},
+  };
+  for (const auto& f : faelle) {
+    std::string d, n, e;
+    PFAD_TEILEN(f.pfad, d, n, e);
+    EXPECT_EQ(d, f.dir) << f.pfad;
+    EXPECT_EQ(n, f.name) << f.pfad;
+    EXPECT_EQ(e, f.ext) << f.pfad;
+  }
+}
+
+TEST_F(Plattform, FreierPlatzNurFuerLaufwerkC) {
+  EXPECT_GT(FREIER_PLATZ(0), 0);
+  EXPECT_EQ(FREIER_PLATZ(0), FREIER_PLATZ(3));
+  EXPECT_EQ(FREIER_PLATZ(4), -1);
+  EXPECT_EQ(FREIER_PLATZ(1), -1);
+  FREIER_PLATZ_ERZWINGEN(4095);
+  EXPECT_EQ(FREIER_PLATZ(0), 4095);
+  FREIER_PLATZ_ERZWINGEN(-2);
+}
+
+// ------------------------------------------------------------- files ----
+
+TEST_F(Plattform, Satzdatei) {
+  SATZDATEI d("TEST.DAT", 4);
+  d.ERZEUGEN();
+  d.SCHREIBEN("abcd");
+  d.SCHREIBEN("efgh");
+  d.SUCHEN(0);
+  d.SCHREIBEN("ABCD");
+  EXPECT_EQ(d.ANZAHL(), 2);
+  d.SUCHEN(1);
+  char satz[4];
+  d.LESEN(satz);
+  EXPECT_EQ(std::string(satz, 4), "efgh");
+  d.SUCHEN(1);
+  d.KUERZEN();
+  d.SCHLIESSEN();
+  EXPECT_EQ(lies_host(laufwerk / "TEST.DAT"), "ABCD");
+
+  // A partial record at the end does not count, and reading it is an error.
+  schreib_host(laufwerk / "TEST.DAT", "ABCDEF");
+  SATZDATEI t("test.dat", 4);
+  t.PRUEFEN(false);
+  t.OEFFNEN();
+  EXPECT_EQ(t.FEHLER(), 0);
+  EXPECT_EQ(t.ANZAHL(), 1);
+  t.SUCHEN(1);
+  t.LESEN(satz);
+  EXPECT_EQ(t.FEHLER(), 100);
+}
+
+TEST_F(Plattform, DateifehlerMitUndOhnePruefung) {
+  SATZDATEI fehlt("FEHLT.DAT", 4);
+  fehlt.PRUEFEN(false);
+  fehlt.OEFFNEN();
+  EXPECT_EQ(fehlt.FEHLER(), 2);
+  SATZDATEI ordner("\\GIBTS\\NICHT\\X.DAT", 4);
+  ordner.PRUEFEN(false);
+  ordner.ERZEUGEN();
+  EXPECT_EQ(ordner.FEHLER(), 3);
+
+  // Unchecked by the caller: the run-time error report ends the program.
+  schreib_host(laufwerk / "KURZ.DAT", "AB");
+  SATZDATEI kurz("KURZ.DAT", 4);
+  kurz.OEFFNEN();
+  char satz[4];
+  testing::internal::CaptureStderr();
+  try {
+    kurz.LESEN(satz);
+    FAIL() << "no run-time error";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_NE(e.code, 0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Laufzeitfehler 100 (Lesefehler) in KURZ.DAT\n");
+}
+
+TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
+  schreib_host(laufwerk / "DATEN.LST", "alter Inhalt");
+  std::string neu(10000, 'n');
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(5000);  // crash or full disk half way
+  EXPECT_NE(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
+  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), "alter Inhalt");
+  int dateien = 0;
+  for (auto& e : fs::directory_iterator(laufwerk)) dateien += e.is_regular_file();
+  EXPECT_EQ(dateien, 1) << "temporary file left behind";
+
+  chmod((laufwerk / "DATEN.LST").c_str(), 0600);
+  EXPECT_EQ(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
+  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), neu);
+  struct stat st;
+  stat((laufwerk / "DATEN.LST").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the old file kept";
+  EXPECT_EQ(DATEI_SICHER_SCHREIBEN("\\FEHLT\\X.LST", "x", 1), 3);
+  std::string inhalt;
+  EXPECT_EQ(DATEI_LESEN("daten.lst", inhalt), 0);
+  EXPECT_EQ(inhalt.size(), 10000u);
+  EXPECT_EQ(DATEI_LESEN("nichts.lst", inhalt), 2);
+}
+
+// ------------------------------------------------------------ printer ----
+
+TEST_F(Plattform, DruckerInDateiAlsUtf8) {
+  DRUCKER_EINSTELLEN("datei:C:\\DRUCKER.TXT");
+  DRUCKE_ZEILE("");
+  EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  DRUCKE_ZEILE("Gem\x81se");
+  DRUCKE("\r\f");
+  DRUCKER_SCHLIESSEN();
+  EXPECT_EQ(lies_host(laufwerk / "DRUCKER.TXT"), "\r\nGemüse\r\n\r\f");
+  DRUCKER_EINSTELLEN("datei:C:\\FEHLT\\DRUCKER.TXT");
+  DRUCKE_ZEILE("");
+  EXPECT_NE(DRUCKER_FEHLER(), 0);
+}
+
+TEST_F(Plattform, DruckerRohUndFehler) {
+  schreib_host(laufwerk / "lp0", "");
+  DRUCKER_EINSTELLEN("roh:" + (laufwerk / "lp0").string());
+  DRUCKE_ZEILE("\x81\xB0");
+  EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  DRUCKER_SCHLIESSEN();
+  EXPECT_EQ(lies_host(laufwerk / "lp0"), "\x81\xB0\r\n");
+  DRUCKER_EINSTELLEN("roh:" + (laufwerk / "gibtsnicht" / "lp0").string());
+  DRUCKE_ZEILE("");
+  EXPECT_NE(DRUCKER_FEHLER(), 0);
+  std::string puffer;
+  DRUCKER_TESTPUFFER(&puffer);
+  DRUCKER_STOERUNG(true);
+  DRUCKE_ZEILE("x");
+  EXPECT_NE(DRUCKER_FEHLER(), 0);
+  DRUCKER_STOERUNG(false);
+  DRUCKE_ZEILE("x");
+  EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  EXPECT_EQ(puffer, "x\r\n");
+}
+
+// lp: a stand-in spooler on PATH records its arguments and the job.
+TEST_F(Plattform, DruckerLpEinAuftragJeAusdruck) {
+  fs::path bin = laufwerk / "bin";
+  fs::create_directories(bin);
+  schreib_host(bin / "lpstat", "#!/bin/sh\necho 'scheduler is running'\n");
+  schreib_host(bin / "lp", "#!/bin/sh\nPATH=/usr/bin:/bin\nn=$(ls \"$0.d\" 2>/dev/null | grep -c args)\nmkdir -p \"$0.d\"\n"
+                           "echo \"$@\" > \"$0.d/args$n\"\ncat > \"$0.d/job$n\"\n");
+  chmod((bin / "lpstat").c_str(), 0755);
+  chmod((bin / "lp").c_str(), 0755);
+  std::string alt = std::getenv("PATH");
+  setenv("PATH", bin.c_str(), 1);
+  DRUCKER_EINSTELLEN("lp:kueche");
+  DRUCKE_ZEILE("");
+  EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  DRUCKE_ZEILE("K\x84se");
+  DRUCKE("\r\f");
+  EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  DRUCKE_ZEILE("zweiter");
+  DRUCKER_SCHLIESSEN();  // the end of the program closes the open job
+  EXPECT_EQ(lies_host(bin / "lp.d" / "args0"), "-s -d kueche -- -\n");
+  EXPECT_EQ(lies_host(bin / "lp.d" / "job0"), "\r\nKäse\r\n\r\f");
+  EXPECT_EQ(lies_host(bin / "lp.d" / "job1"), "zweiter\r\n");
+
+  // No scheduler, or no lp at all: the first write already fails.
+  schreib_host(bin / "lpstat", "#!/bin/sh\necho 'scheduler is not running'\n");
+  DRUCKER_EINSTELLEN("lp");
+  DRUCKE_ZEILE("");
+  EXPECT_NE(DRUCKER_FEHLER(), 0);
+  setenv("PATH", (laufwerk / "leer").c_str(), 1);
+  DRUCKER_EINSTELLEN("lp");
+  DRUCKE_ZEILE("");
+  EXPECT_NE(DRUCKER_FEHLER(), 0);
+  setenv("PATH", alt.c_str(), 1);
+}
+
+}  // namespace
