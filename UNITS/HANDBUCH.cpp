@@ -1,0 +1,221 @@
+// The manual file: page count, reading and writing single pages, inserting
+// and deleting pages, with the messages the viewer shows when the file is
+// missing or the drive is full.
+#include "HANDBUCH.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PLATTFORM.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+HILFTXT HILFETEXT;
+int16_t SEITENANZAHL = 0;
+
+namespace {
+
+constexpr int32_t MINDESTPLATZ = 4096;
+
+// The information window of every message of the manual file.
+void INFOFENSTER(int bis_zeile) {
+  FENSTERAUF(10, 10, 70, bis_zeile, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+}
+
+// Waits for a key and leaves it in the keyboard for the next read.
+void AUF_TASTE_WARTEN() {
+  while (!TASTE_BEREIT()) WARTE(50);
+}
+
+// Takes one key from the keyboard, an extended key with its scan code.
+void TASTE_NEHMEN() {
+  if (TASTE_LESEN() == 0) TASTE_LESEN();
+}
+
+// The manual file cannot be used: the topmost window closes, the message
+// names the problem, the path dialog lets the user correct the paths, and
+// the program ends with exit code 1.
+[[noreturn]] void NICHT_GEFUNDEN(std::string_view text, std::string_view hinweis,
+                                 bool taste_nehmen) {
+  FENSTERZU();
+  INFOFENSTER(18);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(text);
+  SCHREIBEZEILE(hinweis);
+  SCHREIBEZEILE();
+  SCHREIBE(" Taste drücken..."_cp);
+  AUF_TASTE_WARTEN();
+  if (taste_nehmen) TASTE_NEHMEN();
+  FENSTERZU();
+  SETSPEICHERPFAD();
+  FENSTERZU();
+  PROGRAMM_ENDE(1);
+}
+
+[[noreturn]] void NICHT_GEFUNDEN_SCHREIBEN() {
+  NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
+                 " Geben Sie den richtigen Suchpfad ein.", false);
+}
+
+void PLATZMELDUNG() {
+  INFOFENSTER(19);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
+  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
+  SCHREIBE("  Taste drücken..."_cp);
+  AUF_TASTE_WARTEN();
+  FENSTERZU();
+}
+
+// Opens the manual file named by the path settings.  Reading works on a
+// file that is only readable; pages are changed only in a file that may be
+// written.  Once open, a failing read or write ends the program with the
+// run-time error report.
+bool OEFFNEN(SATZDATEI& datei, bool schreiben) {
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  if (datei.FEHLER() != 0) return false;
+  if (schreiben && ::access(HOSTPFAD(datei.NAME()).c_str(), W_OK) != 0) {
+    datei.SCHLIESSEN();
+    return false;
+  }
+  datei.PRUEFEN(true);
+  return true;
+}
+
+int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, INT16_MAX)); }
+
+// All whole pages of the open file.
+std::vector<HILFTXT> ALLE_SEITEN(SATZDATEI& datei) {
+  std::vector<HILFTXT> seiten(static_cast<std::size_t>(datei.ANZAHL()));
+  datei.SUCHEN(0);
+  for (HILFTXT& s : seiten) datei.LESEN(&s);
+  return seiten;
+}
+
+// Writes the changed manual as a whole.  A full disk leaves the old manual
+// and is reported like too little space; any other failure ends the program
+// with the run-time error report (the old manual is still intact).
+bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
+  int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
+                                      seiten.size() * sizeof(HILFTXT));
+  if (fehler == 0) return true;
+  if (fehler != EAFEHLER::PLATTE_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
+  PLATZMELDUNG();
+  return false;
+}
+
+}  // namespace
+
+void SEITE_LEEREN(HILFTXT& seite) {
+  for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
+}
+
+bool PLATZ_REICHT() {
+  const std::string& pfad = SPEICHERPFAD.HANDBUCHPFAD;
+  char a = pfad.size() > 0 ? pfad[0] : ' ';
+  char b = pfad.size() > 1 ? pfad[1] : ' ';
+  FREI = DISKFREI(a, b);
+  if (FREI >= MINDESTPLATZ) return true;
+  PLATZMELDUNG();
+  return false;
+}
+
+void RT() {
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, false))
+    NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
+                   " Geben Sie den richtigen Suchpfad ein .", false);
+  SEITENANZAHL = ALS_SEITENZAHL(datei.ANZAHL());
+  datei.SCHLIESSEN();
+  SEITE_LEEREN(HILFETEXT);
+}
+
+void TXTLESEN(int SEITE) {
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, false))
+    NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
+                   " Geben Sie den richtigen Suchpfad ein .", true);
+  datei.SUCHEN(SEITE);
+  datei.LESEN(&HILFETEXT);
+  datei.SCHLIESSEN();
+}
+
+bool SCHREIBEN(int SEITE) {
+  if (!PLATZ_REICHT()) return false;
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
+  // Beyond the end the page becomes the next one: the file never gets a gap.
+  long anzahl = datei.ANZAHL();
+  long satz = std::clamp<long>(SEITE, 0, anzahl);
+  datei.SUCHEN(satz);
+  datei.SCHREIBEN(&HILFETEXT);
+  SEITENANZAHL = ALS_SEITENZAHL(std::max(anzahl, satz + 1));
+  datei.SCHLIESSEN();
+  return true;
+}
+
+bool SEITE_EINFUEGEN(int ZAHL) {
+  if (!PLATZ_REICHT()) return false;
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
+  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
+  datei.SCHLIESSEN();
+  long anzahl = static_cast<long>(seiten.size());
+  long ziel = std::clamp<long>(ZAHL, 0, anzahl);
+
+  INFOFENSTER(18);
+  SCHREIBE(" Vor Seite ");
+  SCHREIBE_ZAHL(static_cast<long>(ZAHL) + 1, 5);
+  SCHREIBEZEILE(" wird eine Seite eingefügt"_cp);
+  // Progress: every page from the insertion point on moves up by one.
+  for (long k = ziel; k < anzahl; ++k) {
+    GEHEZU(1, 3);
+    SCHREIBE_ZAHL(k, 7);
+  }
+  HILFTXT leer;
+  SEITE_LEEREN(leer);
+  seiten.insert(seiten.begin() + ziel, leer);
+  bool gut = NEU_SCHREIBEN(seiten);
+  WARTE(500);
+  FENSTERZU();
+  if (!gut) return false;
+  SEITENANZAHL = ALS_SEITENZAHL(anzahl + 1);
+  HILFETEXT = seiten[static_cast<std::size_t>(ziel)];
+  return true;
+}
+
+bool SEITE_LOESCHEN(int ZAHL) {
+  if (!PLATZ_REICHT()) return false;
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
+  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
+  datei.SCHLIESSEN();
+  long anzahl = static_cast<long>(seiten.size());
+
+  INFOFENSTER(18);
+  SCHREIBE(" Seite ");
+  SCHREIBE_ZAHL(static_cast<long>(ZAHL) + 1, 5);
+  SCHREIBE(" von Insgesammt ");
+  SCHREIBE_ZAHL(anzahl + 1, 5);
+  SCHREIBEZEILE(" wird gelöscht."_cp);
+  bool gut = false;
+  if (ZAHL < 0 || ZAHL >= anzahl) {
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE(" Buchende ist bereits erreicht.");
+    SCHREIBE(" Taste drücken..."_cp);
+    AUF_TASTE_WARTEN();
+  } else {
+    seiten.erase(seiten.begin() + ZAHL);
+    gut = NEU_SCHREIBEN(seiten);
+    if (gut) SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
+  }
+  WARTE(500);
+  FENSTERZU();
+  return gut;
+}

@@ -1,0 +1,44 @@
+// The manual file: fixed pages of 20 lines x 41 characters, stored back to
+// back without a header.  Page n (as the user counts) is record n - 1; every
+// operation here takes the record index.
+//
+// The file is opened and closed again for every single operation.  Inserting
+// and deleting pages write the whole file anew (temporary file, fsync,
+// rename), so a crash at any moment leaves the old or the new manual.
+#pragma once
+
+#include <cstdint>
+
+constexpr int HB_ZEILEN = 20;   // lines per page
+constexpr int HB_SPALTEN = 41;  // characters per line; column 41 is never shown
+
+// One manual page: Z[line - 1][column - 1], code page 437, blanks where empty.
+struct HILFTXT {
+  char Z[HB_ZEILEN][HB_SPALTEN];
+};
+static_assert(sizeof(HILFTXT) == 820);
+
+// The page buffer that the viewer shows and the editor changes.
+extern HILFTXT HILFETEXT;
+// The page count as last read by RT.
+extern int16_t SEITENANZAHL;
+// The free bytes of the manual's drive are kept in FREI of module SP.
+
+void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
+
+// Re-reads the page count and clears the page buffer.  A manual file that
+// cannot be opened ends the program (message, path dialog, exit code 1).
+void RT();
+// Reads page SEITE (below the page count) into the page buffer.
+void TXTLESEN(int SEITE);
+// Writes the page buffer as page SEITE, or appends it when SEITE is at or
+// beyond the page count.  False when nothing was written (too little space,
+// or the file refused the write; the user has been told).
+bool SCHREIBEN(int SEITE);
+// Inserts a blank page before page ZAHL and reads it into the page buffer.
+bool SEITE_EINFUEGEN(int ZAHL);
+// Deletes page ZAHL; at or beyond the end the user is told and nothing changes.
+bool SEITE_LOESCHEN(int ZAHL);
+// Measures the free space of the manual's drive into FREI; below 4096 bytes
+// the user is told and the result is false.
+bool PLATZ_REICHT();

@@ -1,0 +1,114 @@
+// LEBMIT1: the product table ("Zutaten").
+//
+// The product file is read whole into ZUTATENTABELLE by OPEN_ZUTATEN and
+// written back, sorted by name, by CLOSE_ZUTATEN when anything changed.  In
+// between the programs search the table (SUCHEN), edit it with the entry
+// form (EINGEBEN) and read records through ZUTATENTABELLE[i] for
+// 0 <= i <= MAXTEST, with ANZAHL_DER_EINTRAEGE as the last product index.
+//
+// Calling order in every program: LEBMIT1_START once at program start, then
+// OPEN_ZUTATEN, any use of search, form or list, then CLOSE_ZUTATEN once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "FELD.h"  // LEER and the change flag VERAENDERT
+#include "PLATTFORM.h"
+
+// A fixed string field of capacity N as stored on disk: one length byte and
+// N characters; the bytes behind the length carry no meaning but are kept.
+template <int N>
+struct KURZSTRING {
+  unsigned char LAENGE;
+  char ZEICHEN[N];
+
+  // The text, at most N characters whatever the length byte says.
+  std::string S() const {
+    return std::string(ZEICHEN, LAENGE > N ? N : LAENGE);
+  }
+  operator std::string() const { return S(); }
+  // Takes at most N characters; the bytes behind the new length stay as
+  // they were.
+  KURZSTRING& operator=(std::string_view s) {
+    std::size_t n = s.size() > static_cast<std::size_t>(N) ? N : s.size();
+    for (std::size_t i = 0; i < n; ++i) ZEICHEN[i] = s[i];
+    LAENGE = static_cast<unsigned char>(n);
+    return *this;
+  }
+  bool operator==(std::string_view s) const { return std::string_view(ZEICHEN, LAENGE > N ? N : LAENGE) == s; }
+};
+using STRING_40 = KURZSTRING<40>;
+using STRING_3 = KURZSTRING<3>;
+using STRING_4 = KURZSTRING<4>;
+
+// Product record, 61 bytes, both the table element and the file record.
+struct TYPE_TABELLE {
+  STRING_40 TEXT;          // name, upper case; LEER marks an empty slot
+  STRING_3 KCAL;           // kcal per 100 g as decimal text
+  STRING_4 KJOULE;         // kJ per 100 g as decimal text
+  unsigned char TEIL[11];  // TEIL[i - 1]: the mark for condition i (1..11)
+};
+static_assert(sizeof(TYPE_TABELLE) == 61, "product record must be 61 bytes");
+
+// Suitability marks: the value is the form's screen column of the mark.
+constexpr unsigned char EIGNUNG_BESONDERS = 36;  // "$"  B
+constexpr unsigned char EIGNUNG_GEEIGNET = 41;   // ")"  G
+constexpr unsigned char EIGNUNG_WENIGER = 46;    // "."  W
+constexpr unsigned char EIGNUNG_UNGEEIGNET = 51; // "3"  V
+constexpr unsigned char EIGNUNG_NEUTRAL = 56;    // "8"  N
+
+constexpr int MAXIMAL = 500;  // highest slot index of the array
+using TABELLENARRAY = TYPE_TABELLE* [MAXIMAL + 1];
+
+// ---------------------------------------------------------- module state --
+extern TABELLENARRAY ZUTATENTABELLE;  // slots 0..MAXTEST own one record each
+extern int MAXTEST;                   // highest allocated slot (at most 500)
+extern int ANZAHL_DER_EINTRAEGE;      // last product index, -1 = none
+extern unsigned char GEOEFFNET;       // 1 = table closed, 2 = table open
+extern bool GEFUNDEN;                 // result flag of SUCHEN
+// VERAENDERT (FELD.h): the table was changed since it was loaded.
+
+namespace LEBMIT1 {
+extern int ANZAHL;  // records found in the file when it was loaded
+}
+
+// ------------------------------------------------------------ operations --
+// Module start: reads the path record, VERAENDERT := false, GEOEFFNET := 1.
+void LEBMIT1_START();
+// Allocates the table and loads the product file (notices, missing-file
+// dialog, too-many-records stop); on return the table is open.
+void OPEN_ZUTATEN();
+// Writes the table back, sorted, if it was changed, and frees it; refuses
+// (with a notice, table stays open) when the drive has less than 4096 bytes.
+void CLOSE_ZUTATEN();
+// Quicksort of slots L..R by name (plain code page 437 bytes); sets VERAENDERT.
+void SORT(int L, int R);
+// Finds a product by a part of its name and returns its slot, or ALT when
+// nothing was chosen.  An empty SUCHBEGRIFF asks the user for one.  GEFUNDEN
+// is false when the table holds no product (and none was entered).
+int SUCHEN(int ALT, std::string SUCHBEGRIFF);
+// The entry and edit form, starting on slot NR.
+void EINGEBEN(int NR);
+
+// --------------------------------------------------------------- helpers --
+// Collation: plain unsigned byte comparison; a prefix sorts first.
+bool NAME_KLEINER(std::string_view a, std::string_view b);
+// The name compares below the filler LEER (a storable product name).
+bool UNTER_LEER(std::string_view name);
+// The slot holds no product (its name equals LEER).
+bool IST_LEER(const TYPE_TABELLE& satz);
+// Filler record: TEXT := LEER, KCAL and KJOULE empty, all marks neutral.
+void LEERSATZ(TYPE_TABELLE& satz);
+// Decimal text to number: leading blanks skipped, 0 for anything that is
+// not a whole number ("░░░" gives 0).
+long TEXT_ZAHL(std::string_view text);
+// A product of the open table: kcal per 100 g as a number.
+long KCAL_WERT(const TYPE_TABELLE& satz);
+// Text right-aligned in a width, blank-filled (longer text is kept whole),
+// for the printed lists.
+std::string RECHTSBUENDIG(std::string_view text, int breite);
+// The highest slot the editors may fill: MAXTEST - 1, so that slot MAXTEST
+// stays free and a saved table can always be loaded again.
+int LETZTER_FREIER_PLATZ();

@@ -1,0 +1,144 @@
+// REZANZEI: the recipe record and recipe file, the sorted recipe index, the
+// recipe list, the name search, the scaling to a number of persons, the
+// display of a recipe and its printout.
+//
+// The recipe file is a plain sequence of 3726-byte REZEPTTEXT records, no
+// header; record n carries POSITION n.  Only the 56-byte headers are kept in
+// the index; the full record is read for the chosen recipe only.
+//
+// Two programs use the module: the recipe program (display, entry, editing,
+// deletion) and the automatic shopping list.  They differ in the filler name
+// of the index and in a few texts of the list, search and scaling screens;
+// REZANZEI_EINSTELLEN chooses the program's variant.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LEBMIT1.h"  // STRING_40
+#include "PLATTFORM.h"
+
+constexpr int ZUTATENZEILEN = 50;   // ingredient lines of a recipe
+constexpr int TEXTZEILEN = 20;      // lines of the preparation text
+constexpr int TEXTBREITE = 61;      // characters per line (column 61 stays blank)
+constexpr int KRANKHEITEN = 11;     // conditions, in their fixed order
+constexpr int INDEXPLAETZE = 501;   // slots 0..500 of the recipe index
+constexpr int MINDESTFREI = 4096;   // bytes a drive must have before writing
+
+#pragma pack(push, 1)
+// Recipe header, 56 bytes; also the element of the index.
+struct LIESTE {
+  int16_t PERSOHNEN;                   // persons the quantities are for (>= 1)
+  STRING_40 NAME;                      // the recipe's key
+  unsigned char EIGNUNG[KRANKHEITEN];  // suitability code 0..4 per condition
+  uint16_t POSITION;                   // the record's own number in the file
+};
+// One ingredient line, 49 bytes.
+struct ZU {
+  STRING_40 TEXT;  // product name, or LEER for an empty line
+  int32_t MENGE;   // grams, for PERSOHNEN persons
+  int32_t GESK;    // kcal of the line, for PERSOHNEN persons
+};
+// The whole recipe, 3726 bytes.
+struct REZEPTTEXT {
+  LIESTE LISTE;
+  ZU ZUTATEN[ZUTATENZEILEN];                // line i at index i - 1
+  char ZUBEREITUNG[TEXTZEILEN][TEXTBREITE]; // no length bytes, blank filled
+};
+#pragma pack(pop)
+static_assert(sizeof(LIESTE) == 56, "recipe header must be 56 bytes");
+static_assert(sizeof(ZU) == 49, "ingredient line must be 49 bytes");
+static_assert(sizeof(REZEPTTEXT) == 3726, "recipe record must be 3726 bytes");
+
+// Suitability codes of a recipe.
+constexpr unsigned char CODE_NEUTRAL = 0, CODE_BESONDERS = 1, CODE_GEEIGNET = 2,
+                        CODE_NICHT = 3, CODE_UNGEEIGNET = 4;
+
+// The two users of the module.
+enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
+
+// ------------------------------------------------------------ the index ----
+extern LIESTE* LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
+extern LIESTE LISTENPUFF;                  // header buffer while filtering
+extern int MAXVAR;   // records in the file; in the list: number of list entries
+extern int N;        // headers taken into the index
+extern int AKTUELL;  // selected list entry, from 1
+extern int ANFANG;   // first entry shown
+extern int POSY;     // row of the selection among the rows shown
+extern std::string FUELLNAME;  // LEER in the recipe program, "" in the shopping list
+
+// ------------------------------------------------- the display's state ----
+extern REZEPTTEXT REZEPT;   // the chosen recipe, scaled in place
+extern REZEPTTEXT EINGABE;  // work record (and the recipe being entered)
+extern int FILTER;          // 0 all recipes, 1..11 a condition
+extern bool NOCHMAHL;       // start the display again from the menu
+
+// The 28-character texts of the condition menu: 0 "Alle Rezepte", 1..11
+// the conditions.  The same texts head the suitability lines elsewhere.
+extern const std::string KRANKHEITSTEXT[KRANKHEITEN + 1];
+
+void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm);
+REZEPTPROGRAMM REZANZEI_PROGRAMM();
+
+// Index operations.
+void NE();                  // allocate the 501 slots as filler entries
+void DIS();                 // free them all at once
+void SORT1(int L, int R);   // quicksort of slots L..R by NAME (R cut to 500)
+bool INDEX_DA();            // NE has run and DIS not yet
+
+// List entry nr (from 1); entries outside the slots read as a filler entry.
+const LIESTE& EINTRAG(int nr);
+LIESTE& GEWAEHLT();         // the entry AKTUELL (a scratch filler if outside)
+bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
+
+// Loading the headers of an open recipe file into the index (NE must have
+// run): filter 0 takes every record, 1..11 only those whose code for that
+// condition is 0, 1 or 2.  position_neu stores the record number read as
+// POSITION.  zaehler writes " Lese Nr. :" and the count at row 4 after each
+// header taken.  Sets MAXVAR (records in the file) and N; stops at the last
+// slot with a notice when the file holds more recipes than the index.
+void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
+
+// Reads record nr of the recipe file into satz.  False when the file cannot
+// be opened; a read error ends the program with the run-time error.
+bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
+
+// Shared messages, each in its own window (10,10)-(70,18).  The first waits
+// for Esc or a key 32..255 and returns it.
+unsigned char DATEI_FEHLT_MELDUNG();
+void KEINE_REZEPTE_MELDUNG();  // clears the current window, waits for a key
+
+// ----------------------------------------------------------- the screens ----
+void REZEPTE_ZEIGEN();
+// The recipe list.  True when a recipe was chosen (Enter, or F9 on a recipe);
+// false after F9 on a filler row (NOCHMAHL is then set).  Esc ends the
+// program with exit code 1.
+bool AUSWAHL();
+void SUCH();
+void UMRECHNEN();
+// Scaling itself: quantities and kcal are divided by the stored persons
+// first, then multiplied by teiler.  persohnen is raised to 1 if below.
+void SKALIEREN(REZEPTTEXT& satz, int16_t& persohnen, long teiler);
+void ZUBEREITUNG_ZEIGEN();
+void ZUTATEN_ZEIGEN();
+
+// ---------------------------------------------------------- the printer ----
+// The printer check: an empty line; on failure the retry dialog.  False when
+// the user gave up with Esc.
+bool DRUCKER_BEREIT();
+// One printed line (text and CR LF); a failure after the check ends the
+// program with the run-time error.
+void DRUCKZEILE(std::string_view text);
+void SEITENENDE();  // CR, form feed, line end
+// kJ of a kcal value: kcal * 4.187, rounded.
+long KJOULE_AUS_KCAL(long kcal);
+// Right-aligned in breite columns (longer texts are kept whole).
+std::string BREIT(std::string_view text, int breite);
+std::string BREIT(long zahl, int breite);
+void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
+
+// Writes data text into the current window: bytes that the console would
+// act upon (bell, backspace, line feed, carriage return) are shown as their
+// glyphs instead.
+void DATEN_SCHREIBEN(std::string_view text);

@@ -1,0 +1,223 @@
+// The data paths of the suite: the path file "PFAD.SPA" in the current
+// directory, its defaults on a first run, the dialog that changes the three
+// paths, and the free space of a drive.
+#include "SP.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "FELD.h"
+#include "HS.h"
+#include "PLATTFORM.h"
+#include "RECHNER.h"
+#include "WINDOWS.h"
+
+const char* const SPF = "PFAD.SPA";
+SPP SPEICHERPFAD;
+std::string ALTERPFAD;
+int32_t FREI = 0;
+
+namespace {
+
+constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
+
+// Parts of the last path split by the dialog.
+std::string DIR, NAME, EXT;
+
+void PFAD_KODIEREN(const std::string& pfad, PATHSTR_DATEI& d) {
+  std::size_t n = std::min(pfad.size(), PFADLAENGE);
+  std::memset(&d, 0, sizeof d);
+  d.LAENGE = static_cast<unsigned char>(n);
+  std::memcpy(d.ZEICHEN, pfad.data(), n);
+}
+
+std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
+  // A length byte beyond the capacity (hand-edited file) is not trusted.
+  std::size_t n = std::min<std::size_t>(d.LAENGE, PFADLAENGE);
+  return std::string(d.ZEICHEN, n);
+}
+
+// The whole path file is written anew each time: a crash leaves either the
+// old or the new record.  A failure ends the program with the error report.
+void SPEICHERPFAD_SCHREIBEN() {
+  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
+  int fehler = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz);
+  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
+}
+
+std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
+  if (verzeichnis.empty() || verzeichnis.back() != '\\') verzeichnis += '\\';
+  return verzeichnis;
+}
+
+void VORGABEN_SETZEN() {
+  ALTERPFAD = MIT_SCHRAEGSTRICH(ALTERPFAD);
+  SPEICHERPFAD.ZUTATENPFAD = (ALTERPFAD + "ZUTATEN.LST").substr(0, PFADLAENGE);
+  SPEICHERPFAD.REZEPTPFAD = (ALTERPFAD + "REZEPTE.LST").substr(0, PFADLAENGE);
+  SPEICHERPFAD.HANDBUCHPFAD = "\\KOSTDAT\\LST\\HANDBUCH.LST";
+}
+
+SET_OF_CHAR PFADZEICHEN() {
+  return ZEICHENMENGE(".:\\_") | ZEICHENBEREICH('0', '9') | ZEICHENBEREICH('A', 'Z') |
+         ZEICHENBEREICH('a', 'z');
+}
+
+// Edits one of the three paths (0 product, 1 recipe, 2 manual file) in its
+// own window until it names a file, then writes the path file.
+void PFAD_EINGEBEN(int welcher) {
+  static const std::string TITEL[3] = {
+      "[  Speicherpfad für Zuteatenfile eingeben  ]"_cp,
+      "[  Speicherpfad für Rezeptfile eingeben  ]"_cp,
+      "[  Suchpfad für Handbuchfile eingeben  ]"_cp,
+  };
+  static const std::string DATEIART[3] = {
+      " für die Zutatenfile ein."_cp,
+      " für die Rezeptfile ein."_cp,
+      " für die Handbuchfile ein."_cp,
+  };
+  std::string* PFAD[3] = {&SPEICHERPFAD.ZUTATENPFAD, &SPEICHERPFAD.REZEPTPFAD,
+                          &SPEICHERPFAD.HANDBUCHPFAD};
+  std::string& pfad = *PFAD[welcher];
+
+  FENSTERAUF(1, 10, 80, 15, 1, TITEL[welcher], 0, 1);
+  for (;;) {
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE(" Geben Sie hier den \" SUCHPFAD \" und \" NAMEN \"" + DATEIART[welcher]);
+    SCHREIBE(" >> ");
+    pfad = EINLESEN2(FELDFORM::EINLESEN2_PFAD, "", pfad, 5, 2,
+                     static_cast<int>(pfad.size()) + 1, PFADZEICHEN(), 70, 4, 1, 1,
+                     HS::SEITE_SUCHPFAD);
+    PFAD_TEILEN(pfad, DIR, NAME, EXT);
+    if (!NAME.empty()) break;
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE(" Sie haben vergessen den Dateinamen einzugeben.");
+    SCHREIBEZEILE(" Bitte holen Sie das nach.");
+    WARTE(2000);
+  }
+  SPEICHERPFAD_SCHREIBEN();
+  FENSTERZU();
+}
+
+}  // namespace
+
+SPP_DATEI SPP_KODIEREN(const SPP& p) {
+  SPP_DATEI d;
+  PFAD_KODIEREN(p.ZUTATENPFAD, d.ZUTATENPFAD);
+  PFAD_KODIEREN(p.REZEPTPFAD, d.REZEPTPFAD);
+  PFAD_KODIEREN(p.HANDBUCHPFAD, d.HANDBUCHPFAD);
+  return d;
+}
+
+SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
+  return {PFAD_DEKODIEREN(d.ZUTATENPFAD), PFAD_DEKODIEREN(d.REZEPTPFAD),
+          PFAD_DEKODIEREN(d.HANDBUCHPFAD)};
+}
+
+void GETSPEICHERPFAD() {
+  ALTERPFAD = AKTUELLES_VERZEICHNIS();
+  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  int fehler = datei.FEHLER();
+  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
+    // First run in this directory.
+    VORGABEN_SETZEN();
+    SPEICHERPFAD_SCHREIBEN();
+    SETSPEICHERPFAD();
+    return;
+  }
+  // A path file that is there but cannot be opened is not replaced by the
+  // defaults: that would lose the user's settings.
+  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
+  datei.PRUEFEN(true);  // a short record ends the program with the error report
+  SPP_DATEI satz;
+  datei.SUCHEN(0);
+  datei.LESEN(&satz);
+  datei.SCHLIESSEN();
+  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+}
+
+void SETSPEICHERPFAD() {
+  // The dialog always starts from what the file holds.
+  GETSPEICHERPFAD();
+  static const std::string ZEILEN[4] = {
+      "  Pfad und Datei für Zutatenfile  "_cp,
+      "  Pfad und Datei für Rezeptfile   "_cp,
+      "  Pfad und Datei fur Handbuchfile ",
+      "  Aufgabe beenden  ( \" ESC \" )    ",
+  };
+  int zeile = 2;
+  for (;;) {
+    FENSTERAUF(20, 10, 55, 17, 1, "[  Suchpfad eingeben ]", 0, 1);
+    LOESCHE_FENSTER();
+    std::string seite(HS::SEITE_SUCHPFAD);
+    unsigned char taste = MENUE_WAHL(ZEILEN, 4, 2, zeile, nullptr, seite, nullptr);
+    CURSORON();
+    FENSTERZU();
+    if (taste == TASTE::ESC || zeile == 5) return;
+    PFAD_EINGEBEN(zeile - 2);
+  }
+}
+
+int32_t DISKFREI(char a, char b) {
+  if (b != ':') return FREIER_PLATZ(0);
+  unsigned char laufwerk = static_cast<unsigned char>(a);
+  if (laufwerk >= 'a' && laufwerk <= 'z') laufwerk = static_cast<unsigned char>(laufwerk - 32);
+  // Only a letter names a drive; anything else before ":" is no drive at all
+  // (and must not fall back to the current drive).
+  if (laufwerk < 'A' || laufwerk > 'Z') return -1;
+  return FREIER_PLATZ(laufwerk - 64);
+}
+
+// ------------------------------------------------------------ menu loop ----
+
+unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
+                         const std::string_view* seiten, std::string& seite,
+                         const char* kennbuchstaben) {
+  int letzte = erste + anzahl - 1;
+  for (;;) {
+    CURSOROFF();
+    INVERSEOFF();
+    for (int i = 0; i < anzahl; ++i) {
+      GEHEZU(1, erste + i);
+      SCHREIBE(texte[i]);
+    }
+    INVERSEON();
+    GEHEZU(1, zeile);
+    SCHREIBE(texte[zeile - erste]);
+    INVERSEOFF();
+    if (seiten != nullptr) seite = std::string(seiten[zeile - erste]);
+
+    unsigned char taste = TASTE_LESEN();
+    if (taste == 0) {
+      switch (TASTE_LESEN()) {
+        case TASTE::HOCH:
+          zeile = zeile > erste ? zeile - 1 : letzte;
+          break;
+        case TASTE::RUNTER:
+          zeile = zeile < letzte ? zeile + 1 : erste;
+          break;
+        case TASTE::F1:
+          HANDBUCH_ZEIGEN(seite);
+          break;
+        case TASTE::F5:
+          RECHNE();
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (taste == TASTE::ENTER || taste == TASTE::ESC) return taste;
+    if (kennbuchstaben != nullptr) {
+      unsigned char gross = static_cast<unsigned char>(UPPER(static_cast<char>(taste)));
+      for (int i = 0; i < anzahl; ++i)
+        if (kennbuchstaben[i] != 0 && static_cast<unsigned char>(kennbuchstaben[i]) == gross) {
+          // The chosen line's page holds from now on, as after Enter.
+          zeile = erste + i;
+          if (seiten != nullptr) seite = std::string(seiten[i]);
+          return TASTE::ENTER;
+        }
+    }
+  }
+}

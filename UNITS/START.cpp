@@ -1,0 +1,119 @@
+// Program start for every program's main(): command line, the screen image
+// a parent hands over, the real terminal, the drive.
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TERMINAL.h"
+
+namespace {
+
+// Reads the image named by KOSTILO_BILD_FD, closes the descriptor and
+// removes the variable (a grandchild gets its own).  False if none came.
+bool uebergabe_lesen(BILDUEBERGABE& u, bool& als_kind) {
+  als_kind = false;
+  const char* v = std::getenv(BILD_FD_VARIABLE);
+  if (!v) return false;
+  als_kind = true;
+  char* ende = nullptr;
+  errno = 0;
+  long fd = std::strtol(v, &ende, 10);
+  bool gut = false;
+  if (errno == 0 && ende != v && *ende == '\0' && fd >= 0 && fd <= INT_MAX) {
+    unsigned char puffer[UEBERGABEGROESSE];
+    std::size_t gelesen = 0;
+    while (gelesen < sizeof puffer) {
+      ssize_t n = ::pread(static_cast<int>(fd), puffer + gelesen, sizeof puffer - gelesen,
+                          static_cast<off_t>(gelesen));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      gelesen += static_cast<std::size_t>(n);
+    }
+    if (gelesen == sizeof puffer) {
+      std::memcpy(&u.bild, puffer, BILDGROESSE);
+      u.cursor_x = puffer[BILDGROESSE];
+      u.cursor_y = puffer[BILDGROESSE + 1];
+      u.sichtbar = puffer[BILDGROESSE + 2];
+      gut = true;
+    }
+    ::close(static_cast<int>(fd));
+  }
+  ::unsetenv(BILD_FD_VARIABLE);
+  return gut;
+}
+
+bool liegt_in(const std::string& pfad, const std::string& wurzel) {
+  if (wurzel == "/") return true;
+  return pfad.compare(0, wurzel.size(), wurzel) == 0 &&
+         (pfad.size() == wurzel.size() || pfad[wurzel.size()] == '/');
+}
+
+// A program started outside the drive changes into the drive's root first.
+void laufwerk_einrichten() {
+  std::string wurzel = LAUFWERK_WURZEL();
+  struct stat st;
+  if (::stat(wurzel.c_str(), &st) != 0) {
+    // kostilo creates the drive; a program started by hand does the same
+    // (mkdir -p), so that it has somewhere to keep its files.
+    std::string teil;
+    for (std::size_t i = 1; i <= wurzel.size(); ++i) {
+      if (i == wurzel.size() || wurzel[i] == '/') {
+        teil = wurzel.substr(0, i);
+        ::mkdir(teil.c_str(), 0755);
+      }
+    }
+  }
+  char cwd[PATH_MAX];
+  std::string hier;
+  if (::getcwd(cwd, sizeof cwd)) {
+    char echt[PATH_MAX];
+    hier = ::realpath(cwd, echt) ? echt : cwd;
+  }
+  // LAUFWERK_SETZEN normalises the root (realpath) and changes into it.
+  LAUFWERK_SETZEN(wurzel);
+  std::string w = LAUFWERK_WURZEL();
+  if (!hier.empty() && liegt_in(hier, w)) {
+    if (::chdir(hier.c_str()) != 0) {
+      // Stays at the root.
+    }
+  }
+}
+
+}  // namespace
+
+void PROGRAMM_START(int argc, char** argv) {
+  std::vector<std::string> w;
+  for (int i = 1; i < argc; ++i) w.push_back(CP437_AUS_UTF8(argv[i] ? argv[i] : ""));
+  PARAMETER_SETZEN(w);
+
+  BILDUEBERGABE u{};
+  bool als_kind = false;
+  bool bild_da = uebergabe_lesen(u, als_kind);
+
+  auto terminal = TERMINAL_OEFFNEN(bild_da ? &u : nullptr, als_kind);
+  if (!terminal) {
+    std::fprintf(stderr,
+                 "%s: kein Terminal gefunden. Das Programm braucht ein Terminal mit mindestens "
+                 "80 \xc3\x97 25 Zeichen.\n",
+                 argc > 0 && argv[0] ? argv[0] : "kostilo");
+    std::exit(1);
+  }
+  laufwerk_einrichten();
+  KONSOLE_SETZEN(std::move(terminal));
+  if (bild_da) {
+    BILD_SCHREIBEN(u.bild);
+    AUSGABEFENSTER(1, 1, SPALTEN, ZEILEN);
+    GEHEZU(u.cursor_x, u.cursor_y);
+    if (u.sichtbar)
+      CURSORFORM(6, 7);
+    else
+      CURSORFORM(0x20, 0);
+  }
+}

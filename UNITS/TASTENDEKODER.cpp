@@ -1,0 +1,392 @@
+// Key decoder of the real terminal (see TASTENDEKODER.h).
+#include "TASTENDEKODER.h"
+
+#include <algorithm>
+
+#include "PLATTFORM.h"
+
+// <term.h> defines macros for every capability name (lines, columns, ...):
+// it comes last and is used only in terminfo_laden().
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+constexpr unsigned char ESC = 0x1B;
+constexpr int E = TASTENDEKODER::ERWEITERT;
+constexpr int WEG = TASTENDEKODER::VERSCHLUCKEN;
+
+// Extended keys without a named constant in TASTE.
+constexpr int SCAN_SHIFT_TAB = 15, SCAN_F11 = 133, SCAN_F12 = 134;
+
+// CSI n ~ (also rxvt's $ ^ @ finals for shifted keys): the number.
+int tilde_taste(int n) {
+  switch (n) {
+    case 1: case 7: return E + TASTE::POS1;
+    case 2: return E + TASTE::EINFG;
+    case 3: return E + TASTE::ENTF;
+    case 4: case 8: return E + TASTE::ENDE;
+    case 5: return E + TASTE::BILDHOCH;
+    case 6: return E + TASTE::BILDRUNTER;
+    case 11: return E + TASTE::F1;
+    case 12: return E + TASTE::F2;
+    case 13: return E + TASTE::F3;
+    case 14: return E + TASTE::F4;
+    case 15: return E + TASTE::F5;
+    case 17: return E + TASTE::F6;
+    case 18: return E + TASTE::F7;
+    case 19: return E + TASTE::F8;
+    case 20: return E + TASTE::F9;
+    case 21: return E + TASTE::F10;
+    case 23: return E + SCAN_F11;
+    case 24: return E + SCAN_F12;
+    default: return WEG;
+  }
+}
+
+// Final letters shared by CSI and SS3 (modifiers are ignored: Ctrl+Up is Up).
+int buchstaben_taste(unsigned char f) {
+  switch (f) {
+    case 'A': case 'a': return E + TASTE::HOCH;
+    case 'B': case 'b': return E + TASTE::RUNTER;
+    case 'C': case 'c': return E + TASTE::RECHTS;
+    case 'D': case 'd': return E + TASTE::LINKS;
+    case 'H': return E + TASTE::POS1;
+    case 'F': return E + TASTE::ENDE;
+    case 'P': return E + TASTE::F1;
+    case 'Q': return E + TASTE::F2;
+    case 'R': return E + TASTE::F3;
+    case 'S': return E + TASTE::F4;
+    default: return WEG;
+  }
+}
+
+int csi_taste(std::string_view param, unsigned char final) {
+  // The first number; private markers (<=>?) make it a report, not a key.
+  if (!param.empty() && param[0] >= '<' && param[0] <= '?') return WEG;
+  int n = 0;
+  bool zahl = false;
+  for (char c : param) {
+    if (c < '0' || c > '9') break;
+    zahl = true;
+    n = n * 10 + (c - '0');
+    if (n > 10000) return WEG;
+  }
+  switch (final) {
+    case '~': case '$': case '^': case '@':
+      return zahl ? tilde_taste(n) : WEG;
+    case 'Z':
+      return E + SCAN_SHIFT_TAB;
+    default:
+      break;
+  }
+  // Letters: CSI A, CSI 1;5A.  A first number other than 1 is no key.
+  if (zahl && n != 1) return WEG;
+  return buchstaben_taste(final);
+}
+
+int ss3_taste(unsigned char final) {
+  // The numeric keypad in application mode.
+  if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
+  switch (final) {
+    case 'M': return TASTE::ENTER;
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    default: return buchstaben_taste(final);
+  }
+}
+
+}  // namespace
+
+TASTENDEKODER::TASTENDEKODER() = default;
+
+void TASTENDEKODER::sequenz(std::string_view bytes, int taste) {
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != ESC) return;
+  for (auto& [s, t] : sequenzen_)
+    if (s == bytes) {
+      t = taste;
+      return;
+    }
+  sequenzen_.emplace_back(std::string(bytes), taste);
+}
+
+bool TASTENDEKODER::terminfo_laden(const char* term) {
+  if (!term || !*term) return false;
+  TERMINAL* vorher = cur_term;
+  int fehler = 0;
+  // setupterm makes a new cur_term; it is taken down again below.
+  if (setupterm(const_cast<char*>(term), -1, &fehler) != OK) {
+    if (cur_term != vorher) set_curterm(vorher);
+    return false;
+  }
+  TERMINAL* neu = cur_term;
+  struct {
+    const char* name;
+    int taste;
+  } const tabelle[] = {
+      {"kf1", E + TASTE::F1},       {"kf2", E + TASTE::F2},       {"kf3", E + TASTE::F3},
+      {"kf4", E + TASTE::F4},       {"kf5", E + TASTE::F5},       {"kf6", E + TASTE::F6},
+      {"kf7", E + TASTE::F7},       {"kf8", E + TASTE::F8},       {"kf9", E + TASTE::F9},
+      {"kf10", E + TASTE::F10},     {"kf11", E + SCAN_F11},       {"kf12", E + SCAN_F12},
+      {"khome", E + TASTE::POS1},   {"kend", E + TASTE::ENDE},    {"kpp", E + TASTE::BILDHOCH},
+      {"knp", E + TASTE::BILDRUNTER}, {"kich1", E + TASTE::EINFG}, {"kdch1", E + TASTE::ENTF},
+      {"kcuu1", E + TASTE::HOCH},   {"kcud1", E + TASTE::RUNTER}, {"kcub1", E + TASTE::LINKS},
+      {"kcuf1", E + TASTE::RECHTS}, {"kcbt", E + SCAN_SHIFT_TAB}, {"kent", TASTE::ENTER},
+  };
+  for (const auto& e : tabelle) {
+    char* s = tigetstr(const_cast<char*>(e.name));
+    if (s && s != reinterpret_cast<char*>(-1)) sequenz(s, e.taste);
+  }
+  set_curterm(vorher);
+  del_curterm(neu);
+  return true;
+}
+
+void TASTENDEKODER::liefern(int taste) {
+  if (taste == WEG) return;
+  if (taste >= E) {
+    codes_.push_back(0);
+    codes_.push_back(static_cast<unsigned char>(taste - E));
+  } else {
+    codes_.push_back(static_cast<unsigned char>(taste));
+  }
+}
+
+unsigned char TASTENDEKODER::holen() {
+  unsigned char c = codes_.front();
+  codes_.pop_front();
+  return c;
+}
+
+std::vector<unsigned char> TASTENDEKODER::alle() {
+  std::vector<unsigned char> v(codes_.begin(), codes_.end());
+  codes_.clear();
+  return v;
+}
+
+void TASTENDEKODER::leeren() {
+  puffer_.clear();
+  codes_.clear();
+  cr_zuletzt_ = false;
+}
+
+void TASTENDEKODER::eingabe(std::string_view bytes, int64_t jetzt_ms) {
+  if (bytes.empty()) return;
+  jetzt_ = jetzt_ms;
+  letzte_ankunft_ = jetzt_ms;
+  puffer_.append(bytes);
+  verarbeiten(false);
+}
+
+void TASTENDEKODER::zeit(int64_t jetzt_ms) {
+  if (puffer_.empty()) return;
+  if (jetzt_ms - letzte_ankunft_ < ESC_WARTEZEIT_MS) return;
+  jetzt_ = jetzt_ms;
+  verarbeiten(true);
+}
+
+int TASTENDEKODER::frist_ms(int64_t jetzt_ms) const {
+  if (puffer_.empty()) return -1;
+  int64_t rest = letzte_ankunft_ + ESC_WARTEZEIT_MS - jetzt_ms;
+  return rest < 0 ? 0 : static_cast<int>(rest);
+}
+
+void TASTENDEKODER::verarbeiten(bool zeit_um) {
+  std::size_t pos = 0;
+  while (pos < puffer_.size()) {
+    unsigned char c = static_cast<unsigned char>(puffer_[pos]);
+    std::size_t verbraucht = 1;
+    if (c == ESC || c >= 0x80) {
+      // Decode from pos: the helpers look at puffer_ from its start.
+      if (pos > 0) {
+        puffer_.erase(0, pos);
+        pos = 0;
+      }
+      ERGEBNIS e = c == ESC ? escape(zeit_um, verbraucht) : utf8(zeit_um, verbraucht);
+      if (e == ERGEBNIS::MEHR) return;  // wait for more bytes (or the time)
+      cr_zuletzt_ = false;
+      pos += verbraucht;
+      continue;
+    }
+    // A plain byte.
+    bool war_cr = cr_zuletzt_;
+    cr_zuletzt_ = false;
+    switch (c) {
+      case 13:
+        liefern(TASTE::ENTER);
+        cr_zuletzt_ = true;
+        letztes_cr_ = jetzt_;
+        break;
+      case 10:
+        // CR LF (also split over two reads) is one Enter.
+        if (!(war_cr && jetzt_ - letztes_cr_ <= ESC_WARTEZEIT_MS)) liefern(TASTE::ENTER);
+        break;
+      case 127:
+      case 8:
+        liefern(TASTE::RUECK);
+        break;
+      case 0:
+        break;  // Ctrl+Space: a lone 0 would start an extended key
+      default:
+        liefern(c);
+        break;
+    }
+    ++pos;
+  }
+  puffer_.erase(0, pos);
+}
+
+TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
+  const std::string& b = puffer_;
+  const std::size_t L = b.size();
+  if (L == 1) {
+    if (!zeit_um) return ERGEBNIS::MEHR;
+    liefern(TASTE::ESC);  // a lone Esc
+    n = 1;
+    return ERGEBNIS::FERTIG;
+  }
+
+  // The terminal's own key strings first.
+  std::size_t bester = 0;
+  int beste_taste = WEG;
+  bool laenger_moeglich = false;
+  for (const auto& [s, t] : sequenzen_) {
+    if (L >= s.size()) {
+      if (b.compare(0, s.size(), s) == 0 && s.size() > bester) {
+        bester = s.size();
+        beste_taste = t;
+      }
+    } else if (s.compare(0, L, b) == 0) {
+      laenger_moeglich = true;
+    }
+  }
+  if (laenger_moeglich && !zeit_um) return ERGEBNIS::MEHR;
+  if (bester > 0) {
+    liefern(beste_taste);
+    n = bester;
+    return ERGEBNIS::FERTIG;
+  }
+
+  unsigned char z = static_cast<unsigned char>(b[1]);
+  if (z == '[') {
+    // Linux console: ESC [ [ A..E = F1..F5.
+    if (L >= 3 && b[2] == '[') {
+      if (L < 4) {
+        if (!zeit_um) return ERGEBNIS::MEHR;
+        n = L;
+        return ERGEBNIS::FERTIG;
+      }
+      unsigned char f = static_cast<unsigned char>(b[3]);
+      if (f >= 'A' && f <= 'E') liefern(E + TASTE::F1 + (f - 'A'));
+      n = 4;
+      return ERGEBNIS::FERTIG;
+    }
+    // ECMA-48 CSI: parameter bytes 0x30-0x3F, intermediates 0x20-0x2F
+    // (except '$', rxvt's final for shifted keys), a final 0x40-0x7E.
+    std::size_t i = 2;
+    while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+    std::size_t param_ende = i;
+    while (i < L && b[i] >= 0x20 && b[i] <= 0x2F && !(b[i] == '$' && i == param_ende && i > 2)) ++i;
+    if (i == L) {
+      if (!zeit_um) return ERGEBNIS::MEHR;
+      n = L;  // an unfinished sequence: swallowed
+      return ERGEBNIS::FERTIG;
+    }
+    unsigned char f = static_cast<unsigned char>(b[i]);
+    bool final_ok = (f >= 0x40 && f <= 0x7E) || (f == '$' && i == param_ende);
+    if (!final_ok) {
+      n = i;  // malformed: swallow what belonged to it, decode the rest anew
+      return ERGEBNIS::FERTIG;
+    }
+    if (i == param_ende) liefern(csi_taste(std::string_view(b).substr(2, param_ende - 2), f));
+    n = i + 1;
+    return ERGEBNIS::FERTIG;
+  }
+  if (z == 'O') {
+    // SS3, possibly with a modifier number (ESC O 2 P).
+    std::size_t i = 2;
+    while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+    if (i == L) {
+      if (!zeit_um) return ERGEBNIS::MEHR;
+      n = L;
+      return ERGEBNIS::FERTIG;
+    }
+    unsigned char f = static_cast<unsigned char>(b[i]);
+    if (f < 0x40 || f > 0x7E) {
+      n = i;
+      return ERGEBNIS::FERTIG;
+    }
+    liefern(i == 2 ? ss3_taste(f) : buchstaben_taste(f));
+    n = i + 1;
+    return ERGEBNIS::FERTIG;
+  }
+  if (z >= '0' && z <= '9') {
+    // Alt+1 .. Alt+9, Alt+0 = F1 .. F10.
+    liefern(z == '0' ? E + TASTE::F10 : E + TASTE::F1 + (z - '1'));
+    n = 2;
+    return ERGEBNIS::FERTIG;
+  }
+  if (z == ESC) {
+    liefern(TASTE::ESC);  // Esc, and the second ESC starts anew
+    n = 1;
+    return ERGEBNIS::FERTIG;
+  }
+  // Alt with another key: no DOS key the programs know; swallowed whole
+  // (with the rest of a UTF-8 character).
+  n = 2;
+  if (z >= 0xC0)
+    while (n < L && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80) ++n;
+  return ERGEBNIS::FERTIG;
+}
+
+TASTENDEKODER::ERGEBNIS TASTENDEKODER::utf8(bool zeit_um, std::size_t& n) {
+  const std::string& b = puffer_;
+  const std::size_t L = b.size();
+  unsigned char c = static_cast<unsigned char>(b[0]);
+  int folge;
+  char32_t u;
+  if (c >= 0xC2 && c <= 0xDF) {
+    folge = 1;
+    u = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    folge = 2;
+    u = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    folge = 3;
+    u = c & 0x07;
+  } else {
+    n = 1;  // not a lead byte: dropped
+    return ERGEBNIS::FERTIG;
+  }
+  for (int k = 1; k <= folge; ++k) {
+    if (static_cast<std::size_t>(k) >= L) {
+      if (!zeit_um) return ERGEBNIS::MEHR;
+      n = L;  // an unfinished character: dropped
+      return ERGEBNIS::FERTIG;
+    }
+    unsigned char f = static_cast<unsigned char>(b[k]);
+    bool gut = (f & 0xC0) == 0x80;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if (k == 1 && gut) {
+      if (c == 0xE0 && f < 0xA0) gut = false;
+      if (c == 0xED && f >= 0xA0) gut = false;
+      if (c == 0xF0 && f < 0x90) gut = false;
+      if (c == 0xF4 && f >= 0x90) gut = false;
+    }
+    if (!gut) {
+      n = static_cast<std::size_t>(k);  // drop the broken part, decode b[k] anew
+      return ERGEBNIS::FERTIG;
+    }
+    u = (u << 6) | (f & 0x3F);
+  }
+  n = static_cast<std::size_t>(folge) + 1;
+  int code = CP437_CODE(u);
+  // Only real characters: a typed "♪" must not act as Enter.
+  if (code >= 0x80) liefern(code);
+  return ERGEBNIS::FERTIG;
+}

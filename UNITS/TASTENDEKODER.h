@@ -1,0 +1,80 @@
+// Key decoder of the real terminal: turns the bytes a terminal sends into
+// DOS key codes (PLATFORM.md, "Keys").
+//
+// The decoder is pure: it owns no file descriptor and no clock.  The caller
+// feeds it the bytes of each read together with the time of the read, asks
+// it how long it may wait before pending bytes must be decided (a lone Esc,
+// a sequence cut in two by the kernel), and tells it when that time has come.
+//
+//   TASTENDEKODER d;
+//   d.eingabe("\x1b[B", jetzt);   // Down
+//   d.holen() == 0; d.holen() == 80;
+//
+// Output is a stream of DOS codes: a character as its code page 437 byte, a
+// key without a character as 0 followed by its BIOS scan code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TASTENDEKODER {
+public:
+  // How long a lone Esc (or an unfinished sequence) waits for more bytes.
+  static constexpr int ESC_WARTEZEIT_MS = 30;
+  // A key as the table knows it: a plain code (0..255) or ERWEITERT + scan.
+  static constexpr int ERWEITERT = 0x100;
+  static constexpr int VERSCHLUCKEN = -1;  // recognised, delivers nothing
+
+  TASTENDEKODER();
+
+  // A key string of the running terminal (from terminfo).  Strings that do
+  // not begin with ESC are ignored; the built-in sequences remain known.
+  void sequenz(std::string_view bytes, int taste);
+  // The usual terminfo capabilities (kf1..kf12, khome, kcuu1 ...) for one
+  // terminal type; false if terminfo has no entry for it.  Uses
+  // setupterm/tigetstr and leaves the global terminfo state as it was.
+  bool terminfo_laden(const char* term);
+
+  // Bytes of one read, arriving at time jetzt_ms (any monotonic clock).
+  void eingabe(std::string_view bytes, int64_t jetzt_ms);
+  // Time has passed without further bytes: decide what is pending.
+  void zeit(int64_t jetzt_ms);
+  // Milliseconds the caller may wait for more bytes before it must call
+  // zeit(); -1 if nothing is pending (wait as long as you like).
+  int frist_ms(int64_t jetzt_ms) const;
+  // Forget pending bytes and queued keys (e.g. before handing the terminal
+  // to a child program).
+  void leeren();
+
+  bool bereit() const { return !codes_.empty(); }
+  std::size_t anzahl() const { return codes_.size(); }
+  unsigned char naechster() const { return codes_.front(); }  // peek, bereit() first
+  unsigned char holen();                                      // pop, bereit() first
+  // All queued codes at once (tests).
+  std::vector<unsigned char> alle();
+  bool ausstehend() const { return !puffer_.empty(); }
+
+private:
+  enum class ERGEBNIS { FERTIG, MEHR };
+  void verarbeiten(bool zeit_um);
+  // Try to decode puffer_ from its start; on FERTIG, 'verbraucht' bytes were
+  // used up (and keys were queued).
+  ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
+  ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
+  void liefern(int taste);
+  void verschieben(std::size_t n);
+
+  int64_t jetzt_ = 0;                 // time of the bytes being decoded
+  int64_t letzte_ankunft_ = 0;        // time the last bytes arrived
+
+  std::string puffer_;              // bytes not yet decided
+  int64_t letztes_cr_ = -1000000;   // time of the last CR (CR LF = one Enter)
+  bool cr_zuletzt_ = false;
+  std::deque<unsigned char> codes_;
+  std::vector<std::pair<std::string, int>> sequenzen_;  // terminfo strings
+};

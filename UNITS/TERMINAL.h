@@ -1,0 +1,69 @@
+// The real terminal behind the console (PLATFORM.md, "The screen"): its
+// renderer, the screen image a parent hands to a child, and how the backend
+// is opened.  The backend itself lives in TERMINAL.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PLATTFORM.h"
+
+// The renderer, separately testable: it keeps the picture last sent and
+// produces the bytes (ECMA-48, UTF-8) that turn it into the next one.
+class BILDMALER {
+public:
+  // farben16: the terminal has 16 colours (bright foreground as SGR 90-97);
+  // otherwise bright foreground is shown as bold.
+  explicit BILDMALER(bool farben16 = true);
+
+  // Bytes that bring the terminal from the last picture to this one: the
+  // changed cells, then cursor position and visibility.  Updates the state.
+  // cursor_x/y are absolute, 1-based.
+  std::string malen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar);
+  // The terminal's contents are unknown (after a child, after a resize):
+  // the next malen() sends every cell.
+  void alles_neu();
+  // The terminal is known to show this picture (the image a parent handed
+  // over); attribute and cursor position stay unknown.
+  void bekannt(const BILD& bild, bool cursor_sichtbar);
+  // The terminal's SGR state or cursor position was changed behind our back
+  // (a notice was written, the screen was cleared): forget what we knew.
+  void zustand_unbekannt();
+
+  bool farben16() const { return farben16_; }
+  // SGR sequence for a DOS attribute from scratch ("\x1b[0;...m").
+  std::string sgr_voll(unsigned char attribut) const;
+  // UTF-8 of the glyph shown for a code page 437 byte (never a control).
+  const std::string& glyphe(unsigned char c) const { return glyphen_[c]; }
+
+private:
+  void sgr(std::string& aus, unsigned char attribut);
+  void gehe(std::string& aus, int x, int y);
+
+  bool farben16_;
+  std::string glyphen_[256];
+  BILD alt_{};
+  bool alt_gueltig_ = false;
+  int attr_ = -1;                  // attribute in force on the terminal, -1 unknown
+  int term_x_ = -1, term_y_ = -1;  // terminal cursor (1-based), -1 unknown
+  int sichtbar_ = -1;              // cursor visibility on the terminal, -1 unknown
+};
+
+// The screen image a parent program hands to its child: 4000 bytes of
+// screen, cursor column, cursor row, cursor visible (1) or hidden (0).
+struct BILDUEBERGABE {
+  BILD bild;
+  unsigned char cursor_x, cursor_y, sichtbar;
+};
+constexpr int UEBERGABEGROESSE = BILDGROESSE + 3;
+// The environment variable naming the inherited descriptor.
+constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";
+
+// Open the real terminal.  With an image handed in (a child program) the
+// terminal keeps showing the parent's screen: no alternate screen, no clear,
+// and the renderer starts from that picture.  Without one (the top-level
+// program) it switches to the alternate screen and back at the end.
+// als_kind without an image (it could not be read): no alternate screen
+// either, but the first picture is sent whole.
+// Returns nullptr if there is no terminal to talk to.
+std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe, bool als_kind);

@@ -1,0 +1,345 @@
+// The key decoder of the real terminal: byte sequences of the usual
+// terminals -> DOS key codes (PLATFORM.md, "Keys").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PLATTFORM.h"
+#include "TASTENDEKODER.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+using CODES = std::vector<unsigned char>;
+
+CODES ext(unsigned char scan) { return {0, scan}; }
+
+CODES operator+(CODES a, const CODES& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Feed one read, let the Esc time pass, return everything decoded.
+CODES dekodieren(const std::string& bytes, TASTENDEKODER* d0 = nullptr) {
+  TASTENDEKODER eigen;
+  TASTENDEKODER& d = d0 ? *d0 : eigen;
+  d.eingabe(bytes, 1000);
+  d.zeit(1000 + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  return d.alle();
+}
+
+// The same bytes arriving one by one, 5 ms apart (well within the Esc time).
+CODES einzeln(const std::string& bytes) {
+  TASTENDEKODER d;
+  int64_t t = 1000;
+  CODES aus;
+  for (char c : bytes) {
+    d.eingabe(std::string(1, c), t);
+    d.zeit(t);
+    t += 5;
+  }
+  d.zeit(t + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  return d.alle();
+}
+
+struct FALL {
+  const char* was;
+  std::string bytes;
+  CODES codes;
+};
+
+void pruefen(const char* terminal, const std::vector<FALL>& faelle) {
+  for (const auto& f : faelle) {
+    EXPECT_EQ(dekodieren(f.bytes), f.codes) << terminal << ": " << f.was;
+    EXPECT_EQ(einzeln(f.bytes), f.codes) << terminal << " (byte by byte): " << f.was;
+    // Twice in one read: both keys, nothing in between.
+    EXPECT_EQ(dekodieren(f.bytes + f.bytes), f.codes + f.codes) << terminal << " twice: " << f.was;
+  }
+}
+
+}  // namespace
+
+TEST(Tastendekoder, Xterm) {
+  pruefen("xterm", {
+      {"Up", "\x1b[A", ext(TASTE::HOCH)},
+      {"Down", "\x1b[B", ext(TASTE::RUNTER)},
+      {"Right", "\x1b[C", ext(TASTE::RECHTS)},
+      {"Left", "\x1b[D", ext(TASTE::LINKS)},
+      {"Up (application)", "\x1bOA", ext(TASTE::HOCH)},
+      {"Down (application)", "\x1bOB", ext(TASTE::RUNTER)},
+      {"Right (application)", "\x1bOC", ext(TASTE::RECHTS)},
+      {"Left (application)", "\x1bOD", ext(TASTE::LINKS)},
+      {"Home", "\x1b[H", ext(TASTE::POS1)},
+      {"End", "\x1b[F", ext(TASTE::ENDE)},
+      {"Home (application)", "\x1bOH", ext(TASTE::POS1)},
+      {"End (application)", "\x1bOF", ext(TASTE::ENDE)},
+      {"Ctrl+Up", "\x1b[1;5A", ext(TASTE::HOCH)},
+      {"Shift+End", "\x1b[1;2F", ext(TASTE::ENDE)},
+      {"F1", "\x1bOP", ext(TASTE::F1)},
+      {"F2", "\x1bOQ", ext(TASTE::F2)},
+      {"F3", "\x1bOR", ext(TASTE::F3)},
+      {"F4", "\x1bOS", ext(TASTE::F4)},
+      {"Shift+F1", "\x1b[1;2P", ext(TASTE::F1)},
+      {"F5", "\x1b[15~", ext(TASTE::F5)},
+      {"F6", "\x1b[17~", ext(TASTE::F6)},
+      {"F7", "\x1b[18~", ext(TASTE::F7)},
+      {"F8", "\x1b[19~", ext(TASTE::F8)},
+      {"F9", "\x1b[20~", ext(TASTE::F9)},
+      {"F10", "\x1b[21~", ext(TASTE::F10)},
+      {"F11", "\x1b[23~", ext(133)},
+      {"F12", "\x1b[24~", ext(134)},
+      {"Ctrl+F5", "\x1b[15;5~", ext(TASTE::F5)},
+      {"Ins", "\x1b[2~", ext(TASTE::EINFG)},
+      {"Del", "\x1b[3~", ext(TASTE::ENTF)},
+      {"PgUp", "\x1b[5~", ext(TASTE::BILDHOCH)},
+      {"PgDn", "\x1b[6~", ext(TASTE::BILDRUNTER)},
+      {"Shift+Tab", "\x1b[Z", ext(15)},
+      {"keypad Enter", "\x1bOM", {13}},
+      {"keypad 7", "\x1bOw", {'7'}},
+      {"keypad 0", "\x1bOp", {'0'}},
+      {"keypad -", "\x1bOm", {'-'}},
+  });
+}
+
+TEST(Tastendekoder, LinuxKonsole) {
+  pruefen("linux", {
+      {"F1", "\x1b[[A", ext(TASTE::F1)},
+      {"F2", "\x1b[[B", ext(TASTE::F2)},
+      {"F3", "\x1b[[C", ext(TASTE::F3)},
+      {"F4", "\x1b[[D", ext(TASTE::F4)},
+      {"F5", "\x1b[[E", ext(TASTE::F5)},
+      {"F6", "\x1b[17~", ext(TASTE::F6)},
+      {"F10", "\x1b[21~", ext(TASTE::F10)},
+      {"Home", "\x1b[1~", ext(TASTE::POS1)},
+      {"End", "\x1b[4~", ext(TASTE::ENDE)},
+      {"Ins", "\x1b[2~", ext(TASTE::EINFG)},
+      {"Del", "\x1b[3~", ext(TASTE::ENTF)},
+      {"PgUp", "\x1b[5~", ext(TASTE::BILDHOCH)},
+      {"PgDn", "\x1b[6~", ext(TASTE::BILDRUNTER)},
+      {"Up", "\x1b[A", ext(TASTE::HOCH)},
+      {"keypad 5", "\x1b[G", {}},
+  });
+}
+
+TEST(Tastendekoder, Rxvt) {
+  pruefen("rxvt", {
+      {"F1", "\x1b[11~", ext(TASTE::F1)},
+      {"F2", "\x1b[12~", ext(TASTE::F2)},
+      {"F3", "\x1b[13~", ext(TASTE::F3)},
+      {"F4", "\x1b[14~", ext(TASTE::F4)},
+      {"F5", "\x1b[15~", ext(TASTE::F5)},
+      {"Home", "\x1b[7~", ext(TASTE::POS1)},
+      {"End", "\x1b[8~", ext(TASTE::ENDE)},
+      {"Shift+Home", "\x1b[7$", ext(TASTE::POS1)},
+      {"Ctrl+Del", "\x1b[3^", ext(TASTE::ENTF)},
+      {"Ctrl+Shift+PgUp", "\x1b[5@", ext(TASTE::BILDHOCH)},
+      {"Shift+Up", "\x1b[a", ext(TASTE::HOCH)},
+      {"Ctrl+Down", "\x1bOb", ext(TASTE::RUNTER)},
+  });
+}
+
+TEST(Tastendekoder, ScreenUndTmux) {
+  pruefen("screen/tmux", {
+      {"Home", "\x1b[1~", ext(TASTE::POS1)},
+      {"End", "\x1b[4~", ext(TASTE::ENDE)},
+      {"F1", "\x1bOP", ext(TASTE::F1)},
+      {"F5", "\x1b[15~", ext(TASTE::F5)},
+      {"Up", "\x1bOA", ext(TASTE::HOCH)},
+      {"PgDn", "\x1b[6~", ext(TASTE::BILDRUNTER)},
+  });
+}
+
+TEST(Tastendekoder, ZeichenUndSteuertasten) {
+  pruefen("plain", {
+      {"letters", "ab", {'a', 'b'}},
+      {"Enter CR", "\r", {13}},
+      {"Enter LF", "\n", {13}},
+      {"Backspace 127", "\x7f", {8}},
+      {"Backspace 8", "\x08", {8}},
+      {"Ctrl+G", "\x07", {7}},
+      {"Tab", "\t", {9}},
+      {"ä", "\xc3\xa4", {132}},
+      {"Ö ü ß", "\xc3\x96\xc3\xbc\xc3\x9f", {153, 129, 225}},
+      {"½ (two-byte)", "\xc2\xbd", {171}},
+      {"box char (three-byte)", "\xe2\x95\x90", {205}},
+      {"€ has no CP437 code", "\xe2\x82\xac", {}},
+      {"emoji (four-byte) has none", "\xf0\x9f\x98\x80", {}},
+      {"♪ would be a control code", "\xe2\x99\xaa", {}},
+      {"Ctrl+Space (NUL)", std::string(1, '\0'), {}},
+  });
+}
+
+TEST(Tastendekoder, CrLfIstEinEnter) {
+  EXPECT_EQ(dekodieren("\r\n"), CODES({13}));
+  EXPECT_EQ(dekodieren("\r\r"), CODES({13, 13}));
+  EXPECT_EQ(dekodieren("\n\n"), CODES({13, 13}));
+  EXPECT_EQ(dekodieren("\r\n\r\n"), CODES({13, 13}));
+  EXPECT_EQ(dekodieren("\ra\n"), CODES({13, 'a', 13}));
+  // CR and LF in two reads close together: still one Enter.
+  TASTENDEKODER d;
+  d.eingabe("\r", 100);
+  d.eingabe("\n", 105);
+  EXPECT_EQ(d.alle(), CODES({13}));
+  // Far apart: two Enters.
+  d.eingabe("\r", 1000);
+  d.eingabe("\n", 5000);
+  EXPECT_EQ(d.alle(), CODES({13, 13}));
+}
+
+TEST(Tastendekoder, EinzelnesEscNachWartezeit) {
+  TASTENDEKODER d;
+  d.eingabe("\x1b", 1000);
+  EXPECT_FALSE(d.bereit());
+  EXPECT_EQ(d.frist_ms(1000), TASTENDEKODER::ESC_WARTEZEIT_MS);
+  EXPECT_EQ(d.frist_ms(1010), TASTENDEKODER::ESC_WARTEZEIT_MS - 10);
+  d.zeit(1010);  // too early
+  EXPECT_FALSE(d.bereit());
+  d.zeit(1000 + TASTENDEKODER::ESC_WARTEZEIT_MS);
+  ASSERT_TRUE(d.bereit());
+  EXPECT_EQ(d.holen(), 27);
+  EXPECT_FALSE(d.bereit());
+  EXPECT_EQ(d.frist_ms(2000), -1);
+}
+
+TEST(Tastendekoder, EscEscIstZweimalEsc) {
+  EXPECT_EQ(dekodieren("\x1b\x1b"), CODES({27, 27}));
+  // Esc followed at once by a key sequence: Esc, then the key.
+  EXPECT_EQ(dekodieren("\x1b\x1b[B"), CODES({27, 0, TASTE::RUNTER}));
+}
+
+TEST(Tastendekoder, SequenzUeberMehrereLesevorgaenge) {
+  TASTENDEKODER d;
+  d.eingabe("\x1b", 1000);
+  d.zeit(1020);
+  EXPECT_FALSE(d.bereit());
+  d.eingabe("[", 1025);
+  d.zeit(1050);  // 25 ms after the last byte: still waiting
+  EXPECT_FALSE(d.bereit());
+  d.eingabe("1", 1052);
+  d.eingabe("5~", 1060);
+  EXPECT_EQ(d.alle(), ext(TASTE::F5));
+  EXPECT_FALSE(d.ausstehend());
+
+  // A UTF-8 character cut in two.
+  d.eingabe("\xc3", 2000);
+  EXPECT_FALSE(d.bereit());
+  d.eingabe("\xa4", 2003);
+  EXPECT_EQ(d.alle(), CODES({132}));
+}
+
+TEST(Tastendekoder, AltZifferIstFunktionstaste) {
+  EXPECT_EQ(dekodieren("\x1b" "1"), ext(TASTE::F1));
+  EXPECT_EQ(dekodieren("\x1b" "5"), ext(TASTE::F5));
+  EXPECT_EQ(dekodieren("\x1b" "9"), ext(TASTE::F9));
+  EXPECT_EQ(dekodieren("\x1b" "0"), ext(TASTE::F10));
+  // Esc, then (after the wait) a digit: Esc and the digit.
+  TASTENDEKODER d;
+  d.eingabe("\x1b", 1000);
+  d.zeit(1000 + TASTENDEKODER::ESC_WARTEZEIT_MS);
+  d.eingabe("1", 1100);
+  EXPECT_EQ(d.alle(), CODES({27, '1'}));
+}
+
+TEST(Tastendekoder, UnbekanntesWirdGanzVerschluckt) {
+  EXPECT_EQ(dekodieren("\x1b[99~x"), CODES({'x'}));
+  EXPECT_EQ(dekodieren("\x1b[1;5Jx"), CODES({'x'}));           // unknown final
+  EXPECT_EQ(dekodieren("\x1b[?1;2cx"), CODES({'x'}));          // a terminal report
+  EXPECT_EQ(dekodieren("\x1b[200~x"), CODES({'x'}));           // paste start
+  EXPECT_EQ(dekodieren("\x1b[[Zx"), CODES({'x'}));             // linux, unknown letter
+  EXPECT_EQ(dekodieren("\x1bOzx"), CODES({'x'}));
+  EXPECT_EQ(dekodieren("\x1b" "ax"), CODES({'x'}));            // Alt+a
+  EXPECT_EQ(dekodieren("\x1b\xc3\xa4x"), CODES({'x'}));        // Alt+ä
+  EXPECT_EQ(dekodieren("\x1b[1;5"), CODES({}));                // cut off for good
+  EXPECT_EQ(dekodieren("\x1b["), CODES({}));
+  EXPECT_EQ(dekodieren("\x1bO"), CODES({}));
+}
+
+TEST(Tastendekoder, UngueltigesUtf8WirdVerworfen) {
+  EXPECT_EQ(dekodieren("\x80x"), CODES({'x'}));
+  EXPECT_EQ(dekodieren("\xffx"), CODES({'x'}));
+  EXPECT_EQ(dekodieren("\xc3x"), CODES({'x'}));        // lead byte without continuation
+  EXPECT_EQ(dekodieren("\xc0\xa4x"), CODES({'x'}));    // overlong
+  EXPECT_EQ(dekodieren("\xe0\x80\x80x"), CODES({'x'}));
+  EXPECT_EQ(dekodieren("\xed\xa0\x80x"), CODES({'x'}));  // surrogate
+  EXPECT_EQ(dekodieren("\xe2\x95"), CODES({}));        // cut off for good
+  // Latin-1 "ä" (a non-UTF-8 terminal) is dropped, not shown as garbage.
+  EXPECT_EQ(dekodieren("\xe4x"), CODES({'x'}));
+}
+
+TEST(Tastendekoder, LeerenVergisstAlles) {
+  TASTENDEKODER d;
+  d.eingabe("ab\x1b[", 10);
+  EXPECT_TRUE(d.bereit());
+  EXPECT_TRUE(d.ausstehend());
+  d.leeren();
+  EXPECT_FALSE(d.bereit());
+  EXPECT_FALSE(d.ausstehend());
+  d.eingabe("B", 11);
+  EXPECT_EQ(d.alle(), CODES({'B'}));
+}
+
+TEST(Tastendekoder, NaechsterNimmtNichts) {
+  TASTENDEKODER d;
+  d.eingabe("\x1b[B", 10);
+  ASSERT_EQ(d.anzahl(), 2u);
+  EXPECT_EQ(d.naechster(), 0);
+  EXPECT_EQ(d.anzahl(), 2u);
+  EXPECT_EQ(d.holen(), 0);
+  EXPECT_EQ(d.holen(), TASTE::RUNTER);
+}
+
+TEST(Tastendekoder, EigeneSequenzGehtVor) {
+  TASTENDEKODER d;
+  d.sequenz("\x1b[25~", TASTENDEKODER::ERWEITERT + TASTE::F1);  // a strange terminal
+  d.sequenz("\x1bOZZ", TASTENDEKODER::ERWEITERT + TASTE::F2);   // longer than the generic form
+  EXPECT_EQ(dekodieren("\x1b[25~", &d), ext(TASTE::F1));
+  EXPECT_EQ(dekodieren("\x1bOZZ", &d), ext(TASTE::F2));
+  d.sequenz("no escape", 'x');  // ignored
+  EXPECT_EQ(dekodieren("no", &d), CODES({'n', 'o'}));
+}
+
+// The key strings of each terminal's terminfo entry are known, both with
+// the entry loaded and from the built-in table alone.
+TEST(Tastendekoder, TerminfoEintraege) {
+  struct KAPPE {
+    const char* name;
+    CODES codes;
+  } const kappen[] = {
+      {"kf1", ext(TASTE::F1)},   {"kf2", ext(TASTE::F2)},     {"kf3", ext(TASTE::F3)},
+      {"kf4", ext(TASTE::F4)},   {"kf5", ext(TASTE::F5)},     {"kf6", ext(TASTE::F6)},
+      {"kf7", ext(TASTE::F7)},   {"kf8", ext(TASTE::F8)},     {"kf9", ext(TASTE::F9)},
+      {"kf10", ext(TASTE::F10)}, {"khome", ext(TASTE::POS1)}, {"kend", ext(TASTE::ENDE)},
+      {"kpp", ext(TASTE::BILDHOCH)}, {"knp", ext(TASTE::BILDRUNTER)},
+      {"kich1", ext(TASTE::EINFG)},  {"kdch1", ext(TASTE::ENTF)},
+      {"kcuu1", ext(TASTE::HOCH)},   {"kcud1", ext(TASTE::RUNTER)},
+      {"kcub1", ext(TASTE::LINKS)},  {"kcuf1", ext(TASTE::RECHTS)},
+  };
+  int geprueft = 0;
+  for (const char* term : {"xterm", "xterm-256color", "linux", "rxvt", "rxvt-unicode", "screen",
+                           "screen-256color", "tmux", "tmux-256color", "vte", "konsole"}) {
+    TASTENDEKODER mit;
+    if (!mit.terminfo_laden(term)) continue;
+    // Read the strings ourselves.
+    int fehler = 0;
+    TERMINAL* vorher = cur_term;
+    ASSERT_EQ(setupterm(const_cast<char*>(term), -1, &fehler), OK) << term;
+    std::vector<std::pair<std::string, CODES>> strings;
+    for (const auto& k : kappen) {
+      char* s = tigetstr(const_cast<char*>(k.name));
+      if (!s || s == reinterpret_cast<char*>(-1) || s[0] != '\x1b') continue;
+      strings.emplace_back(s, k.codes);
+    }
+    TERMINAL* t = cur_term;
+    set_curterm(vorher);
+    del_curterm(t);
+    for (const auto& [s, codes] : strings) {
+      EXPECT_EQ(dekodieren(s, &mit), codes) << term << " with terminfo";
+      EXPECT_EQ(dekodieren(s), codes) << term << " built-in";
+      ++geprueft;
+    }
+  }
+  EXPECT_GT(geprueft, 0) << "no terminfo entry found at all";
+}

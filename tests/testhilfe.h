@@ -1,0 +1,71 @@
+// Shared helpers of the in-process tests: reading the headless screen and a
+// fixture that gives every test a drive of its own, a fresh headless console
+// and a fresh window stack.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PLATTFORM.h"
+#include "WINDOWS.h"
+
+// Cell (x, y) of the screen, 1-based absolute.
+inline unsigned char ZEICHEN_AN(int x, int y) { return BILDSCHIRM().Z[y - 1][x - 1].ZE; }
+inline unsigned char ATTR(int x, int y) { return BILDSCHIRM().Z[y - 1][x - 1].ATTRIBUT; }
+
+// Columns von..bis of row y as code page 437 bytes.
+inline std::string ZEILE_CP(int y, int von = 1, int bis = SPALTEN) {
+  std::string s;
+  for (int x = von; x <= bis; ++x) s += static_cast<char>(ZEICHEN_AN(x, y));
+  return s;
+}
+
+// Columns von..bis of row y as UTF-8 (the glyphs a terminal would show).
+inline std::string ZEILE_TEXT(int y, int von = 1, int bis = SPALTEN) {
+  return UTF8_AUS_CP437(ZEILE_CP(y, von, bis));
+}
+
+// Row y as UTF-8 without trailing blanks.
+inline std::string ZEILE_GEKUERZT(int y) {
+  std::string s = ZEILE_TEXT(y);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Fixture base: temporary drive (current directory), headless console,
+// PROGRAMM_ENDE throws PROGRAMMENDE, window stack on the blank screen, and
+// child programs recorded in GESTARTET instead of being run.
+class KOSTILO_TEST : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char vorlage[] = "/tmp/kostilo-test-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    LAUFWERK = std::filesystem::canonical(vorlage);
+    LAUFWERK_SETZEN(LAUFWERK.string());
+    TASTEN = &KOPFLOS_STARTEN();
+    ENDE_WIRFT(true);
+    STARTE_PROGRAMM_ABFANGEN([this](const std::string& name, const std::string& zeile) {
+      GESTARTET.emplace_back(name, zeile);
+    });
+    INSTALL();
+  }
+  void TearDown() override {
+    STARTE_PROGRAMM_ABFANGEN(nullptr);
+    SPEICHER_KNAPP_ERZWINGEN(false);
+    INSTALL();
+    if (chdir("/") != 0) {
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(LAUFWERK, ec);
+  }
+
+  std::filesystem::path LAUFWERK;
+  KOPFLOS* TASTEN = nullptr;
+  std::vector<std::pair<std::string, std::string>> GESTARTET;  // (program, command line)
+};

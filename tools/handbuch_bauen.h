@@ -1,0 +1,183 @@
+// Building the manual page file from its UTF-8 text source.
+//
+// Source format (doc/handbuch.txt):
+//   - Everything before the first marker line is a header for the writer
+//     and is skipped.
+//   - A line that is exactly "@@SEITE" starts the next page.
+//   - A line directly after the marker that begins with "#" is a comment
+//     (for instance the page's topic) and is not part of the page.
+//   - All further lines up to the next marker are the page's lines.
+//     Trailing blanks of a line and empty lines at the end of a page are
+//     dropped; a page has at most 20 lines of at most 40 columns, and every
+//     character must have a printable code page 437 code.
+//
+// Page file: pages of 20 lines x 41 code page 437 bytes, back to back,
+// no header, no length bytes; every line is padded with blanks, and the
+// 41st byte of each line is always a blank.
+#pragma once
+
+#include "PLATTFORM.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int HANDBUCH_SEITENZAHL = 61;  // pages of the finished manual
+constexpr int HB_ZEILEN = 20;            // lines per page
+constexpr int HB_SPALTEN = 40;           // columns that carry text
+constexpr int HB_ZEILENLAENGE = 41;      // bytes per line in the file
+constexpr int HB_SEITENGROESSE = HB_ZEILEN * HB_ZEILENLAENGE;  // 820
+
+inline constexpr std::string_view HB_MARKE = "@@SEITE";
+
+struct HANDBUCH_BAU {
+  bool OK = false;
+  std::string SEITEN;  // the page file's bytes, HB_SEITENGROESSE per page
+  std::string FEHLER;  // UTF-8 message naming page and line when not OK
+};
+
+namespace handbuch_detail {
+
+// Decodes one UTF-8 character at text[pos]; advances pos.  Returns -1 for
+// a malformed sequence (pos then stands behind the offending byte).
+inline long NAECHSTES_ZEICHEN(std::string_view text, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(text[pos++]);
+  if (b0 < 0x80) return b0;
+  int folge;
+  long wert;
+  long mindest;
+  if ((b0 & 0xE0) == 0xC0) { folge = 1; wert = b0 & 0x1F; mindest = 0x80; }
+  else if ((b0 & 0xF0) == 0xE0) { folge = 2; wert = b0 & 0x0F; mindest = 0x800; }
+  else if ((b0 & 0xF8) == 0xF0) { folge = 3; wert = b0 & 0x07; mindest = 0x10000; }
+  else return -1;
+  for (int i = 0; i < folge; ++i) {
+    if (pos >= text.size()) return -1;
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if ((b & 0xC0) != 0x80) return -1;
+    wert = (wert << 6) | (b & 0x3F);
+    ++pos;
+  }
+  if (wert < mindest || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return -1;
+  return wert;
+}
+
+inline std::string ORT(int seite, int zeile, int quellzeile) {
+  return "Seite " + std::to_string(seite) + ", Zeile " + std::to_string(zeile) +
+         " (Quelltext Zeile " + std::to_string(quellzeile) + "): ";
+}
+
+inline std::string U_PLUS(long u) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string s;
+  for (int i = (u > 0xFFFF ? 5 : 3); i >= 0; --i) s += hex[(u >> (4 * i)) & 0xF];
+  return "U+" + s;
+}
+
+}  // namespace handbuch_detail
+
+// Turns the source text into the page file.  `soll_seiten` is the page
+// count the result must have (the real manual: HANDBUCH_SEITENZAHL).
+inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
+                                         int soll_seiten = HANDBUCH_SEITENZAHL) {
+  using namespace handbuch_detail;
+  HANDBUCH_BAU erg;
+
+  // Split into lines; a CR before the LF is dropped.
+  struct QZEILE {
+    std::string_view TEXT;
+    int NR;
+  };
+  std::vector<QZEILE> zeilen;
+  {
+    std::size_t anf = 0;
+    int nr = 1;
+    while (anf < quelle.size()) {
+      std::size_t ende = quelle.find('\n', anf);
+      if (ende == std::string_view::npos) ende = quelle.size();
+      std::string_view z = quelle.substr(anf, ende - anf);
+      if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
+      zeilen.push_back({z, nr++});
+      anf = ende + 1;
+    }
+  }
+
+  // Collect the pages: each is the list of its source lines.
+  std::vector<std::vector<QZEILE>> seiten;
+  bool im_kopf = true;
+  bool direkt_nach_marke = false;
+  for (const QZEILE& z : zeilen) {
+    if (z.TEXT == HB_MARKE) {
+      seiten.emplace_back();
+      im_kopf = false;
+      direkt_nach_marke = true;
+      continue;
+    }
+    if (im_kopf) continue;
+    if (direkt_nach_marke && !z.TEXT.empty() && z.TEXT.front() == '#') {
+      direkt_nach_marke = false;
+      continue;
+    }
+    direkt_nach_marke = false;
+    seiten.back().push_back(z);
+  }
+
+  std::string ausgabe;
+  ausgabe.reserve(seiten.size() * HB_SEITENGROESSE);
+  for (std::size_t s = 0; s < seiten.size(); ++s) {
+    const int seite = static_cast<int>(s) + 1;
+    std::vector<QZEILE>& inhalt = seiten[s];
+    // Trailing blanks and trailing empty lines carry nothing.
+    for (QZEILE& z : inhalt)
+      while (!z.TEXT.empty() && z.TEXT.back() == ' ') z.TEXT.remove_suffix(1);
+    while (!inhalt.empty() && inhalt.back().TEXT.empty()) inhalt.pop_back();
+    if (static_cast<int>(inhalt.size()) > HB_ZEILEN) {
+      erg.FEHLER = ORT(seite, HB_ZEILEN + 1, inhalt[HB_ZEILEN].NR) + "Seite hat " +
+                   std::to_string(inhalt.size()) + " Zeilen (höchstens " +
+                   std::to_string(HB_ZEILEN) + ")";
+      return erg;
+    }
+    std::string seitenbytes(HB_SEITENGROESSE, ' ');
+    for (std::size_t k = 0; k < inhalt.size(); ++k) {
+      const int zeile = static_cast<int>(k) + 1;
+      const QZEILE& z = inhalt[k];
+      std::string bytes;
+      std::size_t pos = 0;
+      while (pos < z.TEXT.size()) {
+        const std::size_t anfang = pos;
+        const long u = NAECHSTES_ZEICHEN(z.TEXT, pos);
+        const int spalte = static_cast<int>(bytes.size()) + 1;
+        if (u < 0) {
+          erg.FEHLER = ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) +
+                       ": ungültige UTF-8-Folge";
+          return erg;
+        }
+        const int code = (u < 32 || u == 127) ? -1 : CP437_CODE(static_cast<char32_t>(u));
+        if (code < 32 || code == 127) {
+          erg.FEHLER = ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) +
+                       ": Zeichen " + U_PLUS(u) +
+                       (u >= 32 ? " \"" + std::string(z.TEXT.substr(anfang, pos - anfang)) + "\"" : "") +
+                       " hat keinen druckbaren Code in Codepage 437";
+          return erg;
+        }
+        bytes += static_cast<char>(code);
+      }
+      if (static_cast<int>(bytes.size()) > HB_SPALTEN) {
+        erg.FEHLER = ORT(seite, zeile, z.NR) + "Zeile ist " + std::to_string(bytes.size()) +
+                     " Spalten breit (höchstens " + std::to_string(HB_SPALTEN) + ")";
+        return erg;
+      }
+      seitenbytes.replace(k * HB_ZEILENLAENGE, bytes.size(), bytes);
+    }
+    ausgabe += seitenbytes;
+  }
+
+  if (static_cast<int>(seiten.size()) != soll_seiten) {
+    erg.FEHLER = "Das Handbuch hat " + std::to_string(seiten.size()) + " Seiten, es müssen " +
+                 std::to_string(soll_seiten) + " sein (eine Seite beginnt mit der Zeile \"" +
+                 std::string(HB_MARKE) + "\")";
+    return erg;
+  }
+  erg.OK = true;
+  erg.SEITEN = std::move(ausgabe);
+  return erg;
+}

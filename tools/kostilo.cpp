@@ -1,0 +1,179 @@
+// kostilo: the command the user runs.  It prepares the drive (the host
+// directory that stands for drive C:), puts the manual there on the first
+// start, changes into the drive's root and runs the main menu program.
+//
+//   kostilo [--laufwerk VERZEICHNIS] [--help] [--version]
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pwd.h>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "PLATTFORM.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const HILFETEXT =
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] [--help] [--version]\n"
+    "\n"
+    "KOSTILO, das Kochbuch für verschiedene Krankheiten.  Startet das Hauptmenü.\n"
+    "\n"
+    "Das Laufwerk C: der Programme ist ein Verzeichnis, in dem alle Daten liegen\n"
+    "(Pfaddatei PFAD.SPA, Zutaten, Rezepte, Handbuch).  Es wird angelegt, wenn es\n"
+    "fehlt, und beim ersten Start bekommt es das Handbuch.\n"
+    "\n"
+    "Optionen:\n"
+    "  --laufwerk VERZEICHNIS  dieses Verzeichnis als Laufwerk C: benutzen\n"
+    "  --help                  diese Hilfe zeigen und beenden\n"
+    "  --version               die Version zeigen und beenden\n"
+    "\n"
+    "Ohne --laufwerk gilt $KOSTILO_LAUFWERK, sonst $XDG_DATA_HOME/kostilo,\n"
+    "sonst ~/.local/share/kostilo.\n"
+    "\n"
+    "Der Drucker wird mit $KOSTILO_DRUCKER gewählt:\n"
+    "  datei:PFAD     jeder Ausdruck wird an eine Textdatei auf dem Laufwerk\n"
+    "                 angehängt (Vorgabe: datei:C:\\DRUCKER.TXT)\n"
+    "  lp[:SCHLANGE]  jeder Ausdruck wird ein Druckauftrag über lp\n"
+    "  roh:GERÄT      die Bytes gehen unverändert an ein Gerät, z. B. /dev/usb/lp0\n";
+
+[[noreturn]] void FEHLER(const std::string& text, int code = 1) {
+  std::fprintf(stderr, "kostilo: %s\n", text.c_str());
+  std::exit(code);
+}
+
+std::string UMGEBUNG(const char* name) {
+  const char* w = std::getenv(name);
+  return w != nullptr ? std::string(w) : std::string();
+}
+
+std::string HEIMVERZEICHNIS() {
+  std::string heim = UMGEBUNG("HOME");
+  if (heim.empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
+      heim = pw->pw_dir;
+  }
+  return heim;
+}
+
+// The drive: --laufwerk, else $KOSTILO_LAUFWERK, else the XDG data folder.
+fs::path LAUFWERK_WAEHLEN(const std::string& angegeben) {
+  if (!angegeben.empty()) return angegeben;
+  if (std::string w = UMGEBUNG("KOSTILO_LAUFWERK"); !w.empty()) return w;
+  // An XDG_DATA_HOME that is not absolute is to be ignored.
+  if (std::string xdg = UMGEBUNG("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
+    return fs::path(xdg) / "kostilo";
+  std::string heim = HEIMVERZEICHNIS();
+  if (heim.empty())
+    FEHLER("Kein Heimatverzeichnis bekannt; bitte --laufwerk VERZEICHNIS angeben.");
+  return fs::path(heim) / ".local" / "share" / "kostilo";
+}
+
+// Directory of our own executable.
+fs::path EIGENES_VERZEICHNIS() {
+  std::error_code f;
+  fs::path selbst = fs::read_symlink("/proc/self/exe", f);
+  if (f) return {};
+  return selbst.parent_path();
+}
+
+// On the first start the drive gets the manual that ships with the suite,
+// so that F1 works and the manual can be changed.  An existing manual is
+// never touched; a manual that did not ship is no error.
+void HANDBUCH_BEREITSTELLEN(const fs::path& bin) {
+  static const char* const ZIEL = "\\KOSTDAT\\LST\\HANDBUCH.LST";
+  if (DATEI_EXISTIERT(ZIEL)) return;
+  if (bin.empty()) return;
+  fs::path quelle = bin / ".." / "share" / "kostilo" / "HANDBUCH.LST";
+  std::ifstream ein(quelle, std::ios::binary);
+  if (!ein) return;
+  std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  if (ein.bad()) {
+    std::fprintf(stderr, "kostilo: Das Handbuch %s kann nicht gelesen werden.\n",
+                 quelle.c_str());
+    return;
+  }
+  std::error_code f;
+  fs::create_directories(HOSTPFAD("\\KOSTDAT\\LST"), f);
+  if (f || DATEI_SICHER_SCHREIBEN(ZIEL, inhalt.data(), inhalt.size()) != 0)
+    std::fprintf(stderr,
+                 "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
+}
+
+// The main menu program: next to us in the build tree, or in the program
+// folder of an installed prefix.
+fs::path HAUPTPROGRAMM(const fs::path& bin) {
+  const fs::path kandidaten[] = {
+      bin / "hauptprg",
+      bin / ".." / "libexec" / "kostilo" / "hauptprg",
+      bin / ".." / "lib" / "kostilo" / "hauptprg",
+  };
+  for (const auto& k : kandidaten)
+    if (access(k.c_str(), X_OK) == 0) return k;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string laufwerk;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(HILFETEXT, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("kostilo %s\n", KOSTILO_VERSION);
+      return 0;
+    }
+    if (a == "--laufwerk") {
+      if (i + 1 >= argc) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
+      laufwerk = argv[++i];
+      if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
+    } else if (a.rfind("--laufwerk=", 0) == 0) {
+      laufwerk = a.substr(std::strlen("--laufwerk="));
+      if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
+    } else {
+      FEHLER("Unbekannte Angabe \"" + a + "\".  Hilfe mit: kostilo --help", 2);
+    }
+  }
+
+  std::error_code f;
+  fs::path wurzel = fs::absolute(LAUFWERK_WAEHLEN(laufwerk), f);
+  if (f) FEHLER("Das Laufwerk kann nicht bestimmt werden: " + f.message());
+  wurzel = wurzel.lexically_normal();
+  if (wurzel.has_filename() == false && wurzel != wurzel.root_path())
+    wurzel = wurzel.parent_path();  // no trailing slash
+  fs::create_directories(wurzel, f);
+  if (f || !fs::is_directory(wurzel))
+    FEHLER("Das Laufwerk " + wurzel.string() + " kann nicht angelegt werden" +
+           (f ? ": " + f.message() : std::string(".")));
+
+  fs::path bin = EIGENES_VERZEICHNIS();
+  LAUFWERK_SETZEN(wurzel.string());
+  HANDBUCH_BEREITSTELLEN(bin);
+
+  if (chdir(wurzel.c_str()) != 0)
+    FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +
+           std::strerror(errno));
+  if (setenv("KOSTILO_LAUFWERK", wurzel.c_str(), 1) != 0)
+    FEHLER(std::string("Die Umgebung kann nicht gesetzt werden: ") + std::strerror(errno));
+
+  fs::path haupt = HAUPTPROGRAMM(bin);
+  if (haupt.empty()) FEHLER("Das Hauptprogramm hauptprg wurde nicht gefunden.");
+  char name[] = "hauptprg";
+  char* argumente[] = {name, nullptr};
+  execv(haupt.c_str(), argumente);
+  FEHLER("Das Hauptprogramm " + haupt.string() + " kann nicht gestartet werden: " +
+         std::strerror(errno));
+}
