@@ -11,7 +11,11 @@
 #include "SP.h"
 #include "WINDOWS.h"
 
+namespace {
+
 // ------------------------------------------------------- program state ----
+// Global to the program; kept out of the linker's sight so that it cannot
+// meet a module's variable of the same name.
 
 unsigned char POSY;     // main menu row (2..9), also the shopping sub-menu row (2, 3)
 unsigned char POSY2;    // recipe-task sub-menu row (2..5), manual sub-menu row (1..15)
@@ -19,8 +23,6 @@ unsigned char CH;       // last key of the main, recipe and shopping menus
 unsigned char CH2;      // last key of the manual sub-menu; Esc or blank after the page field
 std::string HANDBUCHAUSWAHL;  // manual page of the highlighted entry, for F1
 std::string SEITES;           // page number typed in the page-number prompt
-
-namespace {
 
 // A menu line padded with blanks to the interior width of its window.
 std::string AUFGEFUELLT(std::string zeile, std::size_t breite) {

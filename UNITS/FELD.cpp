@@ -178,7 +178,7 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
     SCHREIBE(std::string(max, ' '));
     SCHREIBE(F.ENDMARKE);
     GEHEZU(x, y);
-    SCHREIBE(text);
+    SCHREIBE_ROH(text);  // data: control bytes show as glyphs
     SCHREIBE('\xAE');  // «
     GEHEZU(x + cursor, y);
 

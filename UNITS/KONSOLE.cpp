@@ -49,6 +49,17 @@ void neue_zeile() {
     hochrollen();
 }
 
+void glyphe_ausgeben(unsigned char c) {
+  auto& k = K();
+  k.bild.Z[k.cy - 1][k.cx - 1] = {c, k.attribut};
+  if (k.cx < k.fx2) {
+    ++k.cx;
+  } else {
+    k.cx = k.fx1;
+    neue_zeile();
+  }
+}
+
 void zeichen_ausgeben(unsigned char c) {
   auto& k = K();
   switch (c) {
@@ -65,14 +76,7 @@ void zeichen_ausgeben(unsigned char c) {
       k.cx = k.fx1;
       return;
     default:
-      break;
-  }
-  k.bild.Z[k.cy - 1][k.cx - 1] = {c, k.attribut};
-  if (k.cx < k.fx2) {
-    ++k.cx;
-  } else {
-    k.cx = k.fx1;
-    neue_zeile();
+      glyphe_ausgeben(c);
   }
 }
 
@@ -114,6 +118,10 @@ void AKTUELLES_FENSTER(int& x1, int& y1, int& x2, int& y2) {
 
 void SCHREIBE(std::string_view text) {
   for (char c : text) zeichen_ausgeben(static_cast<unsigned char>(c));
+}
+
+void SCHREIBE_ROH(std::string_view text) {
+  for (char c : text) glyphe_ausgeben(static_cast<unsigned char>(c));
 }
 
 void SCHREIBE(char zeichen) { zeichen_ausgeben(static_cast<unsigned char>(zeichen)); }

@@ -59,6 +59,8 @@ int SPALTE();                                           // cursor column in the 
 int ZEILE();                                            // cursor row in the window
 void SCHREIBE(std::string_view text);                   // controls 7, 8, 10, 13 act
 void SCHREIBE(char zeichen);
+// Data as it stands: every byte, controls included, is shown as its glyph.
+void SCHREIBE_ROH(std::string_view text);
 void SCHREIBE_BREIT(std::string_view text, int breite); // right-aligned, blank-filled
 void SCHREIBE_ZAHL(long wert, int breite = 0);
 void SCHREIBEZEILE(std::string_view text = {});         // text + CR LF

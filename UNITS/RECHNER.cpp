@@ -340,7 +340,11 @@ void RECHNE() {
     }
   };
 
+  // If no window could be opened (memory notice, or the stack is full)
+  // there is nothing to close either: the caller's window stays.
+  const int EBENE = NR;
   FENSTERAUF(XO - 1, YO - 1, XU + 1, YU + 1, 1, "", 0, 1);
+  if (NR == EBENE) return;
   LOESCHE_FENSTER();
   MASKE();
   CURSORON();

@@ -55,6 +55,11 @@ static_assert(sizeof(REZEPTTEXT) == 3726, "recipe record must be 3726 bytes");
 constexpr unsigned char CODE_NEUTRAL = 0, CODE_BESONDERS = 1, CODE_GEEIGNET = 2,
                         CODE_NICHT = 3, CODE_UNGEEIGNET = 4;
 
+// A recipe's code for each condition after taking a product with the given
+// marks: 36 at least 1, 41 at least 2, 46 at least 3, 51 gives 4, 56 and any
+// other value leave it.  Codes never go down.
+void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]);
+
 // The two users of the module.
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 
@@ -103,6 +108,17 @@ void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
 // Reads record nr of the recipe file into satz.  False when the file cannot
 // be opened; a read error ends the program with the run-time error.
 bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
+
+// The writes of the recipe file.  Each writes the whole file anew through
+// DATEI_SICHER_SCHREIBEN, so that a crash or a full disk at any moment leaves
+// either the old or the new file; a failure ends the program with the
+// run-time error.  A partial record at the end of the file is dropped.
+// REZEPT_SPEICHERN writes satz at its POSITION; a POSITION at or beyond the
+// end appends it, with POSITION set to its record number.
+void REZEPT_SPEICHERN(REZEPTTEXT& satz);
+// Removes record d (from 0): the records behind it move one place down and
+// get their new record number as POSITION.  A missing file is created empty.
+void REZEPT_ENTFERNEN(long d);
 
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.

@@ -271,6 +271,17 @@ TEST_F(Rechner, F1ZeigtDieRechnerseiteUndDerRechnerBleibtOffen) {
   EXPECT_EQ(GESTARTET[0].second, "Z 61");
 }
 
+TEST_F(Rechner, OhneFensterBleibtDasFensterDesAufrufersOffen) {
+  FENSTERAUF(2, 2, 70, 22, 1, "[ Aufrufer ]", 0, 1);
+  TASTEN->text("x");
+  SPEICHER_KNAPP_ERZWINGEN(true);
+  RECHNE();
+  SPEICHER_KNAPP_ERZWINGEN(false);
+  EXPECT_EQ(NR, 2);
+  EXPECT_EQ(TASTEN->tasten.size(), 1u);  // the key is left for the caller
+  EXPECT_EQ(ZEILE_TEXT(3, 3, 21), "Nicht genügend Heap");
+}
+
 TEST_F(Rechner, JederAufrufBeginntVonVorn) {
   RECHNEN("7*");
   EXPECT_EQ(RECHNEN("6="), RECHTSBUENDIG("6.000"));

@@ -144,6 +144,8 @@ struct ERSTER_START {
   const char* rezepte;
 };
 
+void PrintTo(const ERSTER_START& f, std::ostream* os) { *os << "\"" << f.ordner << "\""; }
+
 class SpErsterStart : public SpTest, public ::testing::WithParamInterface<ERSTER_START> {};
 
 TEST_P(SpErsterStart, LegtVorgabenAnUndOeffnetDenDialog) {
@@ -217,6 +219,10 @@ struct MENUEWAHL {
   std::vector<unsigned char> tasten;  // 0 is followed by a scan code
   const char* titel;                  // nullptr: the dialog ends
 };
+
+void PrintTo(const MENUEWAHL& f, std::ostream* os) {
+  for (unsigned char t : f.tasten) *os << int(t) << " ";
+}
 
 class SpMenue : public SpTest, public ::testing::WithParamInterface<MENUEWAHL> {};
 
@@ -400,6 +406,8 @@ struct PLATZFALL {
   char a, b;
   bool gueltig;
 };
+
+void PrintTo(const PLATZFALL& f, std::ostream* os) { *os << f.a << f.b; }
 
 class SpDiskfrei : public SpTest, public ::testing::WithParamInterface<PLATZFALL> {};
 

@@ -185,6 +185,8 @@ struct KENNBUCHSTABE {
   std::vector<START> erwartet;
 };
 
+void PrintTo(const KENNBUCHSTABE& k, std::ostream* os) { *os << k.buchstabe; }
+
 class HauptKennbuchstabe : public HauptTest,
                            public ::testing::WithParamInterface<KENNBUCHSTABE> {};
 
@@ -211,6 +213,21 @@ INSTANTIATE_TEST_SUITE_P(
                       KENNBUCHSTABE{'H', {AB, AB, F1, ESC}, {{"hbansehn", "Z 34"}}},
                       KENNBUCHSTABE{'A', {F1, ESC}, {{"hbansehn", "Z 58"}}},
                       KENNBUCHSTABE{'E', {}, {}}));
+
+// F5 opens the calculator over every menu and the path dialog; Esc closes
+// it and the menu goes on.
+class HauptRechner : public HauptTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HauptRechner, F5OeffnetDenRechner) {
+  TASTENFOLGE vorher;
+  if (GetParam() != 0) vorher.push_back(GetParam());
+  LAUF({vorher + TASTENFOLGE{256 + TASTE::F5}, {ESC, ESC, ESC}});
+  ASSERT_EQ(BILDER.size(), 2u);
+  EXPECT_EQ(TEXT_IM(BILDER[1], 4, 5, 5) + TEXT_IM(BILDER[1], 19, 25, 25), "╔╝");
+  EXPECT_TRUE(GESTARTET.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menues, HauptRechner, ::testing::Values(0, 'r', 'p', 'h', 'a'));
 
 TEST_F(HauptTest, EscEndetSofort) {
   LAUF({{ESC, ENTER}});

@@ -1,0 +1,98 @@
+// EINKAUFA: the shopping list for a recipe.  Loads every recipe header,
+// lets the user pick a recipe from the list, asks for how many persons the
+// shopping is done, scales the recipe and prints its ingredient lines with
+// quantity, kcal and kJ.  The recipe file is only read.
+#include <string>
+
+#include "FELD.h"
+#include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+// The shopping list of REZEPT for the chosen entry, one page.
+void EINKAUF_DRUCKEN() {
+  if (!DRUCKER_BEREIT()) return;
+  const LIESTE& e = GEWAEHLT();
+  DRUCKZEILE(BREIT(1, 40));
+  DRUCKZEILE("");
+  DRUCKZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
+  DRUCKZEILE("");
+  DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+             std::to_string(e.PERSOHNEN) + " Portionen.");
+  DRUCKZEILE("");
+  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 13) + BREIT("Kcal", 13) +
+             BREIT("KJoule", 13));
+  DRUCKZEILE("");
+  for (const ZU& z : REZEPT.ZUTATEN) {
+    if (z.TEXT == LEER || z.TEXT == "") continue;
+    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
+               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+  }
+  SEITENENDE();
+}
+
+int EINKAUFA_LAUF() {
+  REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);
+  do {
+    NOCHMAHL = false;
+    GETSPEICHERPFAD();
+    FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE(" Daten werden gelesen ...");
+    NE();
+    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+    datei.PRUEFEN(false);
+    datei.OEFFNEN();
+    if (datei.FEHLER() != 0) {
+      FENSTERZU();
+      if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+    } else {
+      datei.PRUEFEN(true);
+      long anzahl = datei.ANZAHL();
+      SCHREIBE(" Es sind ");
+      SCHREIBE_ZAHL(anzahl, 5);
+      SCHREIBEZEILE(" Rezepte vorhanden.");
+      GEHEZU(1, 4);
+      SCHREIBE(" Lese ");
+      SCHREIBE_ZAHL(anzahl, 5);
+      SCHREIBE(" Einträge"_cp);
+      INDEX_LADEN(datei, 0, false, false);
+      if (N == 0) {
+        // No recipe to shop for: the list would hold filler rows only.
+        datei.SCHLIESSEN();
+        KEINE_REZEPTE_MELDUNG();
+        FENSTERZU();
+        DIS();
+        return 0;
+      }
+      GEHEZU(1, 4);
+      SCHREIBE(" Sortiere...              ");
+      SORT1(0, MAXVAR + 1);
+      SCHREIBEZEILE();
+      SCHREIBEZEILE();
+      SCHREIBEZEILE();
+      datei.SCHLIESSEN();
+      SCHREIBE(" Aufgabe erledigt.");
+      WARTE(1000);
+      FENSTERZU();
+      if (AUSWAHL()) {
+        if (!REZEPT_HOLEN(GEWAEHLT().POSITION, REZEPT)) {
+          if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+        } else {
+          UMRECHNEN();
+          EINKAUF_DRUCKEN();
+        }
+      }
+    }
+    DIS();
+  } while (NOCHMAHL);
+  return 0;
+}
+
+#ifndef KOSTILO_KEIN_MAIN
+int main(int argc, char** argv) {
+  PROGRAMM_START(argc, argv);
+  PROGRAMM_ENDE(EINKAUFA_LAUF());
+}
+#endif

@@ -1,0 +1,261 @@
+// EINKAUFM: the shopping list put together by hand.  Each line is a product
+// of the product table, picked through the search, with a quantity in
+// grams; the list is printed with the weekday and the date.  The list lives
+// only while the program runs.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FELD.h"
+#include "HS.h"
+#include "LEBMIT1.h"
+#include "PLATTFORM.h"
+#include "RECHNER.h"
+#include "WINDOWS.h"
+
+// Shopping line.
+struct ZU {
+  std::string TEXT;  // product name, or LEER for an empty line
+  uint16_t MENGE;    // grams
+  int32_t GESK;      // kcal of the line: MENGE * kcal per 100 g div 100
+};
+
+// ------------------------------------------------------- program state ----
+
+constexpr int MAX_ZEILEN = 100;  // MAX
+std::unique_ptr<ZU> ZUTATEN[MAX_ZEILEN + 1];  // lines 1..MAXVAR
+unsigned char MAXVAR;   // lines that exist
+unsigned char AKTUELL;  // current line
+unsigned char ANFANG;   // first line shown
+unsigned char POSY;     // row of the current line among the 15 (1..15)
+
+namespace {
+
+const char* const WOCHENTAGE[7] = {"Sonntag    ", "Montag     ", "Dienstag   ", "Mittwoch   ",
+                                   "Donnerstag ", "Freitag    ", "Samstag    "};
+
+std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
+
+// GESK: grams times kcal per 100 g, the remainder of the division dropped.
+int32_t GESAMT_KCAL(long menge, long kcal) { return static_cast<int32_t>(menge * kcal / 100); }
+
+void ZEILE_ZEIGEN(int k, int zeile, int breite_leer) {
+  GEHEZU(1, zeile);
+  SCHREIBE(RECHTSBUENDIG(LEER, breite_leer));
+  if (k > MAXVAR) return;
+  const ZU& z = *ZUTATEN[k];
+  GEHEZU(1, zeile);
+  SCHREIBE(z.TEXT);
+  GEHEZU(42, zeile);
+  SCHREIBE(ZAHL(z.MENGE, 10));
+  GEHEZU(55, zeile);
+  SCHREIBE(ZAHL(z.GESK, 10));
+}
+
+void LISTE_ZEIGEN() {
+  GEHEZU(1, 1);
+  SCHREIBE(" Nr. :" + ZAHL(AKTUELL, 3));
+  for (int k = ANFANG; k <= ANFANG + 14; ++k) {
+    if (k > MAXVAR) {
+      // Fewer lines than rows (very little memory): the row stays empty.
+      GEHEZU(1, k - ANFANG + 4);
+      LOESCHE_ZEILENREST();
+      continue;
+    }
+    ZEILE_ZEIGEN(k, k - ANFANG + 4, 63);
+  }
+  INVERSEON();
+  ZEILE_ZEIGEN(AKTUELL, POSY + 3, 41);
+  INVERSEOFF();
+}
+
+void LEEREN(ZU& z) {
+  z.TEXT = LEER;
+  z.MENGE = 0;
+  z.GESK = 0;
+}
+
+// Edits the current line: name, product search, grams.
+void ZEILE_BEARBEITEN(unsigned char FRAGE) {
+  ZU& z = *ZUTATEN[AKTUELL];
+  const int zeile = POSY + 3;
+  std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
+  z.TEXT = LIES(FELDFORM::LIES_EINKAUF, TEIL, z.TEXT, 1, zeile, 1, ZEICHENBEREICH(32, 255), 40, 0,
+                0, HS::SEITE_EINKAUFEN);
+  int DUMMY3 = SUCHEN(1001, z.TEXT);
+  bool gewaehlt = DUMMY3 != 1001 && GEFUNDEN && DUMMY3 >= 0 && DUMMY3 <= MAXTEST &&
+                  !IST_LEER(*ZUTATENTABELLE[DUMMY3]);
+  if (!gewaehlt) {
+    // No product chosen: the line becomes empty, quantity included.
+    LEEREN(z);
+    return;
+  }
+  z.TEXT = ZUTATENTABELLE[DUMMY3]->TEXT.S();
+  long VALKAL = KCAL_WERT(*ZUTATENTABELLE[DUMMY3]);
+  INVERSEOFF();
+  GEHEZU(1, zeile);
+  SCHREIBE(z.TEXT);
+  std::string VALBUF = LIES(FELDFORM::LIES_EINKAUF, "", "", 42, zeile, 1,
+                            ZEICHENMENGE("0123456789"), 4, 0, 0, HS::SEITE_EINKAUFEN);
+  z.MENGE = static_cast<uint16_t>(TEXT_ZAHL(VALBUF));
+  z.GESK = GESAMT_KCAL(z.MENGE, VALKAL);
+}
+
+// One printed list line; a printer failure here ends the program.
+void DRUCKEN(std::string_view zeile) {
+  DRUCKE_ZEILE(zeile);
+  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(EAFEHLER::SCHREIBFEHLER, "PRN");
+}
+
+void ZEILEN_FREIGEBEN() {
+  for (auto& z : ZUTATEN) z.reset();
+  MAXVAR = 0;
+}
+
+}  // namespace
+
+// The date line of the printout.
+std::string DATUMSZEILE(const DATUMSANGABE& d) {
+  return " Einkaufszettel vom " + std::string(WOCHENTAGE[d.wochentag % 7]) + "den " +
+         ZAHL(d.tag, 2) + "." + ZAHL(d.monat, 2) + "." + std::to_string(d.jahr);
+}
+
+int EINKAUFM_LAUF() {
+  LEBMIT1_START();
+  // The lines are created before the product table takes what is left.
+  ZEILEN_FREIGEBEN();
+  for (int k = 0; k < MAX_ZEILEN; ++k) {
+    if (!SPEICHER_FREI(20000)) continue;
+    ++MAXVAR;
+    ZUTATEN[MAXVAR] = std::make_unique<ZU>();
+    LEEREN(*ZUTATEN[MAXVAR]);
+  }
+  FENSTERAUF(7, 2, 73, 22, 1, "[ EINKAUFEN ]", 0, 1);
+  LOESCHE_FENSTER();
+  OPEN_ZUTATEN();
+  POSY = ANFANG = AKTUELL = 1;
+  if (MAXVAR == 0) {
+    // Not one line could be made: nothing to list.
+    CLOSE_ZUTATEN();
+    FENSTERZU();
+    return 1;
+  }
+
+  GEHEZU(1, 2);
+  SCHREIBE_BREIT("Bezeichnung", 40);
+  GEHEZU(42, 2);
+  SCHREIBE_BREIT("Gramm", 6);
+  GEHEZU(55, 2);
+  SCHREIBE_BREIT("Kcal", 8);
+  GEHEZU(1, 19);
+  INVERSEON();
+  SCHREIBE(" F1  F5  \x18  \x19  PgUp  PgDn  Home  End  Enter  Esc ");
+  INVERSEOFF();
+  CURSOROFF();
+
+  for (;;) {
+    LISTE_ZEIGEN();
+    unsigned char FRAGE = TASTE_LESEN();
+    if (FRAGE == 0) {
+      switch (TASTE_LESEN()) {
+        case TASTE::RUNTER:
+          if (AKTUELL < MAXVAR) {
+            ++AKTUELL;
+            if (POSY < 15) ++POSY;
+            else if (ANFANG < MAXVAR - 14) ++ANFANG;
+          }
+          break;
+        case TASTE::HOCH:
+          if (AKTUELL > 1) {
+            --AKTUELL;
+            if (POSY > 1) --POSY;
+            else if (ANFANG > 1) --ANFANG;
+          }
+          break;
+        case TASTE::POS1: AKTUELL = POSY = ANFANG = 1; break;
+        case TASTE::ENDE:
+          AKTUELL = MAXVAR;
+          ANFANG = MAXVAR > 14 ? MAXVAR - 14 : 1;
+          POSY = AKTUELL - ANFANG + 1;
+          break;
+        case TASTE::BILDRUNTER:
+          if (ANFANG + 28 < MAXVAR) {
+            ANFANG += 14;
+            AKTUELL += 14;
+          }
+          break;
+        case TASTE::BILDHOCH:
+          if (ANFANG > 14) {
+            ANFANG -= 14;
+            AKTUELL -= 14;
+          }
+          break;
+        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN); break;
+        case TASTE::F5: RECHNE(); break;
+        default: break;
+      }
+      continue;
+    }
+    if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) continue;
+    if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(FRAGE);
+    // A line without a quantity is empty.
+    if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
+    if (FRAGE == TASTE::ESC) break;
+  }
+
+  // Printing.
+  FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
+  LOESCHE_FENSTER();
+  for (;;) {
+    SCHREIBEZEILE();
+    SCHREIBEZEILE("Der gerade erstellte Einkaufszettel kann nun gedruckt");
+    SCHREIBEZEILE("werden.");
+    SCHREIBEZEILE("Stellen Sie sicher,daß der Drucker eingeschaltet ist."_cp);
+    SCHREIBEZEILE("\" Esc \" beendet diesen Programmteil.");
+    SCHREIBEZEILE();
+    SCHREIBE("Bitte drücken Sie eine Taste..."_cp);
+    unsigned char CH = TASTE_LESEN();
+    if (CH == 0) {
+      unsigned char scan = TASTE_LESEN();
+      if (scan == TASTE::F1) HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN);
+      if (scan == TASTE::F5) RECHNE();
+    }
+    if (CH == TASTE::ESC) {
+      CLOSE_ZUTATEN();
+      FENSTERZU();
+      FENSTERZU();
+      CURSORON();
+      ZEILEN_FREIGEBEN();
+      return 1;
+    }
+    DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
+    bool fehler = DRUCKER_FEHLER() != 0;
+    DRUCKE_ZEILE("");
+    fehler = fehler || DRUCKER_FEHLER() != 0;
+    if (!fehler) break;
+    LOESCHE_FENSTER();
+    GEHEZU(1, 1);
+    TEXTFARBE(16);  // blinking black
+    SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
+    TEXTFARBE(0);
+  }
+  for (int k = 1; k <= MAXVAR; ++k) {
+    const ZU& z = *ZUTATEN[k];
+    if (z.TEXT == LEER) continue;
+    DRUCKEN(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
+  }
+  DRUCKEN("\r\f");
+  FENSTERZU();
+  FENSTERZU();
+  CURSORON();
+  CLOSE_ZUTATEN();
+  ZEILEN_FREIGEBEN();
+  return 0;
+}
+
+#ifndef KOSTILO_KEIN_MAIN
+int main(int argc, char** argv) {
+  PROGRAMM_START(argc, argv);
+  PROGRAMM_ENDE(EINKAUFM_LAUF());
+}
+#endif

@@ -1,0 +1,317 @@
+// HBANSEHN: the manual viewer.  "Z" and a page number show manual pages one
+// at a time; "V" and a page number open the page editor, in which the text
+// of pages is changed and pages are inserted and deleted.  Every program of
+// the suite starts it for its context help (F1).
+#include <string>
+#include <string_view>
+
+#include "FELD.h"
+#include "HANDBUCH.h"
+#include "HS.h"
+#include "PLATTFORM.h"
+#include "RECHNER.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+// ------------------------------------------------------- program state ----
+
+std::string P1;   // first argument, at most 3 characters: the mode letter
+std::string P2;   // second argument, at most 3 characters: the page number
+int P2Z = 0;      // record index to start with (page number - 1)
+bool INS = false; // editor typing mode: set = overwrite, cleared = insert
+
+namespace {
+
+// The page number of the command line: leading blanks skipped, anything but
+// a whole number counts as 0, below 1 counts as 1.
+int SEITENNUMMER(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return 1;
+  int wert = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 1;
+    wert = wert * 10 + (text[i] - '0');
+  }
+  return wert < 1 ? 1 : wert;
+}
+
+void GEBRAUCHSANWEISUNG() {
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("HANDBUCH ");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("Eingabe  :     z.B.   \" HANDBUCH Z 1 \"  = zeigen    Handbuch Seite 1 ");
+  SCHREIBEZEILE("               oder   \" HANDBUCH V 1 \"  = verändern Handbuch Seite 1 "_cp);
+  // The program ends right after this: give the reader a moment.
+  WARTE(3000);
+}
+
+// Columns 1 to 40 of the 20 lines of the page buffer, line k on row k of the
+// current window.  Each character is put as it is: the page text never acts
+// as a control code.
+void SEITE_ZEICHNEN() {
+  for (int y = 1; y <= HB_ZEILEN; ++y)
+    for (int x = 1; x < HB_SPALTEN; ++x) ZEIGE(x, y, 1, HILFETEXT.Z[y - 1][x - 1]);
+}
+
+}  // namespace
+
+// Evaluates the two command-line words: 'Z' (show), 'V' (edit) or 0 for
+// anything else, and the start index.
+char AUFRUF_AUSWERTEN(const std::string& erstes, const std::string& zweites, int& start) {
+  P1 = erstes.substr(0, 3);
+  P2 = zweites.substr(0, 3);
+  P2Z = SEITENNUMMER(P2) - 1;
+  start = P2Z;
+  char modus = P1.empty() ? 0 : P1[0];
+  if (modus == 'z' || modus == 'Z') return 'Z';
+  if (modus == 'v' || modus == 'V') return 'V';
+  return 0;
+}
+
+// Puts ZEICHEN at column X, line Y of the editor window, leaves the cursor
+// where it is, and keeps the page buffer in step with the screen.
+void ZEIGE(int X, int Y, char ZEICHEN) {
+  GEHEZU(X, Y);
+  WIEDERHOLE_ZEICHEN(ZEICHEN, 1);
+  HILFETEXT.Z[Y - 1][X - 1] = ZEICHEN;
+}
+
+// The page display from index S on.
+void WIEDERGABE(int S) {
+  FENSTERAUF(17, 1, 62, 25, 1, "[ Handbuch Seite      ]", 0, 1);
+  LOESCHE_FENSTER();
+  GEHEZU(1, 23);
+  INVERSEON();
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F5   PgUp   PgDn  Enter  ESC ");
+  INVERSEOFF();
+  for (;;) {
+    CURSOROFF();
+    // The page number goes into the blank part of the title.
+    AUSGABEFENSTER(1, 1, SPALTEN, ZEILEN);
+    GEHEZU(45, 1);
+    SCHREIBE_ZAHL(S + 1, 3);
+    AUSGABEFENSTER(18, 2, 61, 24);
+
+    FENSTERAUF(20, 3, 59, 23, 0, "", 0, 1);
+    RT();
+    LOESCHE_FENSTER();
+    if (S < SEITENANZAHL) {
+      TXTLESEN(S);
+      SEITE_ZEICHNEN();
+    } else {
+      GEHEZU(1, 4);
+      SCHREIBE("Ende des Handbuches");
+    }
+
+    unsigned char taste = TASTE_LESEN();
+    if (taste == 0) {
+      switch (TASTE_LESEN()) {
+        case TASTE::BILDHOCH:
+          if (S > 0)
+            --S;
+          else
+            PIEPS();
+          break;
+        case TASTE::BILDRUNTER:
+          if (S < SEITENANZAHL)
+            ++S;
+          else
+            PIEPS();
+          break;
+        case TASTE::F1:
+          HANDBUCH_ZEIGEN(HS::SEITE_HANDBUCH_ANSEHEN);
+          break;
+        case TASTE::F5:
+          RECHNE();
+          break;
+        default:
+          break;
+      }
+    }
+    FENSTERZU();
+    if (taste == TASTE::ENTER || taste == TASTE::ESC) {
+      CURSORON();
+      FENSTERZU();
+      return;
+    }
+  }
+}
+
+// The page editor from index SEITE on.
+void EINGEBEN(int SEITE) {
+  if (!PLATZ_REICHT()) return;
+  for (;;) {
+    // (Re)start: the page is read anew from the file.
+    RT();
+    if (SEITE > SEITENANZAHL + 1) SEITE = SEITENANZAHL + 1;
+    if (SEITE < 0) SEITE = 0;
+    if (SEITE < SEITENANZAHL) TXTLESEN(SEITE);
+
+    std::string titel = "[ Handbuch Seite ";
+    std::string nummer = std::to_string(SEITE + 1);
+    if (nummer.size() < 4) titel.append(4 - nummer.size(), ' ');
+    titel += nummer + " Verändern ]"_cp;
+    FENSTERAUF(19, 2, 60, 25, 1, titel, 0, 1);
+    LOESCHE_FENSTER();
+    // The window has 22 rows inside: the page takes rows 1 to 20, the key
+    // hints the two rows below it.
+    CURSOROFF();
+    GEHEZU(1, 21);
+    INVERSEON();
+    LOESCHE_ZEILENREST();
+    SCHREIBE(" F1    F5    PgUp   PgDn   Enter   ESC ");
+    INVERSEOFF();
+    GEHEZU(1, 22);
+    LOESCHE_ZEILENREST();
+    SCHREIBE(" Seite einfügen=F3  :  Seite löschen=F4"_cp);
+    SEITE_ZEICHNEN();
+
+    int X = 1, Y = 1;
+    GEHEZU(X, Y);
+    CURSORON();
+    // Set by the keys that leave this page: the editor restarts.
+    bool NEU = false;
+    while (!NEU) {
+      char* zeile = HILFETEXT.Z[Y - 1];
+      unsigned char taste = TASTE_LESEN();
+      if (taste == TASTE::ESC) {
+        SCHREIBEN(SEITE);
+        FENSTERZU();
+        return;
+      }
+      if (taste == 0) {
+        switch (TASTE_LESEN()) {
+          case TASTE::ENTF:
+            for (int x = X; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
+            ZEIGE(40, Y, zeile[40]);
+            break;
+          case TASTE::LINKS:
+            if (X > 1)
+              --X;
+            else
+              PIEPS();
+            break;
+          case TASTE::RECHTS:
+            if (X < 40)
+              ++X;
+            else
+              PIEPS();
+            break;
+          case TASTE::HOCH:
+            if (Y > 1)
+              --Y;
+            else
+              PIEPS();
+            break;
+          case TASTE::RUNTER:
+            if (Y < HB_ZEILEN)
+              ++Y;
+            else
+              PIEPS();
+            break;
+          case TASTE::POS1:
+            X = 1;
+            break;
+          case TASTE::ENDE: {
+            int letzte = 0;
+            for (int x = 1; x <= 38; ++x)
+              if (zeile[x - 1] != ' ') letzte = x;
+            X = letzte + 1;
+            break;
+          }
+          case TASTE::EINFG:
+            INS = !INS;
+            break;
+          case TASTE::BILDRUNTER:
+            SCHREIBEN(SEITE);
+            FENSTERZU();
+            ++SEITE;
+            NEU = true;
+            continue;
+          case TASTE::BILDHOCH:
+            SCHREIBEN(SEITE);
+            FENSTERZU();
+            --SEITE;
+            NEU = true;
+            continue;
+          case TASTE::F1:
+            SCHREIBEN(SEITE);
+            FENSTERZU();
+            WIEDERGABE(55);
+            NEU = true;
+            continue;
+          case TASTE::F3:
+            SEITE_EINFUEGEN(SEITE);
+            FENSTERZU();
+            NEU = true;
+            continue;
+          case TASTE::F4:
+            SEITE_LOESCHEN(SEITE);
+            FENSTERZU();
+            NEU = true;
+            continue;
+          case TASTE::F5:
+            RECHNE();
+            break;
+          default:
+            break;
+        }
+      } else if (taste == TASTE::ENTER) {
+        if (Y < HB_ZEILEN) {
+          ++Y;
+          X = 1;
+        } else {
+          PIEPS();
+        }
+      } else if (taste == TASTE::CTRL_G) {
+        for (int x = X; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
+        ZEIGE(40, Y, zeile[40]);
+      } else if (taste == TASTE::RUECK) {
+        if (X > 1) {
+          for (int x = X - 1; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
+          ZEIGE(40, Y, zeile[40]);
+          --X;
+        } else {
+          PIEPS();
+        }
+      } else if (taste >= 32) {
+        if (X >= 40) {
+          PIEPS();
+        } else {
+          if (!INS)
+            for (int x = 40; x > X; --x) ZEIGE(x, Y, zeile[x - 2]);
+          ZEIGE(X, Y, static_cast<char>(taste));
+          ++X;
+        }
+      }
+      GEHEZU(X, Y);
+    }
+  }
+}
+
+// Everything the program does after the platform has started.
+int HBANSEHN_LAUF() {
+  GETSPEICHERPFAD();
+  int start = 0;
+  switch (AUFRUF_AUSWERTEN(PARAMETER(1), PARAMETER(2), start)) {
+    case 'Z':
+      WIEDERGABE(start);
+      break;
+    case 'V':
+      EINGEBEN(start);
+      break;
+    default:
+      GEBRAUCHSANWEISUNG();
+      break;
+  }
+  return 0;
+}
+
+#ifndef KOSTILO_KEIN_MAIN
+int main(int argc, char** argv) {
+  PROGRAMM_START(argc, argv);
+  PROGRAMM_ENDE(HBANSEHN_LAUF());
+}
+#endif

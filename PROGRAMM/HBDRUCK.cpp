@@ -1,0 +1,195 @@
+// HBDRUCK: prints the whole manual as a booklet.  Every section of 24 lines
+// holds two pages side by side, the fold marked by a column of middle dots;
+// the sections are cut apart at the printed line, stacked in order, stapled
+// in the middle and folded.  Everything printed is also shown on the screen.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "HANDBUCH.h"
+#include "PLATTFORM.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+// ------------------------------------------------------- program state ----
+
+std::unique_ptr<SATZDATEI> HILFEFILE;  // the manual, open for the whole run
+HILFTXT HILFETEXT1;  // left half of the section
+HILFTXT HILFETEXT2;  // right half, or blanks
+int LINKS = 0;       // next page index from the front
+int RECHTS = 0;      // next page index from the back
+
+namespace {
+
+constexpr char PUNKT = '\xFA';  // the fold mark, middle dot of code page 437
+
+// The cut line (ZEILE of the design; the name is taken by the cursor-row
+// function of the console): a blank, 38 times "─", a blank, 38 times "─".
+const std::string SCHNITTZEILE = " " + std::string(38, '\xC4') + " " + std::string(38, '\xC4');
+
+// A message on the plain screen just before the program ends: the caller
+// repaints its own screen at once, so the message is given a moment.
+void SCHLUSSMELDUNG(const std::string& text) {
+  SCHREIBEZEILE(text);
+  WARTE(2000);
+}
+
+// Printer failure: the windows close, the message stands on the plain
+// screen, and the program ends with exit code 1.
+[[noreturn]] void FEHLER() {
+  LOESCHE_FENSTER();
+  FENSTERZU();
+  FENSTERZU();
+  SCHLUSSMELDUNG("  Druckerfehler  ");
+  if (HILFEFILE) HILFEFILE.reset();
+  PROGRAMM_ENDE(1);
+}
+
+// Every write to the printer is tested, so that nothing counts as printed
+// that did not reach the printer.
+void DRUCK(std::string_view text) {
+  DRUCKE(text);
+  if (DRUCKER_FEHLER() != 0) FEHLER();
+}
+
+// The same text to the printer and to the screen, as one line.
+void DRUCKZEILE(const std::string& text) {
+  DRUCK(text);
+  DRUCK("\r\n");
+  SCHREIBEZEILE(text);
+}
+
+// One page character on the screen: put as it is (never acting as a control
+// code), the cursor moves on.
+void ZEICHEN_ZEIGEN(char c) {
+  WIEDERHOLE_ZEICHEN(c, 1);
+  GEHEZU(SPALTE() + 1, ZEILE());
+}
+
+// Columns 1 to 39 of one line of a page, character by character.
+void HALBE_ZEILE(const HILFTXT& seite, int zeile) {
+  for (int x = 0; x < 39; ++x) {
+    char c = seite.Z[zeile][x];
+    DRUCK(std::string_view(&c, 1));
+    ZEICHEN_ZEIGEN(c);
+  }
+}
+
+std::string RECHTSBUENDIG(const std::string& text, std::size_t breite) {
+  return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
+}
+
+// A line of keyboard input, read and thrown away.
+void AUF_EINGABETASTE_WARTEN() {
+  for (;;) {
+    unsigned char t = TASTE_LESEN();
+    if (t == TASTE::ENTER) return;
+    if (t == 0) TASTE_LESEN();
+  }
+}
+
+void ERKLAEHRUNG() {
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Tip :");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Die Handbuchseiten werden so ausgedruckt, das je 3 Abschnitte auf eine ");
+  SCHREIBEZEILE(" 12 Zoll Papierseite passen.Trennen Sie die Abschnitte an der horizon-");
+  SCHREIBEZEILE(" tal verlaufenden Vollinie und legen diese der Reihe nach übereinander."_cp);
+  SCHREIBEZEILE(" Heften Sie die so übereinanderliegenden Abschnitte in der Mitte mit"_cp);
+  SCHREIBEZEILE(" einem Bürohefter zusammen und knicken die Enden nach beiden Seiten ein."_cp);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Stellen Sie sicher,das");
+  SCHREIBEZEILE(" 1. Der Druckkopf genau am Anfang der Seite liegt.");
+  SCHREIBEZEILE(" 2. Der Drucker eingeschaltet ist und mit 12 \" Endlospapier bestückt ist."_cp);
+  SCHREIBEZEILE();
+  SCHREIBE(" Wenn bereit EINGABETASTE drücken"_cp);
+  AUF_EINGABETASTE_WARTEN();
+  LOESCHE_FENSTER();
+}
+
+// One section: the cut line, two lines with the fold mark, 20 page lines and
+// the footer with the two page numbers.
+void ABSCHNITT() {
+  const std::string falz = std::string(39, ' ') + PUNKT;
+  DRUCKZEILE(SCHNITTZEILE);
+  DRUCKZEILE(falz);
+  DRUCKZEILE(falz);
+
+  HILFEFILE->SUCHEN(LINKS);
+  HILFEFILE->LESEN(&HILFETEXT1);
+  ++LINKS;
+  if (LINKS <= RECHTS) {
+    HILFEFILE->SUCHEN(RECHTS);
+    HILFEFILE->LESEN(&HILFETEXT2);
+    --RECHTS;
+  } else {
+    SEITE_LEEREN(HILFETEXT2);
+  }
+
+  for (int k = 0; k < HB_ZEILEN; ++k) {
+    HALBE_ZEILE(HILFETEXT1, k);
+    DRUCK(std::string_view(&PUNKT, 1));
+    ZEICHEN_ZEIGEN(PUNKT);
+    HALBE_ZEILE(HILFETEXT2, k);
+    DRUCK("\r\n");
+    SCHREIBEZEILE();
+  }
+
+  DRUCKZEILE(RECHTSBUENDIG(std::to_string(LINKS), 20) + RECHTSBUENDIG(std::string(1, PUNKT), 20) +
+             RECHTSBUENDIG(std::to_string(RECHTS + 2), 20));
+  WARTE(500);
+}
+
+}  // namespace
+
+// Everything the program does after the platform has started.
+int HBDRUCK_LAUF() {
+  GETSPEICHERPFAD();
+  FENSTERAUF(1, 1, 80, 25, 0, "", 1, 0);
+  LOESCHE_FENSTER();
+  GEHEZU(1, 1);
+  SCHREIBE("                               HANDBUCH DRUCKEN");
+  FENSTERAUF(1, 2, 80, 25, 0, "", 0, 1);
+  LOESCHE_FENSTER();
+
+  HILFEFILE = std::make_unique<SATZDATEI>(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  HILFEFILE->PRUEFEN(false);
+  HILFEFILE->OEFFNEN();
+  if (HILFEFILE->FEHLER() != 0) {
+    HILFEFILE.reset();
+    FENSTERZU();
+    FENSTERZU();
+    SCHLUSSMELDUNG(" Handbuchdatei in " + SPEICHERPFAD.HANDBUCHPFAD + " nicht gefunden.");
+    return 1;
+  }
+  // From here on a failing read ends the program with the error report.
+  HILFEFILE->PRUEFEN(true);
+
+  ERKLAEHRUNG();
+
+  LINKS = 0;
+  RECHTS = static_cast<int>(HILFEFILE->ANZAHL()) - 1;
+  while (LINKS <= RECHTS) ABSCHNITT();
+
+  DRUCK(SCHNITTZEILE + " ");
+  SCHREIBE(SCHNITTZEILE + " ");
+  DRUCK("\r\f");
+  DRUCK("\r\n");
+
+  HILFEFILE.reset();
+  for (int i = 0; i < 3; ++i) PIEPS();
+  SCHREIBE("   \" Eingabetaste betätigen...\" "_cp);
+  AUF_EINGABETASTE_WARTEN();
+  FENSTERZU();
+  FENSTERZU();
+  return 0;
+}
+
+#ifndef KOSTILO_KEIN_MAIN
+int main(int argc, char** argv) {
+  PROGRAMM_START(argc, argv);
+  PROGRAMM_ENDE(HBDRUCK_LAUF());
+}
+#endif

@@ -1,0 +1,664 @@
+// REZEPTPR: the recipe program.  Started by the main menu with one task word:
+// "REZEPTE_ZEIGEN" shows recipes (the display of REZANZEI), "REZEPTE_EINGEBEN"
+// enters a new one, "REZEPTE_BEARBEITEN" changes a stored one and
+// "REZEPTE_LOESCHEN" deletes one.  A recipe is a name, a number of persons,
+// up to 50 ingredient lines picked from the product table and 20 lines of
+// preparation text; its suitability per condition follows from the marks of
+// its products.
+#include <string>
+
+#include "FELD.h"
+#include "HS.h"
+#include "LEBMIT1.h"
+#include "PLATTFORM.h"
+#include "RECHNER.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+// ------------------------------------------------------- program state ----
+
+std::string AUFGABE;        // the task word
+REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
+char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
+bool SCH = true;            // no stored recipe of the same name met yet
+long VALKAL = 0;            // kcal per 100 g of the product just picked
+std::string STRVAR2;        // the typed number of persons
+std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
+long FILEZAHL = 0;          // record number during the duplicate-name scan
+long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
+bool INS = true;            // preparation editor: true overwrites, false inserts
+int X = 1, Y = 1;           // preparation editor: cursor column and row
+
+namespace {
+
+const std::string ANF(1, '"');
+const std::string PFEIL_HOCH(1, '\x18');
+const std::string PFEIL_RUNTER(1, '\x19');
+const std::string PFEIL_RECHTS(1, '\x1a');
+const std::string PFEIL_LINKS(1, '\x1b');
+
+bool AUFGABE_IST(const char* wort) { return AUFGABE == wort; }
+
+unsigned char TASTE_ABWARTEN() {
+  unsigned char t = TASTE_LESEN();
+  if (t == 0) TASTE_LESEN();
+  return t;
+}
+
+void DREI_PIEPSER() { SCHREIBE("\a\a\a"); }
+
+int32_t REZEPTLAUFWERK_FREI() {
+  const std::string& p = SPEICHERPFAD.REZEPTPFAD;
+  return DISKFREI(p.size() > 0 ? p[0] : ' ', p.size() > 1 ? p[1] : ' ');
+}
+
+void PLATZ_MELDUNG() {
+  FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Der Speicherplatz des Laufwerkes reicht nicht aus,");
+  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
+  SCHREIBE("  Taste drücken..."_cp);
+  TASTE_ABWARTEN();
+  FENSTERZU();
+}
+
+// The missing-file dialog of the writing tasks.  neu: with the two lines
+// that offer a new file.  Returns the key (Esc, Enter or 32..255).
+unsigned char DATEI_FEHLT_NEU(bool neu) {
+  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
+  SCHREIBEZEILE(" Geben Sie den richtigen Suchpfad ein oder brechen");
+  SCHREIBEZEILE(" Sie das Programm mit  " + ANF + " Esc " + ANF + "  ab.");
+  if (neu) {
+    SCHREIBEZEILE(" Mit " + ANF + " RETURN " + ANF + " eröffnen Sie eine neue Rezeptdatei"_cp);
+    SCHREIBEZEILE(" im Pfad " + SPEICHERPFAD.REZEPTPFAD);
+  } else {
+    SCHREIBEZEILE();
+  }
+  SCHREIBE(" Taste drücken..."_cp);
+  unsigned char t;
+  do {
+    t = TASTE_LESEN();
+  } while (t != TASTE::ESC && t != TASTE::ENTER && t < 32);
+  FENSTERZU();
+  return t;
+}
+
+bool REZEPTDATEI_DA() {
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  return datei.FEHLER() == 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the record ----
+
+void RESET_TEXT() {
+  for (REZEPTTEXT* r : {&EINGABE, &PRUEF1}) {
+    for (auto& zeile : r->ZUBEREITUNG)
+      for (char& c : zeile) c = ' ';
+    r->LISTE.PERSOHNEN = 0;
+    r->LISTE.NAME = "";
+    for (unsigned char& e : r->LISTE.EIGNUNG) e = 0;
+    r->LISTE.POSITION = 1;
+  }
+}
+
+void RESET_ZUTATEN() {
+  if (!SPEICHER_FREI(30001)) {
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE("Speicher zu klein !! ABBRUCH !!");
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
+  for (ZU& z : EINGABE.ZUTATEN) {
+    z.TEXT = LEER;
+    z.MENGE = 0;
+    z.GESK = 0;
+  }
+}
+
+void REZEPTNAME() {
+  FENSTERAUF(18, 9, 69, 14, 1, "[  Rezept erstellen ]", 0, 1);
+  LOESCHE_FENSTER();
+  EINGABE.LISTE.NAME = "";
+  for (unsigned char& e : EINGABE.LISTE.EIGNUNG) e = 0;
+  SCHREIBEZEILE(" Geben Sie hier den Namen des Rezeptes ein");
+  SCHREIBEZEILE();
+  SCHREIBE(" " + EINGABE.LISTE.NAME.S());
+  std::string name = LIES(FELDFORM::LIES_REZEPT, "", EINGABE.LISTE.NAME.S(), 2, 3, 1,
+                          ZEICHENBEREICH(32, 255), 40, 1, 4, HS::SEITE_REZEPTEEINGEBEN);
+  EINGABE.LISTE.NAME = name;
+  if (name == LEER || name.empty()) {
+    DREI_PIEPSER();
+    FENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
+  FENSTERZU();
+}
+
+// The number of persons of a new recipe.  A number that PERSOHNEN cannot
+// hold is refused with the bell and asked again.
+void PERSONEN_EINGEBEN() {
+  FENSTERAUF(10, 10, 70, 15, 1, "[ Eingabe ]", 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Bitte geben Sie die Anzahl der Personen ein.");
+  SCHREIBEZEILE();
+  SCHREIBE(" Rezept ist für "_cp);
+  SCHREIBE_BREIT("", 7);
+  SCHREIBEZEILE("  Personen");
+  long wert = 0;
+  for (;;) {
+    STRVAR2 = LIES(FELDFORM::LIES_REZEPT, "", "", 17, 3, 1, ZEICHENBEREICH('0', '9'), 7, 1, 4,
+                   HS::SEITE_REZEPTEEINGEBEN);
+    if (STRVAR2 == LEER || STRVAR2.empty()) break;
+    wert = TEXT_ZAHL(STRVAR2);
+    if (wert <= INT16_MAX) break;
+    PIEPS();
+  }
+  FENSTERZU();
+  if (STRVAR2 == LEER || STRVAR2.empty()) {
+    DREI_PIEPSER();
+    PROGRAMM_ENDE(1);
+  }
+  EINGABE.LISTE.PERSOHNEN = static_cast<int16_t>(wert == 0 ? 1 : wert);
+}
+
+void LOESCHE(long POSITION) {
+  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Wollen Sie das Rezept");
+  SCHREIBEZEILE(" " + EINGABE.LISTE.NAME.S());
+  SCHREIBE(" Filesize Nr.: " + std::to_string(POSITION) + " wirklich löschen (J/N) ?"_cp);
+  unsigned char t;
+  do {
+    t = static_cast<unsigned char>(UPPER(static_cast<char>(TASTE_ABWARTEN())));
+  } while (t != 'J' && t != 'N');
+  FENSTERZU();
+  if (t == 'N') PROGRAMM_ENDE(1);
+  REZEPT_ENTFERNEN(POSITION - 1);
+}
+
+// The duplicate check, the number of persons, and the fetch of the record
+// to change or delete.
+void LESEN_DER_EINTRAEGE() {
+  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
+    PLATZ_MELDUNG();
+    if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
+  }
+  for (;;) {
+    ERLAUBTARRAY[0] = " Neutral wenn norm. Portionen,";
+    ERLAUBTARRAY[1] = " Besonders geeignet,          ";
+    ERLAUBTARRAY[2] = " Geeignet,                    ";
+    ERLAUBTARRAY[3] = " Nicht geeignet,              ";
+    ERLAUBTARRAY[4] = " Vollkommen ungeeignet,       ";
+    ERLAUBTARRAY[5] = "";
+
+    SCH = true;
+    FILEZAHL = 0;
+    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+    datei.PRUEFEN(false);
+    datei.OEFFNEN();
+    if (datei.FEHLER() != 0) {
+      unsigned char t = DATEI_FEHLT_NEU(true);
+      if (t == TASTE::ESC) PROGRAMM_ENDE(1);
+      if (t == TASTE::ENTER) {
+        datei.PRUEFEN(true);
+        datei.ERZEUGEN();
+        datei.SCHLIESSEN();
+      }
+      continue;
+    }
+    datei.PRUEFEN(true);
+
+    // Scan for a stored recipe of the same name.
+    bool gefunden = false;
+    long anzahl = datei.ANZAHL();
+    for (FILEZAHL = 0; FILEZAHL < anzahl; ++FILEZAHL) {
+      datei.SUCHEN(FILEZAHL);
+      datei.LESEN(&PRUEF1);
+      if (!(PRUEF1.LISTE.NAME == EINGABE.LISTE.NAME.S())) continue;
+      if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
+        gefunden = true;
+        break;
+      }
+      SCH = false;
+      EINGABE = PRUEF1;
+      FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
+      LOESCHE_FENSTER();
+      SCHREIBE('\a');
+      SCHREIBEZEILE("  Das Rezept " + EINGABE.LISTE.NAME.S());
+      SCHREIBEZEILE("  für"_cp);
+      SCHREIBEZEILE();
+      for (int k = 1; k <= KRANKHEITEN; ++k) {
+        unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
+        SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
+      }
+      SCHREIBEZEILE();
+      SCHREIBEZEILE("  ist schohn vorhanden.");
+      SCHREIBEZEILE();
+      SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
+      unsigned char t;
+      do {
+        t = TASTE_ABWARTEN();
+      } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
+      if (t == 'N' || t == 'n') {
+        datei.SCHLIESSEN();
+        FENSTERZU();
+        CURSORON();
+        PROGRAMM_ENDE(1);
+      }
+      FENSTERZU();
+      gefunden = true;
+      break;
+    }
+    datei.SCHLIESSEN();
+
+    if (!gefunden) {
+      // A new recipe: it will be appended.
+      EINGABE.LISTE.POSITION = static_cast<uint16_t>(anzahl);
+      if (!SCH) return;
+      PERSONEN_EINGEBEN();
+      return;
+    }
+
+    CURSORON();
+    if (AUFGABE_IST("REZEPTE_LOESCHEN")) {
+      LOESCHE(GEWAEHLTE_NR + 1);
+      return;
+    }
+    // The record to change: the one chosen in the list, or the stored
+    // recipe of the same name that is to be overwritten.  Its record
+    // number is kept as POSITION, so that saving writes it back in place.
+    long nr = AUFGABE_IST("REZEPTE_BEARBEITEN") ? GEWAEHLTE_NR : FILEZAHL;
+    if (!REZEPT_HOLEN(nr, EINGABE)) {
+      if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
+      continue;
+    }
+    EINGABE.LISTE.POSITION = static_cast<uint16_t>(nr);
+    return;
+  }
+}
+
+void SPEICHER_DATEN() {
+  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
+    PLATZ_MELDUNG();
+    return;
+  }
+  while (!REZEPTDATEI_DA()) {
+    unsigned char t = DATEI_FEHLT_NEU(true);
+    if (t == TASTE::ESC) PROGRAMM_ENDE(1);
+    if (t == TASTE::ENTER) {
+      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+      datei.ERZEUGEN();
+      datei.SCHLIESSEN();
+    }
+  }
+  REZEPT_SPEICHERN(EINGABE);
+}
+
+// ----------------------------------------------------- ingredient list ----
+
+namespace {
+
+void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
+  const ZU& z = EINGABE.ZUTATEN[nr - 1];
+  if (gewaehlt) INVERSEON(); else INVERSEOFF();
+  GEHEZU(1, y);
+  SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
+  GEHEZU(1, y);
+  DATEN_SCHREIBEN(z.TEXT.S());
+  GEHEZU(42, y);
+  SCHREIBE_ZAHL(z.MENGE, 6);
+  SCHREIBE_ZAHL(nr, 5);
+  GEHEZU(55, y);
+  SCHREIBE_ZAHL(z.GESK, 8);
+  INVERSEOFF();
+}
+
+void ZEILE_LEEREN(ZU& z) {
+  z.TEXT = LEER;
+  z.MENGE = 0;
+  z.GESK = 0;
+}
+
+// Edits the selected line: the product name through the product search,
+// then the quantity.  erst is the key that opened the edit, or empty.
+void ZUTAT_BEARBEITEN(const std::string& erst) {
+  ZU& z = EINGABE.ZUTATEN[AKTUELL - 1];
+  const int y = POSY + 3;
+  INVERSEON();
+  std::string text = LIES(FELDFORM::LIES_REZEPT, erst, z.TEXT.S(), 1, y, 1,
+                          ZEICHENBEREICH(32, 255), 40, 0, 0, HS::SEITE_ZUTATENEINGEBEN);
+  z.TEXT = text;
+  int nr = SUCHEN(1001, text);
+  if (nr == 1001 || !GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
+      IST_LEER(*ZUTATENTABELLE[nr])) {
+    ZEILE_LEEREN(z);
+    return;
+  }
+  const TYPE_TABELLE& produkt = *ZUTATENTABELLE[nr];
+  z.TEXT = produkt.TEXT.S();
+  VALKAL = KCAL_WERT(produkt);
+  INVERSEON();
+  GEHEZU(1, y);
+  SCHREIBE_BREIT(LEER, 41);
+  GEHEZU(1, y);
+  DATEN_SCHREIBEN(z.TEXT.S());
+  EIGNUNG_ANHEBEN(EINGABE.LISTE, produkt.TEIL);
+  std::string menge = LIES(FELDFORM::LIES_REZEPT, "", "", 42, y, 1, ZEICHENBEREICH('0', '9'), 4,
+                           0, 0, HS::SEITE_ZUTATENEINGEBEN);
+  z.MENGE = static_cast<int32_t>(TEXT_ZAHL(menge));
+  z.GESK = static_cast<int32_t>(static_cast<long>(z.MENGE) * VALKAL / 100);
+  if (z.MENGE == 0) ZEILE_LEEREN(z);
+}
+
+}  // namespace
+
+void ZUTATEN_EINGEBEN() {
+  WEITER = ' ';
+  FENSTERAUF(7, 2, 72, 24, 1, "[ ZUTATEN EINGEBEN ]", 0, 1);
+  LOESCHE_FENSTER();
+  POSY = ANFANG = AKTUELL = 1;
+  GEHEZU(1, 1);
+  SCHREIBE(" ");
+  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  GEHEZU(1, 2);
+  SCHREIBE_BREIT("Bezeichnung", 40);
+  GEHEZU(1, 2);
+  SCHREIBE(" Für "_cp + std::to_string(EINGABE.LISTE.PERSOHNEN) + " Person /en");
+  GEHEZU(42, 2);
+  SCHREIBE_BREIT("Gramm", 6);
+  GEHEZU(50, 2);
+  SCHREIBE("Nr.");
+  GEHEZU(55, 2);
+  SCHREIBE_BREIT("Kcal", 8);
+  INVERSEON();
+  GEHEZU(1, 21);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+           "  PgUp  PgDn  Home  End  Enter  Esc ");
+  TEXTFARBE(1 + 16);
+  SCHREIBE(PFEIL_RECHTS);
+  INVERSEON();
+  SCHREIBE(" F2 ");
+  INVERSEOFF();
+  CURSOROFF();
+
+  for (;;) {
+    for (int i = 0; i < 15; ++i) ZUTATENZEILE(ANFANG + i, 4 + i, false);
+    ZUTATENZEILE(AKTUELL, POSY + 3, true);
+    unsigned char t = TASTE_LESEN();
+    if (t == 0) {
+      bool ende = false;
+      switch (TASTE_LESEN()) {
+        case TASTE::F2:
+          WEITER = 'E';
+          ende = true;
+          break;
+        case TASTE::RUNTER:
+          if (AKTUELL < ZUTATENZEILEN) ++AKTUELL;
+          if (POSY < 15) ++POSY;
+          else if (ANFANG < ZUTATENZEILEN - 14) ++ANFANG;
+          break;
+        case TASTE::HOCH:
+          if (AKTUELL > 1) --AKTUELL;
+          if (POSY > 1) --POSY;
+          else if (ANFANG > 1) --ANFANG;
+          break;
+        case TASTE::POS1:
+          AKTUELL = ANFANG = POSY = 1;
+          break;
+        case TASTE::ENDE:
+          AKTUELL = 50;
+          ANFANG = 36;
+          POSY = 15;
+          break;
+        case TASTE::BILDRUNTER:
+          if (ANFANG + 28 < ZUTATENZEILEN) {
+            ANFANG += 14;
+            AKTUELL += 14;
+          }
+          break;
+        case TASTE::BILDHOCH:
+          if (ANFANG > 14) {
+            ANFANG -= 14;
+            AKTUELL -= 14;
+          }
+          break;
+        case TASTE::F1:
+          HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
+          break;
+        case TASTE::F5:
+          RECHNE();
+          break;
+        default:
+          break;
+      }
+      if (ende) break;
+      continue;
+    }
+    if (t == TASTE::ESC) break;
+    if (t == TASTE::ENTER || t >= 32)
+      ZUTAT_BEARBEITEN(t == TASTE::ENTER ? std::string() : std::string(1, static_cast<char>(t)));
+  }
+  FENSTERZU();
+  CURSORON();
+}
+
+// ---------------------------------------------------- preparation text ----
+
+// Puts the character at column X, row Y of the window and into line Y of
+// the preparation text: screen and record never differ.
+void ZEIGE(int X, int Y, char ZEICHEN) {
+  ZEIGE(X, Y, 1, ZEICHEN);
+  EINGABE.ZUBEREITUNG[Y - 1][X - 1] = ZEICHEN;
+}
+
+void ZUBEREITUNG_EINGEBEN() {
+  WEITER = ' ';
+  FENSTERAUF(9, 1, 70, 23, 1, "[ Erläuterungen für Zubereitung ]"_cp, 0, 1);
+  LOESCHE_FENSTER();
+  CURSOROFF();
+  INVERSEON();
+  GEHEZU(1, 21);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER + "  " + PFEIL_RECHTS + "  " +
+           PFEIL_LINKS + "  Del  Del" + PFEIL_RECHTS + "  Del" + PFEIL_LINKS + "  Enter  Esc ");
+  TEXTFARBE(1 + 16);
+  SCHREIBE(PFEIL_RECHTS);
+  INVERSEON();
+  SCHREIBE(" F2");
+  INVERSEOFF();
+  for (int r = 0; r < TEXTZEILEN; ++r) {
+    GEHEZU(1, r + 1);
+    DATEN_SCHREIBEN(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
+  }
+  X = 1;
+  Y = 1;
+  INS = true;
+  CURSORON();
+
+  // Characters of the current line, columns from 1.
+  auto zeichen = [](int spalte) { return EINGABE.ZUBEREITUNG[Y - 1][spalte - 1]; };
+
+  for (;;) {
+    GEHEZU(X, Y);
+    unsigned char t = TASTE_LESEN();
+    if (t == TASTE::ENTER) {
+      if (Y < TEXTZEILEN) {
+        X = 1;
+        ++Y;
+      } else {
+        PIEPS();
+      }
+    } else if (t == TASTE::ESC) {
+      break;
+    } else if (t == TASTE::CTRL_G) {
+      for (int s = X; s <= 60; ++s) ZEIGE(s, Y, zeichen(s + 1));
+    } else if (t == TASTE::RUECK) {
+      if (X > 1) {
+        for (int s = X - 1; s <= 59; ++s) ZEIGE(s, Y, zeichen(s + 1));
+        ZEIGE(60, Y, ' ');
+        --X;
+      } else {
+        PIEPS();
+      }
+    } else if (t >= 32) {
+      if (X >= 60) {
+        PIEPS();
+      } else {
+        if (!INS)
+          for (int s = 60; s > X; --s) ZEIGE(s, Y, zeichen(s - 1));
+        ZEIGE(X, Y, static_cast<char>(t));
+        ++X;
+      }
+    } else if (t == 0) {
+      bool ende = false;
+      switch (TASTE_LESEN()) {
+        case TASTE::ENTF:
+          for (int s = X; s <= 60; ++s) ZEIGE(s, Y, zeichen(s + 1));
+          break;
+        case TASTE::RUNTER:
+          if (Y < TEXTZEILEN) ++Y; else PIEPS();
+          break;
+        case TASTE::HOCH:
+          if (Y > 1) --Y; else PIEPS();
+          break;
+        case TASTE::LINKS:
+          if (X > 1) --X; else PIEPS();
+          break;
+        case TASTE::RECHTS:
+          if (X < 60) ++X; else PIEPS();
+          break;
+        case TASTE::POS1:
+          X = 1;
+          break;
+        case TASTE::ENDE: {
+          int letzte = 0;
+          for (int s = 1; s <= 58; ++s)
+            if (zeichen(s) != ' ') letzte = s;
+          X = letzte + 1;
+          break;
+        }
+        case TASTE::EINFG:
+          INS = !INS;
+          break;
+        case TASTE::F1:
+          HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
+          CURSORON();
+          break;
+        case TASTE::F2:
+          WEITER = 'Z';
+          ende = true;
+          break;
+        case TASTE::F5:
+          RECHNE();
+          CURSORON();
+          break;
+        default:
+          break;
+      }
+      if (ende) break;
+    }
+  }
+  FENSTERZU();
+}
+
+void EINGEBEN_DES_REZEPTES() {
+  STRVAR2.clear();
+  OPEN_ZUTATEN();
+  WEITER = 'Z';
+  do {
+    if (WEITER == 'Z') ZUTATEN_EINGEBEN();
+    else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
+  } while (WEITER != ' ');
+  SPEICHER_DATEN();
+  CLOSE_ZUTATEN();
+}
+
+// ------------------------------------------- editing and deleting tasks ----
+
+void AUSWAHL_FOLGE() {
+  RESET_TEXT();
+  RESET_ZUTATEN();
+  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Daten werden gelesen ...");
+  NE();
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  if (datei.FEHLER() != 0) {
+    FENSTERZU();
+    DATEI_FEHLT_MELDUNG();
+    DIS();
+    return;
+  }
+  datei.PRUEFEN(true);
+  GEHEZU(1, 4);
+  SCHREIBE(" Lese ");
+  SCHREIBE_ZAHL(datei.ANZAHL(), 5);
+  SCHREIBE(" Einträge"_cp);
+  INDEX_LADEN(datei, 0, true, false);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+                " Rezepten ausgewählt."_cp);
+  datei.SCHLIESSEN();
+  if (N == 0) {
+    KEINE_REZEPTE_MELDUNG();
+    FENSTERZU();
+    DIS();
+    return;
+  }
+  GEHEZU(1, 4);
+  SCHREIBE(" Sortiere...              ");
+  SORT1(0, MAXVAR + 1);
+  FENSTERZU();
+  if (!AUSWAHL()) {
+    DIS();
+    return;
+  }
+  if (!REZEPTDATEI_DA()) {
+    DATEI_FEHLT_MELDUNG();
+    DIS();
+    return;
+  }
+  EINGABE.LISTE.NAME = GEWAEHLT().NAME.S();
+  GEWAEHLTE_NR = GEWAEHLT().POSITION;
+  DIS();
+  LESEN_DER_EINTRAEGE();
+  if (!AUFGABE_IST("REZEPTE_LOESCHEN")) EINGEBEN_DES_REZEPTES();
+}
+
+int REZEPTPR_LAUF() {
+  REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+  LEBMIT1_START();
+  GETSPEICHERPFAD();
+  AUFGABE = PARAMETER(1).substr(0, 30);
+  if (AUFGABE_IST("REZEPTE_EINGEBEN")) {
+    RESET_TEXT();
+    RESET_ZUTATEN();
+    REZEPTNAME();
+    LESEN_DER_EINTRAEGE();
+    EINGEBEN_DES_REZEPTES();
+    CURSORON();
+  } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
+    REZEPTE_ZEIGEN();
+  } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
+    AUSWAHL_FOLGE();
+  }
+  return 0;
+}
+
+#ifndef KOSTILO_KEIN_MAIN
+int main(int argc, char** argv) {
+  PROGRAMM_START(argc, argv);
+  PROGRAMM_ENDE(REZEPTPR_LAUF());
+}
+#endif

@@ -1,0 +1,333 @@
+// LEBMIT1: the product table — record, file, loading, saving and sorting.
+// The search is in LEBMIT1_SUCHEN.cpp, the entry form in LEBMIT1_EINGEBEN.cpp.
+#include "LEBMIT1.h"
+
+#include <memory>
+#include <vector>
+
+#include "LEBMIT1_INTERN.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+TABELLENARRAY ZUTATENTABELLE = {};
+int MAXTEST = 0;
+int ANZAHL_DER_EINTRAEGE = -1;
+unsigned char GEOEFFNET = 1;
+bool GEFUNDEN = false;
+namespace LEBMIT1 {
+int ANZAHL = 0;
+}
+
+namespace {
+
+// HEAPTOP: the records of one opening, released all at once.
+std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
+
+// Pivot and exchange buffers of SORT.
+TYPE_TABELLE SORTBUFX;
+TYPE_TABELLE SORTBUF;
+
+void SPEICHER_FREIGEBEN() {
+  HEAPTOP.clear();
+  for (auto& slot : ZUTATENTABELLE) slot = nullptr;
+}
+
+const std::string& PFAD() { return SPEICHERPFAD.ZUTATENPFAD; }
+
+// The notice window of the module.
+void INFOFENSTER(int yu) {
+  FENSTERAUF(10, 10, 70, yu, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+}
+
+// The missing-file dialog.  Returns the key that ended it.
+unsigned char DATEI_FEHLT_DIALOG() {
+  INFOFENSTER(18);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Die Datei mit den Zutaten wurde nicht gefunden.");
+  SCHREIBEZEILE(" Geben Sie den richtigen Suchpfad ein oder brechen");
+  SCHREIBEZEILE(" Sie das Programm mit  \" Esc \"  ab.");
+  SCHREIBEZEILE(" Mit \" RETURN \" eröffnen Sie eine neue Zutatenfile"_cp);
+  SCHREIBEZEILE(" im Pfad " + PFAD());
+  SCHREIBE(" Taste drücken..."_cp);
+  unsigned char taste;
+  for (;;) {
+    taste = TASTE_LESEN();
+    if (taste == 0) taste = TASTE_LESEN();  // the second code counts as a character
+    if (taste == TASTE::ENTER || taste == TASTE::ESC || taste >= 32) break;
+  }
+  FENSTERZU();
+  return taste;
+}
+
+void DREIMAL_PIEPEN() {
+  PIEPS();
+  PIEPS();
+  PIEPS();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers --
+
+bool NAME_KLEINER(std::string_view a, std::string_view b) {
+  std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool UNTER_LEER(std::string_view name) { return NAME_KLEINER(name, LEER); }
+
+bool IST_LEER(const TYPE_TABELLE& satz) { return satz.TEXT == LEER; }
+
+void LEERSATZ(TYPE_TABELLE& satz) {
+  satz.TEXT = LEER;
+  satz.KCAL = "";
+  satz.KJOULE = "";
+  for (auto& t : satz.TEIL) t = EIGNUNG_NEUTRAL;
+}
+
+long TEXT_ZAHL(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negativ = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negativ = text[i] == '-';
+    ++i;
+  }
+  if (i >= text.size()) return 0;
+  long wert = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    if (wert > 100000000L) return 0;  // far beyond any field of the suite
+    wert = wert * 10 + (text[i] - '0');
+  }
+  return negativ ? -wert : wert;
+}
+
+long KCAL_WERT(const TYPE_TABELLE& satz) { return TEXT_ZAHL(satz.KCAL.S()); }
+
+std::string RECHTSBUENDIG(std::string_view text, int breite) {
+  std::string s;
+  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
+  s += text;
+  return s;
+}
+
+int LETZTER_FREIER_PLATZ() { return MAXTEST > 0 ? MAXTEST - 1 : 0; }
+
+std::string TABELLE_VOLL_TEXT() {
+  return " Die Tabelle ist voll: höchstens "_cp + std::to_string(MAXTEST) + " Zutaten."_cp;
+}
+
+int NEUER_PLATZ() {
+  // The slot after the last product; a filler slot further on when the file
+  // held products behind a filler record, so that none is overwritten.
+  int i = ANZAHL_DER_EINTRAEGE < 0 ? 1 : ANZAHL_DER_EINTRAEGE + 1;
+  for (; i <= LETZTER_FREIER_PLATZ(); ++i)
+    if (ZUTATENTABELLE[i] && IST_LEER(*ZUTATENTABELLE[i])) return i;
+  return -1;
+}
+
+// ----------------------------------------------------------- module start --
+
+void LEBMIT1_START() {
+  GETSPEICHERPFAD();
+  SPEICHER_FREIGEBEN();
+  VERAENDERT = false;
+  GEOEFFNET = 1;
+  MAXTEST = 0;
+  ANZAHL_DER_EINTRAEGE = -1;
+  LEBMIT1::ANZAHL = 0;
+  GEFUNDEN = false;
+}
+
+// ------------------------------------------------------------ OPEN_ZUTATEN --
+
+void OPEN_ZUTATEN() {
+  ANZAHL_DER_EINTRAEGE = 0;
+  if (GEOEFFNET == 2) {
+    DREIMAL_PIEPEN();
+    CURSORON();
+    return;
+  }
+  GEOEFFNET = 2;
+  INFOFENSTER(18);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
+  SCHREIBEZEILE("     werden gelesen.");
+
+  // Allocation, record by record while memory stays free for the windows.
+  SPEICHER_FREIGEBEN();
+  MAXTEST = 0;
+  for (int k = 0; k <= MAXIMAL; ++k) {
+    if (!SPEICHER_FREI(20000)) continue;
+    HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
+    ZUTATENTABELLE[MAXTEST] = HEAPTOP.back().get();
+    ++MAXTEST;
+  }
+  if (MAXTEST > 0) --MAXTEST;
+  for (int i = 0; i < static_cast<int>(HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
+
+  if (MAXTEST == 0) {
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE("    Speicher zu klein für diese Option"_cp);
+    SCHREIBEZEILE("    Programm wird abgebrochen .");
+    WARTE(2000);
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(0);
+  }
+
+  SATZDATEI probe(PFAD(), sizeof(TYPE_TABELLE));
+  probe.PRUEFEN(false);
+  probe.OEFFNEN();
+  bool vorhanden = probe.FEHLER() == 0;
+  probe.SCHLIESSEN();
+  if (!vorhanden) {
+    unsigned char taste = DATEI_FEHLT_DIALOG();
+    if (taste == TASTE::ESC) {
+      ALLEFENSTERZU();
+      PROGRAMM_ENDE(1);
+    }
+    // Enter opens a new product file; an existing file that merely could
+    // not be opened is never truncated here.
+    if (taste == TASTE::ENTER && !DATEI_EXISTIERT(PFAD())) {
+      SATZDATEI neu(PFAD(), sizeof(TYPE_TABELLE));
+      neu.ERZEUGEN();
+      neu.SCHLIESSEN();
+    }
+    FENSTERZU();
+    DREIMAL_PIEPEN();
+    LEBMIT1::ANZAHL = 0;
+    return;
+  }
+
+  SATZDATEI datei(PFAD(), sizeof(TYPE_TABELLE));
+  datei.OEFFNEN();
+  LEBMIT1::ANZAHL = static_cast<int>(datei.ANZAHL());
+  GEHEZU(1, 4);
+  SCHREIBE("     Lese ");
+  SCHREIBE_ZAHL(LEBMIT1::ANZAHL, 10);
+  SCHREIBE(" Einträge          "_cp);
+
+  for (int i = 0; i < LEBMIT1::ANZAHL && i < MAXTEST; ++i) datei.LESEN(ZUTATENTABELLE[i]);
+  if (LEBMIT1::ANZAHL > MAXTEST) {
+    datei.SCHLIESSEN();
+    LOESCHE_FENSTER();
+    SCHREIBE("      Die Zutatendatei hat ");
+    SCHREIBE_ZAHL(LEBMIT1::ANZAHL, 5);
+    SCHREIBEZEILE(" Einträge"_cp);
+    SCHREIBE("      Es können nur "_cp);
+    SCHREIBE_ZAHL(MAXTEST);
+    SCHREIBEZEILE(" Einträge gelesen werden"_cp);
+    SCHREIBE("      Programm wrid abgebrochen.");
+    WARTE(2000);
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(0);
+  }
+  datei.SCHLIESSEN();
+  SCHREIBEZEILE();
+  PIEPS();
+  SCHREIBE("     Vorgang abgeschlossen...        ");
+  WARTE(1000);
+
+  // The products run up to the first filler record.  A name that does not
+  // sort below the filler still counts, so that it is never overwritten.
+  int n = 0;
+  while (n <= MAXTEST && !IST_LEER(*ZUTATENTABELLE[n])) ++n;
+  ANZAHL_DER_EINTRAEGE = n - 1;
+  FENSTERZU();
+}
+
+// ----------------------------------------------------------- CLOSE_ZUTATEN --
+
+void CLOSE_ZUTATEN() {
+  if (GEOEFFNET == 1) {
+    DREIMAL_PIEPEN();
+    CURSORON();
+    return;
+  }
+  const std::string& pfad = PFAD();
+  FREI = DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');
+  if (FREI < 4096) {
+    INFOFENSTER(19);
+    SCHREIBEZEILE();
+    SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
+    SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
+    SCHREIBEZEILE("  Taste drücken..."_cp);
+    TASTE_ABWARTEN();
+    FENSTERZU();
+    return;
+  }
+  GEOEFFNET = 1;
+
+  if (VERAENDERT) {
+    INFOFENSTER(19);
+    SCHREIBEZEILE();
+    SCHREIBEZEILE("     Bitte warten Sie einen Augenblick , die Zutaten ");
+    SCHREIBEZEILE("     werden Alfabetisch sortiert und gespeichert.");
+    SCHREIBEZEILE("     Sortieren... ");
+    SORT(0, MAXTEST);
+
+    CURSOROFF();
+    LOESCHE_FENSTER();
+    GEHEZU(1, 2);
+    SCHREIBE("     Prüfen...    "_cp);
+    int n = 0;
+    for (int i = 0; i <= MAXTEST; ++i) {
+      if (!IST_LEER(*ZUTATENTABELLE[i])) ++n;
+      GEHEZU(21, 2);
+      SCHREIBE(" Nr. : ");
+      SCHREIBE_ZAHL(n, 4);
+    }
+    LOESCHE_FENSTER();
+    CURSORON();
+    SCHREIBE("     Speicher ");
+    SCHREIBE_ZAHL(n, 4);
+    SCHREIBE(" Einträge"_cp);
+
+    // Every slot that holds a product is written, in slot order.  After
+    // sorting these are the first n slots, except for names that sort
+    // behind the filler: they are written too instead of being dropped.
+    std::vector<TYPE_TABELLE> satz;
+    satz.reserve(n);
+    for (int i = 0; i <= MAXTEST; ++i)
+      if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
+    int fehler = DATEI_SICHER_SCHREIBEN(pfad, satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    if (fehler != 0) LAUFZEITFEHLER(fehler, pfad);
+    WARTE(2000);
+    FENSTERZU();
+  }
+  SPEICHER_FREIGEBEN();
+}
+
+// -------------------------------------------------------------------- SORT --
+
+void SORT(int L, int R) {
+  VERAENDERT = true;
+  if (R > MAXIMAL) R = MAXIMAL;
+  if (R > MAXTEST) R = MAXTEST;  // slots above MAXTEST own no record
+  if (L < 0) L = 0;
+  if (L >= R) return;
+  int i = L;
+  int j = R;
+  SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
+  const std::string pivot = SORTBUFX.TEXT.S();
+  do {
+    while (NAME_KLEINER(ZUTATENTABELLE[i]->TEXT.S(), pivot)) ++i;
+    while (NAME_KLEINER(pivot, ZUTATENTABELLE[j]->TEXT.S())) --j;
+    if (i <= j) {
+      SORTBUF = *ZUTATENTABELLE[i];
+      *ZUTATENTABELLE[i] = *ZUTATENTABELLE[j];
+      *ZUTATENTABELLE[j] = SORTBUF;
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (L < j) SORT(L, j);
+  if (i < R) SORT(i, R);
+}

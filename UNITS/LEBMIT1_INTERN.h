@@ -1,0 +1,19 @@
+// Shared inside the module LEBMIT1 (table, search and entry form).
+#pragma once
+
+#include <string>
+
+// Waits until a key is available, without taking it from the keyboard.
+inline void TASTE_ABWARTEN() {
+  while (!TASTE_BEREIT()) WARTE(50);
+}
+
+// The message shown when no further product can be kept.
+std::string TABELLE_VOLL_TEXT();
+// The hint for a name that would sort behind the empty slots.
+inline std::string NAME_ABGELEHNT_TEXT() {
+  return " Dieser Name kann nicht gespeichert werden: bitte anders beginnen. "_cp;
+}
+// The slot for a product entered through the search, or -1 when the table
+// is full (slot MAXTEST always stays free).
+int NEUER_PLATZ();

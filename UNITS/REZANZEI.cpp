@@ -1,0 +1,854 @@
+// REZANZEI: recipe index, recipe list, search, scaling, display, printout.
+#include "REZANZEI.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "FELD.h"
+#include "HS.h"
+#include "LEBMIT1.h"
+#include "RECHNER.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
+LIESTE LISTENPUFF;
+int MAXVAR = 0;
+int N = 0;
+int AKTUELL = 1;
+int ANFANG = 1;
+int POSY = 1;
+std::string FUELLNAME = LEER;
+
+REZEPTTEXT REZEPT;
+REZEPTTEXT EINGABE;
+int FILTER = 0;
+bool NOCHMAHL = false;
+
+const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
+    "  Alle Rezepte              "_cp, "  Lactasemangel             "_cp,
+    "  Zöliakie                  "_cp, "  Gastroösophagealer Reflux "_cp,
+    "  Obstipation               "_cp, "  Leber / Galle / Magen     "_cp,
+    "  Gicht                     "_cp, "  Diabetes Mellitus         "_cp,
+    "  Hypertonie                "_cp, "  Hypertriglycerinämie      "_cp,
+    "  Hypercholesterinämie      "_cp, "  Übergewicht               "_cp,
+};
+
+namespace {
+
+constexpr long SATZGROESSE = sizeof(REZEPTTEXT);
+
+const std::string PFEIL_HOCH(1, '\x18');    // ↑
+const std::string PFEIL_RUNTER(1, '\x19');  // ↓
+const std::string PFEIL_RECHTS(1, '\x1a');  // →
+const std::string PFEIL_LINKS(1, '\x1b');   // ←
+const std::string ANF(1, '"');
+
+bool INDEX_BELEGT = false;
+REZEPTPROGRAMM PROGRAMMART = REZEPTPROGRAMM::REZEPTPR;
+
+// What the list, the search and the scaling show differently in the two
+// programs that use them.
+struct ANZEIGEART {
+  std::string AUSWAHLTITEL;
+  std::string HINWEISANFANG;   // hint row of the list, before the arrows
+  std::string_view SEITE;      // manual page of the list, search and scaling
+  std::string F1_MODUS;        // "Z" or "Z " before the page in the list
+  bool BALKEN;                 // list rows cleared with LEER bars, else blanks
+  bool REZEPTWORT;             // row 1 carries " Rezept : "
+  std::string SUCHTITEL;
+  std::string SUCHFRAGE;
+  std::string UMRECHNENTITEL;
+  std::string UMRECHNENFRAGE;
+  FELDFORM FORM;
+};
+
+const ANZEIGEART& ART() {
+  static const ANZEIGEART REZEPTPR{
+      "[   Rezeptauswahl  ]",
+      "  F1  F5  F10  ",
+      HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN,
+      "Z",
+      true,
+      true,
+      "[  Rezept Suchen  ]",
+      " Bitte geben Sie hier ein,nach welchem Rezept Sie Suchen.",
+      "[ Eingabe ]",
+      " Rezept ist für "_cp,
+      FELDFORM::EINLESEN2_REZANZEI};
+  static const ANZEIGEART EINKAUFA{
+      "[   Rezeptauswahl ( einkaufen ) ]",
+      " F1  F5  F10  ",
+      HS::SEITE_EINKAUFEN,
+      "Z ",
+      false,
+      false,
+      "[  Rezept suchen zum einkaufen ]",
+      " Bitte geben Sie hier ein,nach welchem Rezept Sie suchen.",
+      "[ Eingabe einkaufen ]",
+      " Einkaufen für "_cp,
+      FELDFORM::EINLESEN2_EINKAUFA};
+  return PROGRAMMART == REZEPTPROGRAMM::EINKAUFA ? EINKAUFA : REZEPTPR;
+}
+
+// Suitability texts of the printout, by code.
+const std::string DRUCKEIGNUNG[5] = {
+    "neutral wenn norm. Portionen.", "besonders geeignet.", "geeignet.", "nicht geeignet.",
+    "vollkommen ungeeignet.",
+};
+
+void FUELLER(LIESTE& e) {
+  std::memset(&e, 0, sizeof e);
+  e.NAME = FUELLNAME;
+}
+
+std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
+
+// A key, with the scan code of an extended key read as well.
+unsigned char TASTE_ABWARTEN() {
+  unsigned char t = TASTE_LESEN();
+  if (t == 0) TASTE_LESEN();
+  return t;
+}
+
+bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
+
+// The condition name without the blanks around it ("Gicht").
+std::string KRANKHEIT(int k) {
+  const std::string& t = KRANKHEITSTEXT[k];
+  std::size_t a = t.find_first_not_of(' ');
+  std::size_t b = t.find_last_not_of(' ');
+  return t.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- variants ----
+
+void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm) {
+  PROGRAMMART = programm;
+  FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
+}
+
+REZEPTPROGRAMM REZANZEI_PROGRAMM() { return PROGRAMMART; }
+
+void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
+  for (int k = 0; k < KRANKHEITEN; ++k) {
+    unsigned char mindest = 0;
+    switch (teil[k]) {
+      case EIGNUNG_BESONDERS: mindest = CODE_BESONDERS; break;
+      case EIGNUNG_GEEIGNET: mindest = CODE_GEEIGNET; break;
+      case EIGNUNG_WENIGER: mindest = CODE_NICHT; break;
+      case EIGNUNG_UNGEEIGNET: mindest = CODE_UNGEEIGNET; break;
+      default: break;
+    }
+    if (kopf.EIGNUNG[k] < mindest) kopf.EIGNUNG[k] = mindest;
+  }
+}
+
+// ---------------------------------------------------------------- index ----
+
+void NE() {
+  if (INDEX_BELEGT) DIS();
+  for (auto& platz : LISTENARRAY) {
+    platz = new LIESTE;
+    FUELLER(*platz);
+  }
+  INDEX_BELEGT = true;
+  MAXVAR = 0;
+  N = 0;
+}
+
+void DIS() {
+  if (!INDEX_BELEGT) return;
+  for (auto& platz : LISTENARRAY) {
+    delete platz;
+    platz = nullptr;
+  }
+  INDEX_BELEGT = false;
+}
+
+bool INDEX_DA() { return INDEX_BELEGT; }
+
+void SORT1(int L, int R) {
+  if (!INDEX_BELEGT) return;
+  if (R > INDEXPLAETZE - 1) R = INDEXPLAETZE - 1;
+  if (L < 0) L = 0;
+  if (L >= R) return;
+  int I = L, J = R;
+  const std::string PIVOT = NAME_VON(*LISTENARRAY[(L + R) / 2]);
+  do {
+    while (NAME_KLEINER(NAME_VON(*LISTENARRAY[I]), PIVOT)) ++I;
+    while (NAME_KLEINER(PIVOT, NAME_VON(*LISTENARRAY[J]))) --J;
+    if (I <= J) {
+      LIESTE tausch = *LISTENARRAY[I];
+      *LISTENARRAY[I] = *LISTENARRAY[J];
+      *LISTENARRAY[J] = tausch;
+      ++I;
+      --J;
+    }
+  } while (I <= J);
+  if (L < J) SORT1(L, J);
+  if (I < R) SORT1(I, R);
+}
+
+const LIESTE& EINTRAG(int nr) {
+  static LIESTE leer;
+  if (INDEX_BELEGT && nr >= 1 && nr <= INDEXPLAETZE) return *LISTENARRAY[nr - 1];
+  FUELLER(leer);
+  return leer;
+}
+
+LIESTE& GEWAEHLT() {
+  static LIESTE leer;
+  if (INDEX_BELEGT && AKTUELL >= 1 && AKTUELL <= INDEXPLAETZE) return *LISTENARRAY[AKTUELL - 1];
+  FUELLER(leer);
+  return leer;
+}
+
+// Stored recipes always have a name that is neither LEER nor empty (the
+// entry refuses both), so the filler name marks the filler entries.
+bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == FUELLNAME; }
+
+void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) {
+  static REZEPTTEXT LADESATZ;
+  MAXVAR = static_cast<int>(datei.ANZAHL());
+  N = 0;
+  for (long n = 0; n < MAXVAR; ++n) {
+    datei.SUCHEN(n);
+    datei.LESEN(&LADESATZ);
+    LISTENPUFF = LADESATZ.LISTE;
+    if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(LISTENPUFF.EIGNUNG[filter - 1]))
+      continue;
+    if (N >= INDEXPLAETZE) {
+      // The index is full: the rest of the file is not listed.
+      int x = SPALTE(), y = ZEILE();
+      GEHEZU(1, 7);
+      SCHREIBE(" Es können nur "_cp);
+      SCHREIBE_ZAHL(INDEXPLAETZE);
+      SCHREIBE(" Rezepte angezeigt werden."_cp);
+      WARTE(2000);
+      GEHEZU(1, 7);
+      LOESCHE_ZEILENREST();
+      GEHEZU(x, y);
+      break;
+    }
+    if (position_neu) LISTENPUFF.POSITION = static_cast<uint16_t>(n);
+    *LISTENARRAY[N] = LISTENPUFF;
+    ++N;
+    if (zaehler) {
+      GEHEZU(1, 4);
+      SCHREIBE(" Lese Nr. :");
+      SCHREIBE_ZAHL(N, 5);
+    }
+  }
+}
+
+bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  if (datei.FEHLER() != 0) return false;
+  datei.PRUEFEN(true);
+  datei.SUCHEN(nr);
+  datei.LESEN(&satz);
+  datei.SCHLIESSEN();
+  return true;
+}
+
+namespace {
+
+// The whole recipe file as bytes, cut to whole records; false if missing.
+bool DATEI_HOLEN(std::string& inhalt) {
+  int fehler = DATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, inhalt);
+  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
+    inhalt.clear();
+    return false;
+  }
+  if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
+  inhalt.resize(inhalt.size() / SATZGROESSE * SATZGROESSE);
+  return true;
+}
+
+void DATEI_ABLEGEN(const std::string& inhalt) {
+  int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size());
+  if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
+}
+
+}  // namespace
+
+void REZEPT_SPEICHERN(REZEPTTEXT& satz) {
+  std::string inhalt;
+  DATEI_HOLEN(inhalt);
+  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
+  long nr = satz.LISTE.POSITION;
+  if (nr >= anzahl) {
+    nr = anzahl;
+    satz.LISTE.POSITION = static_cast<uint16_t>(nr);
+    inhalt.append(reinterpret_cast<const char*>(&satz), SATZGROESSE);
+  } else {
+    inhalt.replace(nr * SATZGROESSE, SATZGROESSE, reinterpret_cast<const char*>(&satz),
+                   SATZGROESSE);
+  }
+  DATEI_ABLEGEN(inhalt);
+}
+
+void REZEPT_ENTFERNEN(long d) {
+  std::string inhalt;
+  DATEI_HOLEN(inhalt);
+  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
+  if (d >= 0 && d < anzahl) {
+    inhalt.erase(d * SATZGROESSE, SATZGROESSE);
+    for (long n = d; n < anzahl - 1; ++n) {
+      REZEPTTEXT satz;
+      std::memcpy(&satz, inhalt.data() + n * SATZGROESSE, SATZGROESSE);
+      satz.LISTE.POSITION = static_cast<uint16_t>(n);
+      std::memcpy(inhalt.data() + n * SATZGROESSE, &satz, SATZGROESSE);
+    }
+  }
+  DATEI_ABLEGEN(inhalt);
+}
+
+// ------------------------------------------------------------- messages ----
+
+unsigned char DATEI_FEHLT_MELDUNG() {
+  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
+  SCHREIBEZEILE(" geben Sie den richtigen Suchpfad ein oder brechen");
+  SCHREIBEZEILE(" Sie diesen Programmteil mit  " + ANF + " Esc " + ANF + "  ab.");
+  SCHREIBEZEILE();
+  SCHREIBE(" Taste drücken..."_cp);
+  unsigned char t;
+  do {
+    t = TASTE_LESEN();
+  } while (t != TASTE::ESC && t < 32);
+  FENSTERZU();
+  return t;
+}
+
+void KEINE_REZEPTE_MELDUNG() {
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Keine Rezepte gefunden. Programmteil wird ");
+  SCHREIBEZEILE(" abgebrocken.");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Taste drücken..."_cp);
+  TASTE_ABWARTEN();
+}
+
+void DATEN_SCHREIBEN(std::string_view text) {
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u == 7 || u == 8 || u == 10 || u == 13) {
+      int x1, y1, x2, y2;
+      AKTUELLES_FENSTER(x1, y1, x2, y2);
+      WIEDERHOLE_ZEICHEN(c, 1);
+      if (SPALTE() < x2 - x1 + 1) GEHEZU(SPALTE() + 1, ZEILE());
+    } else {
+      SCHREIBE(c);
+    }
+  }
+}
+
+// --------------------------------------------------------------- display ----
+
+void REZEPTE_ZEIGEN() {
+  static const std::string_view SEITEN[KRANKHEITEN + 1] = {
+      HS::SEITE_VON_ANFANG_AN,          HS::SEITE_LACTASEMANGEL,
+      HS::SEITE_ZOELIAKIE,              HS::SEITE_GASTROOESOPHAGEALER_REFLUX,
+      HS::SEITE_OBSTIPATION,            HS::SEITE_LEBER_GALLE_MAGEN,
+      HS::SEITE_GICHT,                  HS::SEITE_DIABETES_MELLITUS,
+      HS::SEITE_HYPERTONIE,             HS::SEITE_HYPERTRIGLYCERINAEMIE,
+      HS::SEITE_HYPERCHOLESTERINAEMIE,  HS::SEITE_UEBERGEWICHT,
+  };
+  do {
+    NOCHMAHL = false;
+    GETSPEICHERPFAD();
+
+    // The condition menu.
+    FENSTERAUF(20, 4, 49, 21, 1, "[  Rezeptausgabe ]", 0, 1);
+    LOESCHE_FENSTER();
+    GEHEZU(1, 1);
+    SCHREIBE("  Auswahl treffen für :"_cp);
+    CURSOROFF();
+    INVERSEON();
+    GEHEZU(1, 16);
+    LOESCHE_ZEILENREST();
+    SCHREIBE("  " + ANF + " Esc " + ANF + " = Abbruch ");
+    INVERSEOFF();
+    int POSY2 = 3;
+    std::string HANDBUCHAUSWAHL;
+    unsigned char FRAGE =
+        MENUE_WAHL(KRANKHEITSTEXT, KRANKHEITEN + 1, 3, POSY2, SEITEN, HANDBUCHAUSWAHL, nullptr);
+    FILTER = POSY2 - 3;
+    FENSTERZU();
+
+    if (FRAGE != TASTE::ESC) {
+      FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+      LOESCHE_FENSTER();
+      SCHREIBEZEILE(" Daten werden gelesen ...");
+      NE();
+      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
+      datei.PRUEFEN(false);
+      datei.OEFFNEN();
+      if (datei.FEHLER() != 0) {
+        FENSTERZU();
+        if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+      } else {
+        datei.PRUEFEN(true);
+        INDEX_LADEN(datei, FILTER, false, true);
+        SCHREIBEZEILE();
+        SCHREIBE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+                 " Rezepten ausgewählt."_cp);
+        SCHREIBEZEILE();
+        datei.SCHLIESSEN();
+        if (N == 0) {
+          KEINE_REZEPTE_MELDUNG();
+          FENSTERZU();
+        } else {
+          GEHEZU(1, 4);
+          SCHREIBE(" Sortiere...              ");
+          SORT1(0, MAXVAR + 1);
+          FENSTERZU();
+          if (AUSWAHL()) {
+            if (!REZEPT_HOLEN(GEWAEHLT().POSITION, REZEPT)) {
+              if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+            } else {
+              UMRECHNEN();
+              ZUBEREITUNG_ZEIGEN();
+            }
+          }
+        }
+      }
+    }
+    DIS();
+  } while (NOCHMAHL);
+}
+
+namespace {
+
+// One row of the recipe list: the entry's name and a mark per condition.
+void LISTENZEILE(int nr, int zeile, bool gewaehlt) {
+  const ANZEIGEART& A = ART();
+  const LIESTE& e = EINTRAG(nr);
+  if (gewaehlt) INVERSEON(); else INVERSEOFF();
+  GEHEZU(1, zeile);
+  if (gewaehlt)
+    SCHREIBE_BREIT(A.BALKEN ? LEER : std::string(40, ' '), 41);
+  else
+    SCHREIBE_BREIT(A.BALKEN ? LEER : std::string(40, ' '), 63);
+  GEHEZU(1, zeile);
+  SCHREIBE_BREIT("", 40 - static_cast<int>(e.NAME.S().size()));
+  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE(' ');
+  for (int k = 0; k < KRANKHEITEN; ++k) SCHREIBE(CODE_PASST(e.EIGNUNG[k]) ? "+ " : "  ");
+  if (gewaehlt) {
+    TEXTFARBE(0 + 16);  // blinking, in the normal colours
+    HINTERGRUNDFARBE(1);
+    SCHREIBE(PFEIL_LINKS);
+  } else {
+    SCHREIBE(' ');
+  }
+  INVERSEOFF();
+}
+
+void LEGENDE() {
+  INVERSEOFF();
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    int spalte = 40 + 2 * k;
+    GEHEZU(spalte, 10);
+    SCHREIBE(PFEIL_HOCH);
+    GEHEZU(spalte, 11);
+    SCHREIBE('\xB3');  // │
+  }
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    int zeile = 11 + k, eigene = 40 + 2 * k;
+    GEHEZU(1, zeile);
+    SCHREIBE_BREIT(KRANKHEITSTEXT[k], 39);
+    for (int x = 40; x < eigene; ++x) SCHREIBE('\xC4');  // ─
+    SCHREIBE('\xD9');                                    // ┘
+    for (int j = k + 1; j <= KRANKHEITEN; ++j) {
+      GEHEZU(40 + 2 * j, zeile);
+      SCHREIBE('\xB3');
+    }
+  }
+}
+
+}  // namespace
+
+bool AUSWAHL() {
+  const ANZEIGEART& A = ART();
+  FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
+  LOESCHE_FENSTER();
+  POSY = ANFANG = AKTUELL = 1;
+  if (MAXVAR < 7) MAXVAR = 7;
+  MAXVAR += 6;
+  // Never more list entries than the index has slots.
+  if (MAXVAR > INDEXPLAETZE) MAXVAR = INDEXPLAETZE;
+
+  INVERSEON();
+  GEHEZU(1, 23);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(A.HINWEISANFANG + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+           "  PgUp  PgDn  Home  End  Enter  Esc");
+  INVERSEOFF();
+  LEGENDE();
+
+  for (;;) {
+    CURSOROFF();
+    for (int i = 0; i < 7; ++i) LISTENZEILE(ANFANG + i, 3 + i, false);
+    LISTENZEILE(AKTUELL, POSY + 2, true);
+    GEHEZU(1, 1);
+    SCHREIBE(" Nr. :");
+    SCHREIBE_ZAHL(AKTUELL, 3);
+    if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
+    LOESCHE_ZEILENREST();
+    if (!A.REZEPTWORT) SCHREIBE("  ");
+    DATEN_SCHREIBEN(EINTRAG(AKTUELL).NAME.S());
+
+    unsigned char FRAGE = TASTE_LESEN();
+    bool gewaehlt = false;
+    if (FRAGE == 0) {
+      switch (TASTE_LESEN()) {
+        case TASTE::RUNTER:
+          if (AKTUELL < MAXVAR) ++AKTUELL;
+          if (POSY < 7) ++POSY;
+          else if (ANFANG < MAXVAR - 6) ++ANFANG;
+          break;
+        case TASTE::HOCH:
+          if (AKTUELL > 1) --AKTUELL;
+          if (POSY > 1) --POSY;
+          else if (ANFANG > 1) --ANFANG;
+          break;
+        case TASTE::POS1:
+          AKTUELL = POSY = ANFANG = 1;
+          break;
+        case TASTE::ENDE:
+          AKTUELL = MAXVAR;
+          ANFANG = MAXVAR - 6;
+          POSY = 7;
+          break;
+        case TASTE::BILDRUNTER:
+          if (ANFANG + 14 < MAXVAR) {
+            ANFANG += 6;
+            AKTUELL += 6;
+          }
+          break;
+        case TASTE::BILDHOCH:
+          if (ANFANG > 6) {
+            AKTUELL -= 6;
+            ANFANG -= 6;
+          }
+          break;
+        case TASTE::F1:
+          HANDBUCH_STARTEN(A.F1_MODUS, A.SEITE);
+          break;
+        case TASTE::F5:
+          RECHNE();
+          break;
+        case TASTE::F9:
+          SETSPEICHERPFAD();
+          NOCHMAHL = true;
+          gewaehlt = true;
+          break;
+        case TASTE::F10:
+          SUCH();
+          break;
+        default:
+          break;
+      }
+    } else if (FRAGE == TASTE::ESC) {
+      FENSTERZU();
+      DIS();
+      PROGRAMM_ENDE(1);
+    } else if (FRAGE == TASTE::ENTER) {
+      gewaehlt = true;
+    }
+    if (!gewaehlt) continue;
+    // A filler row stands for no recipe: Enter on it only rings the bell,
+    // F9 on it starts the next round without a recipe.
+    if (IST_FUELLER(AKTUELL)) {
+      if (NOCHMAHL) {
+        LOESCHE_FENSTER();
+        FENSTERZU();
+        return false;
+      }
+      PIEPS();
+      continue;
+    }
+    LOESCHE_FENSTER();
+    FENSTERZU();
+    return true;
+  }
+}
+
+void SUCH() {
+  const ANZEIGEART& A = ART();
+  FENSTERAUF(9, 10, 71, 15, 1, A.SUCHTITEL, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(A.SUCHFRAGE);
+  SCHREIBE(" >> ");
+  std::string such = EINLESEN2(A.FORM, "", "", 5, 2, 1, ZEICHENBEREICH(32, 255), 40, 4, 1, 1,
+                               A.SEITE);
+  bool gefunden = false;
+  for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
+    if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
+      ANFANG = AKTUELL = slot + 1;
+      POSY = 1;
+      gefunden = true;
+      break;
+    }
+  }
+  if (!gefunden) {
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE(" Kein Rezept mit diesem Namen gefunden");
+    WARTE(3000);
+  }
+  FENSTERZU();
+}
+
+void SKALIEREN(REZEPTTEXT& satz, int16_t& persohnen, long teiler) {
+  if (teiler < 1) teiler = 1;
+  if (persohnen < 1) persohnen = 1;
+  auto rechnen = [&](int32_t wert) -> int32_t {
+    long long r = static_cast<long long>(wert / persohnen) * teiler;
+    return r > INT32_MAX ? INT32_MAX : static_cast<int32_t>(r);
+  };
+  for (ZU& z : satz.ZUTATEN) {
+    if (z.MENGE > 0) z.MENGE = rechnen(z.MENGE);
+    if (z.GESK > 0) z.GESK = rechnen(z.GESK);
+  }
+}
+
+void UMRECHNEN() {
+  const ANZEIGEART& A = ART();
+  FENSTERAUF(10, 10, 70, 15, 1, A.UMRECHNENTITEL, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Bitte geben Sie die Anzahl der Personen ein.");
+  SCHREIBEZEILE();
+  SCHREIBE(A.UMRECHNENFRAGE);
+  SCHREIBE_BREIT("", 7);
+  SCHREIBEZEILE("  Personen");
+  std::string eingabe = EINLESEN2(A.FORM, "", "", 17, 3, 1, ZEICHENBEREICH('0', '9'), 3, 4, 1,
+                                  1, A.SEITE);
+  FENSTERZU();
+  long TEILER = TEXT_ZAHL(eingabe);
+  if (TEILER < 1) TEILER = 1;
+  LIESTE& e = GEWAEHLT();
+  int16_t persohnen = e.PERSOHNEN;
+  SKALIEREN(REZEPT, persohnen, TEILER);
+  e.PERSOHNEN = static_cast<int16_t>(TEILER);
+}
+
+void ZUBEREITUNG_ZEIGEN() {
+  FENSTERAUF(9, 1, 70, 23, 1, "[ Erläuterungen für Zubereitung ]"_cp, 0, 1);
+  for (;;) {
+    INVERSEOFF();
+    LOESCHE_FENSTER();
+    INVERSEON();
+    GEHEZU(1, 21);
+    LOESCHE_ZEILENREST();
+    SCHREIBE(" F1   F3=drucken    F5    Esc ");
+    TEXTFARBE(1 + 16);
+    SCHREIBE(PFEIL_RECHTS);
+    INVERSEON();
+    SCHREIBE(" F2");
+    INVERSEOFF();
+    for (int r = 0; r < TEXTZEILEN; ++r) {
+      GEHEZU(1, r + 1);
+      DATEN_SCHREIBEN(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+    }
+    GEHEZU(1, 1);
+    CURSORON();
+    unsigned char t = TASTE_LESEN();
+    if (t == TASTE::ESC) break;
+    if (t != 0) continue;
+    switch (TASTE_LESEN()) {
+      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
+      case TASTE::F2: ZUTATEN_ZEIGEN(); break;
+      case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F5: RECHNE(); break;
+      default: break;
+    }
+  }
+  FENSTERZU();
+}
+
+void ZUTATEN_ZEIGEN() {
+  FENSTERAUF(7, 2, 74, 23, 1, "[ ZUTATEN ZEIGEN ]", 0, 1);
+  INVERSEOFF();
+  LOESCHE_FENSTER();
+  const LIESTE& e = GEWAEHLT();
+  GEHEZU(13, 1);
+  SCHREIBE("Rezept : ");
+  DATEN_SCHREIBEN(e.NAME.S());
+  int AK = 1;
+  POSY = ANFANG = 1;
+  GEHEZU(1, 2);
+  SCHREIBE_BREIT("Bezeichnung", 40);
+  GEHEZU(1, 2);
+  SCHREIBE(" Für "_cp + std::to_string(e.PERSOHNEN) + " Person /en");
+  GEHEZU(42, 2);
+  SCHREIBE_BREIT("Gramm", 6);
+  GEHEZU(55, 2);
+  SCHREIBE_BREIT("Kcal", 8);
+  INVERSEON();
+  GEHEZU(1, 20);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F1  F3=drucken  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+           "  PgUp  PgDn  Home  End  Esc ");
+  TEXTFARBE(1 + 16);
+  SCHREIBE(PFEIL_RECHTS);
+  INVERSEON();
+  SCHREIBE(" F2");
+  INVERSEOFF();
+  CURSOROFF();
+
+  auto zeile = [](int nr, int y, bool gewaehlt) {
+    const ZU& z = REZEPT.ZUTATEN[nr - 1];
+    if (gewaehlt) INVERSEON(); else INVERSEOFF();
+    GEHEZU(1, y);
+    SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
+    GEHEZU(1, y);
+    DATEN_SCHREIBEN(z.TEXT.S());
+    GEHEZU(42, y);
+    SCHREIBE_ZAHL(z.MENGE, 10);
+    GEHEZU(55, y);
+    SCHREIBE_ZAHL(z.GESK, 10);
+    INVERSEOFF();
+  };
+
+  for (;;) {
+    INVERSEOFF();
+    GEHEZU(1, 1);
+    SCHREIBE(" Nr. :");
+    SCHREIBE_ZAHL(AK, 4);
+    for (int i = 0; i < 15; ++i) zeile(ANFANG + i, 4 + i, false);
+    zeile(AK, POSY + 3, true);
+    unsigned char t = TASTE_LESEN();
+    if (t == TASTE::ESC) break;
+    if (t != 0) continue;
+    bool ende = false;
+    switch (TASTE_LESEN()) {
+      case TASTE::RUNTER:
+        if (AK < ZUTATENZEILEN) ++AK;
+        if (POSY < 15) ++POSY;
+        else if (ANFANG < 36) ++ANFANG;
+        break;
+      case TASTE::HOCH:
+        if (AK > 1) --AK;
+        if (POSY > 1) --POSY;
+        else if (ANFANG > 1) --ANFANG;
+        break;
+      case TASTE::POS1:
+        AK = POSY = ANFANG = 1;
+        break;
+      case TASTE::ENDE:
+        AK = 50;
+        ANFANG = 36;
+        POSY = 15;
+        break;
+      case TASTE::BILDRUNTER:
+        if (ANFANG < 22) {
+          ANFANG += 14;
+          AK += 14;
+        }
+        break;
+      case TASTE::BILDHOCH:
+        if (ANFANG > 14) {
+          AK -= 14;
+          ANFANG -= 14;
+        }
+        break;
+      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
+      case TASTE::F2: ende = true; break;
+      case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F5: RECHNE(); break;
+      default: break;
+    }
+    if (ende) break;
+  }
+  FENSTERZU();
+  CURSORON();
+}
+
+// --------------------------------------------------------------- printer ----
+
+std::string BREIT(std::string_view text, int breite) {
+  std::string s;
+  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
+  s += text;
+  return s;
+}
+
+std::string BREIT(long zahl, int breite) { return BREIT(std::to_string(zahl), breite); }
+
+long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
+
+bool DRUCKER_BEREIT() {
+  for (;;) {
+    DRUCKE_ZEILE("");
+    if (DRUCKER_FEHLER() == 0) return true;
+    FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
+    LOESCHE_FENSTER();
+    SCHREIBEZEILE();
+    SCHREIBEZEILE(" " + ANF + " DRUCKERFEHLER " + ANF + "...");
+    SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und betätigen dann"_cp);
+    SCHREIBEZEILE(" die Eingabetaste. " + ANF + " Esc " + ANF + " beendet diesen Programmteil");
+    unsigned char t;
+    do {
+      t = TASTE_ABWARTEN();
+    } while (t != TASTE::ENTER && t != TASTE::ESC);
+    FENSTERZU();
+    if (t == TASTE::ESC) return false;
+  }
+}
+
+void DRUCKZEILE(std::string_view text) {
+  DRUCKE_ZEILE(text);
+  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(DRUCKER_FEHLER(), "PRN");
+}
+
+void SEITENENDE() { DRUCKZEILE("\r\f"); }
+
+void DRUCKEN() {
+  if (!DRUCKER_BEREIT()) return;
+  const LIESTE& e = GEWAEHLT();
+  const std::string name = e.NAME.S();
+  int SEITE = 1;
+
+  DRUCKZEILE(BREIT(SEITE, 40));
+  DRUCKZEILE("");
+  DRUCKZEILE(" Rezept " + name);
+  DRUCKZEILE("");
+  DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+             std::to_string(e.PERSOHNEN) + " Portionen.");
+  DRUCKZEILE("");
+  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
+             BREIT("KJoule", 12));
+  DRUCKZEILE("");
+  for (const ZU& z : REZEPT.ZUTATEN) {
+    if (z.TEXT == LEER) continue;
+    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
+               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+  }
+  SEITENENDE();
+  ++SEITE;
+
+  DRUCKZEILE("");
+  DRUCKZEILE(BREIT(SEITE, 40));
+  DRUCKZEILE("");
+  DRUCKZEILE(" Rezept " + name + " Zubereitung");
+  DRUCKZEILE("");
+  for (const auto& zeile : REZEPT.ZUBEREITUNG) {
+    DRUCKZEILE(std::string(10, ' ') + std::string(zeile, 60));
+    DRUCKZEILE("");
+  }
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    unsigned char code = e.EIGNUNG[k - 1];
+    DRUCKZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+  }
+  SEITENENDE();
+}

@@ -1,0 +1,260 @@
+// The main menu as a user meets it: the real hauptprg on a pseudo-terminal,
+// read back through libvterm, keys as xterm sends them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PLATTFORM.h"
+#include "vterm_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string BIN = BIN_DIR;
+
+void schreib(const fs::path& p, const std::string& inhalt) {
+  std::ofstream f(p, std::ios::binary);
+  f << inhalt;
+}
+
+// A path file with the three given paths (code page 437 bytes).
+std::string pfaddatei(const std::string& a, const std::string& b, const std::string& c) {
+  std::string d(240, '\0');
+  const std::string* p[] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    d[i * 80] = static_cast<char>(p[i]->size());
+    d.replace(i * 80 + 1, p[i]->size(), *p[i]);
+  }
+  return d;
+}
+
+struct Bild {
+  std::vector<PTY_ZELLE> zellen;
+};
+
+Bild schnappschuss(const PTY_SITZUNG& s) {
+  Bild b;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) b.zellen.push_back(s.zelle(x, y));
+  return b;
+}
+
+// Cell for cell: text and colours.
+::testing::AssertionResult gleich(const Bild& a, const Bild& b) {
+  for (std::size_t i = 0; i < a.zellen.size(); ++i) {
+    const auto &p = a.zellen[i], &q = b.zellen[i];
+    if (p.text != q.text || p.fg != q.fg || p.bg != q.bg || p.blinken != q.blinken)
+      return ::testing::AssertionFailure()
+             << "cell (" << i % 80 + 1 << ", " << i / 80 + 1 << "): '" << p.text << "' " << p.fg
+             << "/" << p.bg << " vs '" << q.text << "' " << q.fg << "/" << q.bg;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Hauptmenue : ::testing::Test {
+  TEMP_LAUFWERK laufwerk;
+  fs::path c() const { return laufwerk.pfad(); }
+  PTY_UMGEBUNG env() const {
+    return {{"KOSTILO_LAUFWERK", laufwerk.pfad()},
+            {"KOSTILO_DRUCKER", "datei:C:\\DRUCKER.TXT"}};
+  }
+  // A drive whose path file exists: the menu opens at once.
+  void pfade_anlegen() {
+    schreib(c() / "PFAD.SPA",
+            pfaddatei("C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+  }
+  // A folder of programs holding only hauptprg and, under a child's name,
+  // the test child that opens a window over the screen it inherits.
+  fs::path programme(const std::vector<std::string>& kinder) {
+    fs::path bin = c() / ".." / (fs::path(laufwerk.pfad()).filename().string() + "-bin");
+    fs::create_directories(bin);
+    fs::copy_file(BIN + "/hauptprg", bin / "hauptprg", fs::copy_options::overwrite_existing);
+    for (const auto& k : kinder)
+      fs::copy_file(BIN + "/testkind", bin / k, fs::copy_options::overwrite_existing);
+    eigene_programme = bin;
+    return bin;
+  }
+  void TearDown() override {
+    if (!eigene_programme.empty()) fs::remove_all(eigene_programme);
+  }
+  fs::path eigene_programme;
+};
+
+constexpr int MENUE_X = 17, MENUE_Y = 5;  // outer top-left of the main menu
+
+}  // namespace
+
+TEST_F(Hauptmenue, ErsterStartOeffnetDenPfaddialog) {
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("Pfad und Datei für Zutatenfile"));
+  EXPECT_TRUE(fs::exists(c() / "PFAD.SPA"));
+  EXPECT_EQ(fs::file_size(c() / "PFAD.SPA"), 240u);
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+TEST_F(Hauptmenue, SiehtAusWieEntworfen) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.alternativer_schirm());
+  // The full-screen frame and its title, the waiting text underneath.
+  EXPECT_EQ(s.zelle(1, 1).text, "╔");
+  EXPECT_EQ(s.zelle(80, 25).text, "╝");
+  EXPECT_NE(s.zeile(1).find("[  KOSTILO  FÜR VERSCHIEDENE KRANKHEITEN ]"), std::string::npos);
+  // The menu: double frame, title, lines, black on blue.
+  EXPECT_EQ(s.zelle(MENUE_X, MENUE_Y).text, "╔");
+  EXPECT_EQ(s.zelle(63, 17).text, "╝");
+  EXPECT_EQ(s.zelle(MENUE_X, 10).text, "║");
+  EXPECT_NE(s.zeile(MENUE_Y).find("[  Hauptmenü  ]"), std::string::npos);
+  EXPECT_NE(s.zeile(8).find(" [ R ] ezept eingeben / löschen / bearbeiten"), std::string::npos);
+  EXPECT_NE(s.zeile(11).find(" [ K ] alorienbedarf berechnen"), std::string::npos);
+  EXPECT_EQ(s.zelle(20, 8).fg, 0);
+  EXPECT_EQ(s.zelle(20, 8).bg, 1);
+  EXPECT_EQ(s.zelle(MENUE_X, MENUE_Y).fg, 0);
+  EXPECT_EQ(s.zelle(MENUE_X, MENUE_Y).bg, 1);
+  // The first entry is highlighted: blue on black.
+  EXPECT_NE(s.zeile(7).find(" [ S ] uchen / zeigen / drucken von Rezepten"), std::string::npos);
+  EXPECT_EQ(s.zelle(20, 7).fg, 1);
+  EXPECT_EQ(s.zelle(20, 7).bg, 0);
+  // Shadow: two columns right, one row below, blue on black.
+  for (auto [x, y] : {std::pair{64, 6}, {65, 12}, {65, 18}, {20, 18}}) {
+    EXPECT_EQ(s.zelle(x, y).fg, 1) << x << "," << y;
+    EXPECT_EQ(s.zelle(x, y).bg, 0) << x << "," << y;
+  }
+  EXPECT_EQ(s.zelle(17, 18).bg, 1) << "the shadow starts one column right of the frame";
+  EXPECT_EQ(s.zelle(18, 18).bg, 0);
+  EXPECT_FALSE(s.cursor_sichtbar());
+}
+
+TEST_F(Hauptmenue, HochAufDemErstenEintragSpringtZumEnde) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::HOCH_APP);
+  ASSERT_TRUE(s.warte_bis([&] { return s.zelle(20, 14).bg == 0; })) << s.bildschirm();
+  EXPECT_NE(s.zeile(14).find(" [ E ] nde des Programms"), std::string::npos);
+  EXPECT_EQ(s.zelle(20, 7).bg, 1) << "the first entry is no longer highlighted";
+  s.sende(PTY_TASTE::RUNTER_APP);
+  ASSERT_TRUE(s.warte_bis([&] { return s.zelle(20, 7).bg == 0; })) << s.bildschirm();
+  EXPECT_EQ(s.zelle(20, 14).bg, 1);
+}
+
+TEST_F(Hauptmenue, TaschenrechnerUndDerSchirmDanach) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  Bild vorher = schnappschuss(s);
+  s.sende(PTY_TASTE::F5);
+  ASSERT_TRUE(s.warte_auf_text("┌─┬─┬─┐")) << s.bildschirm();
+  s.tippe({"7", "*", "6", "="});
+  ASSERT_TRUE(s.warte_auf_text("42.000")) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_bis_weg("42.000")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(gleich(vorher, schnappschuss(s)));
+  // Alt+5 works as F5 where the terminal keeps F5 for itself.
+  s.sende("\x1b" "5");
+  ASSERT_TRUE(s.warte_auf_text("┌─┬─┬─┐")) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_bis_weg("┌─┬─┬─┐"));
+}
+
+TEST_F(Hauptmenue, KindprogrammErscheintUeberDemMenueUndGibtEsZurueck) {
+  pfade_anlegen();
+  fs::path bin = programme({"kalbedar"});
+  PTY_SITZUNG s({(bin / "hauptprg").string()}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  Bild vorher = schnappschuss(s);
+  s.sende("k");
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  // The child's window stands over the full-screen frame with "Bitte warten..."
+  // that the menu left when it closed its window.
+  EXPECT_TRUE(s.enthaelt("KOSTILO  FÜR VERSCHIEDENE KRANKHEITEN")) << s.bildschirm();
+  EXPECT_TRUE(s.alternativer_schirm()) << "a child does not switch screens";
+  s.sende("x");
+  ASSERT_TRUE(s.warte_bis_weg("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]"));
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(gleich(vorher, schnappschuss(s)));
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+TEST_F(Hauptmenue, EscBeendetUndStelltDasTerminalWiederHer) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+  EXPECT_FALSE(s.alternativer_schirm());
+  EXPECT_TRUE(s.cursor_sichtbar());
+  EXPECT_FALSE(s.enthaelt("Hauptmenü"));
+}
+
+TEST_F(Hauptmenue, ZuKurzePfaddateiEndetMitLaufzeitfehler) {
+  schreib(c() / "PFAD.SPA", std::string(100, '\0'));
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  int code = s.warte_auf_ende();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1);
+  EXPECT_FALSE(s.alternativer_schirm());
+  EXPECT_TRUE(s.cursor_sichtbar());
+  EXPECT_TRUE(s.enthaelt("Laufzeitfehler 100 (Lesefehler) in PFAD.SPA")) << s.bildschirm();
+}
+
+// A hand-edited path file with control bytes and an ESC sequence: the path
+// dialog shows them as glyphs and the terminal never acts on them.
+TEST_F(Hauptmenue, SteuerzeichenInPfadenSindNurGlyphen) {
+  std::string boese = "C:\\\x1b[2J\x1b]0;x\x07\x0e\x9b" "1mZ.LST";
+  schreib(c() / "PFAD.SPA", pfaddatei(boese, "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende("a");
+  ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Zuteatenfile")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  // ESC shows as ←, BEL as •, SO as ♫, CSI (0x9B) as ¢.
+  EXPECT_TRUE(s.enthaelt("C:\\←[2J←]0;x•♫¢1mZ.LST")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("[  KOSTILO  FÜR VERSCHIEDENE KRANKHEITEN ]")) << "screen was cleared";
+  EXPECT_EQ(s.pieptoene(), 0);
+  // No raw control byte of the data reached the terminal.
+  EXPECT_EQ(s.ausgabe().find("\x1b[2J\x1b]"), std::string::npos);
+  EXPECT_EQ(s.ausgabe().find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(s.ausgabe().find('\x0e'), std::string::npos);
+}
+
+// Programs are looked up only beside the running executable: a file in the
+// drive named like a child is never run.
+TEST_F(Hauptmenue, ProgrammImLaufwerkWirdNieGestartet) {
+  pfade_anlegen();
+  fs::path bin = programme({});
+  fs::path marke = c() / "GESTARTET";
+  for (const char* name : {"kalbedar", "KALBEDAR.EXE", "kalbedar.exe"}) {
+    schreib(c() / name, "#!/bin/sh\ntouch '" + marke.string() + "'\n");
+    chmod((c() / name).c_str(), 0755);
+  }
+  PTY_SITZUNG s({(bin / "hauptprg").string()}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()},
+                                                 {"PATH", laufwerk.pfad() + ":/usr/bin:/bin"}},
+                laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende("k");  // no kalbedar beside hauptprg: passed over without a message
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]"));
+  ASSERT_TRUE(s.warte_auf_ruhe(300));
+  EXPECT_FALSE(fs::exists(marke));
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}

@@ -1,0 +1,152 @@
+// Starting a sibling program: name mapping, where it is looked up, the
+// argument vector, the screen image handed over (PLATFORM.md, "Child
+// programs").  The child here is a small shell script.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PLATTFORM.h"
+#include "TERMINAL.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lies(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A program folder with a script under the given name that records its
+// arguments, its environment variable and the image it was handed.
+struct KIND_TEST : ::testing::Test {
+  fs::path wurzel;
+  fs::path bin;
+  std::string altes_verzeichnis;
+
+  void SetUp() override {
+    char vorlage[] = "/tmp/kostilo-kind-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    wurzel = fs::canonical(vorlage);
+    bin = wurzel / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(wurzel / "daten");
+    altes_verzeichnis = PROGRAMMVERZEICHNIS();
+    PROGRAMMVERZEICHNIS_SETZEN(bin.string());
+    STARTE_PROGRAMM_ABFANGEN(nullptr);
+    KOPFLOS_STARTEN();
+    ENDE_WIRFT(true);
+  }
+  void TearDown() override {
+    PROGRAMMVERZEICHNIS_SETZEN(altes_verzeichnis);
+    std::error_code ec;
+    fs::remove_all(wurzel, ec);
+  }
+
+  void skript(const fs::path& wo, const std::string& name) {
+    fs::path p = wo / name;
+    std::ofstream f(p);
+    f << "#!/bin/sh\n"
+      << "out='" << (wurzel / "protokoll").string() << "'\n"
+      << "echo \"name=$0\" > \"$out\"\n"
+      << "for a in \"$@\"; do echo \"arg=$a\" >> \"$out\"; done\n"
+      << "echo \"fd=$KOSTILO_BILD_FD\" >> \"$out\"\n"
+      << "cat /proc/$$/fd/$KOSTILO_BILD_FD > '" << (wurzel / "bild").string() << "'\n";
+    f.close();
+    ::chmod(p.c_str(), 0755);
+  }
+  std::string protokoll() { return lies(wurzel / "protokoll"); }
+};
+
+}  // namespace
+
+TEST_F(KIND_TEST, NameArgumenteUndBild) {
+  skript(bin, "rezeptpr");
+  // Something on the screen, cursor at (7, 3), hidden.
+  GEHEZU(1, 1);
+  SETZE_ATTRIBUT(0x1E);
+  SCHREIBE("Hauptmenü"_cp);
+  GEHEZU(7, 3);
+  CURSORFORM(0x20, 0);
+
+  STARTE_PROGRAMM("REZEPTPR.EXE", "  REZEPTE_ZEIGEN   Äpfel "_cp);
+  std::string p = protokoll();
+  EXPECT_NE(p.find((bin / "rezeptpr").string() + "\n"), std::string::npos) << p;
+  EXPECT_NE(p.find("arg=REZEPTE_ZEIGEN\narg=Äpfel\nfd="), std::string::npos)
+      << "blank-separated words, UTF-8\n" << p;
+  EXPECT_EQ(p.find("arg=\n"), std::string::npos) << "no empty words";
+
+  std::string bild = lies(wurzel / "bild");
+  ASSERT_EQ(bild.size(), static_cast<std::size_t>(UEBERGABEGROESSE));
+  EXPECT_EQ(std::memcmp(bild.data(), &BILDSCHIRM(), BILDGROESSE), 0) << "the screen image";
+  EXPECT_EQ(static_cast<unsigned char>(bild[1]), 0x1E) << "attribute of cell (1,1)";
+  EXPECT_EQ(bild[BILDGROESSE], 7);
+  EXPECT_EQ(bild[BILDGROESSE + 1], 3);
+  EXPECT_EQ(bild[BILDGROESSE + 2], 0) << "cursor hidden";
+  // Nothing of the hand-over is left in our environment.
+  EXPECT_EQ(std::getenv(BILD_FD_VARIABLE), nullptr);
+}
+
+TEST_F(KIND_TEST, NameOhneEndungUndGrossKlein) {
+  skript(bin, "hbansehn");
+  STARTE_PROGRAMM("HbAnSeHn", "Z 43");
+  EXPECT_NE(protokoll().find("arg=Z\narg=43\n"), std::string::npos) << protokoll();
+}
+
+TEST_F(KIND_TEST, NurImProgrammverzeichnis) {
+  // A file planted in the current directory (the data directory) never runs.
+  skript(wurzel / "daten", "zutatprg");
+  ASSERT_EQ(::chdir((wurzel / "daten").c_str()), 0);
+  STARTE_PROGRAMM("ZUTATPRG.EXE", "");
+  EXPECT_FALSE(fs::exists(wurzel / "protokoll"));
+  ASSERT_EQ(::chdir("/"), 0);
+}
+
+TEST_F(KIND_TEST, PfadeImNamenWerdenAbgewiesen) {
+  skript(bin, "rezeptpr");
+  fs::create_directories(bin / "unter");
+  skript(bin / "unter", "kind");
+  skript(wurzel, "kind");
+  for (const char* name : {"unter/kind", "unter\\kind", "..\\kind.exe", "../kind", "C:\\REZEPTPR.EXE",
+                           "/bin/sh", ".", "..", ""}) {
+    STARTE_PROGRAMM(name, "x");
+    EXPECT_FALSE(fs::exists(wurzel / "protokoll")) << name;
+  }
+}
+
+TEST_F(KIND_TEST, FehlendesKindWirdUebergangen) {
+  STARTE_PROGRAMM("GIBTSNICHT.EXE", "a b");
+  std::ofstream(bin / "keinexe") << "#!/bin/sh\ntouch '" << (wurzel / "protokoll").string() << "'\n";
+  ::chmod((bin / "keinexe").c_str(), 0644);  // not executable
+  STARTE_PROGRAMM("KEINEXE.EXE", "");
+  EXPECT_FALSE(fs::exists(wurzel / "protokoll"));
+}
+
+TEST_F(KIND_TEST, HakenStattStart) {
+  skript(bin, "rezeptpr");
+  std::string name, zeile;
+  STARTE_PROGRAMM_ABFANGEN([&](const std::string& n, const std::string& z) {
+    name = n;
+    zeile = z;
+  });
+  STARTE_PROGRAMM("REZEPTPR.EXE", "REZEPTE_EINGEBEN");
+  STARTE_PROGRAMM_ABFANGEN(nullptr);
+  EXPECT_EQ(name, "rezeptpr");
+  EXPECT_EQ(zeile, "REZEPTE_EINGEBEN");
+  EXPECT_FALSE(fs::exists(wurzel / "protokoll"));
+}
+
+TEST(Programmverzeichnis, IstDasDerLaufendenDatei) {
+  PROGRAMMVERZEICHNIS_SETZEN("");
+  std::string v = PROGRAMMVERZEICHNIS();
+  EXPECT_EQ(v, fs::canonical("/proc/self/exe").parent_path().string());
+}

@@ -1,0 +1,143 @@
+// Tests of the user's command "kostilo": options, choice of the drive and
+// the manual put on a fresh drive.  The command runs as a child without a
+// controlling terminal, so the main menu it starts at the end gives up at
+// once instead of taking over a terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ERGEBNIS {
+  int code;
+  std::string ausgabe;  // stdout and stderr
+};
+
+// Runs bin/kostilo with the arguments; the environment entries NAME=WERT
+// are set (an empty WERT removes the variable).
+ERGEBNIS KOSTILO(const std::vector<std::string>& argumente,
+                 const std::vector<std::pair<std::string, std::string>>& umgebung = {}) {
+  fs::path aus = fs::temp_directory_path() / ("kostilo-aus-" + std::to_string(getpid()));
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    FILE* f = std::freopen(aus.c_str(), "w", stdout);
+    if (f == nullptr || dup2(fileno(stdout), 2) < 0) _exit(120);
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) _exit(121);
+    for (const auto& [name, wert] : umgebung) {
+      if (wert.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), wert.c_str(), 1);
+    }
+    std::string programm = std::string(BIN_DIR) + "/kostilo";
+    std::vector<char*> argv{programm.data()};
+    std::vector<std::string> kopie = argumente;
+    for (auto& a : kopie) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(programm.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream ein(aus);
+  std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  fs::remove(aus);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+std::string INHALT(const fs::path& p) {
+  std::ifstream ein(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+}
+
+class KostiloTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char vorlage[] = "/tmp/kostilo-befehl-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    ORT = vorlage;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(ORT, ec);
+  }
+  fs::path HANDBUCH_IN(const fs::path& laufwerk) {
+    return laufwerk / "KOSTDAT" / "LST" / "HANDBUCH.LST";
+  }
+  fs::path ORT;
+};
+
+TEST_F(KostiloTest, HilfeUndVersion) {
+  ERGEBNIS h = KOSTILO({"--help"});
+  EXPECT_EQ(h.code, 0);
+  EXPECT_NE(h.ausgabe.find("Aufruf: kostilo [--laufwerk VERZEICHNIS]"), std::string::npos);
+  ERGEBNIS v = KOSTILO({"--version"});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.ausgabe, std::string("kostilo ") + KOSTILO_VERSION + "\n");
+}
+
+TEST_F(KostiloTest, FalscheAngabenWerdenAbgewiesen) {
+  for (std::vector<std::string> a : {std::vector<std::string>{"--unsinn"},
+                                     std::vector<std::string>{"--laufwerk"},
+                                     std::vector<std::string>{"--laufwerk="}}) {
+    ERGEBNIS e = KOSTILO(a);
+    EXPECT_EQ(e.code, 2) << a[0];
+    EXPECT_EQ(e.ausgabe.rfind("kostilo: ", 0), 0u) << e.ausgabe;
+  }
+}
+
+// Where the drive is: option, then $KOSTILO_LAUFWERK, then the XDG folders.
+TEST_F(KostiloTest, LaufwerkWirdAngelegtUndBekommtDasHandbuch) {
+  struct FALL {
+    std::vector<std::string> argumente;
+    std::vector<std::pair<std::string, std::string>> umgebung;
+    fs::path laufwerk;
+  };
+  const std::vector<FALL> faelle = {
+      {{"--laufwerk", (ORT / "a" / "b").string()},
+       {{"KOSTILO_LAUFWERK", (ORT / "nicht").string()}},
+       ORT / "a" / "b"},
+      {{"--laufwerk=" + (ORT / "c").string()}, {}, ORT / "c"},
+      {{}, {{"KOSTILO_LAUFWERK", (ORT / "d").string()}}, ORT / "d"},
+      {{}, {{"KOSTILO_LAUFWERK", ""}, {"XDG_DATA_HOME", (ORT / "xdg").string()}},
+       ORT / "xdg" / "kostilo"},
+      {{},
+       {{"KOSTILO_LAUFWERK", ""}, {"XDG_DATA_HOME", ""}, {"HOME", (ORT / "heim").string()}},
+       ORT / "heim" / ".local" / "share" / "kostilo"},
+  };
+  const std::string handbuch = INHALT(HANDBUCH_LST);
+  ASSERT_FALSE(handbuch.empty());
+  for (const FALL& f : faelle) {
+    KOSTILO(f.argumente, f.umgebung);
+    EXPECT_TRUE(fs::is_directory(f.laufwerk)) << f.laufwerk;
+    EXPECT_EQ(INHALT(HANDBUCH_IN(f.laufwerk)), handbuch) << f.laufwerk;
+  }
+  EXPECT_FALSE(fs::exists(ORT / "nicht"));
+}
+
+TEST_F(KostiloTest, VorhandenesHandbuchBleibt) {
+  fs::create_directories(ORT / "kostdat" / "lst");
+  std::ofstream(ORT / "kostdat" / "lst" / "handbuch.lst") << "eigenes";
+  KOSTILO({"--laufwerk", ORT.string()});
+  EXPECT_EQ(INHALT(ORT / "kostdat" / "lst" / "handbuch.lst"), "eigenes");
+  EXPECT_FALSE(fs::exists(HANDBUCH_IN(ORT)));
+}
+
+TEST_F(KostiloTest, LaufwerkDasKeinVerzeichnisIst) {
+  std::ofstream(ORT / "datei") << "x";
+  ERGEBNIS e = KOSTILO({"--laufwerk", (ORT / "datei").string()});
+  EXPECT_EQ(e.code, 1);
+  EXPECT_NE(e.ausgabe.find("kann nicht angelegt werden"), std::string::npos) << e.ausgabe;
+}
+
+}  // namespace

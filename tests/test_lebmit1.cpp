@@ -1,0 +1,268 @@
+// Product table: record layout, loading, saving, sorting and collation.
+#include <string>
+#include <vector>
+
+#include "test_lebmit1.h"
+
+namespace {
+
+TEST(Lebmit1Satz, RecordLayoutIsByteExact) {
+  EXPECT_EQ(sizeof(TYPE_TABELLE), 61u);
+  EXPECT_EQ(offsetof(TYPE_TABELLE, TEXT), 0u);
+  EXPECT_EQ(offsetof(TYPE_TABELLE, KCAL), 41u);
+  EXPECT_EQ(offsetof(TYPE_TABELLE, KJOULE), 45u);
+  EXPECT_EQ(offsetof(TYPE_TABELLE, TEIL), 50u);
+  // A length byte beyond the capacity is taken at most to the capacity.
+  TYPE_TABELLE s{};
+  s.KCAL.LAENGE = 200;
+  s.KCAL.ZEICHEN[0] = '1';
+  s.KCAL.ZEICHEN[1] = '2';
+  s.KCAL.ZEICHEN[2] = '3';
+  EXPECT_EQ(s.KCAL.S(), "123");
+}
+
+TEST(Lebmit1Sortierung, CollationByPlainBytes) {
+  struct FALL {
+    const char* a;
+    const char* b;
+  } faelle[] = {
+      {"APFEL", "APFELSAFT"}, {"ZWIEBEL", "ÄPFEL"},  {"ÄPFEL", "ÖL"},  {"ÖL", "ÜBER"},
+      {" APFEL", "APFEL"},     {"1 EI", "APFEL"},    {"A B", "AB"},    {"ÜBER", "░"},
+      {"ZZZ", "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"}, {"░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░", "ß"},
+  };
+  for (const auto& f : faelle) {
+    std::string a = CP437_AUS_UTF8(f.a), b = CP437_AUS_UTF8(f.b);
+    EXPECT_TRUE(NAME_KLEINER(a, b)) << f.a << " < " << f.b;
+    EXPECT_FALSE(NAME_KLEINER(b, a)) << f.b << " !< " << f.a;
+  }
+  EXPECT_FALSE(NAME_KLEINER("APFEL", "APFEL"));
+  EXPECT_TRUE(UNTER_LEER("ZWIEBEL"));
+  EXPECT_FALSE(UNTER_LEER(LEER));
+  EXPECT_FALSE(UNTER_LEER("ßIRUP"_cp));
+}
+
+TEST(Lebmit1Zahl, NumberTexts) {
+  struct FALL {
+    const char* text;
+    long wert;
+  } faelle[] = {{"85", 85}, {" 85", 85}, {"  1", 1}, {"░░░", 0}, {"", 0}, {"8 5", 0}, {"12a", 0}, {"419", 419}};
+  for (const auto& f : faelle) EXPECT_EQ(TEXT_ZAHL(CP437_AUS_UTF8(f.text)), f.wert) << f.text;
+}
+
+class Lebmit1Datei : public ZUTATEN_TEST {};
+
+TEST_F(Lebmit1Datei, SortedFileLoadsAndSavesByteIdentically) {
+  // Written by hand, with odd bytes behind every length.
+  std::vector<TYPE_TABELLE> saetze = {
+      PRODUKT("APFEL", "52", " 218", 'x'), PRODUKT("APFELSAFT", "48", "201", '\x07'),
+      PRODUKT("BROT", "250", "1047", '\xFF'), PRODUKT("ZWIEBEL", "28", " 117", 'q'),
+      PRODUKT("ÄPFEL GETROCKNET", "250", "1047", 'z'),
+  };
+  saetze[2].TEIL[1] = EIGNUNG_UNGEEIGNET;
+  saetze[3].TEIL[10] = EIGNUNG_BESONDERS;
+  DATEI_SCHREIBEN(saetze);
+  std::string vorher = DATEI_ROH();
+
+  OPEN_ZUTATEN();
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 4);
+  EXPECT_EQ(LEBMIT1::ANZAHL, 5);
+  EXPECT_EQ(MAXTEST, 500);
+  EXPECT_EQ(GEOEFFNET, 2);
+  EXPECT_TRUE(IST_LEER(SLOT(MAXTEST)));
+  SORT(0, MAXTEST);  // marks the table as changed
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(GEOEFFNET, 1);
+  EXPECT_EQ(DATEI_ROH(), vorher);
+  EXPECT_EQ(ZUTATENTABELLE[0], nullptr);
+}
+
+TEST_F(Lebmit1Datei, UnsortedFileWithFillersIsSavedSortedAndComplete) {
+  DATEI_SCHREIBEN({PRODUKT("ZWIEBEL"), FUELLER(), PRODUKT("APFEL"), PRODUKT("ÄPFEL"), FUELLER(),
+                   PRODUKT("1 EI")});
+  OPEN_ZUTATEN();
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 0);  // the count stops at the first filler
+  EXPECT_EQ(NAME(2), "APFEL");         // the records behind it are loaded all the same
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"1 EI", "APFEL", "ZWIEBEL", "ÄPFEL"}));
+}
+
+TEST_F(Lebmit1Datei, CountOfProducts) {
+  struct FALL {
+    const char* name;
+    std::vector<TYPE_TABELLE> saetze;
+    int anzahl;
+  };
+  std::vector<FALL> faelle = {
+      {"empty file", {}, -1},
+      {"one product", {PRODUKT("APFEL")}, 0},
+      {"ending in fillers", {PRODUKT("A"), PRODUKT("B"), FUELLER(), FUELLER()}, 1},
+      {"filler first", {FUELLER(), PRODUKT("A")}, -1},
+  };
+  for (const auto& f : faelle) {
+    DATEI_SCHREIBEN(f.saetze);
+    OPEN_ZUTATEN();
+    EXPECT_EQ(ANZAHL_DER_EINTRAEGE, f.anzahl) << f.name;
+    CLOSE_ZUTATEN();
+  }
+}
+
+TEST_F(Lebmit1Datei, ExactlyMaxtestRecordsLoadOneMoreStops) {
+  std::vector<TYPE_TABELLE> saetze;
+  for (int i = 0; i < 500; ++i) saetze.push_back(PRODUKT("P" + std::to_string(1000 + i)));
+  DATEI_SCHREIBEN(saetze);
+  OPEN_ZUTATEN();
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 499);
+  EXPECT_EQ(NAME(499), "P1499");
+  EXPECT_TRUE(IST_LEER(SLOT(500)));
+  CLOSE_ZUTATEN();
+
+  saetze.push_back(PRODUKT("P9999"));
+  DATEI_SCHREIBEN(saetze);
+  std::string vorher = DATEI_ROH();
+  try {
+    OPEN_ZUTATEN();
+    FAIL() << "the program should have ended";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_TRUE(GEZEIGT("Die Zutatendatei hat   501 Einträge"));
+  EXPECT_TRUE(GEZEIGT("Es können nur 500 Einträge gelesen werden"));
+  EXPECT_EQ(DATEI_ROH(), vorher);
+}
+
+TEST_F(Lebmit1Datei, MissingFileDialog) {
+  TASTEN->text("x");  // any character ends the dialog
+  OPEN_ZUTATEN();
+  EXPECT_FALSE(DATEI_EXISTIERT("C:\\ZUTATEN.LST"));  // any other key: no file
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 0);
+  EXPECT_EQ(GEOEFFNET, 2);
+  CLOSE_ZUTATEN();
+
+  TASTEN->erweitert(TASTE::F1);  // the scan code counts as a character too
+  OPEN_ZUTATEN();
+  CLOSE_ZUTATEN();
+  EXPECT_FALSE(DATEI_EXISTIERT("C:\\ZUTATEN.LST"));
+
+  // Enter opens a new, empty file.
+  TASTEN->taste(TASTE::ENTER);
+  OPEN_ZUTATEN();
+  EXPECT_TRUE(DATEI_EXISTIERT("C:\\ZUTATEN.LST"));
+  EXPECT_EQ(DATEI_ROH(), "");
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 0);
+  EXPECT_TRUE(IST_LEER(SLOT(0)));
+  CLOSE_ZUTATEN();
+
+  std::remove((LAUFWERK / "ZUTATEN.LST").c_str());
+  TASTEN->taste(TASTE::ESC);
+  try {
+    OPEN_ZUTATEN();
+    FAIL() << "Esc should end the program";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_EQ(NR, 1);  // all windows closed
+}
+
+TEST_F(Lebmit1Datei, OpeningTwiceAndClosingTwiceOnlyBeep) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL")});
+  OPEN_ZUTATEN();
+  TYPE_TABELLE* slot0 = ZUTATENTABELLE[0];
+  int piep = TASTEN->pieptoene;
+  OPEN_ZUTATEN();
+  EXPECT_EQ(TASTEN->pieptoene, piep + 3);
+  EXPECT_EQ(ZUTATENTABELLE[0], slot0);
+  CLOSE_ZUTATEN();
+  piep = TASTEN->pieptoene;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(TASTEN->pieptoene, piep + 3);
+}
+
+TEST_F(Lebmit1Datei, TooLittleMemoryEndsTheProgram) {
+  SPEICHER_KNAPP_ERZWINGEN(true);
+  TASTEN->taste(' ');  // for the window manager's own notice
+  try {
+    OPEN_ZUTATEN();
+    FAIL();
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  SPEICHER_KNAPP_ERZWINGEN(false);
+  EXPECT_TRUE(GEZEIGT("Speicher zu klein für diese Option"));
+}
+
+TEST_F(Lebmit1Datei, FullDiskRefusesToSaveAndKeepsTheTable) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL")});
+  std::string vorher = DATEI_ROH();
+  OPEN_ZUTATEN();
+  SLOT(1) = PRODUKT("BIRNE");
+  VERAENDERT = true;
+  FREIER_PLATZ_ERZWINGEN(4095);
+  TASTEN->taste('y');  // looked at, not taken
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(GEOEFFNET, 2);
+  EXPECT_EQ(TASTEN->tasten.size(), 1u);
+  TASTEN->tasten.clear();
+  EXPECT_EQ(DATEI_ROH(), vorher);
+  EXPECT_EQ(NAME(1), "BIRNE");
+  FREIER_PLATZ_ERZWINGEN(4096);
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE"}));
+}
+
+TEST_F(Lebmit1Datei, CrashWhileSavingLeavesTheOldFile) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("BIRNE")});
+  std::string vorher = DATEI_ROH();
+  OPEN_ZUTATEN();
+  SLOT(0) = PRODUKT("ZITRONE");
+  SLOT(2) = PRODUKT("MELONE");
+  VERAENDERT = true;
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(70);  // dies after one and a bit records
+  try {
+    CLOSE_ZUTATEN();
+    FAIL() << "a failed save must end the program with the error report";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_NE(e.code, 0);
+  }
+  EXPECT_EQ(DATEI_ROH(), vorher);
+  for (const auto& eintrag : std::filesystem::directory_iterator(LAUFWERK))
+    EXPECT_EQ(eintrag.path().filename().string().find(".neu"), std::string::npos);
+}
+
+TEST_F(Lebmit1Datei, NamesSortingBehindTheFillerAreNeverLost) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("ZWIEBEL")});
+  OPEN_ZUTATEN();
+  // A name that sorts behind the empty slots, put in by hand.
+  SLOT(2) = PRODUKT("ßIRUP");
+  SLOT(3) = PRODUKT("BIRNE");
+  ANZAHL_DER_EINTRAEGE = 3;
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE", "ZWIEBEL", "ßIRUP"}));
+  // Loaded again, it counts as a product and is saved again.
+  OPEN_ZUTATEN();
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 3);
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI().size(), 4u);
+}
+
+TEST_F(Lebmit1Datei, DeletedProductsVanishAtSaving) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("BIRNE"), PRODUKT("KIWI")});
+  OPEN_ZUTATEN();
+  LEERSATZ(SLOT(1));
+  SLOT(4) = PRODUKT("ANANAS");
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"ANANAS", "APFEL", "KIWI"}));
+}
+
+TEST_F(Lebmit1Datei, ClosingUnchangedWritesNothing) {
+  DATEI_SCHREIBEN({PRODUKT("BIRNE"), PRODUKT("APFEL")});  // unsorted on purpose
+  std::string vorher = DATEI_ROH();
+  OPEN_ZUTATEN();
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(DATEI_ROH(), vorher);
+}
+
+}  // namespace

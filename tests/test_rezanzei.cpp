@@ -1,0 +1,503 @@
+// The recipe module: record layout, loading and sorting the index, the file
+// writes and their crash safety, scaling, suitability, the recipe list and
+// search, and the printout.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FELD.h"
+#include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+#include "testhilfe.h"
+
+namespace {
+
+constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
+
+// A recipe as the entry program would store it: all lines empty, the
+// preparation text blank.
+REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, std::vector<int> eignung = {},
+                      int position = 0) {
+  REZEPTTEXT r;
+  std::memset(&r, 0, sizeof r);
+  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
+  r.LISTE.NAME = name;
+  for (std::size_t k = 0; k < eignung.size() && k < 11; ++k)
+    r.LISTE.EIGNUNG[k] = static_cast<unsigned char>(eignung[k]);
+  r.LISTE.POSITION = static_cast<uint16_t>(position);
+  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
+  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
+  return r;
+}
+
+void ZEILE_SETZEN(REZEPTTEXT& r, int nr, const std::string& text, int menge, int gesk) {
+  r.ZUTATEN[nr - 1].TEXT = text;
+  r.ZUTATEN[nr - 1].MENGE = menge;
+  r.ZUTATEN[nr - 1].GESK = gesk;
+}
+
+std::vector<int> GICHT(int code) {
+  std::vector<int> e(11, 0);
+  e[5] = code;
+  return e;
+}
+
+class RezeptTest : public KOSTILO_TEST {
+protected:
+  void SetUp() override {
+    KOSTILO_TEST::SetUp();
+    SPEICHERPFAD = SPP{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+    SPP_DATEI d = SPP_KODIEREN(SPEICHERPFAD);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+    DRUCKER_TESTPUFFER(&DRUCK);
+    DRUCKER_STOERUNG(false);
+  }
+  void TearDown() override {
+    DIS();
+    DRUCKER_TESTPUFFER(nullptr);
+    DRUCKER_STOERUNG(false);
+    SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+    KOSTILO_TEST::TearDown();
+  }
+
+  void DATEI_SCHREIBEN(const std::vector<REZEPTTEXT>& saetze, const std::string& rest = "") {
+    std::string inhalt;
+    for (const auto& s : saetze) inhalt.append(reinterpret_cast<const char*>(&s), SATZ);
+    inhalt += rest;
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size()), 0);
+  }
+
+  std::vector<REZEPTTEXT> DATEI_LESEN_ALLE() {
+    std::string inhalt;
+    EXPECT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", inhalt), 0);
+    EXPECT_EQ(inhalt.size() % SATZ, 0u);
+    std::vector<REZEPTTEXT> v(inhalt.size() / SATZ);
+    if (!v.empty()) std::memcpy(v.data(), inhalt.data(), v.size() * SATZ);
+    return v;
+  }
+
+  // The five recipes of the fixture, in file order, with their Gicht codes.
+  void FUENF_REZEPTE() {
+    DATEI_SCHREIBEN({REZEPT_AUS("ZWIEBELKUCHEN", 4, GICHT(0), 0),
+                     REZEPT_AUS("APFELKUCHEN", 2, GICHT(3), 1),
+                     REZEPT_AUS("GULASCH", 4, GICHT(2), 2),
+                     REZEPT_AUS("\x8EHRENBROT", 1, GICHT(4), 3),  // ÄHRENBROT
+                     REZEPT_AUS("APFEL", 1, GICHT(1), 4)});
+  }
+
+  void LADEN(int filter, bool position_neu = false) {
+    NE();
+    SATZDATEI datei("C:\\REZEPTE.LST", SATZ);
+    datei.OEFFNEN();
+    INDEX_LADEN(datei, filter, position_neu, true);
+    datei.SCHLIESSEN();
+    SORT1(0, MAXVAR + 1);
+  }
+
+  std::vector<std::string> NAMEN(int von, int bis) {
+    std::vector<std::string> v;
+    for (int nr = von; nr <= bis; ++nr) v.push_back(EINTRAG(nr).NAME.S());
+    return v;
+  }
+
+  std::string DRUCK;
+};
+
+// ------------------------------------------------------------- layout ----
+
+TEST_F(RezeptTest, SatzIstByteGenauAufgebaut) {
+  REZEPTTEXT r = REZEPT_AUS("SUPPE", 0x0102, {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 1}, 0x0A0B);
+  ZEILE_SETZEN(r, 1, "KAROTTE", 0x01020304, 450);
+  ZEILE_SETZEN(r, 50, "SALZ", 5, 0);
+  r.ZUBEREITUNG[0][0] = 'K';
+  r.ZUBEREITUNG[19][60] = '!';
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(&r);
+
+  EXPECT_EQ(b[0], 0x02);  // PERSOHNEN, little-endian
+  EXPECT_EQ(b[1], 0x01);
+  EXPECT_EQ(b[2], 5);     // NAME length
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 3), 5), "SUPPE");
+  EXPECT_EQ(b[43], 0);    // EIGNUNG
+  EXPECT_EQ(b[47], 4);
+  EXPECT_EQ(b[53], 1);
+  EXPECT_EQ(b[54], 0x0B);  // POSITION
+  EXPECT_EQ(b[55], 0x0A);
+  EXPECT_EQ(b[56], 7);     // line 1: TEXT
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 57), 7), "KAROTTE");
+  EXPECT_EQ(b[56 + 41], 0x04);  // MENGE
+  EXPECT_EQ(b[56 + 44], 0x01);
+  EXPECT_EQ(b[56 + 45], 450 & 0xFF);  // GESK
+  EXPECT_EQ(b[56 + 46], 450 >> 8);
+  EXPECT_EQ(b[56 + 49 * 49], 4);  // line 50
+  EXPECT_EQ(b[56 + 49 * 49 + 41], 5);
+  EXPECT_EQ(b[2506], 'K');  // preparation line 1, column 1
+  EXPECT_EQ(b[2506 + 61 * 19 + 60], '!');  // line 20, column 61
+  EXPECT_EQ(b[3725], '!');
+}
+
+// ------------------------------------------------------ loading, sorting ----
+
+TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
+  FUENF_REZEPTE();
+  LADEN(0);
+  EXPECT_EQ(MAXVAR, 5);
+  EXPECT_EQ(N, 5);
+  // APFEL before APFELKUCHEN (prefix first), ZWIEBEL... before Ä (142).
+  EXPECT_EQ(NAMEN(1, 7), (std::vector<std::string>{"APFEL", "APFELKUCHEN", "GULASCH",
+                                                   "ZWIEBELKUCHEN", "\x8EHRENBROT", LEER, LEER}));
+  EXPECT_EQ(+EINTRAG(1).POSITION, 4);
+  EXPECT_EQ(+EINTRAG(5).POSITION, 3);
+  EXPECT_TRUE(IST_FUELLER(6));
+  EXPECT_FALSE(IST_FUELLER(5));
+  EXPECT_EQ(+EINTRAG(6).PERSOHNEN, 0);
+}
+
+TEST_F(RezeptTest, BedingungsfilterNimmtCodesNullBisZwei) {
+  FUENF_REZEPTE();
+  LADEN(6);  // Gicht
+  EXPECT_EQ(MAXVAR, 5);
+  EXPECT_EQ(N, 3);
+  EXPECT_EQ(NAMEN(1, 4), (std::vector<std::string>{"APFEL", "GULASCH", "ZWIEBELKUCHEN", LEER}));
+  // A condition for which every recipe is neutral takes them all.
+  LADEN(1);
+  EXPECT_EQ(N, 5);
+}
+
+TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
+  DATEI_SCHREIBEN({REZEPT_AUS("B", 1, {}, 7), REZEPT_AUS("A", 1, {}, 9)});
+  LADEN(0, false);
+  EXPECT_EQ(+EINTRAG(1).POSITION, 9);  // as stored
+  EXPECT_EQ(+EINTRAG(2).POSITION, 7);
+  LADEN(0, true);
+  EXPECT_EQ(+EINTRAG(1).POSITION, 1);  // the record number read
+  EXPECT_EQ(+EINTRAG(2).POSITION, 0);
+}
+
+TEST_F(RezeptTest, LeereDateiGibtNurFueller) {
+  DATEI_SCHREIBEN({});
+  LADEN(0);
+  EXPECT_EQ(MAXVAR, 0);
+  EXPECT_EQ(N, 0);
+  EXPECT_TRUE(IST_FUELLER(1));
+}
+
+TEST_F(RezeptTest, SortierungNachCodepage437OhneFaltung) {
+  // "apfel" (lower case) sorts after "ZWIEBEL"; a name beginning with ß
+  // (225) sorts behind the LEER fillers of the recipe program.
+  DATEI_SCHREIBEN({REZEPT_AUS("apfel", 1), REZEPT_AUS("\xE1MARREN", 1), REZEPT_AUS("ZWIEBEL", 1)});
+  LADEN(0);
+  EXPECT_EQ(NAMEN(1, 5),
+            (std::vector<std::string>{"ZWIEBEL", "apfel", LEER, LEER, "\xE1MARREN"}));
+}
+
+TEST_F(RezeptTest, EinkaufslisteSortiertLeereFuellerNachVorn) {
+  REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);
+  DATEI_SCHREIBEN({REZEPT_AUS("C", 1), REZEPT_AUS("A", 1), REZEPT_AUS("B", 1)});
+  LADEN(0);
+  EXPECT_EQ(NAMEN(1, 6), (std::vector<std::string>{"", "", "A", "B", "C", ""}));
+  EXPECT_TRUE(IST_FUELLER(1));
+  EXPECT_FALSE(IST_FUELLER(3));
+}
+
+TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
+  std::vector<REZEPTTEXT> v;
+  for (int i = 0; i < INDEXPLAETZE + 2; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "R%04d", INDEXPLAETZE + 1 - i);
+    v.push_back(REZEPT_AUS(name, 1, {}, i));
+  }
+  DATEI_SCHREIBEN(v);
+  FENSTERAUF(10, 10, 70, 18, 1, "", 1, 0);
+  LADEN(0);
+  EXPECT_EQ(MAXVAR, INDEXPLAETZE + 2);
+  EXPECT_EQ(N, INDEXPLAETZE);
+  EXPECT_FALSE(IST_FUELLER(INDEXPLAETZE));
+  EXPECT_EQ(EINTRAG(1).NAME.S(), "R0002");  // the first 501 records, sorted
+  EXPECT_EQ(EINTRAG(INDEXPLAETZE).NAME.S(), "R0502");
+  EXPECT_TRUE(IST_FUELLER(INDEXPLAETZE + 1));  // outside the slots
+  EXPECT_EQ(TASTEN->wartezeiten, std::vector<int>{2000});
+}
+
+// --------------------------------------------------------- file writes ----
+
+TEST_F(RezeptTest, AnhaengenUndUeberschreibenHaltenPositionGleichSatznummer) {
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1, {}, 0)}, "kaputt");  // a partial record at the end
+  REZEPTTEXT neu = REZEPT_AUS("B", 2, {}, 1);
+  REZEPT_SPEICHERN(neu);
+  REZEPTTEXT weit = REZEPT_AUS("C", 3, {}, 40);  // beyond the end: appended at 2
+  REZEPT_SPEICHERN(weit);
+  EXPECT_EQ(+weit.LISTE.POSITION, 2);
+  REZEPTTEXT aenderung = REZEPT_AUS("B", 6, {}, 1);
+  REZEPT_SPEICHERN(aenderung);
+  auto v = DATEI_LESEN_ALLE();
+  ASSERT_EQ(v.size(), 3u);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(+v[n].LISTE.POSITION, n);
+  EXPECT_EQ(+v[1].LISTE.PERSOHNEN, 6);
+  EXPECT_EQ(v[2].LISTE.NAME.S(), "C");
+}
+
+TEST_F(RezeptTest, LoeschenRuecktNachUndNummeriertNeu) {
+  FUENF_REZEPTE();
+  REZEPT_ENTFERNEN(2);
+  auto v = DATEI_LESEN_ALLE();
+  ASSERT_EQ(v.size(), 4u);
+  std::vector<std::string> namen;
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(+v[n].LISTE.POSITION, n);
+    namen.push_back(v[n].LISTE.NAME.S());
+  }
+  EXPECT_EQ(namen, (std::vector<std::string>{"ZWIEBELKUCHEN", "APFELKUCHEN", "\x8EHRENBROT",
+                                             "APFEL"}));
+}
+
+TEST_F(RezeptTest, LoeschenDesEinzigenSatzesGibtLeereDatei) {
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
+  REZEPT_ENTFERNEN(0);
+  EXPECT_TRUE(DATEI_EXISTIERT("C:\\REZEPTE.LST"));
+  EXPECT_TRUE(DATEI_LESEN_ALLE().empty());
+}
+
+TEST_F(RezeptTest, AbsturzBeimLoeschenLaesstAlteDateiStehen) {
+  FUENF_REZEPTE();
+  std::string vorher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(SATZ + 100);
+  try {
+    REZEPT_ENTFERNEN(1);
+    FAIL() << "a failed write must end the program";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_NE(e.code, 0);
+  }
+  std::string nachher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
+  EXPECT_EQ(nachher, vorher);
+}
+
+TEST_F(RezeptTest, AbsturzBeimAnhaengenLaesstAlteDateiStehen) {
+  FUENF_REZEPTE();
+  std::string vorher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(5 * SATZ + 10);
+  REZEPTTEXT neu = REZEPT_AUS("NEU", 1, {}, 5);
+  EXPECT_THROW(REZEPT_SPEICHERN(neu), PROGRAMMENDE);
+  std::string nachher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
+  EXPECT_EQ(nachher, vorher);
+}
+
+// ------------------------------------------------- scaling, suitability ----
+
+struct SKALIERFALL {
+  int menge, persohnen, teiler, erwartet;
+};
+
+TEST_F(RezeptTest, SkalierenTeiltZuerstDannMalGenommen) {
+  const SKALIERFALL faelle[] = {
+      {250, 4, 2, 124},  // 250 div 4 = 62, x 2
+      {3, 4, 2, 0},      {3, 4, 100, 0},  {500, 4, 6, 750}, {10, 4, 6, 12},
+      {250, 4, 0, 62},   // fewer than 1 person: 1
+      {250, 0, 2, 500},  // a stored 0 persons counts as 1
+      {0, 4, 3, 0},
+  };
+  for (const auto& f : faelle) {
+    REZEPTTEXT r = REZEPT_AUS("X", f.persohnen);
+    ZEILE_SETZEN(r, 7, "P", f.menge, f.menge);
+    int16_t p = static_cast<int16_t>(f.persohnen);
+    SKALIEREN(r, p, f.teiler);
+    EXPECT_EQ(+r.ZUTATEN[6].MENGE, f.erwartet) << f.menge << " for " << f.persohnen << " -> "
+                                              << f.teiler;
+    EXPECT_EQ(+r.ZUTATEN[6].GESK, f.erwartet);
+  }
+}
+
+TEST_F(RezeptTest, UmrechnenNimmtLeerOderNullAlsEinePerson) {
+  for (const char* eingabe : {"", "0", "2"}) {
+    DATEI_SCHREIBEN({REZEPT_AUS("A", 4)});
+    LADEN(0);
+    AKTUELL = 1;
+    REZEPT = REZEPT_AUS("A", 4);
+    ZEILE_SETZEN(REZEPT, 1, "MEHL", 250, 100);
+    TASTEN->text(eingabe).taste(TASTE::ENTER);
+    UMRECHNEN();
+    int personen = std::string(eingabe) == "2" ? 2 : 1;
+    EXPECT_EQ(+GEWAEHLT().PERSOHNEN, personen) << eingabe;
+    EXPECT_EQ(+REZEPT.ZUTATEN[0].MENGE, 62 * personen);
+    EXPECT_EQ(+REZEPT.LISTE.PERSOHNEN, 4);  // the record keeps the stored value
+  }
+}
+
+TEST_F(RezeptTest, EignungSteigtNurUndFaelltNie) {
+  LIESTE kopf;
+  std::memset(&kopf, 0, sizeof kopf);
+  auto marken = [](unsigned char gicht) {
+    std::vector<unsigned char> t(11, EIGNUNG_NEUTRAL);
+    t[5] = gicht;
+    return t;
+  };
+  EIGNUNG_ANHEBEN(kopf, marken(EIGNUNG_UNGEEIGNET).data());
+  EXPECT_EQ(kopf.EIGNUNG[5], CODE_UNGEEIGNET);
+  EIGNUNG_ANHEBEN(kopf, marken(EIGNUNG_BESONDERS).data());  // a later line cannot lower it
+  EXPECT_EQ(kopf.EIGNUNG[5], CODE_UNGEEIGNET);
+  EXPECT_EQ(kopf.EIGNUNG[0], CODE_NEUTRAL);
+
+  const std::pair<unsigned char, unsigned char> stufen[] = {
+      {EIGNUNG_NEUTRAL, 0}, {EIGNUNG_BESONDERS, 1}, {EIGNUNG_GEEIGNET, 2}, {EIGNUNG_WENIGER, 3}};
+  std::memset(&kopf, 0, sizeof kopf);
+  for (auto [marke, code] : stufen) {
+    EIGNUNG_ANHEBEN(kopf, marken(marke).data());
+    EXPECT_EQ(kopf.EIGNUNG[5], code) << int(marke);
+  }
+  EIGNUNG_ANHEBEN(kopf, marken(EIGNUNG_GEEIGNET).data());
+  EXPECT_EQ(kopf.EIGNUNG[5], 3);
+}
+
+// ------------------------------------------------------ list and search ----
+
+TEST_F(RezeptTest, ListeHatDreizehnEintraegeUndFuellerRufenNurDieGlocke) {
+  DATEI_SCHREIBEN({REZEPT_AUS("C", 1, GICHT(3)), REZEPT_AUS("A", 1), REZEPT_AUS("B", 1)});
+  LADEN(0);
+  // End, Enter on the filler entry 13 (bell), then Esc.
+  TASTEN->erweitert(TASTE::ENDE).taste(TASTE::ENTER).taste(TASTE::ESC);
+  try {
+    AUSWAHL();
+    FAIL() << "Esc in the list ends the program";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_EQ(e.code, 1);
+  }
+  EXPECT_EQ(MAXVAR, 13);
+  EXPECT_EQ(AKTUELL, 13);
+  EXPECT_EQ(TASTEN->pieptoene, 1);
+  EXPECT_FALSE(INDEX_DA());
+}
+
+TEST_F(RezeptTest, ListeZeigtNamenMarkenUndLegende) {
+  DATEI_SCHREIBEN({REZEPT_AUS("C", 1, GICHT(3)), REZEPT_AUS("A", 1), REZEPT_AUS("B", 1)});
+  LADEN(0);
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
+  TASTEN->leer = [this] {
+    // Window (7,1)-(72,25): interior from column 8, row 2.
+    EXPECT_EQ(ZEILE_CP(2, 8, 30), " Nr. :  3 Rezept : C   ");
+    // Row 3: entry 1, normal colours, cleared with a LEER bar.
+    EXPECT_EQ(ZEILE_CP(4, 8, 71), std::string(39, ' ') + "A " + "+ + + + + + + + + + + " + " ");
+    // The selected entry C is not suitable for Gicht and ends in the arrow.
+    std::string marken = "+ + + + +   + + + + + ";
+    EXPECT_EQ(ZEILE_CP(6, 8, 71), std::string(39, ' ') + "C " + marken + "\x1b");
+    EXPECT_EQ(ATTR(71, 6) & 0x80, 0x80);  // blinking arrow
+    // Entry 4, a filler: the bar of 40 x 176.
+    EXPECT_EQ(ZEILE_CP(7, 8, 48), LEER + " ");
+    // Legend: Gicht is condition 6, its corner in column 52 of the window.
+    EXPECT_EQ(ZEICHEN_AN(7 + 52, 18), 0xD9);
+    EXPECT_EQ(ZEILE_CP(18, 8, 46), std::string(13, ' ') + "Gicht" + std::string(21, ' '));
+    EXPECT_EQ(ZEICHEN_AN(7 + 54, 18), 0xB3);
+    EXPECT_EQ(ZEICHEN_AN(7 + 42, 11), 0x18);
+    TASTEN->taste(TASTE::ENTER);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_TRUE(AUSWAHL());
+  EXPECT_EQ(GEWAEHLT().NAME.S(), "C");
+}
+
+TEST_F(RezeptTest, SucheIstGrossKleinGenau) {
+  DATEI_SCHREIBEN({REZEPT_AUS("Apfelkuchen", 1), REZEPT_AUS("APFELKUCHEN", 1),
+                   REZEPT_AUS("BROT", 1)});
+  LADEN(0);
+  MAXVAR = 13;
+  AKTUELL = ANFANG = POSY = 1;
+  TASTEN->text("kuchen").taste(TASTE::ENTER);  // typed text is upper-cased
+  SUCH();
+  EXPECT_EQ(EINTRAG(AKTUELL).NAME.S(), "APFELKUCHEN");
+  EXPECT_EQ(POSY, 1);
+
+  AKTUELL = ANFANG = 2;
+  TASTEN->text("TORTE").taste(TASTE::ENTER);
+  SUCH();
+  EXPECT_EQ(AKTUELL, 2);  // unchanged
+  EXPECT_EQ(TASTEN->wartezeiten, std::vector<int>{3000});
+}
+
+// ------------------------------------------------------------ printout ----
+
+class DruckTest : public RezeptTest {
+protected:
+  void VORBEREITEN(bool mit_zutaten) {
+    REZEPTTEXT r = REZEPT_AUS("SUPPE", 4, {0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0});
+    DATEI_SCHREIBEN({r});
+    LADEN(0);
+    AKTUELL = 1;
+    REZEPT = r;
+    if (mit_zutaten) {
+      ZEILE_SETZEN(REZEPT, 3, "KAROTTE", 124, 100);
+      ZEILE_SETZEN(REZEPT, 9, "WASSER", 500, 0);
+    }
+    std::memcpy(REZEPT.ZUBEREITUNG[0], "Kochen.", 7);
+    GEWAEHLT().PERSOHNEN = 2;
+  }
+
+  std::string ERWARTET(const std::string& zutaten) {
+    const std::string Z = "\r\n";
+    std::string s = Z;  // the printer check
+    s += std::string(39, ' ') + "1" + Z + Z;
+    s += " Rezept SUPPE" + Z + Z;
+    s += " Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf 2 Portionen." + Z + Z;
+    s += std::string(29, ' ') + "Bezeichnung       Gramm        Kcal      KJoule" + Z + Z;
+    s += zutaten;
+    s += "\r\f" + Z;
+    s += Z + std::string(39, ' ') + "2" + Z + Z;
+    s += " Rezept SUPPE Zubereitung" + Z + Z;
+    s += std::string(10, ' ') + "Kochen." + std::string(53, ' ') + Z + Z;
+    for (int i = 1; i < 20; ++i) s += std::string(70, ' ') + Z + Z;
+    s += " F\x81r Lactasemangel neutral wenn norm. Portionen." + Z;
+    s += " F\x81r Z\x94liakie besonders geeignet." + Z;
+    s += " F\x81r Gastro\x94sophagealer Reflux geeignet." + Z;
+    s += " F\x81r Obstipation nicht geeignet." + Z;
+    s += " F\x81r Leber / Galle / Magen vollkommen ungeeignet." + Z;
+    for (const char* k : {"Gicht", "Diabetes Mellitus", "Hypertonie", "Hypertriglycerin\x84mie",
+                          "Hypercholesterin\x84mie", "\x9A" "bergewicht"})
+      s += std::string(" F\x81r ") + k + " neutral wenn norm. Portionen." + Z;
+    s += "\r\f" + Z;
+    return s;
+  }
+};
+
+TEST_F(DruckTest, RezeptMitZutaten) {
+  VORBEREITEN(true);
+  DRUCKEN();
+  std::string zeilen = std::string(33, ' ') + "KAROTTE" + "          124" + "          100" +
+                       "          419\r\n" + std::string(34, ' ') + "WASSER" + "          500" +
+                       "            0" + "            0\r\n";
+  EXPECT_EQ(DRUCK, ERWARTET(zeilen));
+  // Printing again prints the same pages again.
+  DRUCK.clear();
+  DRUCKEN();
+  EXPECT_EQ(DRUCK, ERWARTET(zeilen));
+}
+
+TEST_F(DruckTest, RezeptOhneZutatenNurKoepfe) {
+  VORBEREITEN(false);
+  DRUCKEN();
+  EXPECT_EQ(DRUCK, ERWARTET(""));
+}
+
+TEST_F(DruckTest, DruckerfehlerMitEscDrucktNichts) {
+  VORBEREITEN(true);
+  DRUCKER_STOERUNG(true);
+  TASTEN->taste(TASTE::ENTER).taste(TASTE::ESC);  // one retry, then give up
+  DRUCKEN();
+  DRUCKER_STOERUNG(false);
+  EXPECT_EQ(DRUCK, "");
+  EXPECT_TRUE(TASTEN->tasten.empty());
+}
+
+TEST(KJoule, GerundetAusKcal) {
+  EXPECT_EQ(KJOULE_AUS_KCAL(100), 419);
+  EXPECT_EQ(KJOULE_AUS_KCAL(0), 0);
+  EXPECT_EQ(KJOULE_AUS_KCAL(450), 1884);  // 1884.15
+  EXPECT_EQ(KJOULE_AUS_KCAL(2), 8);       // 8.374
+}
+
+}  // namespace
