@@ -65,19 +65,16 @@ std::vector<std::string> worte(std::string_view zeile) {
   return w;
 }
 
-// The screen image in an inheritable memory file (a temporary file where
-// memfd is missing).  Returns the descriptor or -1.
+// The screen image (and keys typed ahead) in an inheritable memory file (a
+// temporary file where memfd is missing).  Returns the descriptor or -1.
 int bild_ablegen() {
-  BILDUEBERGABE u{};
+  BILDUEBERGABE u;
   u.bild = BILDSCHIRM();
   u.cursor_x = static_cast<unsigned char>(CURSOR_X_ABSOLUT());
   u.cursor_y = static_cast<unsigned char>(CURSOR_Y_ABSOLUT());
   u.sichtbar = CURSOR_SICHTBAR() ? 1 : 0;
-  unsigned char puffer[UEBERGABEGROESSE];
-  std::memcpy(puffer, &u.bild, BILDGROESSE);
-  puffer[BILDGROESSE] = u.cursor_x;
-  puffer[BILDGROESSE + 1] = u.cursor_y;
-  puffer[BILDGROESSE + 2] = u.sichtbar;
+  u.tasten = TERMINAL_TASTEN_ABGEBEN(KONSOLE());
+  std::string puffer = UEBERGABE_BYTES(u);
 
   int fd = ::memfd_create("kostilo-bild", 0);
   if (fd < 0) {
@@ -87,8 +84,8 @@ int bild_ablegen() {
     ::unlink(name);
   }
   std::size_t geschrieben = 0;
-  while (geschrieben < sizeof puffer) {
-    ssize_t w = ::write(fd, puffer + geschrieben, sizeof puffer - geschrieben);
+  while (geschrieben < puffer.size()) {
+    ssize_t w = ::write(fd, puffer.data() + geschrieben, puffer.size() - geschrieben);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
       ::close(fd);
@@ -181,9 +178,11 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   int r = ::posix_spawn(&pid, pfad.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (r == 0) {
+    TERMINAL_KIND_SETZEN(pid);
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    TERMINAL_KIND_SETZEN(0);
   }
   if (bild_fd >= 0) ::close(bild_fd);
   ::sigaction(SIGINT, &alt_int, nullptr);

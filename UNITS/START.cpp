@@ -26,8 +26,12 @@ bool uebergabe_lesen(BILDUEBERGABE& u, bool& als_kind) {
   errno = 0;
   long fd = std::strtol(v, &ende, 10);
   bool gut = false;
-  if (errno == 0 && ende != v && *ende == '\0' && fd >= 0 && fd <= INT_MAX) {
-    unsigned char puffer[UEBERGABEGROESSE];
+  struct stat st;
+  // Only a file descriptor above the standard three that holds a file: a
+  // stray variable must not make us close stdin.
+  if (errno == 0 && ende != v && *ende == '\0' && fd >= 3 && fd <= INT_MAX &&
+      ::fstat(static_cast<int>(fd), &st) == 0 && S_ISREG(st.st_mode)) {
+    char puffer[UEBERGABEGROESSE + 256];
     std::size_t gelesen = 0;
     while (gelesen < sizeof puffer) {
       ssize_t n = ::pread(static_cast<int>(fd), puffer + gelesen, sizeof puffer - gelesen,
@@ -36,13 +40,7 @@ bool uebergabe_lesen(BILDUEBERGABE& u, bool& als_kind) {
       if (n <= 0) break;
       gelesen += static_cast<std::size_t>(n);
     }
-    if (gelesen == sizeof puffer) {
-      std::memcpy(&u.bild, puffer, BILDGROESSE);
-      u.cursor_x = puffer[BILDGROESSE];
-      u.cursor_y = puffer[BILDGROESSE + 1];
-      u.sichtbar = puffer[BILDGROESSE + 2];
-      gut = true;
-    }
+    gut = UEBERGABE_LESEN(std::string_view(puffer, gelesen), u);
     ::close(static_cast<int>(fd));
   }
   ::unsetenv(BILD_FD_VARIABLE);

@@ -157,6 +157,10 @@ void TASTENDEKODER::liefern(int taste) {
   }
 }
 
+void TASTENDEKODER::voranstellen(std::string_view codes) {
+  codes_.insert(codes_.begin(), codes.begin(), codes.end());
+}
+
 unsigned char TASTENDEKODER::holen() {
   unsigned char c = codes_.front();
   codes_.pop_front();

@@ -51,6 +51,10 @@ public:
   // to a child program).
   void leeren();
 
+  // DOS codes to be delivered before anything decoded (keys a parent had
+  // read ahead and handed on).
+  void voranstellen(std::string_view codes);
+
   bool bereit() const { return !codes_.empty(); }
   std::size_t anzahl() const { return codes_.size(); }
   unsigned char naechster() const { return codes_.front(); }  // peek, bereit() first

@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +67,10 @@ void roh_wiederherstellen() {
 
 void bei_exit() { roh_wiederherstellen(); }
 
+volatile sig_atomic_t kind_pid = 0;  // the child we wait for
+
 void beendendes_signal(int sig) {
+  if (kind_pid > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(kind_pid, sig);
   roh_wiederherstellen();
   // SA_RESETHAND has put back the default action; the signal is blocked
   // while we run, so it takes effect when the handler returns.
@@ -181,7 +184,10 @@ public:
                   const BILDUEBERGABE* uebergabe, bool als_kind)
       : ein_(ein), aus_(aus), eigenes_ein_(eigenes_ein), eigenes_aus_(eigenes_aus), f_(f),
         kind_(als_kind || uebergabe != nullptr), maler_(f.farben16) {
-    if (uebergabe) maler_.bekannt(uebergabe->bild, uebergabe->sichtbar != 0);
+    if (uebergabe) {
+      maler_.bekannt(uebergabe->bild, uebergabe->sichtbar != 0);
+      dekoder_.voranstellen(uebergabe->tasten);
+    }
   }
 
   ~ECHTES_TERMINAL() override {
@@ -236,7 +242,7 @@ public:
         groesse_pruefen(false);
         if (hat_letztes_) ausgeben();
       }
-      if (r > 0 && (pf[0].revents & (POLLIN | POLLHUP | POLLERR))) lesen();
+      if (r > 0 && (pf[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
       dekoder_.zeit(jetzt_ms());
     }
   }
@@ -244,7 +250,7 @@ public:
   bool taste_bereit() override {
     if (groesse_pruefen(false) && hat_letztes_) ausgeben();
     struct pollfd pf = {ein_, POLLIN, 0};
-    if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR))) lesen();
+    if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
     return !zu_klein_ && dekoder_.bereit();
   }
@@ -277,8 +283,15 @@ public:
 
   void wiederherstellen() override { roh_wiederherstellen(); }
 
-  // A full repaint at the next show (tests, after a child).
-  void alles_neu() { maler_.alles_neu(); }
+  // Keys read but not delivered: they go on to a child.
+  std::string tasten_abgeben() {
+    std::string t;
+    while (dekoder_.bereit()) t += static_cast<char>(dekoder_.holen());
+    return t;
+  }
+
+  // A full repaint at the next show: clear, then every cell.
+  void alles_neu() { loeschen_ = true; }
 
 private:
   void roh_setzen() {
@@ -422,6 +435,42 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
   signale_einrichten();
   if (!t->einschalten()) return nullptr;
   return t;
+}
+
+std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend) {
+  if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) return t->tasten_abgeben();
+  return {};
+}
+
+void TERMINAL_ALLES_NEU(KONSOLE_BACKEND& backend) {
+  if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) t->alles_neu();
+}
+
+void TERMINAL_KIND_SETZEN(int pid) { kind_pid = pid; }
+
+std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
+  std::string b(reinterpret_cast<const char*>(&u.bild), BILDGROESSE);
+  b += static_cast<char>(u.cursor_x);
+  b += static_cast<char>(u.cursor_y);
+  b += static_cast<char>(u.sichtbar);
+  std::size_t n = std::min<std::size_t>(u.tasten.size(), 255);
+  b += static_cast<char>(n);
+  b.append(u.tasten, 0, n);
+  return b;
+}
+
+bool UEBERGABE_LESEN(std::string_view b, BILDUEBERGABE& u) {
+  if (b.size() < static_cast<std::size_t>(UEBERGABEGROESSE)) return false;
+  std::memcpy(&u.bild, b.data(), BILDGROESSE);
+  u.cursor_x = static_cast<unsigned char>(b[BILDGROESSE]);
+  u.cursor_y = static_cast<unsigned char>(b[BILDGROESSE + 1]);
+  u.sichtbar = static_cast<unsigned char>(b[BILDGROESSE + 2]);
+  u.tasten.clear();
+  if (b.size() > static_cast<std::size_t>(UEBERGABEGROESSE)) {
+    std::size_t n = static_cast<unsigned char>(b[UEBERGABEGROESSE]);
+    u.tasten = std::string(b.substr(UEBERGABEGROESSE + 1, n));
+  }
+  return true;
 }
 
 std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN() {

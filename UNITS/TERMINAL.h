@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "PLATTFORM.h"
 
@@ -50,12 +51,28 @@ private:
 };
 
 // The screen image a parent program hands to its child: 4000 bytes of
-// screen, cursor column, cursor row, cursor visible (1) or hidden (0).
+// screen, cursor column, cursor row, cursor visible (1) or hidden (0); then,
+// optionally, one byte n and n DOS key codes the parent had already read
+// from the terminal but not used (keys typed ahead go on to the child, as
+// they would through the BIOS keyboard buffer).
 struct BILDUEBERGABE {
-  BILD bild;
-  unsigned char cursor_x, cursor_y, sichtbar;
+  BILD bild{};
+  unsigned char cursor_x = 1, cursor_y = 1, sichtbar = 1;
+  std::string tasten;
 };
-constexpr int UEBERGABEGROESSE = BILDGROESSE + 3;
+constexpr int UEBERGABEGROESSE = BILDGROESSE + 3;  // without the keys
+std::string UEBERGABE_BYTES(const BILDUEBERGABE& u);
+// False if the bytes are too short to hold an image.
+bool UEBERGABE_LESEN(std::string_view bytes, BILDUEBERGABE& u);
+// The key codes the real terminal has read but not yet delivered, taken
+// out of its queue ("" for any other backend).
+std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend);
+// The next show sends every cell again (the terminal's contents are in
+// doubt).  Does nothing for any other backend.
+void TERMINAL_ALLES_NEU(KONSOLE_BACKEND& backend);
+// The child being waited for: ending signals (SIGTERM, SIGHUP) are passed
+// on to it before we restore the terminal and go.  0 = none.
+void TERMINAL_KIND_SETZEN(int pid);
 // The environment variable naming the inherited descriptor.
 constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";
 

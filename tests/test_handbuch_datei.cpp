@@ -17,9 +17,9 @@
 
 namespace {
 
-using DateiTest = HANDBUCH_TEST;
+using HandbuchDateiTest = HANDBUCH_TEST;
 
-TEST_F(DateiTest, SeitenzahlZaehltNurGanzeSeitenUndLeertDenPuffer) {
+TEST_F(HandbuchDateiTest, SeitenzahlZaehltNurGanzeSeitenUndLeertDenPuffer) {
   struct FALL {
     int seiten;
     std::size_t rest;
@@ -35,7 +35,7 @@ TEST_F(DateiTest, SeitenzahlZaehltNurGanzeSeitenUndLeertDenPuffer) {
   }
 }
 
-TEST_F(DateiTest, LesenUndSchreibenEinerSeite) {
+TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   TXTLESEN(1);
   EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
@@ -46,7 +46,7 @@ TEST_F(DateiTest, LesenUndSchreibenEinerSeite) {
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(7), TESTSEITE(3)}));
 }
 
-TEST_F(DateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
+TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   for (int seite : {3, 5, 200}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
     HILFETEXT = TESTSEITE(8);
@@ -56,7 +56,7 @@ TEST_F(DateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   }
 }
 
-TEST_F(DateiTest, EinfuegenVorDerErstenSeite) {
+TEST_F(HandbuchDateiTest, EinfuegenVorDerErstenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   HILFETEXT = TESTSEITE(9);
   EXPECT_TRUE(SEITE_EINFUEGEN(0));
@@ -69,7 +69,7 @@ TEST_F(DateiTest, EinfuegenVorDerErstenSeite) {
   EXPECT_EQ(NR, 1);
 }
 
-TEST_F(DateiTest, EinfuegenInDerMitteUndHinterDemEnde) {
+TEST_F(HandbuchDateiTest, EinfuegenInDerMitteUndHinterDemEnde) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   EXPECT_TRUE(SEITE_EINFUEGEN(2));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), LEERSEITE(), TESTSEITE(3)}));
@@ -80,13 +80,13 @@ TEST_F(DateiTest, EinfuegenInDerMitteUndHinterDemEnde) {
   EXPECT_TRUE(GESEHEN(" Vor Seite     8 wird eine Seite eingefügt"));
 }
 
-TEST_F(DateiTest, EinfuegenVerliertDieAngebrocheneSeiteAmEnde) {
+TEST_F(HandbuchDateiTest, EinfuegenVerliertDieAngebrocheneSeiteAmEnde) {
   HANDBUCH_ANLEGEN(TESTSEITEN(2), std::string(100, 'x'));
   EXPECT_TRUE(SEITE_EINFUEGEN(1));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), LEERSEITE(), TESTSEITE(2)}));
 }
 
-TEST_F(DateiTest, LoeschenDerMittlerenUndDerLetztenSeite) {
+TEST_F(HandbuchDateiTest, LoeschenDerMittlerenUndDerLetztenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   EXPECT_TRUE(SEITE_LOESCHEN(1));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(3)}));
@@ -98,7 +98,7 @@ TEST_F(DateiTest, LoeschenDerMittlerenUndDerLetztenSeite) {
   EXPECT_EQ(NR, 1);
 }
 
-TEST_F(DateiTest, LoeschenHinterDemEndeAendertNichts) {
+TEST_F(HandbuchDateiTest, LoeschenHinterDemEndeAendertNichts) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   TASTEN->taste('x');
   EXPECT_FALSE(SEITE_LOESCHEN(3));
@@ -112,7 +112,7 @@ TEST_F(DateiTest, LoeschenHinterDemEndeAendertNichts) {
 
 // Too little space: nothing of the three operations happens, the message
 // waits for a key and leaves it in the keyboard.
-TEST_F(DateiTest, FreierPlatzUnter4096VerhindertJedeAenderung) {
+TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertJedeAenderung) {
   struct FALL {
     const char* name;
     bool (*tun)();
@@ -142,7 +142,7 @@ TEST_F(DateiTest, FreierPlatzUnter4096VerhindertJedeAenderung) {
   }
 }
 
-TEST_F(DateiTest, Mit4096FreienBytesWirdGeschrieben) {
+TEST_F(HandbuchDateiTest, Mit4096FreienBytesWirdGeschrieben) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   FREIER_PLATZ_ERZWINGEN(4096);
   HILFETEXT = TESTSEITE(5);
@@ -154,7 +154,7 @@ TEST_F(DateiTest, Mit4096FreienBytesWirdGeschrieben) {
 }
 
 // The free space is asked for the manual's own drive.
-TEST_F(DateiTest, FreierPlatzDesHandbuchlaufwerks) {
+TEST_F(HandbuchDateiTest, FreierPlatzDesHandbuchlaufwerks) {
   FREIER_PLATZ_ERZWINGEN(-2);
   SPEICHERPFAD.HANDBUCHPFAD = "Q:\\HB.LST";
   TASTEN->taste(TASTE::ESC);
@@ -166,7 +166,7 @@ TEST_F(DateiTest, FreierPlatzDesHandbuchlaufwerks) {
 }
 
 // A crash or a full disk while the new manual is written leaves the old one.
-TEST_F(DateiTest, AbgebrochenesNeuschreibenLaesstDasAlteHandbuch) {
+TEST_F(HandbuchDateiTest, AbgebrochenesNeuschreibenLaesstDasAlteHandbuch) {
   struct FALL {
     const char* name;
     bool (*tun)();
@@ -198,7 +198,7 @@ TEST_F(DateiTest, AbgebrochenesNeuschreibenLaesstDasAlteHandbuch) {
 // A missing manual: message, then the path dialog (left here with Esc), then
 // the end of the program with exit code 1.  The texts and whether the key
 // is taken differ by caller.
-TEST_F(DateiTest, FehlendeHandbuchdateiJeAufrufer) {
+TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
   struct FALL {
     const char* name;
     void (*tun)();
@@ -238,7 +238,7 @@ TEST_F(DateiTest, FehlendeHandbuchdateiJeAufrufer) {
   EXPECT_FALSE(DATEI_EXISTIERT(HB_PFAD));  // the programs never create the manual
 }
 
-TEST_F(DateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaendert) {
+TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaendert) {
   if (geteuid() == 0) GTEST_SKIP() << "root darf jede Datei schreiben";
   HANDBUCH_ANLEGEN(TESTSEITEN(2));
   ASSERT_EQ(chmod((LAUFWERK / "HB.LST").c_str(), 0444), 0);

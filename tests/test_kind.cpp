@@ -86,7 +86,12 @@ TEST_F(KIND_TEST, NameArgumenteUndBild) {
   EXPECT_EQ(p.find("arg=\n"), std::string::npos) << "no empty words";
 
   std::string bild = lies(wurzel / "bild");
-  ASSERT_EQ(bild.size(), static_cast<std::size_t>(UEBERGABEGROESSE));
+  ASSERT_EQ(bild.size(), static_cast<std::size_t>(UEBERGABEGROESSE) + 1);
+  EXPECT_EQ(bild[UEBERGABEGROESSE], 0) << "no keys typed ahead (headless console)";
+  BILDUEBERGABE u;
+  ASSERT_TRUE(UEBERGABE_LESEN(bild, u));
+  EXPECT_EQ(u.cursor_x, 7);
+  EXPECT_EQ(u.tasten, "");
   EXPECT_EQ(std::memcmp(bild.data(), &BILDSCHIRM(), BILDGROESSE), 0) << "the screen image";
   EXPECT_EQ(static_cast<unsigned char>(bild[1]), 0x1E) << "attribute of cell (1,1)";
   EXPECT_EQ(bild[BILDGROESSE], 7);
@@ -143,6 +148,28 @@ TEST_F(KIND_TEST, HakenStattStart) {
   EXPECT_EQ(name, "rezeptpr");
   EXPECT_EQ(zeile, "REZEPTE_EINGEBEN");
   EXPECT_FALSE(fs::exists(wurzel / "protokoll"));
+}
+
+TEST(Uebergabe, BytesHinUndZurueck) {
+  BILDUEBERGABE u;
+  for (int i = 0; i < 2000; ++i) u.bild.Z[i / 80][i % 80] = {static_cast<unsigned char>(i), 0x1E};
+  u.cursor_x = 80;
+  u.cursor_y = 25;
+  u.sichtbar = 0;
+  u.tasten = std::string("\0\x50x", 3);
+  std::string b = UEBERGABE_BYTES(u);
+  EXPECT_EQ(b.size(), static_cast<std::size_t>(UEBERGABEGROESSE) + 1 + 3);
+  BILDUEBERGABE v;
+  ASSERT_TRUE(UEBERGABE_LESEN(b, v));
+  EXPECT_EQ(std::memcmp(&u.bild, &v.bild, sizeof u.bild), 0);
+  EXPECT_EQ(v.cursor_x, 80);
+  EXPECT_EQ(v.cursor_y, 25);
+  EXPECT_EQ(v.sichtbar, 0);
+  EXPECT_EQ(v.tasten, u.tasten);
+  // The older form without keys, and too short.
+  ASSERT_TRUE(UEBERGABE_LESEN(std::string_view(b).substr(0, UEBERGABEGROESSE), v));
+  EXPECT_EQ(v.tasten, "");
+  EXPECT_FALSE(UEBERGABE_LESEN(std::string_view(b).substr(0, UEBERGABEGROESSE - 1), v));
 }
 
 TEST(Programmverzeichnis, IstDasDerLaufendenDatei) {

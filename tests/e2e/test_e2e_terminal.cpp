@@ -133,6 +133,33 @@ TEST_F(E2E, StrgCImKindBeendetNurDasKind) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+TEST_F(E2E, VorausGetippteTastenGehenAnsKind) {
+  PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  // Both keys in one write: the parent reads both, uses 'k' and hands 'x'
+  // to the child, which ends on it at once.
+  s.sende("kx");
+  ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("[ Testkind 2 ]")) << s.bildschirm();
+  EXPECT_TRUE(s.laeuft());
+  s.sende("x");
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+TEST_F(E2E, SigtermWaehrendEinKindLaeuftBeendetBeide) {
+  PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  s.sende("k");
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 2 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.warte_auf_ende(), 128 + SIGTERM);
+  EXPECT_TRUE(s.warte_bis([&] { return s.geschlossen(); })) << "the child is gone too";
+  EXPECT_FALSE(s.alternativer_schirm());
+  EXPECT_TRUE(s.cursor_sichtbar());
+}
+
 TEST_F(E2E, TastenWieDieTerminalsSieSenden) {
   PTY_SITZUNG s({TESTKIND, "TASTEN"}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
@@ -158,9 +185,9 @@ TEST_F(E2E, TastenWieDieTerminalsSieSenden) {
     ASSERT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000))
         << "after " << f.codes << ": " << protokoll(s);
   }
-  // A sequence cut in two, the pieces 10 ms apart.
+  // A sequence in two writes (the program may read it in two pieces; the
+  // unit tests cover the timing exactly).
   s.sende("\x1b[");
-  s.pumpen(10);
   s.sende("B");
   erwartet += " 0 80";
   EXPECT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000)) << protokoll(s);

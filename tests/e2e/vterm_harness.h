@@ -133,6 +133,9 @@ public:
   void groesse(int spalten, int zeilen);  // resize the pty (SIGWINCH) and the screen
   void signal(int sig);
   pid_t pid() const { return pid_; }
+  // Every process holding the terminal has closed it (the program and any
+  // child it started are gone).
+  bool geschlossen() const { return eof_; }
 
   // ---- what the program sent
   std::size_t bytes() const { return ausgabe_.size(); }

@@ -166,11 +166,16 @@ TEST_F(ViewerTest, F1ZeigtDieHilfeZumHandbuch) {
 }
 
 TEST_F(ViewerTest, FehlendesHandbuchOeffnetDenPfaddialog) {
-  // The key of the message is left for the path dialog, which Esc leaves.
-  EXPECT_EQ(STARTEN({"Z", "43"}, {ESC}), 1);
-  EXPECT_TRUE(GESEHEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden."));
-  EXPECT_TRUE(GESEHEN("[  Suchpfad eingeben ]"));
-  BILDSCHIRM_WIE_VORHER();
+  for (const char* modus : {"Z", "V"}) {
+    SCHIRM->bilder.clear();
+    // The key of the message is left for the path dialog, which Esc leaves.
+    EXPECT_EQ(STARTEN({modus, "43"}, {ESC}), 1) << modus;
+    EXPECT_TRUE(GESEHEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.")) << modus;
+    EXPECT_TRUE(GESEHEN("[  Suchpfad eingeben ]")) << modus;
+    EXPECT_TRUE(TASTEN->tasten.empty()) << modus;
+    BILDSCHIRM_WIE_VORHER();
+  }
+  EXPECT_FALSE(DATEI_EXISTIERT(HB_PFAD));
 }
 
 // ---------------------------------------------------------- page editor ----

@@ -1,0 +1,142 @@
+// The shopping list for a recipe, driven through the headless console.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../testhilfe.h"
+#include "FELD.h"
+#include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+int EINKAUFA_LAUF();
+
+namespace {
+
+constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
+
+REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, int position) {
+  REZEPTTEXT r;
+  std::memset(&r, 0, sizeof r);
+  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
+  r.LISTE.NAME = name;
+  r.LISTE.POSITION = static_cast<uint16_t>(position);
+  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
+  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
+  return r;
+}
+
+class EinkaufaTest : public KOSTILO_TEST {
+protected:
+  void SetUp() override {
+    KOSTILO_TEST::SetUp();
+    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+    SPP_DATEI d = SPP_KODIEREN(p);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    DRUCKER_TESTPUFFER(&DRUCK);
+  }
+  void TearDown() override {
+    DIS();
+    DRUCKER_TESTPUFFER(nullptr);
+    KOSTILO_TEST::TearDown();
+  }
+  void DATEI(const std::vector<REZEPTTEXT>& v) {
+    std::string s;
+    for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", s.data(), s.size()), 0);
+  }
+  int LAUF() {
+    try {
+      return EINKAUFA_LAUF();
+    } catch (const PROGRAMMENDE& e) {
+      return 1000 + e.code;
+    }
+  }
+  void DREI_REZEPTE() {
+    REZEPTTEXT eintopf = REZEPT_AUS("EINTOPF", 4, 1);
+    auto zeile = [&](int nr, const std::string& text, int menge, int gesk) {
+      eintopf.ZUTATEN[nr - 1].TEXT = text;
+      eintopf.ZUTATEN[nr - 1].MENGE = menge;
+      eintopf.ZUTATEN[nr - 1].GESK = gesk;
+    };
+    zeile(2, "KARTOFFEL", 500, 400);
+    zeile(7, "ZWIEBEL", 10, 4);
+    zeile(20, "", 99, 99);  // an empty name is no line either
+    zeile(50, "SALZ", 5, 0);
+    DATEI({REZEPT_AUS("SALAT", 2, 0), eintopf, REZEPT_AUS("BROT", 1, 2)});
+  }
+  std::string DRUCK;
+};
+
+TEST_F(EinkaufaTest, EinkaufszettelFuerSechsPersonen) {
+  DREI_REZEPTE();
+  // Entries 1 and 2 are the blank fillers (bell), then BROT, EINTOPF.
+  TASTEN->taste(TASTE::ENTER);
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
+  TASTEN->leer = [this] {
+    // Window (7,1)-(72,25): row 1 without " Rezept : ", rows cleared with blanks.
+    EXPECT_EQ(ZEILE_CP(2, 8, 25), " Nr. :  4  EINTOPF");
+    EXPECT_EQ(ZEILE_CP(4, 8, 48), std::string(41, ' '));
+    EXPECT_EQ(ZEILE_CP(5, 8, 48), std::string(41, ' '));
+    EXPECT_EQ(ZEILE_CP(6, 8, 48), std::string(36, ' ') + "BROT ");
+    EXPECT_EQ(ZEILE_CP(8, 8, 48), std::string(35, ' ') + "SALAT ");
+    EXPECT_EQ(ZEILE_CP(9, 8, 48), std::string(41, ' '));
+    TASTEN->taste(TASTE::ENTER);
+    TASTEN->text("6").taste(TASTE::ENTER);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_EQ(TASTEN->pieptoene, 1);
+
+  const std::string Z = "\r\n";
+  std::string s = Z;
+  s += std::string(39, ' ') + "1" + Z + Z;
+  s += " Einkaufen f\x81r Rezept EINTOPF" + Z + Z;
+  s += " Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf 6 Portionen." + Z + Z;
+  s += std::string(29, ' ') + "Bezeichnung        Gramm         Kcal       KJoule" + Z + Z;
+  s += std::string(31, ' ') + "KARTOFFEL          750          600         2512" + Z;
+  s += std::string(33, ' ') + "ZWIEBEL           12            6           25" + Z;
+  s += std::string(36, ' ') + "SALZ            6            0            0" + Z;
+  s += "\r\f" + Z;
+  EXPECT_EQ(DRUCK, s);
+}
+
+TEST_F(EinkaufaTest, LeereDateiMeldetKeineRezepte) {
+  DATEI({});
+  TASTEN->leer = [this] {
+    EXPECT_EQ(ZEILE_GEKUERZT(11), std::string(9, ' ') + "║ Keine Rezepte gefunden. Programmteil wird " +
+                                      std::string(16, ' ') + "║");
+    TASTEN->taste(TASTE::ENTER);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_EQ(DRUCK, "");
+  EXPECT_EQ(NR, 1);  // every window closed
+}
+
+TEST_F(EinkaufaTest, FehlendeDateiMitEscEndetNormal) {
+  TASTEN->taste(TASTE::ESC);
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_EQ(DRUCK, "");
+}
+
+TEST_F(EinkaufaTest, EscInDerListeEndetMitEins) {
+  DREI_REZEPTE();
+  TASTEN->taste(TASTE::ESC);
+  EXPECT_EQ(LAUF(), 1001);
+  EXPECT_EQ(DRUCK, "");
+}
+
+TEST_F(EinkaufaTest, LeerePersonenzahlGiltAlsEine) {
+  DREI_REZEPTE();
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
+  TASTEN->taste(TASTE::ENTER).taste(TASTE::ENTER);
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_NE(DRUCK.find("beziehen sich auf 1 Portionen."), std::string::npos);
+  EXPECT_NE(DRUCK.find("KARTOFFEL          125          100          419"), std::string::npos);
+}
+
+}  // namespace

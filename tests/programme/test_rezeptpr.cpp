@@ -1,0 +1,455 @@
+// The recipe program driven through the headless console: the task words,
+// entering a recipe with products from a product file, the duplicate check,
+// the number of persons, the preparation editor, editing, deleting, the
+// display with a condition filter and the free-space check.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../testhilfe.h"
+#include "FELD.h"
+#include "LEBMIT1.h"
+#include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+int REZEPTPR_LAUF();
+void RESET_TEXT();
+void ZUBEREITUNG_EINGEBEN();
+extern int X, Y;
+extern bool INS;
+extern char WEITER;
+
+namespace {
+
+constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
+constexpr int AB = 256 + TASTE::RUNTER, AUF = 256 + TASTE::HOCH, F2 = 256 + TASTE::F2,
+              F3 = 256 + TASTE::F3, ENDE = 256 + TASTE::ENDE, POS1 = 256 + TASTE::POS1,
+              RECHTS = 256 + TASTE::RECHTS, ENTF = 256 + TASTE::ENTF, EINFG = 256 + TASTE::EINFG,
+              ENTER = TASTE::ENTER, ESC = TASTE::ESC, RUECK = TASTE::RUECK;
+
+TYPE_TABELLE PRODUKT(const std::string& name, const std::string& kcal, unsigned char gicht) {
+  TYPE_TABELLE t;
+  std::memset(&t, 0, sizeof t);
+  t.TEXT = name;
+  t.KCAL = kcal;
+  t.KJOULE = "";
+  for (unsigned char& m : t.TEIL) m = EIGNUNG_NEUTRAL;
+  t.TEIL[5] = gicht;
+  return t;
+}
+
+REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, int position, int gicht = 0) {
+  REZEPTTEXT r;
+  std::memset(&r, 0, sizeof r);
+  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
+  r.LISTE.NAME = name;
+  r.LISTE.EIGNUNG[5] = static_cast<unsigned char>(gicht);
+  r.LISTE.POSITION = static_cast<uint16_t>(position);
+  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
+  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
+  return r;
+}
+
+class RezeptprTest : public KOSTILO_TEST {
+protected:
+  void SetUp() override {
+    KOSTILO_TEST::SetUp();
+    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+    SPP_DATEI d = SPP_KODIEREN(p);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    // Products, sorted by name: KAROTTE completely unsuitable for Gicht,
+    // ZWIEBEL especially suitable.
+    TYPE_TABELLE t[2] = {PRODUKT("KAROTTE", "180", EIGNUNG_UNGEEIGNET),
+                         PRODUKT("ZWIEBEL", " 40", EIGNUNG_BESONDERS)};
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", t, sizeof t), 0);
+    DRUCKER_TESTPUFFER(&DRUCK);
+  }
+  void TearDown() override {
+    DIS();
+    DRUCKER_TESTPUFFER(nullptr);
+    FREIER_PLATZ_ERZWINGEN(-2);
+    KOSTILO_TEST::TearDown();
+  }
+
+  void TASTEN_GEBEN(const std::vector<int>& folge) {
+    for (int t : folge) {
+      if (t >= 256) TASTEN->erweitert(static_cast<unsigned char>(t - 256));
+      else TASTEN->taste(static_cast<unsigned char>(t));
+    }
+  }
+  void TEXT(const char* utf8) { TASTEN->text(utf8); }
+
+  int LAUF(const char* aufgabe) {
+    PARAMETER_SETZEN({aufgabe});
+    try {
+      return REZEPTPR_LAUF();
+    } catch (const PROGRAMMENDE& e) {
+      return 1000 + e.code;
+    }
+  }
+
+  void DATEI(const std::vector<REZEPTTEXT>& v) {
+    std::string s;
+    for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", s.data(), s.size()), 0);
+  }
+  std::vector<REZEPTTEXT> INHALT() {
+    std::string s;
+    EXPECT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", s), 0);
+    EXPECT_EQ(s.size() % SATZ, 0u);
+    std::vector<REZEPTTEXT> v(s.size() / SATZ);
+    if (!v.empty()) std::memcpy(v.data(), s.data(), s.size());
+    return v;
+  }
+  static std::string ZEILE(const REZEPTTEXT& r, int nr) {
+    return std::string(r.ZUBEREITUNG[nr - 1], 60);
+  }
+  static std::string BIS_60(std::string s) {
+    s.resize(60, ' ');
+    return s;
+  }
+
+  std::string DRUCK;
+};
+
+TEST_F(RezeptprTest, UnbekannteAufgabeTutNichts) {
+  for (const char* wort : {"", "rezepte_zeigen", "REZEPTE_ZEIGEN2", "ZEIGEN"}) {
+    BILD vorher = BILDSCHIRM();
+    EXPECT_EQ(LAUF(wort), 0) << wort;
+    EXPECT_EQ(std::memcmp(&vorher, &BILDSCHIRM(), sizeof vorher), 0) << wort;
+  }
+}
+
+TEST_F(RezeptprTest, NeuesRezeptMitZweiProduktenUndZubereitung) {
+  TEXT("Gemüsesuppe");
+  TASTEN_GEBEN({ENTER});
+  TASTEN_GEBEN({ENTER});  // no recipe file yet: RETURN creates it
+  TEXT("4");
+  TASTEN_GEBEN({ENTER});
+  // Line 1: typing opens the line with the first key; one product matches.
+  TEXT("kar");
+  TASTEN_GEBEN({ENTER});
+  TEXT("250");
+  TASTEN_GEBEN({ENTER, AB});
+  TEXT("zwie");
+  TASTEN_GEBEN({ENTER});
+  TEXT("100");
+  TASTEN_GEBEN({ENTER, AB});
+  TEXT("0");  // line 3 left empty: no product of that name
+  TASTEN_GEBEN({ENTER, ESC, F2});
+  TEXT("Wasser kochen.");
+  TASTEN_GEBEN({ENTER});
+  TEXT("Gemüse dazu.");
+  TASTEN_GEBEN({ESC});
+
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  const REZEPTTEXT& r = v[0];
+  EXPECT_EQ(r.LISTE.NAME.S(), "GEM\x9ASESUPPE");
+  EXPECT_EQ(+r.LISTE.PERSOHNEN, 4);
+  EXPECT_EQ(+r.LISTE.POSITION, 0);
+  EXPECT_EQ(r.ZUTATEN[0].TEXT.S(), "KAROTTE");
+  EXPECT_EQ(+r.ZUTATEN[0].MENGE, 250);
+  EXPECT_EQ(+r.ZUTATEN[0].GESK, 450);  // 250 x 180 div 100
+  EXPECT_EQ(r.ZUTATEN[1].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+r.ZUTATEN[1].GESK, 40);
+  EXPECT_TRUE(r.ZUTATEN[2].TEXT == LEER);
+  // Gicht: KAROTTE (51) makes it 4 although ZWIEBEL (36) comes later.
+  EXPECT_EQ(r.LISTE.EIGNUNG[5], 4);
+  EXPECT_EQ(r.LISTE.EIGNUNG[0], 0);
+  EXPECT_EQ(ZEILE(r, 1), BIS_60("Wasser kochen."));
+  EXPECT_EQ(ZEILE(r, 2), BIS_60("Gem\x81se dazu."));
+  EXPECT_EQ(r.ZUBEREITUNG[0][60], ' ');
+}
+
+TEST_F(RezeptprTest, MengeNullLeertDieZeile) {
+  DATEI({});
+  TEXT("A");
+  TASTEN_GEBEN({ENTER});
+  TEXT("2");
+  TASTEN_GEBEN({ENTER});
+  TEXT("kar");
+  TASTEN_GEBEN({ENTER});
+  TEXT("0");
+  TASTEN_GEBEN({ENTER, ESC});
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_TRUE(v[0].ZUTATEN[0].TEXT == LEER);
+  EXPECT_EQ(+v[0].ZUTATEN[0].MENGE, 0);
+  // The product was taken before the quantity: its mark stays.
+  EXPECT_EQ(v[0].LISTE.EIGNUNG[5], 4);
+}
+
+TEST_F(RezeptprTest, PersonenUeberDemBereichWerdenAbgewiesen) {
+  // First without a refused number, to count the bells of the run itself.
+  DATEI({});
+  TEXT("A");
+  TASTEN_GEBEN({ENTER});
+  TEXT("0");
+  TASTEN_GEBEN({ENTER, ESC});
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  const int grund = TASTEN->pieptoene;
+
+  DATEI({});
+  TEXT("A");
+  TASTEN_GEBEN({ENTER});
+  TEXT("40000");
+  TASTEN_GEBEN({ENTER});
+  TEXT("32767");
+  TASTEN_GEBEN({ENTER, ESC});
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(+v[0].LISTE.PERSOHNEN, 32767);
+  EXPECT_EQ(TASTEN->pieptoene, 2 * grund + 1);
+}
+
+TEST_F(RezeptprTest, NullPersonenWerdenEine) {
+  DATEI({});
+  TEXT("A");
+  TASTEN_GEBEN({ENTER});
+  TEXT("0");
+  TASTEN_GEBEN({ENTER, ESC});
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(+v[0].LISTE.PERSOHNEN, 1);
+}
+
+TEST_F(RezeptprTest, LeererNameOderLeerePersonenBrechenAb) {
+  DATEI({});
+  TASTEN_GEBEN({ENTER});
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001);
+  TEXT("A");
+  TASTEN_GEBEN({ENTER, ENTER});
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001);
+  EXPECT_TRUE(INHALT().empty());
+}
+
+TEST_F(RezeptprTest, DoppelterNameUeberschreibtNachJ) {
+  REZEPTTEXT alt = REZEPT_AUS("SUPPE", 3, 1, 2);
+  alt.ZUTATEN[4].TEXT = "ZWIEBEL";
+  alt.ZUTATEN[4].MENGE = 50;
+  DATEI({REZEPT_AUS("BROT", 1, 0), alt});
+
+  // N ends the program and leaves the file alone.
+  TEXT("suppe");
+  TASTEN_GEBEN({ENTER});
+  TEXT("x");  // ignored: only J or N answer
+  TEXT("n");
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001);
+  ASSERT_EQ(INHALT().size(), 2u);
+
+  TEXT("suppe");
+  TASTEN_GEBEN({ENTER});
+  TASTEN->leer = [this] {
+    // The window shows the stored suitability before the question.
+    EXPECT_EQ(ZEILE_GEKUERZT(11), "    ║  Gicht" + std::string(21, ' ') + " Geeignet," +
+                                      std::string(31, ' ') + "║");
+    TEXT("J");
+    TASTEN_GEBEN({ESC});
+    TASTEN->leer = nullptr;
+  };
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 2u);  // overwritten, nothing appended
+  EXPECT_EQ(+v[1].LISTE.PERSOHNEN, 3);
+  EXPECT_EQ(+v[1].LISTE.POSITION, 1);
+  EXPECT_EQ(v[1].ZUTATEN[4].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+v[1].ZUTATEN[4].MENGE, 50);
+}
+
+TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
+  DATEI({});
+  FREIER_PLATZ_ERZWINGEN(1000);
+  TEXT("A");
+  TASTEN_GEBEN({ENTER, ENTER});
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001);
+  EXPECT_TRUE(INHALT().empty());
+}
+
+// ------------------------------------------------- preparation editor ----
+
+struct EDITORFALL {
+  const char* name;
+  std::string vorher;     // line 1 before
+  std::vector<int> tasten;  // then Esc
+  std::string nachher;    // line 1 after (60 columns)
+  int x;                  // cursor column at the end
+  int pieptoene;
+};
+
+class EditorTest : public RezeptprTest, public ::testing::WithParamInterface<EDITORFALL> {};
+
+TEST_P(EditorTest, Tastentabelle) {
+  const EDITORFALL& f = GetParam();
+  RESET_TEXT();
+  std::memcpy(EINGABE.ZUBEREITUNG[0], f.vorher.data(), f.vorher.size());
+  TASTEN_GEBEN(f.tasten);
+  TASTEN_GEBEN({ESC});
+  ZUBEREITUNG_EINGEBEN();
+  EXPECT_EQ(ZEILE(EINGABE, 1), BIS_60(f.nachher));
+  EXPECT_EQ(EINGABE.ZUBEREITUNG[0][60], ' ');
+  EXPECT_EQ(X, f.x);
+  EXPECT_EQ(TASTEN->pieptoene, f.pieptoene);
+  EXPECT_EQ(WEITER, ' ');
+}
+
+std::vector<int> MAL(int taste, int n) { return std::vector<int>(n, taste); }
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+const std::string VOLL = std::string(59, '.') + "Q";  // column 60 holds Q
+
+INSTANTIATE_TEST_SUITE_P(
+    Zubereitung, EditorTest,
+    ::testing::Values(
+        EDITORFALL{"Ueberschreiben", "XYZ", {'A', 'B'}, "ABZ", 3, 0},
+        EDITORFALL{"Einfuegen", "XYZ", {EINFG, 'A'}, "AXYZ", 2, 0},
+        EDITORFALL{"EinfuegenVerliertSpalte60", VOLL, {EINFG, 'A'}, "A" + VOLL.substr(0, 59), 2, 0},
+        EDITORFALL{"Entf", "ABC", {ENTF}, "BC", 1, 0},
+        EDITORFALL{"CtrlG", "ABC", {RECHTS, TASTE::CTRL_G}, "AC", 2, 0},
+        EDITORFALL{"EntfZiehtLeerAusSpalte61", VOLL, {ENTF}, VOLL.substr(1), 1, 0},
+        EDITORFALL{"Rueck", "ABC", {RECHTS, RECHTS, RUECK}, "AC", 2, 0},
+        EDITORFALL{"RueckInSpalte1", "ABC", {RUECK}, "ABC", 1, 1},
+        EDITORFALL{"EndeNachLetztemZeichen", "ABC", {ENDE}, "ABC", 4, 0},
+        EDITORFALL{"EndeMitZeichenNurInSpalte59", std::string(58, ' ') + "Z", {ENDE},
+                   std::string(58, ' ') + "Z", 1, 0},
+        EDITORFALL{"Spalte60Piept", "", MAL(RECHTS, 59) + std::vector<int>{'Z', RECHTS},
+                   "", 60, 2},
+        EDITORFALL{"Pos1", "ABC", {RECHTS, RECHTS, POS1, 'X'}, "XBC", 2, 0},
+        EDITORFALL{"RandZeilen", "", {AUF, ENTER}, "", 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RezeptprTest, EditorBildUndSatzStimmenUeberein) {
+  RESET_TEXT();
+  TASTEN_GEBEN({'A', 'B', ENTER, 'C', EINFG, POS1, 'D'});
+  TASTEN->leer = [this] {
+    // Window (9,1)-(70,23): text line 1 at screen row 2 from column 10.
+    EXPECT_EQ(ZEILE_CP(2, 10, 69), ZEILE(EINGABE, 1));
+    EXPECT_EQ(ZEILE_CP(3, 10, 69), ZEILE(EINGABE, 2));
+    TASTEN_GEBEN({F2});
+    TASTEN->leer = nullptr;
+  };
+  ZUBEREITUNG_EINGEBEN();
+  EXPECT_EQ(WEITER, 'Z');
+  EXPECT_EQ(ZEILE(EINGABE, 1), BIS_60("AB"));
+  EXPECT_EQ(ZEILE(EINGABE, 2), BIS_60("DC"));
+}
+
+// ------------------------------------------------ editing and deleting ----
+
+TEST_F(RezeptprTest, LoeschenDesGewaehltenRezeptes) {
+  DATEI({REZEPT_AUS("C", 1, 0), REZEPT_AUS("A", 1, 1), REZEPT_AUS("B", 1, 2)});
+  // The list is sorted: A, B, C.  B is record 2.
+  TASTEN_GEBEN({AB, ENTER});
+  TEXT("n");
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 1001);
+  EXPECT_EQ(INHALT().size(), 3u);
+
+  TASTEN_GEBEN({AB, ENTER});
+  TEXT("j");
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "C");
+  EXPECT_EQ(v[1].LISTE.NAME.S(), "A");
+  EXPECT_EQ(+v[0].LISTE.POSITION, 0);
+  EXPECT_EQ(+v[1].LISTE.POSITION, 1);
+}
+
+TEST_F(RezeptprTest, LoeschenDesEinzigenRezeptes) {
+  DATEI({REZEPT_AUS("A", 1, 0)});
+  TASTEN_GEBEN({ENTER});
+  TEXT("J");
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 0);
+  EXPECT_TRUE(INHALT().empty());
+}
+
+TEST_F(RezeptprTest, FuellerzeileWirdNichtGewaehlt) {
+  DATEI({REZEPT_AUS("A", 1, 0)});
+  TASTEN_GEBEN({AB, ENTER, AUF, ENTER});
+  TEXT("J");
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 0);
+  EXPECT_EQ(TASTEN->pieptoene, 1);
+  EXPECT_TRUE(INHALT().empty());
+}
+
+TEST_F(RezeptprTest, BearbeitenSchreibtAnSeinerStelle) {
+  DATEI({REZEPT_AUS("B", 2, 0), REZEPT_AUS("A", 5, 1)});
+  TASTEN_GEBEN({ENTER});  // A, record 1
+  TEXT("zwie");
+  TASTEN_GEBEN({ENTER});
+  TEXT("10");
+  TASTEN_GEBEN({ENTER, F2});
+  TEXT("Neu.");
+  TASTEN_GEBEN({ESC});
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "B");
+  EXPECT_EQ(v[1].LISTE.NAME.S(), "A");
+  EXPECT_EQ(+v[1].LISTE.POSITION, 1);
+  EXPECT_EQ(+v[1].LISTE.PERSOHNEN, 5);
+  EXPECT_EQ(v[1].ZUTATEN[0].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+v[1].ZUTATEN[0].GESK, 4);
+  EXPECT_EQ(v[1].LISTE.EIGNUNG[5], 1);
+  EXPECT_EQ(ZEILE(v[1], 1), BIS_60("Neu."));
+}
+
+TEST_F(RezeptprTest, OhneRezeptdateiMeldungUndEnde) {
+  TASTEN_GEBEN({ESC});
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  EXPECT_FALSE(DATEI_EXISTIERT("C:\\REZEPTE.LST"));
+}
+
+// ------------------------------------------------------------- display ----
+
+TEST_F(RezeptprTest, AnzeigeFuerGichtSkaliertUndDruckt) {
+  REZEPTTEXT gut = REZEPT_AUS("GUT", 4, 1, 2);
+  gut.ZUTATEN[0].TEXT = "ZWIEBEL";
+  gut.ZUTATEN[0].MENGE = 250;
+  gut.ZUTATEN[0].GESK = 100;
+  DATEI({REZEPT_AUS("SCHLECHT", 4, 0, 3), gut});
+  // Menu row 9 is Gicht; entry 2 is a filler (bell); then entry 1.
+  TASTEN_GEBEN(MAL(AB, 6) + std::vector<int>{ENTER, AB, ENTER, AUF, ENTER});
+  TEXT("2");
+  TASTEN_GEBEN({ENTER, F3, F2});
+  TASTEN->leer = [this] {
+    // The ingredient display, window (7,2)-(74,23): line 1 at row 6.
+    EXPECT_EQ(ZEILE_CP(3, 8, 31), " Nr. :   1  Rezept : GUT");
+    EXPECT_EQ(ZEILE_CP(6, 8, 47), std::string("ZWIEBEL") + std::string(33, '\xB0'));
+    EXPECT_EQ(ZEILE_CP(6, 49, 58), "       124");
+    EXPECT_EQ(ZEILE_CP(6, 62, 71), "        50");
+    TASTEN_GEBEN({ESC, ESC});
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF("REZEPTE_ZEIGEN"), 0);
+  EXPECT_EQ(TASTEN->pieptoene, 1);
+  EXPECT_NE(DRUCK.find(" Rezept GUT\r\n"), std::string::npos);
+  EXPECT_NE(DRUCK.find("beziehen sich auf 2 Portionen."), std::string::npos);
+  EXPECT_NE(DRUCK.find(std::string(33, ' ') + "ZWIEBEL          124           50          209\r\n"),
+            std::string::npos);
+  EXPECT_NE(DRUCK.find(" F\x81r Gicht geeignet.\r\n"), std::string::npos);
+}
+
+TEST_F(RezeptprTest, KeinRezeptFuerDieBedingung) {
+  DATEI({REZEPT_AUS("SCHLECHT", 4, 0, 4)});
+  TASTEN_GEBEN(MAL(AB, 6) + std::vector<int>{ENTER});
+  TASTEN->leer = [this] {
+    EXPECT_EQ(ZEILE_GEKUERZT(11), std::string(9, ' ') + "║ Keine Rezepte gefunden. Programmteil wird " +
+                                      std::string(16, ' ') + "║");
+    TASTEN_GEBEN({ENTER});
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF("REZEPTE_ZEIGEN"), 0);
+}
+
+}  // namespace

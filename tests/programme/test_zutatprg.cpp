@@ -1,0 +1,167 @@
+// The ingredient program: its menu, the entry task and the printed product
+// lists per condition.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_lebmit1.h"
+
+int ZUTATPRG_LAUF();
+void FILTERDRUCK(unsigned char AUFGABE);
+
+namespace {
+
+class ZutatprgTest : public ZUTATEN_TEST {
+protected:
+  void SetUp() override {
+    ZUTATEN_TEST::SetUp();
+    DRUCKER_TESTPUFFER(&DRUCK);
+  }
+  // The printout as lines (CR LF removed).
+  std::vector<std::string> ZEILEN_DES_DRUCKS() {
+    std::vector<std::string> z;
+    std::size_t a = 0;
+    for (;;) {
+      std::size_t e = DRUCK.find("\r\n", a);
+      if (e == std::string::npos) break;
+      z.push_back(DRUCK.substr(a, e - a));
+      a = e + 2;
+    }
+    EXPECT_EQ(a, DRUCK.size());
+    return z;
+  }
+  // n products named P100.., marked for condition 1 with `marke`.
+  void PRODUKTE(int n, unsigned char marke = EIGNUNG_GEEIGNET) {
+    std::vector<TYPE_TABELLE> s;
+    for (int i = 0; i < n; ++i) {
+      s.push_back(PRODUKT("P" + std::to_string(100 + i), "85", " 356"));
+      s.back().TEIL[0] = marke;
+    }
+    DATEI_SCHREIBEN(s);
+  }
+  std::string DRUCK;
+};
+
+const std::string KOPF_1 = RECHTSBUENDIG(" Seite : ", 40) + "   1";
+const std::string MENUTEXT = " Zutaten drucken für Lactasemangel             "_cp;
+const std::string SPALTEN =
+    "                         PRODUKTBEZEICHNUNG  Kcal / KJoule    EIGNUNG  ";
+const std::string PRO_100 = std::string(43, ' ') + " (pro 100 Gramm)";
+
+std::vector<std::string> KOPF(int seite) {
+  std::string s = std::to_string(seite);
+  return {RECHTSBUENDIG(" Seite : ", 40) + RECHTSBUENDIG(s, 4),
+          "", MENUTEXT, "", SPALTEN, PRO_100, ""};
+}
+
+TEST_F(ZutatprgTest, EmptyListPrintsHeadCountAndFormFeed) {
+  PRODUKTE(0);
+  FILTERDRUCK(3);
+  std::vector<std::string> erwartet = {""};
+  for (const auto& z : KOPF(1)) erwartet.push_back(z);
+  erwartet.push_back("");
+  erwartet.push_back(" Anzahl der gedruckten Eintraege :          0");
+  erwartet.push_back("\r\f");
+  EXPECT_EQ(ZEILEN_DES_DRUCKS(), erwartet);
+  EXPECT_EQ(NR, 1);
+  EXPECT_EQ(GEOEFFNET, 1);
+}
+
+TEST_F(ZutatprgTest, PageLayoutFor61And62Products) {
+  for (int n : {61, 62}) {
+    DRUCK.clear();
+    PRODUKTE(n);
+    FILTERDRUCK(3);
+    auto z = ZEILEN_DES_DRUCKS();
+    // Page 1: empty line, head on lines 2..8, products on 9..69.
+    EXPECT_EQ(z[1], KOPF_1);
+    EXPECT_EQ(z[8], std::string(39, ' ') + "P100    85 /    356    Geeignet");
+    EXPECT_EQ(z[68].substr(39, 4), "P160");
+    // Lines 70..72 empty, page 2 head from line 73 on.
+    EXPECT_EQ(z[69], "");
+    EXPECT_EQ(z[71], "");
+    EXPECT_EQ(z[72], KOPF(2)[0]);
+    EXPECT_EQ(z[78], "");
+    std::size_t nach_kopf = 79;
+    if (n == 62) {
+      EXPECT_EQ(z[nach_kopf].substr(39, 4), "P161");
+      ++nach_kopf;
+    }
+    EXPECT_EQ(z[nach_kopf], "");
+    EXPECT_EQ(z[nach_kopf + 1], " Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(std::to_string(n), 10));
+    EXPECT_EQ(z[nach_kopf + 2], "\r\f");
+    EXPECT_EQ(z.size(), nach_kopf + 3);
+  }
+}
+
+TEST_F(ZutatprgTest, OnlySuitableProductsAreListedWithTheirMarkText) {
+  std::vector<TYPE_TABELLE> s = {PRODUKT("A BESONDERS", "1", "4"), PRODUKT("B GEEIGNET", "1", "4"),
+                                 PRODUKT("C WENIGER", "1", "4"), PRODUKT("D UNGEEIGNET", "1", "4"),
+                                 PRODUKT("E NEUTRAL", "1", "4")};
+  unsigned char marken[] = {36, 41, 46, 51, 56};
+  for (int i = 0; i < 5; ++i) s[i].TEIL[10] = marken[i];  // Übergewicht, menu row 13
+  DATEI_SCHREIBEN(s);
+  FILTERDRUCK(13);
+  auto z = ZEILEN_DES_DRUCKS();
+  EXPECT_EQ(z[3], " Zutaten drucken für Übergewicht               "_cp);
+  ASSERT_EQ(z.size(), 14u);
+  EXPECT_EQ(z[8], RECHTSBUENDIG("A BESONDERS", 43) + "     1 /      4    Besonders geeignet");
+  EXPECT_EQ(z[9], RECHTSBUENDIG("B GEEIGNET", 43) + "     1 /      4    Geeignet");
+  EXPECT_EQ(z[10], RECHTSBUENDIG("E NEUTRAL", 43) + "     1 /      4    Neutral ");
+  EXPECT_EQ(z[12], " Anzahl der gedruckten Eintraege :          3");
+}
+
+TEST_F(ZutatprgTest, PrinterErrorDialogRetriesOnEnterAndGivesUpOnEsc) {
+  PRODUKTE(2);
+  DRUCKER_STOERUNG(true);
+  TASTEN->leer = [this] {
+    EXPECT_TRUE(AUF_DEM_SCHIRM(" \" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(AUF_DEM_SCHIRM("[ Programminformation ]"));
+    DRUCKER_STOERUNG(false);
+    TASTEN->leer = nullptr;
+    TASTEN->taste(TASTE::ENTER);
+  };
+  FILTERDRUCK(3);
+  EXPECT_NE(DRUCK.find("Anzahl der gedruckten Eintraege :          2"), std::string::npos);
+
+  DRUCK.clear();
+  DRUCKER_STOERUNG(true);
+  TASTEN->taste(TASTE::ESC);
+  FILTERDRUCK(3);
+  EXPECT_EQ(NR, 1);
+  DRUCKER_STOERUNG(false);
+}
+
+TEST_F(ZutatprgTest, MenuEscEndsWithoutTouchingTheTable) {
+  TASTEN->erweitert(TASTE::RUNTER).taste(TASTE::ESC);
+  EXPECT_EQ(ZUTATPRG_LAUF(), 0);
+  EXPECT_FALSE(DATEI_EXISTIERT("C:\\ZUTATEN.LST"));  // no missing-file dialog either
+  EXPECT_EQ(NR, 1);
+}
+
+TEST_F(ZutatprgTest, MenuKeysF1AndPrintRow) {
+  PRODUKTE(3);
+  // Up from row 2 wraps to row 13 (Übergewicht); F1 there names page 53.
+  TASTEN->erweitert(TASTE::F1).erweitert(TASTE::HOCH).erweitert(TASTE::F1).taste(TASTE::ENTER);
+  EXPECT_EQ(ZUTATPRG_LAUF(), 0);
+  ASSERT_EQ(GESTARTET.size(), 2u);
+  EXPECT_EQ(GESTARTET[0].second.find("49") != std::string::npos, true);
+  EXPECT_EQ(GESTARTET[1].second.find("53") != std::string::npos, true);
+  EXPECT_NE(DRUCK.find("Zutaten drucken f\x81r \x9a" "bergewicht"), std::string::npos);
+}
+
+TEST_F(ZutatprgTest, EntryTaskOpensOnTheLastProductAndSaves) {
+  PRODUKTE(3);
+  TASTEN->taste(TASTE::ENTER);  // row 2: enter and change
+  TASTEN->leer = [this] {
+    EXPECT_EQ(ZEILE_TEXT(24, 58, 71), " Nr.:   2/   2");
+    TASTEN->leer = nullptr;
+    // Next slot, type a name, leave.
+    TASTEN->erweitert(TASTE::BILDHOCH).text("kiwi").taste(TASTE::ENTER).taste(TASTE::ESC);
+  };
+  EXPECT_EQ(ZUTATPRG_LAUF(), 0);
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"KIWI", "P100", "P101", "P102"}));
+}
+
+}  // namespace
