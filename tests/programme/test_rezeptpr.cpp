@@ -274,6 +274,21 @@ TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
   EXPECT_TRUE(INHALT().empty());
 }
 
+TEST_F(RezeptprTest, VollesLaufwerkVerwirftDieAenderungBeimSpeichern) {
+  DATEI({REZEPT_AUS("A", 5, 0)});
+  FREIER_PLATZ_ERZWINGEN(1000);
+  TASTEN_GEBEN({ENTER});  // A
+  TASTEN_GEBEN({ENTER});  // the free-space notice; editing goes on
+  TASTEN_GEBEN({F2});
+  TEXT("Neu.");
+  TASTEN_GEBEN({ESC, ENTER});  // the notice before writing
+  TASTEN_GEBEN({ENTER});       // and the product table's own notice
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(ZEILE(v[0], 1), BIS_60(""));
+}
+
 // ------------------------------------------------- preparation editor ----
 
 struct EDITORFALL {
