@@ -24,10 +24,15 @@ double GROESSE = 0;          // height in cm
 double GEWICHT = 0;          // weight in kg
 double ARBEITSZEIT = 0;      // working hours per day
 double ARBEITSFAKTOR = 0;    // kcal spent per hour of work
+
+// The rest of the state is kept out of the linker's sight: the shared
+// modules have variables of the same names (the recipe list's POSY).
+namespace {
 std::string GROESSESTR, GEWICHTSTR, ARBEITSZEITSTR;  // the typed texts
 std::string HANDBUCHAUSWAHL;  // manual page for F1
 unsigned char POSY = 2;       // highlighted row of the mask, 2..8
 unsigned char CH = 0;         // last key read in the mask
+}  // namespace
 
 // Number text -> number.  Leading blanks are skipped; anything that is not a
 // complete number (digits with at most one decimal point, at least one

@@ -9,23 +9,6 @@ namespace {
 // DOS colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
 constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void utf8(std::string& aus, char32_t u) {
-  if (u < 0x80) {
-    aus += static_cast<char>(u);
-  } else if (u < 0x800) {
-    aus += static_cast<char>(0xC0 | (u >> 6));
-    aus += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    aus += static_cast<char>(0xE0 | (u >> 12));
-    aus += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    aus += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    aus += static_cast<char>(0xF0 | (u >> 18));
-    aus += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    aus += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    aus += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 void zahl(std::string& aus, int n) { aus += std::to_string(n); }
 
@@ -38,7 +21,7 @@ BILDMALER::BILDMALER(bool farben16) : farben16_(farben16) {
     char32_t u = GLYPHE(static_cast<unsigned char>(c));
     // Whatever the table says, no control character reaches the terminal.
     if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) u = U' ';
-    utf8(glyphen_[c], u);
+    UTF8_ANHAENGEN(glyphen_[c], u);
   }
 }
 

@@ -25,6 +25,8 @@
 std::string operator""_cp(const char* s, std::size_t n);
 std::string CP437_AUS_UTF8(std::string_view utf8, bool *vollstaendig = nullptr);
 std::string UTF8_AUS_CP437(std::string_view cp437);
+// Append one Unicode code point as UTF-8.
+void UTF8_ANHAENGEN(std::string& aus, char32_t u);
 // The Unicode code point shown for a code page 437 byte (0x00 and 0xFF are blanks).
 char32_t GLYPHE(unsigned char c);
 // Code page 437 byte for a Unicode code point, -1 if there is none.

@@ -37,7 +37,9 @@ constexpr std::array<char32_t, 256> GLYPHEN = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
 
-void utf8_anhaengen(std::string& aus, char32_t u) {
+}  // namespace
+
+void UTF8_ANHAENGEN(std::string& aus, char32_t u) {
   if (u < 0x80) {
     aus += static_cast<char>(u);
   } else if (u < 0x800) {
@@ -54,8 +56,6 @@ void utf8_anhaengen(std::string& aus, char32_t u) {
     aus += static_cast<char>(0x80 | (u & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t GLYPHE(unsigned char c) { return GLYPHEN[c]; }
 
@@ -136,7 +136,7 @@ std::string UTF8_AUS_CP437(std::string_view s) {
     } else if (b == '\r' || b == '\n' || b == '\f' || b == '\t') {
       aus += c;  // line structure survives the conversion
     } else {
-      utf8_anhaengen(aus, GLYPHEN[b]);
+      UTF8_ANHAENGEN(aus, GLYPHEN[b]);
     }
   }
   return aus;

@@ -10,6 +10,7 @@
 
 #include "FELD.h"
 #include "PLATTFORM.h"
+#include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "../testhilfe.h"
@@ -178,6 +179,16 @@ TEST_F(KALBEDAR_TEST, EscEndetMitNullUndSchliesstDieMaske) {
   EXPECT_EQ(NR, 1);
   EXPECT_EQ(ZEILE_GEKUERZT(2), "");
   EXPECT_TRUE(CURSOR_SICHTBAR());
+}
+
+// The mask's row and key live in the program alone: the recipe list's
+// POSY of the shared modules, linked in beside them, is neither met by the
+// linker nor changed by the mask.
+TEST_F(KALBEDAR_TEST, MaskenzeileTrifftKeineGleichnamigeModulvariable) {
+  POSY = 7;
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).taste(TASTE::ESC);
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_EQ(POSY, 7);
 }
 
 // The worked examples: normal and ideal weight and the assessment lines.
