@@ -191,6 +191,8 @@ bool SEITE_EINFUEGEN(int ZAHL) {
 }
 
 bool SEITE_LOESCHEN(int ZAHL) {
+  // Deleting writes the whole manual anew beside the old one, so it needs
+  // free space like inserting does: the same check, before anything is shown.
   if (!PLATZ_REICHT()) return false;
   SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
   if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
