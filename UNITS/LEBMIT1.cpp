@@ -124,11 +124,27 @@ std::string TABELLE_VOLL_TEXT() {
   return " Die Tabelle ist voll: höchstens "_cp + std::to_string(MAXTEST) + " Zutaten."_cp;
 }
 
+int PRODUKTE_IN_TABELLE() {
+  int n = 0;
+  for (int i = 0; i <= MAXTEST; ++i)
+    if (ZUTATENTABELLE[i] && !IST_LEER(*ZUTATENTABELLE[i])) ++n;
+  return n;
+}
+
+bool TABELLE_VOLL() { return PRODUKTE_IN_TABELLE() >= MAXTEST; }
+
 int NEUER_PLATZ() {
+  // Never more than MAXTEST products, wherever they stand: a name that sorts
+  // behind the filler is moved into slot MAXTEST by a sort.
+  if (TABELLE_VOLL()) return -1;
   // The slot after the last product; a filler slot further on when the file
   // held products behind a filler record, so that none is overwritten.
   int i = ANZAHL_DER_EINTRAEGE < 0 ? 1 : ANZAHL_DER_EINTRAEGE + 1;
   for (; i <= LETZTER_FREIER_PLATZ(); ++i)
+    if (ZUTATENTABELLE[i] && IST_LEER(*ZUTATENTABELLE[i])) return i;
+  // The entry form raises ANZAHL_DER_EINTRAEGE to every slot it shows, up to
+  // the last one: then the first free slot below is taken.
+  for (i = 0; i <= LETZTER_FREIER_PLATZ(); ++i)
     if (ZUTATENTABELLE[i] && IST_LEER(*ZUTATENTABELLE[i])) return i;
   return -1;
 }
@@ -185,8 +201,15 @@ void OPEN_ZUTATEN() {
   SATZDATEI probe(PFAD(), sizeof(TYPE_TABELLE));
   probe.PRUEFEN(false);
   probe.OEFFNEN();
-  bool vorhanden = probe.FEHLER() == 0;
-  probe.SCHLIESSEN();
+  int oeffnungsfehler = probe.FEHLER();
+  bool vorhanden = oeffnungsfehler == 0;
+  if (vorhanden) probe.SCHLIESSEN();
+  // A product file that is there but cannot be opened (no access, a folder
+  // of that name) is not "missing": offering a new table would replace the
+  // user's products at the next save.  It ends with the run-time error.
+  if (!vorhanden && oeffnungsfehler != EAFEHLER::DATEI_NICHT_GEFUNDEN &&
+      oeffnungsfehler != EAFEHLER::PFAD_NICHT_GEFUNDEN)
+    LAUFZEITFEHLER(oeffnungsfehler, PFAD());
   if (!vorhanden) {
     unsigned char taste = DATEI_FEHLT_DIALOG();
     if (taste == TASTE::ESC) {

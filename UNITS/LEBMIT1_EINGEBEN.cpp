@@ -216,6 +216,14 @@ void EINGEBEN(int NR) {
   };
 
   auto NAME_BEARBEITEN = [&](unsigned char CH) {
+    // An empty slot gets no name once MAXTEST products are held (one that
+    // sorts behind the filler may stand in slot MAXTEST after F2).
+    if (IST_LEER(SATZ()) && TABELLE_VOLL()) {
+      PIEPS();
+      MELDUNG(TABELLE_VOLL_TEXT());
+      GEHEZU(POSX, POSY);
+      return;
+    }
     ZEICHEN = CH >= 32 ? std::string(1, static_cast<char>(CH)) : std::string();
     std::string text = SATZ().TEXT.S();
     if (text == LEER) text.clear();

@@ -17,3 +17,8 @@ inline std::string NAME_ABGELEHNT_TEXT() {
 // The slot for a product entered through the search, or -1 when the table
 // is full (slot MAXTEST always stays free).
 int NEUER_PLATZ();
+// Slots 0..MAXTEST that hold a product.
+int PRODUKTE_IN_TABELLE();
+// MAXTEST products are held: no further one may be entered, or the saved
+// file could not be loaded again.
+bool TABELLE_VOLL();

@@ -1,4 +1,5 @@
 // Product table: record layout, loading, saving, sorting and collation.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,23 @@ TEST_F(Lebmit1Datei, MissingFileDialog) {
     EXPECT_EQ(e.code, 1);
   }
   EXPECT_EQ(NR, 1);  // all windows closed
+}
+
+// A product file that exists but cannot be opened is never taken for a
+// missing one: the program ends before a new table could replace it.
+TEST_F(Lebmit1Datei, UnopenableFileIsNotTreatedAsMissing) {
+  std::filesystem::create_directory(LAUFWERK / "ZUTATEN.LST");
+  TASTEN->taste(TASTE::ENTER);
+  testing::internal::CaptureStderr();
+  try {
+    OPEN_ZUTATEN();
+    FAIL() << "the program should end";
+  } catch (const PROGRAMMENDE& e) {
+    EXPECT_NE(e.code, 0);
+  }
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Laufzeitfehler 5"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(LAUFWERK / "ZUTATEN.LST"));
+  EXPECT_EQ(TASTEN->tasten.size(), 1u) << "no dialog took the key";
 }
 
 TEST_F(Lebmit1Datei, OpeningTwiceAndClosingTwiceOnlyBeep) {

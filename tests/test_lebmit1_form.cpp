@@ -280,6 +280,54 @@ TEST_F(Lebmit1Form, BrowsingStopsAtSlotZeroAndKeepsTheLastSlotFree) {
   EXPECT_EQ(NAME(5), "-P15");
 }
 
+TEST_F(Lebmit1Form, SearchFromTheLastSlotStillFindsAFreeSlot) {
+  // Browsing to the last slot raises ANZAHL_DER_EINTRAEGE there; a product
+  // entered through F10 then is no reason to call the table full.
+  DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("BIRNE")});
+  OPEN_ZUTATEN();
+  FORM(MAXTEST - 1, [](KOPFLOS& k) {
+    k.erweitert(TASTE::F10).text("KIWI").taste(TASTE::ENTER);  // not found
+    k.taste(TASTE::ENTER).taste(TASTE::ESC);                    // enter it, leave
+  });
+  EXPECT_EQ(NAME(2), "KIWI");
+  EXPECT_TRUE(IST_LEER(SLOT(MAXTEST)));
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE", "KIWI"}));
+}
+
+TEST_F(Lebmit1Form, NeverMoreThanMaxtestProductsWithANameBehindTheFiller) {
+  // A full file whose last name sorts behind the filler: after F2 the sort
+  // puts that name into slot MAXTEST, and the free slots lie below it.
+  std::vector<TYPE_TABELLE> s;
+  for (int i = 0; i < 499; ++i) s.push_back(PRODUKT("P" + std::to_string(1000 + i)));
+  s.push_back(PRODUKT("ßIRUP"));
+  DATEI_SCHREIBEN(s);
+  OPEN_ZUTATEN();
+  ASSERT_EQ(MAXTEST, 500);
+  FORM(0, [](KOPFLOS& k) { k.erweitert(TASTE::F2); });
+  ASSERT_EQ(NAME(MAXTEST), "ßIRUP");
+  ASSERT_TRUE(IST_LEER(SLOT(498)));
+  ASSERT_TRUE(IST_LEER(SLOT(499)));
+
+  // One product more fits (500 in all), through the search.
+  TASTEN->taste(TASTE::ENTER).taste(TASTE::ESC);
+  EXPECT_EQ(SUCHEN(1001, "KIWI"), 498);
+  // Then the table is full: the search and the form both refuse.
+  TASTEN->taste(TASTE::ENTER).taste(' ');
+  EXPECT_EQ(SUCHEN(1001, "LIME"), 1001);
+  int piep = TASTEN->pieptoene;
+  FORM(499, NACH(20, 2, [](KOPFLOS& k) { k.text("M").taste(TASTE::ENTER); }));
+  EXPECT_GT(TASTEN->pieptoene, piep);
+  EXPECT_TRUE(IST_LEER(SLOT(499)));
+  CLOSE_ZUTATEN();
+  ASSERT_EQ(NAMEN_IN_DATEI().size(), 500u);
+
+  // The saved file loads again, every product in it.
+  OPEN_ZUTATEN();
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 499);
+  EXPECT_EQ(NAME(499), "ßIRUP");
+}
+
 TEST_F(Lebmit1Form, F2OnTheOnlyProductLeavesAFiller) {
   DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
   OPEN_ZUTATEN();
