@@ -64,7 +64,8 @@ void PLATZ_MELDUNG() {
 }
 
 // The missing-file dialog of the writing tasks.  neu: with the two lines
-// that offer a new file.  Returns the key (Esc, Enter or 32..255).
+// that offer a new file.  Returns the key: Esc or 32..255, and Enter only
+// where a new file is offered.
 unsigned char DATEI_FEHLT_NEU(bool neu) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
@@ -82,7 +83,7 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
   unsigned char t;
   do {
     t = TASTE_LESEN();
-  } while (t != TASTE::ESC && t != TASTE::ENTER && t < 32);
+  } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
   FENSTERZU();
   return t;
 }

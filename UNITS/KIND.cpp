@@ -1,5 +1,5 @@
-// Starting a sibling program with the screen hand-over (PLATFORM.md,
-// "Programs and installation" and "Child programs").
+// Starting a sibling program with the screen hand-over: where programs are
+// looked up, the argument vector, the image and the keys handed to the child.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>

@@ -548,11 +548,19 @@ bool AUSWAHL() {
         case TASTE::F5:
           RECHNE();
           break;
-        case TASTE::F9:
+        case TASTE::F9: {
+          // The highlighted entry belongs to the file the list was loaded
+          // from: it is fetched (or changed, or deleted) there, not by its
+          // number in a file that the dialog may have named instead.  The
+          // new paths are in the path file and take effect with the next
+          // round, which reads them again.
+          const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
           SETSPEICHERPFAD();
+          SPEICHERPFAD.REZEPTPFAD = geladen;
           NOCHMAHL = true;
           gewaehlt = true;
           break;
+        }
         case TASTE::F10:
           SUCH();
           break;

@@ -1,5 +1,5 @@
 // Key decoder of the real terminal: turns the bytes a terminal sends into
-// DOS key codes (PLATFORM.md, "Keys").
+// DOS key codes.
 //
 // The decoder is pure: it owns no file descriptor and no clock.  The caller
 // feeds it the bytes of each read together with the time of the read, asks

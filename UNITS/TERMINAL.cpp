@@ -1,4 +1,4 @@
-// The real terminal backend (PLATFORM.md, "The screen" and "Keys"): raw
+// The real terminal backend: raw
 // mode, alternate screen for the top-level program, keypad-transmit mode,
 // our own diffing renderer, the key decoder, the size check with its notice,
 // and the restore on every way out.

@@ -1,4 +1,4 @@
-// The real terminal behind the console (PLATFORM.md, "The screen"): its
+// The real terminal behind the console: its
 // renderer, the screen image a parent hands to a child, and how the backend
 // is opened.  The backend itself lives in TERMINAL.cpp.
 #pragma once

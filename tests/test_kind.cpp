@@ -1,6 +1,5 @@
 // Starting a sibling program: name mapping, where it is looked up, the
-// argument vector, the screen image handed over (PLATFORM.md, "Child
-// programs").  The child here is a small shell script.
+// argument vector, the screen image handed over.  The child here is a small shell script.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

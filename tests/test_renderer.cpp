@@ -1,5 +1,5 @@
 // The renderer of the real terminal: what it sends for a (previous, next)
-// picture pair (PLATFORM.md, "The screen").
+// picture pair.
 #include <gtest/gtest.h>
 
 #include <random>

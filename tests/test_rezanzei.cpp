@@ -420,6 +420,254 @@ TEST_F(RezeptTest, SucheIstGrossKleinGenau) {
   EXPECT_EQ(TASTEN->wartezeiten, std::vector<int>{3000});
 }
 
+// ------------------------------------------------- keys of the screens ----
+
+// Key scripts: codes of 256 and more are extended keys (0, code - 256).
+constexpr int BILDAB = 256 + TASTE::BILDRUNTER, BILDAUF = 256 + TASTE::BILDHOCH,
+              AB = 256 + TASTE::RUNTER, AUF = 256 + TASTE::HOCH, ENDE = 256 + TASTE::ENDE,
+              POS1 = 256 + TASTE::POS1, F1 = 256 + TASTE::F1, F2 = 256 + TASTE::F2,
+              F5 = 256 + TASTE::F5, F9 = 256 + TASTE::F9, F10 = 256 + TASTE::F10;
+
+void TASTEN_GEBEN(KOPFLOS& k, const std::vector<int>& folge) {
+  for (int t : folge) {
+    if (t >= 256) k.erweitert(static_cast<unsigned char>(t - 256));
+    else k.taste(static_cast<unsigned char>(t));
+  }
+}
+
+class TastenTest : public RezeptTest {
+protected:
+  // Twenty recipes R01..R20: the list has 26 entries.
+  void ZWANZIG_REZEPTE() {
+    std::vector<REZEPTTEXT> v;
+    for (int i = 1; i <= 20; ++i) {
+      char name[4];
+      std::snprintf(name, sizeof name, "R%02d", i);
+      v.push_back(REZEPT_AUS(name, 1, {}, i - 1));
+    }
+    DATEI_SCHREIBEN(v);
+    LADEN(0);
+  }
+  // Runs the list on the keys, then Esc, which ends the program.
+  void LISTE_MIT(const std::vector<int>& folge) {
+    TASTEN_GEBEN(*TASTEN, folge);
+    TASTEN->taste(TASTE::ESC);
+    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+  }
+};
+
+struct LISTENFALL {
+  const char* name;
+  std::vector<int> tasten;
+  int aktuell, anfang, posy;
+};
+
+class ListenTastenTest : public TastenTest, public ::testing::WithParamInterface<LISTENFALL> {};
+
+TEST_P(ListenTastenTest, BlaetternUndSpringen) {
+  const LISTENFALL& f = GetParam();
+  ZWANZIG_REZEPTE();
+  TASTEN_GEBEN(*TASTEN, f.tasten);
+  TASTEN->leer = [this, &f] {
+    // Row 1 names the selection; row 3 shows the entry ANFANG, the bar the
+    // entry AKTUELL at row POSY + 2 (window (7,1)-(72,25)).
+    EXPECT_EQ(ZEILE_CP(2, 8, 16), " Nr. :" + BREIT(f.aktuell, 3));
+    auto name_in = [](int zeile) {
+      std::string z = ZEILE_CP(zeile + 1, 8, 47);
+      return z.substr(z.find_last_of(' ') + 1);
+    };
+    EXPECT_EQ(name_in(3), EINTRAG(f.anfang).NAME.S().empty() ? LEER : EINTRAG(f.anfang).NAME.S());
+    EXPECT_EQ(ATTR(8 + 40, f.posy + 3), 0x01) << "bar in the inverse colours";
+    TASTEN->taste(TASTE::ESC);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+  EXPECT_EQ(MAXVAR, 26);
+  EXPECT_EQ(AKTUELL, f.aktuell);
+  EXPECT_EQ(ANFANG, f.anfang);
+  EXPECT_EQ(POSY, f.posy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Liste, ListenTastenTest,
+    ::testing::Values(LISTENFALL{"BildRunter", {BILDAB}, 7, 7, 1},
+                      LISTENFALL{"ZweimalBildRunter", {BILDAB, BILDAB}, 13, 13, 1},
+                      LISTENFALL{"BildRunterNichtUeberDasEnde", {BILDAB, BILDAB, BILDAB}, 13, 13, 1},
+                      LISTENFALL{"BildHochAmAnfang", {BILDAUF}, 1, 1, 1},
+                      LISTENFALL{"BildRunterUndHoch", {BILDAB, BILDAUF}, 1, 1, 1},
+                      LISTENFALL{"RunterDannBildRunter", {AB, AB, AB, BILDAB}, 10, 7, 4},
+                      LISTENFALL{"EndeDannBildHoch", {ENDE, BILDAUF}, 20, 14, 7},
+                      LISTENFALL{"RunterRolltNachSieben", {AB, AB, AB, AB, AB, AB, AB, AB}, 9, 3, 7},
+                      LISTENFALL{"HochAmAnfang", {AUF}, 1, 1, 1},
+                      LISTENFALL{"RunterAmEnde", {ENDE, AB}, 26, 20, 7},
+                      LISTENFALL{"Pos1", {ENDE, AUF, POS1}, 1, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TastenTest, F10SuchtInDerListe) {
+  ZWANZIG_REZEPTE();
+  TASTEN_GEBEN(*TASTEN, {AB, F10});
+  TASTEN->text("r15").taste(TASTE::ENTER);
+  TASTEN->leer = [this] {
+    EXPECT_EQ(AKTUELL, 15);
+    EXPECT_EQ(ANFANG, 15);
+    EXPECT_EQ(POSY, 1);
+    EXPECT_EQ(ZEILE_CP(2, 8, 26), " Nr. : 15 Rezept : ");
+    TASTEN->taste(TASTE::ENTER);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_TRUE(AUSWAHL());
+  EXPECT_EQ(GEWAEHLT().NAME.S(), "R15");
+  EXPECT_FALSE(NOCHMAHL);
+}
+
+TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
+  ZWANZIG_REZEPTE();
+  NOCHMAHL = false;
+  TASTEN_GEBEN(*TASTEN, {AB, F9, TASTE::ESC});  // the path dialog left at once
+  EXPECT_TRUE(AUSWAHL());
+  EXPECT_EQ(GEWAEHLT().NAME.S(), "R02");
+  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_EQ(TASTEN->pieptoene, 0);
+
+  // On a filler row there is no recipe: the list ends without one.
+  NOCHMAHL = false;
+  TASTEN_GEBEN(*TASTEN, {ENDE, F9, TASTE::ESC});
+  EXPECT_FALSE(AUSWAHL());
+  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_EQ(TASTEN->pieptoene, 0);
+  NOCHMAHL = false;
+}
+
+TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
+  ZWANZIG_REZEPTE();
+  // The dialog's second line is the recipe path: clear it, type another.
+  TASTEN_GEBEN(*TASTEN, {AB, F9, AB, TASTE::ENTER});
+  for (int i = 0; i < 20; ++i) TASTEN->taste(TASTE::RUECK);
+  TASTEN->text("C:\\ANDERE.LST").taste(TASTE::ENTER).taste(TASTE::ESC);
+  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(NOCHMAHL);
+  // The chosen entry is still read from the file the list came from ...
+  EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\REZEPTE.LST");
+  REZEPTTEXT r;
+  ASSERT_TRUE(REZEPT_HOLEN(GEWAEHLT().POSITION, r));
+  EXPECT_EQ(r.LISTE.NAME.S(), "R02");
+  // ... and the next round reads the new path from the path file.
+  GETSPEICHERPFAD();
+  EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\ANDERE.LST");
+  NOCHMAHL = false;
+}
+
+// F1 in the list starts the viewer with the program's page; F5 opens the
+// calculator over the list and the list goes on afterwards.
+TEST_F(TastenTest, F1UndF5InDerListe) {
+  for (auto programm : {REZEPTPROGRAMM::REZEPTPR, REZEPTPROGRAMM::EINKAUFA}) {
+    REZANZEI_EINSTELLEN(programm);
+    ZWANZIG_REZEPTE();
+    GESTARTET.clear();
+    int ebene = NR;
+    TASTEN_GEBEN(*TASTEN, {F1, F5});
+    TASTEN->leer = [this, ebene] {
+      EXPECT_EQ(NR, ebene + 2);  // the list and the calculator
+      TASTEN->taste(TASTE::ESC);  // closes the calculator
+      TASTEN->leer = [this, ebene] {
+        EXPECT_EQ(NR, ebene + 1);
+        TASTEN->taste(TASTE::ESC);
+        TASTEN->leer = nullptr;
+      };
+    };
+    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+    ASSERT_EQ(GESTARTET.size(), 1u);
+    EXPECT_EQ(GESTARTET[0].second,
+              programm == REZEPTPROGRAMM::EINKAUFA ? "Z  53" : "Z 43");
+  }
+}
+
+// The ingredient display: 15 of the 50 lines, paged by 14.
+struct ZUTATENFALL {
+  const char* name;
+  std::vector<int> tasten;
+  int ak;        // the selected line, shown in row 1
+  int erste;     // the line shown in the first row
+};
+
+class ZutatenZeigenTest : public TastenTest,
+                          public ::testing::WithParamInterface<ZUTATENFALL> {};
+
+TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
+  const ZUTATENFALL& f = GetParam();
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
+  LADEN(0);
+  AKTUELL = 1;
+  REZEPT = REZEPT_AUS("A", 1);
+  for (int nr = 1; nr <= ZUTATENZEILEN; ++nr) {
+    char name[8];
+    std::snprintf(name, sizeof name, "Z%02d", nr);
+    ZEILE_SETZEN(REZEPT, nr, name, nr, 0);
+  }
+  TASTEN_GEBEN(*TASTEN, f.tasten);
+  TASTEN->leer = [this, &f] {
+    // Window (7,2)-(74,23): row 1 at screen row 3, the first line at row 6.
+    EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + BREIT(f.ak, 4));
+    char name[8];
+    std::snprintf(name, sizeof name, "Z%02d", f.erste);
+    EXPECT_EQ(ZEILE_CP(6, 8, 10), name);
+    std::snprintf(name, sizeof name, "Z%02d", f.ak);
+    int zeile = 6 + f.ak - f.erste;
+    EXPECT_EQ(ZEILE_CP(zeile, 8, 10), name);
+    EXPECT_EQ(ATTR(8, zeile), 0x01) << "bar in the inverse colours";
+    TASTEN_GEBEN(*TASTEN, {F2});
+    TASTEN->leer = nullptr;
+  };
+  const int ebene = NR;
+  ZUTATEN_ZEIGEN();
+  EXPECT_EQ(NR, ebene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zutaten, ZutatenZeigenTest,
+    ::testing::Values(ZUTATENFALL{"Anfang", {}, 1, 1},
+                      ZUTATENFALL{"BildRunter", {BILDAB}, 15, 15},
+                      ZUTATENFALL{"ZweimalBildRunter", {BILDAB, BILDAB}, 29, 29},
+                      ZUTATENFALL{"BildRunterNichtUeberDasEnde", {BILDAB, BILDAB, BILDAB}, 29, 29},
+                      ZUTATENFALL{"BildHochAmAnfang", {BILDAUF}, 1, 1},
+                      ZUTATENFALL{"BildRunterUndHoch", {AB, BILDAB, BILDAUF}, 2, 1},
+                      ZUTATENFALL{"Ende", {ENDE}, 50, 36},
+                      ZUTATENFALL{"EndeRunter", {ENDE, AB}, 50, 36},
+                      ZUTATENFALL{"EndeBildHoch", {ENDE, BILDAUF}, 36, 22},
+                      ZUTATENFALL{"RunterRollt", std::vector<int>(16, AB), 17, 3},
+                      ZUTATENFALL{"Pos1", {ENDE, POS1}, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// F1 and F5 in both recipe displays; F2 switches from the preparation text
+// to the ingredients and back.
+TEST_F(TastenTest, F1F2UndF5InDenAnzeigen) {
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
+  LADEN(0);
+  AKTUELL = 1;
+  REZEPT = REZEPT_AUS("A", 1);
+  const int ebene = NR;
+  TASTEN_GEBEN(*TASTEN, {F1, F5});
+  TASTEN->leer = [this, ebene] {
+    EXPECT_EQ(NR, ebene + 2);
+    TASTEN_GEBEN(*TASTEN, {TASTE::ESC, F2, F1, F5});
+    TASTEN->leer = [this, ebene] {
+      EXPECT_EQ(NR, ebene + 3);  // preparation, ingredients, calculator
+      EXPECT_NE(ZEILE_GEKUERZT(2).find("[ ZUTATEN ZEIGEN ]"), std::string::npos);
+      TASTEN_GEBEN(*TASTEN, {TASTE::ESC, F2});
+      TASTEN->leer = [this, ebene] {
+        EXPECT_EQ(NR, ebene + 1);
+        TASTEN->taste(TASTE::ESC);
+        TASTEN->leer = nullptr;
+      };
+    };
+  };
+  ZUBEREITUNG_ZEIGEN();
+  EXPECT_EQ(NR, ebene);
+  ASSERT_EQ(GESTARTET.size(), 2u);
+  EXPECT_EQ(GESTARTET[0].second, "Z 43");
+  EXPECT_EQ(GESTARTET[1].second, "Z 43");
+}
+
 // ------------------------------------------------------------ printout ----
 
 class DruckTest : public RezeptTest {

@@ -1,5 +1,5 @@
 // The key decoder of the real terminal: byte sequences of the usual
-// terminals -> DOS key codes (PLATFORM.md, "Keys").
+// terminals -> DOS key codes.
 #include <gtest/gtest.h>
 
 #include <string>
