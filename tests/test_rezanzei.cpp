@@ -290,6 +290,55 @@ TEST_F(RezeptTest, AbsturzBeimAnhaengenLaesstAlteDateiStehen) {
   EXPECT_EQ(nachher, vorher);
 }
 
+// A long mixed run of appends, overwrites and deletions, every fourth
+// write broken off somewhere in the middle: after each step the file is
+// either the old or the new one, and every record n carries POSITION n.
+TEST_F(RezeptTest, SatznummernBleibenUeberAnhaengenAendernLoeschenUndAbstuerze) {
+  DATEI_SCHREIBEN({});
+  std::vector<std::string> modell;  // names in file order
+  unsigned zufall = 12345;
+  auto naechste = [&zufall](unsigned n) {
+    zufall = zufall * 1103515245u + 12345u;
+    return (zufall >> 16) % n;
+  };
+  for (int schritt = 0; schritt < 120; ++schritt) {
+    const bool absturz = schritt % 4 == 3;
+    const long anzahl = static_cast<long>(modell.size());
+    std::vector<std::string> neu = modell;
+    unsigned art = anzahl == 0 ? 0 : naechste(3);
+    if (absturz) SICHER_SCHREIBEN_ABBRECHEN_NACH(static_cast<long>(naechste(SATZ * (anzahl + 1))));
+    try {
+      if (art == 0) {  // append
+        std::string name = "N" + std::to_string(schritt);
+        REZEPTTEXT r = REZEPT_AUS(name, 1, {}, 9999);
+        REZEPT_SPEICHERN(r);
+        neu.push_back(name);
+      } else if (art == 1) {  // overwrite in place
+        long nr = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
+        std::string name = "U" + std::to_string(schritt);
+        REZEPTTEXT r = REZEPT_AUS(name, 2, {}, static_cast<int>(nr));
+        REZEPT_SPEICHERN(r);
+        neu[nr] = name;
+      } else {  // delete
+        long d = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
+        REZEPT_ENTFERNEN(d);
+        neu.erase(neu.begin() + d);
+      }
+      EXPECT_FALSE(absturz) << "step " << schritt << ": a broken write must end the program";
+      modell = neu;
+    } catch (const PROGRAMMENDE&) {
+      EXPECT_TRUE(absturz) << "step " << schritt;
+    }
+    SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+    auto v = DATEI_LESEN_ALLE();
+    ASSERT_EQ(v.size(), modell.size()) << "step " << schritt;
+    for (std::size_t n = 0; n < v.size(); ++n) {
+      EXPECT_EQ(+v[n].LISTE.POSITION, static_cast<int>(n)) << "step " << schritt;
+      EXPECT_EQ(v[n].LISTE.NAME.S(), modell[n]) << "step " << schritt;
+    }
+  }
+}
+
 // ------------------------------------------------- scaling, suitability ----
 
 struct SKALIERFALL {

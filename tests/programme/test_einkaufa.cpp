@@ -139,4 +139,36 @@ TEST_F(EinkaufaTest, LeerePersonenzahlGiltAlsEine) {
   EXPECT_NE(DRUCK.find("KARTOFFEL          125          100          419"), std::string::npos);
 }
 
+// F9 in the list: the path dialog, then the highlighted recipe is printed
+// first and a new round starts with the list again.
+TEST_F(EinkaufaTest, F9DrucktDenMarkiertenUndBeginntNeu) {
+  DREI_REZEPTE();
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
+  TASTEN->erweitert(TASTE::F9).taste(TASTE::ESC);  // the dialog left at once
+  TASTEN->text("6").taste(TASTE::ENTER);
+  TASTEN->leer = [this] {
+    // The second round's list.
+    EXPECT_NE(ZEILE_GEKUERZT(1).find("[   Rezeptauswahl ( einkaufen ) ]"), std::string::npos);
+    TASTEN->taste(TASTE::ESC);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF(), 1001);
+  EXPECT_NE(DRUCK.find(" Einkaufen f\x81r Rezept EINTOPF\r\n"), std::string::npos);
+  EXPECT_NE(DRUCK.find("beziehen sich auf 6 Portionen."), std::string::npos);
+}
+
+// F10 searches the list; F1 in the list and in the persons question opens
+// the shopping page.
+TEST_F(EinkaufaTest, F10SuchtUndF1ZeigtDieEinkaufsseite) {
+  DREI_REZEPTE();
+  TASTEN->erweitert(TASTE::F1).erweitert(TASTE::F10);
+  TASTEN->text("sal").taste(TASTE::ENTER).taste(TASTE::ENTER);
+  TASTEN->erweitert(TASTE::F1).text("2").taste(TASTE::ENTER);
+  EXPECT_EQ(LAUF(), 0);
+  EXPECT_NE(DRUCK.find(" Einkaufen f\x81r Rezept SALAT\r\n"), std::string::npos);
+  ASSERT_EQ(GESTARTET.size(), 2u);
+  EXPECT_EQ(GESTARTET[0].second, "Z  53");
+  EXPECT_EQ(GESTARTET[1].second, "Z 53");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
 constexpr int AB = 256 + TASTE::RUNTER, AUF = 256 + TASTE::HOCH, F2 = 256 + TASTE::F2,
               F3 = 256 + TASTE::F3, ENDE = 256 + TASTE::ENDE, POS1 = 256 + TASTE::POS1,
               RECHTS = 256 + TASTE::RECHTS, ENTF = 256 + TASTE::ENTF, EINFG = 256 + TASTE::EINFG,
-              ENTER = TASTE::ENTER, ESC = TASTE::ESC, RUECK = TASTE::RUECK;
+              ENTER = TASTE::ENTER, ESC = TASTE::ESC, RUECK = TASTE::RUECK,
+              BILDAB = 256 + TASTE::BILDRUNTER, BILDAUF = 256 + TASTE::BILDHOCH,
+              F1 = 256 + TASTE::F1, F5 = 256 + TASTE::F5, F9 = 256 + TASTE::F9;
 
 TYPE_TABELLE PRODUKT(const std::string& name, const std::string& kcal, unsigned char gicht) {
   TYPE_TABELLE t;
@@ -92,14 +95,14 @@ protected:
     }
   }
 
-  void DATEI(const std::vector<REZEPTTEXT>& v) {
+  void DATEI(const std::vector<REZEPTTEXT>& v, const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
     for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", s.data(), s.size()), 0);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(pfad, s.data(), s.size()), 0);
   }
-  std::vector<REZEPTTEXT> INHALT() {
+  std::vector<REZEPTTEXT> INHALT(const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
-    EXPECT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", s), 0);
+    EXPECT_EQ(DATEI_LESEN(pfad, s), 0);
     EXPECT_EQ(s.size() % SATZ, 0u);
     std::vector<REZEPTTEXT> v(s.size() / SATZ);
     if (!v.empty()) std::memcpy(v.data(), s.data(), s.size());
@@ -417,6 +420,88 @@ TEST_F(RezeptprTest, BearbeitenSchreibtAnSeinerStelle) {
   EXPECT_EQ(+v[1].ZUTATEN[0].GESK, 4);
   EXPECT_EQ(v[1].LISTE.EIGNUNG[5], 1);
   EXPECT_EQ(ZEILE(v[1], 1), BIS_60("Neu."));
+}
+
+// F9 in the list changes the paths and chooses the highlighted entry: that
+// entry is deleted from the file the list was loaded from, never the record
+// of the same number in the file the dialog named.
+TEST_F(RezeptprTest, F9MitNeuemRezeptpfadLoeschtDenGewaehltenEintrag) {
+  DATEI({REZEPT_AUS("A", 1, 0), REZEPT_AUS("B", 1, 1)});
+  DATEI({REZEPT_AUS("B", 1, 0), REZEPT_AUS("X", 1, 1)}, "C:\\ANDERE.LST");
+  TASTEN_GEBEN({AB, F9, AB, ENTER});  // B; the dialog's recipe path
+  TASTEN_GEBEN(MAL(RUECK, 20));
+  TEXT("C:\\ANDERE.LST");
+  TASTEN_GEBEN({ENTER, ESC});
+  TEXT("j");
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "A");
+  auto andere = INHALT("C:\\ANDERE.LST");
+  ASSERT_EQ(andere.size(), 2u);
+  EXPECT_EQ(andere[0].LISTE.NAME.S(), "B");
+  EXPECT_EQ(andere[1].LISTE.NAME.S(), "X");
+  // The new path is kept for the next start.
+  GETSPEICHERPFAD();
+  EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\ANDERE.LST");
+}
+
+// The recipe file vanishes while the overwrite question is open: the message
+// without the offer of a new file takes Esc or a character, not Enter.
+TEST_F(RezeptprTest, DateiWegBeimUeberschreibenNimmtKeinEnter) {
+  DATEI({REZEPT_AUS("SUPPE", 3, 0)});
+  TEXT("suppe");
+  TASTEN_GEBEN({ENTER});
+  TASTEN->leer = [this] {
+    std::filesystem::remove(LAUFWERK / "REZEPTE.LST");
+    TEXT("J");
+    TASTEN_GEBEN({ENTER});
+    TASTEN->leer = [this] {
+      std::string bild;
+      for (int y = 1; y <= 25; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
+      EXPECT_NE(bild.find("Die Datei mit den Rezepten wurde nicht gefunden."), std::string::npos)
+          << bild;
+      EXPECT_EQ(bild.find("RETURN"), std::string::npos) << bild;
+      TASTEN_GEBEN({ESC});
+      TASTEN->leer = nullptr;
+    };
+  };
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001);
+  EXPECT_FALSE(DATEI_EXISTIERT("C:\\REZEPTE.LST"));
+}
+
+// The ingredient list pages by 14 lines; F1 and F5 work in both editors.
+TEST_F(RezeptprTest, ZutatenlisteBlaettertUndKenntF1UndF5) {
+  DATEI({REZEPT_AUS("A", 5, 0)});
+  TASTEN_GEBEN({ENTER});                   // A
+  TASTEN_GEBEN({BILDAB, BILDAB, BILDAB});  // lines 15, 29, and no further
+  TEXT("zwie");
+  TASTEN_GEBEN({ENTER});
+  TEXT("10");
+  TASTEN_GEBEN({ENTER, BILDAUF, BILDAUF, BILDAUF});  // back to line 1
+  TEXT("kar");
+  TASTEN_GEBEN({ENTER});
+  TEXT("5");
+  TASTEN_GEBEN({ENTER, BILDAB});
+  TEXT("kar");
+  TASTEN_GEBEN({ENTER});
+  TEXT("7");
+  TASTEN_GEBEN({ENTER, F1, F5, ESC, F2, F1, F5, ESC});
+  TEXT("Neu.");
+  TASTEN_GEBEN({ESC});
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].ZUTATEN[28].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+v[0].ZUTATEN[28].MENGE, 10);
+  EXPECT_EQ(v[0].ZUTATEN[0].TEXT.S(), "KAROTTE");
+  EXPECT_EQ(+v[0].ZUTATEN[0].MENGE, 5);
+  EXPECT_EQ(v[0].ZUTATEN[14].TEXT.S(), "KAROTTE");
+  EXPECT_EQ(+v[0].ZUTATEN[14].MENGE, 7);
+  EXPECT_EQ(ZEILE(v[0], 1), BIS_60("Neu."));
+  ASSERT_EQ(GESTARTET.size(), 2u);
+  EXPECT_EQ(GESTARTET[0].second, "Z  46");
+  EXPECT_EQ(GESTARTET[1].second, "Z  46");
 }
 
 TEST_F(RezeptprTest, OhneRezeptdateiMeldungUndEnde) {
