@@ -9,6 +9,7 @@
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "LISTE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
@@ -25,9 +26,9 @@ struct ZU {
 constexpr int MAX_ZEILEN = 100;  // MAX
 std::unique_ptr<ZU> ZUTATEN[MAX_ZEILEN + 1];  // lines 1..MAXVAR
 unsigned char MAXVAR;   // lines that exist
-unsigned char AKTUELL;  // current line
-unsigned char ANFANG;   // first line shown
-unsigned char POSY;     // row of the current line among the 15 (1..15)
+int AKTUELL;  // current line
+int ANFANG;   // first line shown
+int POSY;     // row of the current line among the 15 (1..15)
 
 namespace {
 
@@ -157,39 +158,9 @@ int EINKAUFM_LAUF() {
     LISTE_ZEIGEN();
     unsigned char FRAGE = TASTE_LESEN();
     if (FRAGE == 0) {
-      switch (TASTE_LESEN()) {
-        case TASTE::RUNTER:
-          if (AKTUELL < MAXVAR) {
-            ++AKTUELL;
-            if (POSY < 15) ++POSY;
-            else if (ANFANG < MAXVAR - 14) ++ANFANG;
-          }
-          break;
-        case TASTE::HOCH:
-          if (AKTUELL > 1) {
-            --AKTUELL;
-            if (POSY > 1) --POSY;
-            else if (ANFANG > 1) --ANFANG;
-          }
-          break;
-        case TASTE::POS1: AKTUELL = POSY = ANFANG = 1; break;
-        case TASTE::ENDE:
-          AKTUELL = MAXVAR;
-          ANFANG = MAXVAR > 14 ? MAXVAR - 14 : 1;
-          POSY = AKTUELL - ANFANG + 1;
-          break;
-        case TASTE::BILDRUNTER:
-          if (ANFANG + 28 < MAXVAR) {
-            ANFANG += 14;
-            AKTUELL += 14;
-          }
-          break;
-        case TASTE::BILDHOCH:
-          if (ANFANG > 14) {
-            ANFANG -= 14;
-            AKTUELL -= 14;
-          }
-          break;
+      unsigned char scan = TASTE_LESEN();
+      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
+      switch (scan) {
         case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN); break;
         case TASTE::F5: RECHNE(); break;
         default: break;

@@ -10,6 +10,7 @@
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "LISTE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "REZANZEI.h"
@@ -397,40 +398,12 @@ void ZUTATEN_EINGEBEN() {
     unsigned char t = TASTE_LESEN();
     if (t == 0) {
       bool ende = false;
-      switch (TASTE_LESEN()) {
+      unsigned char scan = TASTE_LESEN();
+      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, ZUTATENZEILEN)) continue;
+      switch (scan) {
         case TASTE::F2:
           WEITER = 'E';
           ende = true;
-          break;
-        case TASTE::RUNTER:
-          if (AKTUELL < ZUTATENZEILEN) ++AKTUELL;
-          if (POSY < 15) ++POSY;
-          else if (ANFANG < ZUTATENZEILEN - 14) ++ANFANG;
-          break;
-        case TASTE::HOCH:
-          if (AKTUELL > 1) --AKTUELL;
-          if (POSY > 1) --POSY;
-          else if (ANFANG > 1) --ANFANG;
-          break;
-        case TASTE::POS1:
-          AKTUELL = ANFANG = POSY = 1;
-          break;
-        case TASTE::ENDE:
-          AKTUELL = 50;
-          ANFANG = 36;
-          POSY = 15;
-          break;
-        case TASTE::BILDRUNTER:
-          if (ANFANG + 28 < ZUTATENZEILEN) {
-            ANFANG += 14;
-            AKTUELL += 14;
-          }
-          break;
-        case TASTE::BILDHOCH:
-          if (ANFANG > 14) {
-            ANFANG -= 14;
-            AKTUELL -= 14;
-          }
           break;
         case TASTE::F1:
           HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);

@@ -8,6 +8,7 @@
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "LISTE.h"
 #include "RECHNER.h"
 #include "SP.h"
 #include "WINDOWS.h"
@@ -739,37 +740,9 @@ void ZUTATEN_ZEIGEN() {
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
     bool ende = false;
-    switch (TASTE_LESEN()) {
-      case TASTE::RUNTER:
-        if (AK < ZUTATENZEILEN) ++AK;
-        if (POSY < 15) ++POSY;
-        else if (ANFANG < 36) ++ANFANG;
-        break;
-      case TASTE::HOCH:
-        if (AK > 1) --AK;
-        if (POSY > 1) --POSY;
-        else if (ANFANG > 1) --ANFANG;
-        break;
-      case TASTE::POS1:
-        AK = POSY = ANFANG = 1;
-        break;
-      case TASTE::ENDE:
-        AK = 50;
-        ANFANG = 36;
-        POSY = 15;
-        break;
-      case TASTE::BILDRUNTER:
-        if (ANFANG < 22) {
-          ANFANG += 14;
-          AK += 14;
-        }
-        break;
-      case TASTE::BILDHOCH:
-        if (ANFANG > 14) {
-          AK -= 14;
-          ANFANG -= 14;
-        }
-        break;
+    unsigned char scan = TASTE_LESEN();
+    if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
+    switch (scan) {
       case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
