@@ -175,8 +175,10 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 
 // ---------------------------------------------------------------- backend ----
 
-constexpr const char* HINWEIS =
-    "Das Terminal ist zu klein: mindestens 80 \xc3\x97 25 Zeichen sind n\xc3\xb6tig";
+// Short lines, each at its own row: a terminal that is too narrow must not
+// wrap the notice itself.
+constexpr const char* HINWEIS_ZEILE1 = "Das Terminal ist zu klein:";
+constexpr const char* HINWEIS_ZEILE2 = "mindestens 80 \xc3\x97 25 Zeichen sind n\xc3\xb6tig";
 
 class ECHTES_TERMINAL : public KONSOLE_BACKEND {
 public:
@@ -366,9 +368,11 @@ private:
     if (zu_klein_) {
       if (hinweis_gezeigt_) return;
       aus = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-      aus += HINWEIS;
-      aus += " (jetzt " + std::to_string(spalten_) + " \xc3\x97 " + std::to_string(zeilen_) +
-             ").";
+      aus += HINWEIS_ZEILE1;
+      aus += "\x1b[2;1H";
+      aus += HINWEIS_ZEILE2;
+      aus += "\x1b[3;1H(jetzt " + std::to_string(spalten_) + " \xc3\x97 " +
+             std::to_string(zeilen_) + ").";
       hinweis_gezeigt_ = true;
       maler_.alles_neu();
       schreiben(aus);

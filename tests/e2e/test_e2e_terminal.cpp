@@ -294,6 +294,22 @@ TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndSammeltTasten) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+TEST_F(E2E, HinweisPasstInEinZuSchmalesTerminal) {
+  // One column short of 80: the notice must fit, not wrap into the next row.
+  PTY_SITZUNG s({TESTKIND, "TASTEN"}, env(), laufwerk.pfad(), 79, 25);
+  ASSERT_TRUE(s.warte_auf_text("jetzt 79 × 25")) << s.bildschirm();
+  EXPECT_EQ(s.zeile_getrimmt(1), "Das Terminal ist zu klein:") << s.bildschirm();
+  EXPECT_EQ(s.zeile_getrimmt(2), "mindestens 80 × 25 Zeichen sind nötig") << s.bildschirm();
+  EXPECT_EQ(s.zeile_getrimmt(3), "(jetzt 79 × 25).") << s.bildschirm();
+  EXPECT_EQ(s.zeile_getrimmt(4), "") << s.bildschirm();
+  EXPECT_FALSE(s.cursor_sichtbar());
+  s.groesse(80, 25);
+  ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("zu klein")) << s.bildschirm();
+  s.sende("q");
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 TEST_F(E2E, SignaleStellenDasTerminalWiederHer) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
