@@ -11,6 +11,7 @@
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "SP.h"
+#include "TEXTEDITOR.h"
 #include "WINDOWS.h"
 
 // ------------------------------------------------------- program state ----
@@ -142,6 +143,10 @@ void WIEDERGABE(int S) {
 // The page editor from index SEITE on.
 void EINGEBEN(int SEITE) {
   if (!PLATZ_REICHT()) return;
+  // 40 columns, typing up to column 39; End sees columns 1 to 38, and
+  // Backspace pulls column 41 into column 40 like Del.
+  const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
+                            [](int zeile) { return HILFETEXT.Z[zeile - 1]; }, ZEIGE};
   for (;;) {
     // (Re)start: the page is read anew from the file.
     RT();
@@ -174,56 +179,15 @@ void EINGEBEN(int SEITE) {
     // Set by the keys that leave this page: the editor restarts.
     bool NEU = false;
     while (!NEU) {
-      char* zeile = HILFETEXT.Z[Y - 1];
       unsigned char taste = TASTE_LESEN();
       if (taste == TASTE::ESC) {
         SCHREIBEN(SEITE);
         FENSTERZU();
         return;
       }
-      if (taste == 0) {
-        switch (TASTE_LESEN()) {
-          case TASTE::ENTF:
-            for (int x = X; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
-            ZEIGE(40, Y, zeile[40]);
-            break;
-          case TASTE::LINKS:
-            if (X > 1)
-              --X;
-            else
-              PIEPS();
-            break;
-          case TASTE::RECHTS:
-            if (X < 40)
-              ++X;
-            else
-              PIEPS();
-            break;
-          case TASTE::HOCH:
-            if (Y > 1)
-              --Y;
-            else
-              PIEPS();
-            break;
-          case TASTE::RUNTER:
-            if (Y < HB_ZEILEN)
-              ++Y;
-            else
-              PIEPS();
-            break;
-          case TASTE::POS1:
-            X = 1;
-            break;
-          case TASTE::ENDE: {
-            int letzte = 0;
-            for (int x = 1; x <= 38; ++x)
-              if (zeile[x - 1] != ' ') letzte = x;
-            X = letzte + 1;
-            break;
-          }
-          case TASTE::EINFG:
-            INS = !INS;
-            break;
+      unsigned char scan = taste == 0 ? TASTE_LESEN() : 0;
+      if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0) {
+        switch (scan) {
           case TASTE::BILDRUNTER:
             SCHREIBEN(SEITE);
             FENSTERZU();
@@ -257,33 +221,6 @@ void EINGEBEN(int SEITE) {
             break;
           default:
             break;
-        }
-      } else if (taste == TASTE::ENTER) {
-        if (Y < HB_ZEILEN) {
-          ++Y;
-          X = 1;
-        } else {
-          PIEPS();
-        }
-      } else if (taste == TASTE::CTRL_G) {
-        for (int x = X; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
-        ZEIGE(40, Y, zeile[40]);
-      } else if (taste == TASTE::RUECK) {
-        if (X > 1) {
-          for (int x = X - 1; x < 40; ++x) ZEIGE(x, Y, zeile[x]);
-          ZEIGE(40, Y, zeile[40]);
-          --X;
-        } else {
-          PIEPS();
-        }
-      } else if (taste >= 32) {
-        if (X >= 40) {
-          PIEPS();
-        } else {
-          if (!INS)
-            for (int x = 40; x > X; --x) ZEIGE(x, Y, zeile[x - 2]);
-          ZEIGE(X, Y, static_cast<char>(taste));
-          ++X;
         }
       }
       GEHEZU(X, Y);

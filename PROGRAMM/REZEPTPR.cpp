@@ -15,6 +15,7 @@
 #include "RECHNER.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "TEXTEDITOR.h"
 #include "WINDOWS.h"
 
 // ------------------------------------------------------- program state ----
@@ -458,71 +459,20 @@ void ZUBEREITUNG_EINGEBEN() {
   INS = true;
   CURSORON();
 
-  // Characters of the current line, columns from 1.
-  auto zeichen = [](int spalte) { return EINGABE.ZUBEREITUNG[Y - 1][spalte - 1]; };
+  // 60 columns, typing up to column 59; End sees columns 1 to 58, and
+  // Backspace leaves a blank in column 60.
+  const TEXTFORM FORM{60, TEXTZEILEN, 58, false,
+                      [](int zeile) { return EINGABE.ZUBEREITUNG[zeile - 1]; }, ZEIGE};
 
   for (;;) {
     GEHEZU(X, Y);
     unsigned char t = TASTE_LESEN();
-    if (t == TASTE::ENTER) {
-      if (Y < TEXTZEILEN) {
-        X = 1;
-        ++Y;
-      } else {
-        PIEPS();
-      }
-    } else if (t == TASTE::ESC) {
-      break;
-    } else if (t == TASTE::CTRL_G) {
-      for (int s = X; s <= 60; ++s) ZEIGE(s, Y, zeichen(s + 1));
-    } else if (t == TASTE::RUECK) {
-      if (X > 1) {
-        for (int s = X - 1; s <= 59; ++s) ZEIGE(s, Y, zeichen(s + 1));
-        ZEIGE(60, Y, ' ');
-        --X;
-      } else {
-        PIEPS();
-      }
-    } else if (t >= 32) {
-      if (X >= 60) {
-        PIEPS();
-      } else {
-        if (!INS)
-          for (int s = 60; s > X; --s) ZEIGE(s, Y, zeichen(s - 1));
-        ZEIGE(X, Y, static_cast<char>(t));
-        ++X;
-      }
-    } else if (t == 0) {
+    if (t == TASTE::ESC) break;
+    unsigned char scan = t == 0 ? TASTE_LESEN() : 0;
+    if (EDITIERTASTE(FORM, t, scan, X, Y, INS)) continue;
+    if (t == 0) {
       bool ende = false;
-      switch (TASTE_LESEN()) {
-        case TASTE::ENTF:
-          for (int s = X; s <= 60; ++s) ZEIGE(s, Y, zeichen(s + 1));
-          break;
-        case TASTE::RUNTER:
-          if (Y < TEXTZEILEN) ++Y; else PIEPS();
-          break;
-        case TASTE::HOCH:
-          if (Y > 1) --Y; else PIEPS();
-          break;
-        case TASTE::LINKS:
-          if (X > 1) --X; else PIEPS();
-          break;
-        case TASTE::RECHTS:
-          if (X < 60) ++X; else PIEPS();
-          break;
-        case TASTE::POS1:
-          X = 1;
-          break;
-        case TASTE::ENDE: {
-          int letzte = 0;
-          for (int s = 1; s <= 58; ++s)
-            if (zeichen(s) != ' ') letzte = s;
-          X = letzte + 1;
-          break;
-        }
-        case TASTE::EINFG:
-          INS = !INS;
-          break;
+      switch (scan) {
         case TASTE::F1:
           HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
           CURSORON();
