@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
+#include "REZANZEI.h"
 #include "TERMINAL.h"
 #include "WINDOWS.h"
 
@@ -129,6 +131,41 @@ void BM_Produkttabelle_LadenSortierenSpeichern(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Produkttabelle_LadenSortierenSpeichern)->Arg(100)->Arg(499)->Unit(benchmark::kMillisecond);
+
+// The recipe index: the 56-byte headers of a file of n recipes read one by
+// one, each after its own positioning, then sorted by name.
+void BM_Rezeptindex_LadenUndSortieren(benchmark::State& state) {
+  PRODUKTDATEI drive(0);  // a drive with a path file
+  const long n = state.range(0);
+  std::mt19937 zufall(7);
+  std::vector<REZEPTTEXT> saetze(static_cast<std::size_t>(n));
+  for (long i = 0; i < n; ++i) {
+    REZEPTTEXT& r = saetze[static_cast<std::size_t>(i)];
+    std::memset(&r, ' ', sizeof r);
+    r.LISTE.PERSOHNEN = 4;
+    std::string name;
+    for (int k = 0; k < 10; ++k) name += static_cast<char>('A' + zufall() % 26);
+    r.LISTE.NAME = name;
+    for (auto& e : r.LISTE.EIGNUNG) e = static_cast<unsigned char>(zufall() % 5);
+    r.LISTE.POSITION = static_cast<uint16_t>(i);
+  }
+  DATEI_SICHER_SCHREIBEN("REZEPTE.LST", saetze.data(), saetze.size() * sizeof(REZEPTTEXT));
+  KOPFLOS_STARTEN();
+  INSTALL();
+  REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+  for (auto _ : state) {
+    NE();
+    SATZDATEI datei("REZEPTE.LST", sizeof(REZEPTTEXT));
+    datei.OEFFNEN();
+    INDEX_LADEN(datei, 6, false, false);  // the recipes for one condition
+    datei.SCHLIESSEN();
+    SORT1(0, INDEXPLAETZE - 1);
+    DIS();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["bytes_im_speicher"] = static_cast<double>(INDEXPLAETZE * sizeof(LIESTE));
+}
+BENCHMARK(BM_Rezeptindex_LadenUndSortieren)->Arg(501)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
