@@ -69,6 +69,7 @@ std::vector<std::string> aktuelle_komponenten() {
   char puffer[PATH_MAX];
   if (!getcwd(puffer, sizeof puffer)) return k;
   std::string cwd = puffer, w = LAUFWERK_WURZEL();
+  if (w == "/") w.clear();  // a drive at the host's root: every path lies inside
   if (cwd.compare(0, w.size(), w) != 0 || (cwd.size() > w.size() && cwd[w.size()] != '/'))
     return k;
   std::string rest = cwd.substr(w.size());
@@ -94,7 +95,11 @@ std::string komponente_aufloesen(const std::string& dir, const std::string& cp43
   if (DIR* d = opendir(dir.c_str())) {
     std::string treffer;
     while (dirent* e = readdir(d)) {
-      if (gross(CP437_AUS_UTF8(e->d_name)) == gesucht) {
+      // A host name that has no code page 437 form (its '?' stand-ins)
+      // is no match for any DOS name.
+      bool ganz = true;
+      std::string name = CP437_AUS_UTF8(e->d_name, &ganz);
+      if (ganz && gross(name) == gesucht) {
         treffer = e->d_name;
         break;
       }
@@ -172,7 +177,12 @@ void PROGRAMM_ENDE(int code) {
 void LAUFZEITFEHLER(int code, std::string_view datei) {
   if (!ende_wirft) KONSOLE().wiederherstellen();
   std::string zeile = "Laufzeitfehler " + std::to_string(code) + " (" + fehlertext(code) + ")";
-  if (!datei.empty()) zeile += " in " + UTF8_AUS_CP437(datei);
+  // The name is data (a path file may hold any byte): every byte as its
+  // glyph, so that no control character reaches the terminal.
+  if (!datei.empty()) {
+    zeile += " in ";
+    for (char c : datei) UTF8_ANHAENGEN(zeile, GLYPHE(static_cast<unsigned char>(c)));
+  }
   std::fprintf(stderr, "%s\n", zeile.c_str());
   PROGRAMM_ENDE(2);
 }
@@ -222,7 +232,9 @@ std::string HOSTPFAD(std::string_view dos) {
     komp.push_back(teil);
   }
   std::string host = LAUFWERK_WURZEL();
-  for (const auto& k : komp) host += "/" + komponente_aufloesen(host, k);
+  if (komp.empty()) return host;
+  if (host == "/") host.clear();  // no doubled slash below the host's root
+  for (const auto& k : komp) host += "/" + komponente_aufloesen(host.empty() ? "/" : host, k);
   return host;
 }
 
@@ -251,7 +263,8 @@ void PFAD_TEILEN(std::string_view pfad, std::string& dir, std::string& name, std
 
 int32_t FREIER_PLATZ(int laufwerk) {
   if (laufwerk != 0 && laufwerk != 3) return -1;
-  if (erzwungener_platz > -2) return static_cast<int32_t>(erzwungener_platz);
+  if (erzwungener_platz > -2)
+    return erzwungener_platz > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(erzwungener_platz);
   struct statvfs s;
   if (statvfs(LAUFWERK_WURZEL().c_str(), &s) != 0) return -1;
   unsigned long long frei = static_cast<unsigned long long>(s.f_bavail) * s.f_frsize;

@@ -75,7 +75,9 @@ bool alles_schreiben(int fd, const std::string& b) {
   return true;
 }
 
-// Find a program on PATH (the print spooler's client).
+// Find a program on PATH (the print spooler's client).  Only absolute
+// entries count: an empty or relative one would name the current
+// directory, the drive, where a planted file must never run.
 std::string suche_programm(const char* name) {
   const char* pfad = std::getenv("PATH");
   std::string p = pfad && *pfad ? pfad : "/usr/local/bin:/usr/bin:/bin";
@@ -83,8 +85,10 @@ std::string suche_programm(const char* name) {
   while (i <= p.size()) {
     std::size_t j = p.find(':', i);
     if (j == std::string::npos) j = p.size();
-    std::string kandidat = (j > i ? p.substr(i, j - i) : ".") + "/" + name;
-    if (access(kandidat.c_str(), X_OK) == 0) return kandidat;
+    if (j > i && p[i] == '/') {
+      std::string kandidat = p.substr(i, j - i) + "/" + name;
+      if (access(kandidat.c_str(), X_OK) == 0) return kandidat;
+    }
     i = j + 1;
   }
   return {};

@@ -152,7 +152,9 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   for (char** e = environ; e && *e; ++e)
     if (!(std::strncmp(*e, BILD_FD_VARIABLE, vlaenge) == 0 && (*e)[vlaenge] == '='))
       envp.push_back(*e);
-  if (bild_fd >= 0) envp.push_back(fd_eintrag.data());
+  // Without an image the variable still tells the child that it is one
+  // (no alternate screen, no clear): it names no descriptor then.
+  envp.push_back(fd_eintrag.data());
   envp.push_back(nullptr);
 
   // While the child runs, Ctrl+C is the child's: it ends the child, and we

@@ -25,6 +25,9 @@
 std::string operator""_cp(const char* s, std::size_t n);
 std::string CP437_AUS_UTF8(std::string_view utf8, bool *vollstaendig = nullptr);
 std::string UTF8_AUS_CP437(std::string_view cp437);
+// Host text (UTF-8) made safe for a terminal: every control character
+// (C0, DEL, C1) and every byte that is not valid UTF-8 becomes '?'.
+std::string UTF8_OHNE_STEUERZEICHEN(std::string_view utf8);
 // Append one Unicode code point as UTF-8.
 void UTF8_ANHAENGEN(std::string& aus, char32_t u);
 // The Unicode code point shown for a code page 437 byte (0x00 and 0xFF are blanks).

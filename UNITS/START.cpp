@@ -100,7 +100,7 @@ void PROGRAMM_START(int argc, char** argv) {
     std::fprintf(stderr,
                  "%s: kein Terminal gefunden. Das Programm braucht ein Terminal mit mindestens "
                  "80 \xc3\x97 25 Zeichen.\n",
-                 argc > 0 && argv[0] ? argv[0] : "kostilo");
+                 UTF8_OHNE_STEUERZEICHEN(argc > 0 && argv[0] ? argv[0] : "kostilo").c_str());
     std::exit(1);
   }
   laufwerk_einrichten();

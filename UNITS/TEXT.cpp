@@ -142,6 +142,38 @@ std::string UTF8_AUS_CP437(std::string_view s) {
   return aus;
 }
 
+std::string UTF8_OHNE_STEUERZEICHEN(std::string_view s) {
+  std::string aus;
+  aus.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int folge = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+    char32_t u = b < 0x80 ? b : folge == 1 ? b & 0x1F : folge == 2 ? b & 0x0F : b & 0x07;
+    bool gut = b < 0x80 || folge > 0;
+    for (int k = 1; gut && k <= folge; ++k) {
+      if (i + k >= s.size()) {
+        gut = false;
+        break;
+      }
+      unsigned char f = static_cast<unsigned char>(s[i + k]);
+      if ((f & 0xC0) != 0x80) gut = false;
+      u = (u << 6) | (f & 0x3F);
+    }
+    // Overlong forms, surrogates, beyond U+10FFFF, and the controls.
+    if (gut && folge == 2 && (u < 0x800 || (u >= 0xD800 && u < 0xE000))) gut = false;
+    if (gut && folge == 3 && (u < 0x10000 || u > 0x10FFFF)) gut = false;
+    if (gut && (u < 0x20 || (u >= 0x7F && u < 0xA0))) gut = false;
+    if (gut) {
+      aus.append(s.substr(i, static_cast<std::size_t>(folge) + 1));
+      i += static_cast<std::size_t>(folge) + 1;
+    } else {
+      aus += '?';
+      ++i;
+    }
+  }
+  return aus;
+}
+
 std::string operator""_cp(const char* s, std::size_t n) {
   return CP437_AUS_UTF8(std::string_view(s, n));
 }

@@ -1,6 +1,8 @@
 // Starting a sibling program: name mapping, where it is looked up, the
 // argument vector, the screen image handed over.  The child here is a small shell script.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PLATTFORM.h"
 #include "TERMINAL.h"
@@ -98,6 +101,32 @@ TEST_F(KIND_TEST, NameArgumenteUndBild) {
   EXPECT_EQ(bild[BILDGROESSE + 2], 0) << "cursor hidden";
   // Nothing of the hand-over is left in our environment.
   EXPECT_EQ(std::getenv(BILD_FD_VARIABLE), nullptr);
+}
+
+// When no descriptor is left for the image, the child still learns that it
+// is a child (it must not switch to the alternate screen nor clear it, or
+// the parent's picture is gone): the variable names no descriptor then.
+TEST_F(KIND_TEST, OhneBildWeissDasKindDassEsEinKindIst) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The run-time checks of a sanitizer build need descriptors of their own.
+  GTEST_SKIP() << "needs a build without sanitizers";
+#endif
+  skript(bin, "kalbedar");
+  struct rlimit alt {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &alt), 0);
+  struct rlimit eng = alt;
+  eng.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &eng), 0);
+  // Every free descriptor taken, close-on-exec: the child has room again.
+  std::vector<int> belegt;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) belegt.push_back(fd);
+  STARTE_PROGRAMM("KALBEDAR.EXE", "");
+  for (int fd : belegt) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &alt), 0);
+  std::string p = protokoll();
+  EXPECT_NE(p.find("\nfd=-1\n"), std::string::npos) << p;
+  BILDUEBERGABE u;
+  EXPECT_FALSE(UEBERGABE_LESEN(lies(wurzel / "bild"), u));
 }
 
 TEST_F(KIND_TEST, NameOhneEndungUndGrossKlein) {

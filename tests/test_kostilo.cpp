@@ -96,6 +96,20 @@ TEST_F(KostiloTest, FalscheAngabenWerdenAbgewiesen) {
   }
 }
 
+// What the user typed or named comes back in a message without its control
+// characters: an ESC sequence in an argument or a drive path must not act
+// on the terminal.
+TEST_F(KostiloTest, MeldungenOhneSteuerzeichen) {
+  std::ofstream(ORT / "datei") << "x";
+  fs::path boese = ORT / "datei" / "\x1b]0;titel\x07\x1b[2J";
+  for (const ERGEBNIS& e : {KOSTILO({"--x\x1b[31m\r"}), KOSTILO({"--laufwerk", boese.string()})}) {
+    EXPECT_EQ(e.ausgabe.rfind("kostilo: ", 0), 0u) << e.ausgabe;
+    std::string ohne_ende = e.ausgabe.substr(0, e.ausgabe.size() - 1);
+    for (char c : ohne_ende)
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << e.ausgabe;
+  }
+}
+
 // Where the drive is: option, then $KOSTILO_LAUFWERK, then the XDG folders.
 TEST_F(KostiloTest, LaufwerkWirdAngelegtUndBekommtDasHandbuch) {
   struct FALL {

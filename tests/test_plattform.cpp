@@ -133,6 +133,21 @@ TEST(Text, Cp437Umwandlung) {
   }
 }
 
+// Host text for an error line: controls and broken UTF-8 become '?'.
+TEST(Text, Utf8OhneSteuerzeichen) {
+  struct Fall {
+    std::string ein, aus;
+  } faelle[] = {
+      {"/home/jörg/Gemüse ☺", "/home/jörg/Gemüse ☺"},
+      {"a\x1b[2Jb\x07", "a?[2Jb?"},
+      {"\r\n\t\x7f", "????"},
+      {"\xc2\x9b" "31m", "?" "?31m"},       // C1 CSI as UTF-8
+      {"\xc0\x9b\xe0\x80\x9b", "?????"},  // overlong ESC
+      {"\xed\xa0\x80|\xf4\x90\x80\x80|\xff|\xc3", "???|????|?|?"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(UTF8_OHNE_STEUERZEICHEN(f.ein), f.aus) << f.ein;
+}
+
 // --------------------------------------------------------- DOS paths ----
 
 TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
@@ -159,6 +174,24 @@ TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
   // Umlauts in names become UTF-8 host names and match without regard to case.
   fs::create_directories(laufwerk / "Gemüse");
   EXPECT_EQ(HOSTPFAD(std::string("\\GEM\x9a" "SE\\A")), (laufwerk / "Gemüse" / "A").string());
+  // A host name without a code page 437 form is no match for the '?' that
+  // stands in for it: a new file takes the DOS name as given.
+  schreib_host(laufwerk / "A日B.LST", "fremd");
+  EXPECT_EQ(HOSTPFAD("\\A?B.LST"), (laufwerk / "A?B.LST").string());
+  EXPECT_EQ(HOSTPFAD("\\a?b.lst"), (laufwerk / "a?b.lst").string());
+}
+
+// A drive at the host's root: sub-folders are sub-folders, not the root.
+TEST(Pfade, LaufwerkAnDerWurzel) {
+  char alt[4096];
+  ASSERT_NE(getcwd(alt, sizeof alt), nullptr);
+  std::string vorher = LAUFWERK_WURZEL();
+  LAUFWERK_SETZEN("/");
+  ASSERT_EQ(chdir("/tmp"), 0);
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\tmp");
+  EXPECT_EQ(HOSTPFAD("X.LST"), "/tmp/X.LST");
+  LAUFWERK_SETZEN(vorher);
+  ASSERT_EQ(chdir(alt), 0);
 }
 
 TEST(Pfade, Teilen) {
@@ -188,6 +221,8 @@ TEST_F(Plattform, FreierPlatzNurFuerLaufwerkC) {
   EXPECT_EQ(FREIER_PLATZ(1), -1);
   FREIER_PLATZ_ERZWINGEN(4095);
   EXPECT_EQ(FREIER_PLATZ(0), 4095);
+  FREIER_PLATZ_ERZWINGEN(int64_t{5} << 32);  // 20 GiB free
+  EXPECT_EQ(FREIER_PLATZ(0), 0x7FFFFFFF);
   FREIER_PLATZ_ERZWINGEN(-2);
 }
 
@@ -245,6 +280,15 @@ TEST_F(Plattform, DateifehlerMitUndOhnePruefung) {
     EXPECT_NE(e.code, 0);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Laufzeitfehler 100 (Lesefehler) in KURZ.DAT\n");
+}
+
+// A name from a data file may hold any byte: the report shows each as its
+// glyph, so that nothing in it acts on the terminal.
+TEST_F(Plattform, LaufzeitfehlerZeigtDenNamenNurAlsGlyphen) {
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(LAUFZEITFEHLER(2, std::string("A\rB\n\x1b[2J\t\f\x9b" "1m\x07.LST")), PROGRAMMENDE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Laufzeitfehler 2 (Datei nicht gefunden) in A♪B◙←[2J○♀¢1m•.LST\n");
 }
 
 TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
@@ -338,6 +382,30 @@ TEST_F(Plattform, DruckerLpEinAuftragJeAusdruck) {
   DRUCKER_EINSTELLEN("lp");
   DRUCKE_ZEILE("");
   EXPECT_NE(DRUCKER_FEHLER(), 0);
+  setenv("PATH", alt.c_str(), 1);
+}
+
+// The spooler's client is looked up on the absolute entries of PATH only:
+// an empty or relative entry names the current directory, the drive, and a
+// file planted there must never run.
+TEST_F(Plattform, DruckerStartetKeinLpAusDemLaufwerk) {
+  fs::create_directories(laufwerk / "unter");
+  for (const fs::path& wo : {laufwerk, laufwerk / "unter"}) {
+    schreib_host(wo / "lpstat", "#!/bin/sh\necho 'scheduler is running'\n");
+    schreib_host(wo / "lp", "#!/bin/sh\ncat > '" + (laufwerk / "GELAUFEN").string() + "'\n");
+    chmod((wo / "lpstat").c_str(), 0755);
+    chmod((wo / "lp").c_str(), 0755);
+  }
+  ASSERT_EQ(chdir(laufwerk.c_str()), 0);
+  std::string alt = std::getenv("PATH");
+  for (const char* pfad : {":", "/gibtsnicht::/auch/nicht", ".", "unter", "/gibtsnicht:"}) {
+    setenv("PATH", pfad, 1);
+    DRUCKER_EINSTELLEN("lp");
+    DRUCKE("x\f");
+    EXPECT_NE(DRUCKER_FEHLER(), 0) << pfad;
+    DRUCKER_SCHLIESSEN();
+    EXPECT_FALSE(fs::exists(laufwerk / "GELAUFEN")) << pfad;
+  }
   setenv("PATH", alt.c_str(), 1);
 }
 

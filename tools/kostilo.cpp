@@ -46,8 +46,10 @@ const char* const HILFETEXT =
     "  lp[:SCHLANGE]  jeder Ausdruck wird ein Druckauftrag über lp\n"
     "  roh:GERÄT      die Bytes gehen unverändert an ein Gerät, z. B. /dev/usb/lp0\n";
 
+// Paths and arguments in a message are shown without their control
+// characters: they must not act on the terminal.
 [[noreturn]] void FEHLER(const std::string& text, int code = 1) {
-  std::fprintf(stderr, "kostilo: %s\n", text.c_str());
+  std::fprintf(stderr, "kostilo: %s\n", UTF8_OHNE_STEUERZEICHEN(text).c_str());
   std::exit(code);
 }
 
@@ -99,7 +101,7 @@ void HANDBUCH_BEREITSTELLEN(const fs::path& bin) {
   std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
   if (ein.bad()) {
     std::fprintf(stderr, "kostilo: Das Handbuch %s kann nicht gelesen werden.\n",
-                 quelle.c_str());
+                 UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
     return;
   }
   std::error_code f;
@@ -169,6 +171,9 @@ int main(int argc, char** argv) {
   if (setenv("KOSTILO_LAUFWERK", wurzel.c_str(), 1) != 0)
     FEHLER(std::string("Die Umgebung kann nicht gesetzt werden: ") + std::strerror(errno));
 
+  // The main menu is the top-level program: an image variable left in the
+  // environment must not make it take itself for a child.
+  unsetenv("KOSTILO_BILD_FD");
   fs::path haupt = HAUPTPROGRAMM(bin);
   if (haupt.empty()) FEHLER("Das Hauptprogramm hauptprg wurde nicht gefunden.");
   char name[] = "hauptprg";

@@ -204,6 +204,21 @@ TEST_F(Hauptmenue, EscBeendetUndStelltDasTerminalWiederHer) {
   EXPECT_FALSE(s.enthaelt("Hauptmenü"));
 }
 
+// kostilo starts the main menu as the top-level program, whatever image
+// variable its own environment carries: it owns the alternate screen.
+TEST_F(Hauptmenue, KostiloStartetDasHauptmenueAlsOberstesProgramm) {
+  pfade_anlegen();
+  PTY_UMGEBUNG umgebung = env();
+  umgebung["KOSTILO_BILD_FD"] = "-1";
+  PTY_SITZUNG s({BIN + "/kostilo", "--laufwerk", c().string()}, umgebung, "/");
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.alternativer_schirm());
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+  EXPECT_FALSE(s.alternativer_schirm());
+}
+
 TEST_F(Hauptmenue, ZuKurzePfaddateiEndetMitLaufzeitfehler) {
   schreib(c() / "PFAD.SPA", std::string(100, '\0'));
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
