@@ -37,18 +37,10 @@ int EINKAUFA_LAUF() {
   do {
     NOCHMAHL = false;
     GETSPEICHERPFAD();
-    FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
-    LOESCHE_FENSTER();
-    SCHREIBEZEILE(" Daten werden gelesen ...");
-    NE();
     SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    datei.PRUEFEN(false);
-    datei.OEFFNEN();
-    if (datei.FEHLER() != 0) {
-      FENSTERZU();
+    if (!LESEN_BEGINNEN(datei)) {
       if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
     } else {
-      datei.PRUEFEN(true);
       long anzahl = datei.ANZAHL();
       SCHREIBE(" Es sind ");
       SCHREIBE_ZAHL(anzahl, 5);
@@ -66,9 +58,7 @@ int EINKAUFA_LAUF() {
         DIS();
         return 0;
       }
-      GEHEZU(1, 4);
-      SCHREIBE(" Sortiere...              ");
-      SORT1(0, MAXVAR + 1);
+      INDEX_SORTIEREN();
       SCHREIBEZEILE();
       SCHREIBEZEILE();
       SCHREIBEZEILE();

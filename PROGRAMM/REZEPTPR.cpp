@@ -511,20 +511,12 @@ void EINGEBEN_DES_REZEPTES() {
 void AUSWAHL_FOLGE() {
   RESET_TEXT();
   RESET_ZUTATEN();
-  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
-  LOESCHE_FENSTER();
-  SCHREIBEZEILE(" Daten werden gelesen ...");
-  NE();
   SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) {
-    FENSTERZU();
+  if (!LESEN_BEGINNEN(datei)) {
     DATEI_FEHLT_MELDUNG();
     DIS();
     return;
   }
-  datei.PRUEFEN(true);
   GEHEZU(1, 4);
   SCHREIBE(" Lese ");
   SCHREIBE_ZAHL(datei.ANZAHL(), 5);
@@ -540,9 +532,7 @@ void AUSWAHL_FOLGE() {
     DIS();
     return;
   }
-  GEHEZU(1, 4);
-  SCHREIBE(" Sortiere...              ");
-  SORT1(0, MAXVAR + 1);
+  INDEX_SORTIEREN();
   FENSTERZU();
   if (!AUSWAHL()) {
     DIS();

@@ -246,6 +246,27 @@ void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) 
   }
 }
 
+bool LESEN_BEGINNEN(SATZDATEI& datei) {
+  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE(" Daten werden gelesen ...");
+  NE();
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  if (datei.FEHLER() != 0) {
+    FENSTERZU();
+    return false;
+  }
+  datei.PRUEFEN(true);
+  return true;
+}
+
+void INDEX_SORTIEREN() {
+  GEHEZU(1, 4);
+  SCHREIBE(" Sortiere...              ");
+  SORT1(0, MAXVAR + 1);
+}
+
 bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
   SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
   datei.PRUEFEN(false);
@@ -387,18 +408,10 @@ void REZEPTE_ZEIGEN() {
     FENSTERZU();
 
     if (FRAGE != TASTE::ESC) {
-      FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
-      LOESCHE_FENSTER();
-      SCHREIBEZEILE(" Daten werden gelesen ...");
-      NE();
       SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-      datei.PRUEFEN(false);
-      datei.OEFFNEN();
-      if (datei.FEHLER() != 0) {
-        FENSTERZU();
+      if (!LESEN_BEGINNEN(datei)) {
         if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
       } else {
-        datei.PRUEFEN(true);
         INDEX_LADEN(datei, FILTER, false, true);
         SCHREIBEZEILE();
         SCHREIBE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
@@ -409,9 +422,7 @@ void REZEPTE_ZEIGEN() {
           KEINE_REZEPTE_MELDUNG();
           FENSTERZU();
         } else {
-          GEHEZU(1, 4);
-          SCHREIBE(" Sortiere...              ");
-          SORT1(0, MAXVAR + 1);
+          INDEX_SORTIEREN();
           FENSTERZU();
           if (AUSWAHL()) {
             if (!REZEPT_HOLEN(GEWAEHLT().POSITION, REZEPT)) {

@@ -104,6 +104,13 @@ bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
 // header taken.  Sets MAXVAR (records in the file) and N; stops at the last
 // slot with a notice when the file holds more recipes than the index.
 void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
+// The start of every loading pass: the information window with " Daten
+// werden gelesen ...", the index slots (NE) and the recipe file opened.
+// False when the file cannot be opened; the window is closed again then and
+// the caller shows its message.
+bool LESEN_BEGINNEN(SATZDATEI& datei);
+// " Sortiere..." in row 4 of the information window, then the index sorted.
+void INDEX_SORTIEREN();
 
 // Reads record nr of the recipe file into satz.  False when the file cannot
 // be opened; a read error ends the program with the run-time error.
