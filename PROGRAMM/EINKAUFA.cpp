@@ -67,7 +67,7 @@ int EINKAUFA_LAUF() {
       WARTE(1000);
       FENSTERZU();
       if (AUSWAHL()) {
-        if (!REZEPT_HOLEN(GEWAEHLT().POSITION, REZEPT)) {
+        if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
           if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
         } else {
           UMRECHNEN();

@@ -46,7 +46,7 @@ void ZEILE_ZEIGEN(int k, int zeile, int breite_leer) {
   if (k > MAXVAR) return;
   const ZU& z = *ZUTATEN[k];
   GEHEZU(1, zeile);
-  SCHREIBE(z.TEXT);
+  SCHREIBE_ROH(z.TEXT);  // data: bytes as glyphs
   GEHEZU(42, zeile);
   SCHREIBE(ZAHL(z.MENGE, 10));
   GEHEZU(55, zeile);
@@ -95,7 +95,7 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
   long VALKAL = KCAL_WERT(*ZUTATENTABELLE[DUMMY3]);
   INVERSEOFF();
   GEHEZU(1, zeile);
-  SCHREIBE(z.TEXT);
+  SCHREIBE_ROH(z.TEXT);  // data: bytes as glyphs
   std::string VALBUF = LIES(FELDFORM::LIES_EINKAUF, "", "", 42, zeile, 1,
                             ZEICHENMENGE("0123456789"), 4, 0, 0, HS::SEITE_EINKAUFEN);
   z.MENGE = static_cast<uint16_t>(TEXT_ZAHL(VALBUF));

@@ -133,7 +133,8 @@ void REZEPTNAME() {
   for (unsigned char& e : EINGABE.LISTE.EIGNUNG) e = 0;
   SCHREIBEZEILE(" Geben Sie hier den Namen des Rezeptes ein");
   SCHREIBEZEILE();
-  SCHREIBE(" " + EINGABE.LISTE.NAME.S());
+  SCHREIBE(" ");
+  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
   std::string name = LIES(FELDFORM::LIES_REZEPT, "", EINGABE.LISTE.NAME.S(), 2, 3, 1,
                           ZEICHENBEREICH(32, 255), 40, 1, 4, HS::SEITE_REZEPTEEINGEBEN);
   EINGABE.LISTE.NAME = name;
@@ -176,7 +177,9 @@ void LOESCHE(long POSITION) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Wollen Sie das Rezept");
-  SCHREIBEZEILE(" " + EINGABE.LISTE.NAME.S());
+  SCHREIBE(" ");
+  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBEZEILE();
   SCHREIBE(" Filesize Nr.: " + std::to_string(POSITION) + " wirklich löschen (J/N) ?"_cp);
   unsigned char t;
   do {
@@ -235,7 +238,9 @@ void LESEN_DER_EINTRAEGE() {
       FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
       LOESCHE_FENSTER();
       SCHREIBE('\a');
-      SCHREIBEZEILE("  Das Rezept " + EINGABE.LISTE.NAME.S());
+      SCHREIBE("  Das Rezept ");
+      DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+      SCHREIBEZEILE();
       SCHREIBEZEILE("  für"_cp);
       SCHREIBEZEILE();
       for (int k = 1; k <= KRANKHEITEN; ++k) {

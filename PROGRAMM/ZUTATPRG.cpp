@@ -127,7 +127,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
     ++ANZAHL;
     std::string werte = "  " + RECHTSBUENDIG(satz.KCAL.S(), 4) + " /" +
                         RECHTSBUENDIG(satz.KJOULE.S(), 7);
-    SCHREIBE(RECHTSBUENDIG(satz.TEXT.S(), 40) + werte);
+    SCHREIBE_ROH(RECHTSBUENDIG(satz.TEXT.S(), 40) + werte);  // data: bytes as glyphs
     LOESCHE_ZEILENREST();
     SCHREIBEZEILE(MARKENTEXT(teil));
     DRUCKEN(RECHTSBUENDIG(satz.TEXT.S(), 43) + werte + MARKENTEXT(teil));

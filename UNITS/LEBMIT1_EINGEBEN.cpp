@@ -110,19 +110,19 @@ void EINGEBEN(int NR) {
     SCHREIBE("    Bezeichnung  : ");
     std::string name = satz.TEXT.S();
     if (name.size() < 40) name.append(40 - name.size(), '\xB0');
-    SCHREIBE(name);
+    SCHREIBE_ROH(name);  // data: bytes as glyphs
     SCHREIBE("<");
     SCHREIBE(" (max. 40 Zeichen)");
 
     GEHEZU(1, 4);
     SCHREIBE("    Kilokalorien : ");
     INVERSEON();
-    SCHREIBE_BREIT(satz.KCAL.S(), 3);
+    SCHREIBE_ROH(RECHTSBUENDIG(satz.KCAL.S(), 3));
     SCHREIBE("<");
     INVERSEOFF();
     SCHREIBE(" pro 100 g  /    Kilojoule    : ");
     INVERSEON();
-    SCHREIBE_BREIT(satz.KJOULE.S(), 4);
+    SCHREIBE_ROH(RECHTSBUENDIG(satz.KJOULE.S(), 4));
     SCHREIBE("<");
     INVERSEOFF();
     SCHREIBE(" pro 100 g ");

@@ -279,6 +279,31 @@ bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
   return true;
 }
 
+bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {
+  const LIESTE& e = GEWAEHLT();
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  if (datei.FEHLER() != 0) return false;
+  datei.PRUEFEN(true);
+  long anzahl = datei.ANZAHL();
+  long nr = e.POSITION;
+  if (nr < anzahl) {
+    datei.SUCHEN(nr);
+    datei.LESEN(&satz);
+    if (satz.LISTE.NAME == e.NAME.S()) return true;
+  }
+  // A damaged file whose POSITION is not the record's own number: the
+  // recipe is looked up by its name, the key of the file.
+  for (long n = 0; n < anzahl; ++n) {
+    datei.SUCHEN(n);
+    datei.LESEN(&satz);
+    if (satz.LISTE.NAME == e.NAME.S()) return true;
+  }
+  // Not there any more: as if the file could not be opened.
+  return false;
+}
+
 namespace {
 
 // The whole recipe file as bytes, cut to whole records; false if missing.
@@ -425,7 +450,7 @@ void REZEPTE_ZEIGEN() {
           INDEX_SORTIEREN();
           FENSTERZU();
           if (AUSWAHL()) {
-            if (!REZEPT_HOLEN(GEWAEHLT().POSITION, REZEPT)) {
+            if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
               if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
             } else {
               UMRECHNEN();

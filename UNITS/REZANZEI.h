@@ -115,6 +115,11 @@ void INDEX_SORTIEREN();
 // Reads record nr of the recipe file into satz.  False when the file cannot
 // be opened; a read error ends the program with the run-time error.
 bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
+// Reads the recipe of the chosen list entry (GEWAEHLT) into satz: the record
+// at its POSITION, or, when that record carries another name (a damaged
+// file), the record of that name.  False when the file cannot be opened or
+// no longer holds the recipe.
+bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz);
 
 // The writes of the recipe file.  Each writes the whole file anew through
 // DATEI_SICHER_SCHREIBEN, so that a crash or a full disk at any moment leaves

@@ -171,4 +171,35 @@ TEST_F(EinkaufaTest, F10SuchtUndF1ZeigtDieEinkaufsseite) {
   EXPECT_EQ(GESTARTET[1].second, "Z 53");
 }
 
+// A damaged file whose POSITION fields are not the record numbers: the
+// shopping list is made for the recipe that was chosen, and the file is
+// only read.
+TEST_F(EinkaufaTest, FalschePositionenGebenDenGewaehltenEinkauf) {
+  REZEPTTEXT brot = REZEPT_AUS("BROT", 1, 5);  // beyond the end
+  brot.ZUTATEN[0].TEXT = std::string("MEHL");
+  brot.ZUTATEN[0].MENGE = 400;
+  REZEPTTEXT salat = REZEPT_AUS("SALAT", 0, 0);  // POSITION of BROT, no persons
+  salat.ZUTATEN[0].TEXT = std::string("GURKE");
+  salat.ZUTATEN[0].MENGE = 300;
+  DATEI({salat, brot});
+  std::string vorher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
+  // Entries 1 and 2 are the fillers, 3 BROT, 4 SALAT.
+  for (int runter : {2, 3}) {
+    SCOPED_TRACE(runter);
+    DRUCK.clear();
+    TASTEN->tasten.clear();
+    TASTEN->taste(TASTE::ENTER);
+    for (int i = 0; i < runter; ++i) TASTEN->erweitert(TASTE::RUNTER);
+    TASTEN->taste(TASTE::ENTER).text("1").taste(TASTE::ENTER).taste(TASTE::ENTER);
+    EXPECT_EQ(LAUF(), 0);
+    const char* erwartet = runter == 2 ? "MEHL" : "GURKE";
+    EXPECT_NE(DRUCK.find(erwartet), std::string::npos) << DRUCK;
+    EXPECT_NE(DRUCK.find(runter == 2 ? "400" : "300"), std::string::npos) << DRUCK;
+  }
+  std::string nachher;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
+  EXPECT_EQ(nachher, vorher);
+}
+
 }  // namespace
