@@ -75,6 +75,19 @@ bool alles_schreiben(int fd, const std::string& b) {
   return true;
 }
 
+// A matrix printer takes bytes below 32 as commands (ESC starts its escape
+// sequences).  The printouts themselves use only CR, LF and FF; any other
+// control byte can only come from data (a name in a damaged file) and is
+// printed as '?' so that data never changes what the printer does.
+std::string ROH_OHNE_STEUERCODES(std::string_view text) {
+  std::string aus(text);
+  for (char& c : aus) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 32 && b != '\r' && b != '\n' && b != '\f') || b == 127) c = '?';
+  }
+  return aus;
+}
+
 // Find a program on PATH (the print spooler's client).  Only absolute
 // entries count: an empty or relative one would name the current
 // directory, the drive, where a planted file must never run.
@@ -206,7 +219,7 @@ int schreiben(std::string_view text) {
         d.fd = open(d.ziel.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
         if (d.fd < 0) return GERAETEFEHLER;
       }
-      return alles_schreiben(d.fd, std::string(text)) ? 0 : GERAETEFEHLER;
+      return alles_schreiben(d.fd, ROH_OHNE_STEUERCODES(text)) ? 0 : GERAETEFEHLER;
     }
     case ART::LP: {
       if (!d.lp_geprueft) {

@@ -334,8 +334,10 @@ TEST_F(Plattform, DruckerRohUndFehler) {
   DRUCKER_EINSTELLEN("roh:" + (laufwerk / "lp0").string());
   DRUCKE_ZEILE("\x81\xB0");
   EXPECT_EQ(DRUCKER_FEHLER(), 0);
+  // Control bytes from data never reach the device as printer commands.
+  DRUCKE("A\x1b@B\x07\x0e\x7f\r\f");
   DRUCKER_SCHLIESSEN();
-  EXPECT_EQ(lies_host(laufwerk / "lp0"), "\x81\xB0\r\n");
+  EXPECT_EQ(lies_host(laufwerk / "lp0"), "\x81\xB0\r\nA?@B???\r\f");
   DRUCKER_EINSTELLEN("roh:" + (laufwerk / "gibtsnicht" / "lp0").string());
   DRUCKE_ZEILE("");
   EXPECT_NE(DRUCKER_FEHLER(), 0);
