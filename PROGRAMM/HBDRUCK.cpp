@@ -81,10 +81,7 @@ std::string RECHTSBUENDIG(const std::string& text, std::size_t breite) {
 
 // A line of keyboard input, read and thrown away.
 void AUF_EINGABETASTE_WARTEN() {
-  for (;;) {
-    unsigned char t = TASTE_LESEN();
-    if (t == TASTE::ENTER) return;
-    if (t == 0) TASTE_LESEN();
+  while (TASTE_NEHMEN() != TASTE::ENTER) {
   }
 }
 

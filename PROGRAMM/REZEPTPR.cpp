@@ -23,7 +23,6 @@
 std::string AUFGABE;        // the task word
 REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
 char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
-bool SCH = true;            // no stored recipe of the same name met yet
 long VALKAL = 0;            // kcal per 100 g of the product just picked
 std::string STRVAR2;        // the typed number of persons
 std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
@@ -42,18 +41,9 @@ const std::string PFEIL_LINKS(1, '\x1b');
 
 bool AUFGABE_IST(const char* wort) { return AUFGABE == wort; }
 
-unsigned char TASTE_ABWARTEN() {
-  unsigned char t = TASTE_LESEN();
-  if (t == 0) TASTE_LESEN();
-  return t;
-}
-
 void DREI_PIEPSER() { SCHREIBE("\a\a\a"); }
 
-int32_t REZEPTLAUFWERK_FREI() {
-  const std::string& p = SPEICHERPFAD.REZEPTPFAD;
-  return DISKFREI(p.size() > 0 ? p[0] : ' ', p.size() > 1 ? p[1] : ' ');
-}
+int32_t REZEPTLAUFWERK_FREI() { return LAUFWERK_FREI(SPEICHERPFAD.REZEPTPFAD); }
 
 void PLATZ_MELDUNG() {
   FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
@@ -61,7 +51,7 @@ void PLATZ_MELDUNG() {
   SCHREIBEZEILE("  Der Speicherplatz des Laufwerkes reicht nicht aus,");
   SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
   SCHREIBE("  Taste drücken..."_cp);
-  TASTE_ABWARTEN();
+  TASTE_NEHMEN();
   FENSTERZU();
 }
 
@@ -183,7 +173,7 @@ void LOESCHE(long POSITION) {
   SCHREIBE(" Filesize Nr.: " + std::to_string(POSITION) + " wirklich löschen (J/N) ?"_cp);
   unsigned char t;
   do {
-    t = static_cast<unsigned char>(UPPER(static_cast<char>(TASTE_ABWARTEN())));
+    t = static_cast<unsigned char>(UPPER(static_cast<char>(TASTE_NEHMEN())));
   } while (t != 'J' && t != 'N');
   FENSTERZU();
   if (t == 'N') PROGRAMM_ENDE(1);
@@ -205,8 +195,6 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[4] = " Vollkommen ungeeignet,       ";
     ERLAUBTARRAY[5] = "";
 
-    SCH = true;
-    FILEZAHL = 0;
     SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     datei.PRUEFEN(false);
     datei.OEFFNEN();
@@ -233,7 +221,6 @@ void LESEN_DER_EINTRAEGE() {
         gefunden = true;
         break;
       }
-      SCH = false;
       EINGABE = PRUEF1;
       FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
       LOESCHE_FENSTER();
@@ -253,7 +240,7 @@ void LESEN_DER_EINTRAEGE() {
       SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
       unsigned char t;
       do {
-        t = TASTE_ABWARTEN();
+        t = TASTE_NEHMEN();
       } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
       if (t == 'N' || t == 'n') {
         datei.SCHLIESSEN();
@@ -270,7 +257,6 @@ void LESEN_DER_EINTRAEGE() {
     if (!gefunden) {
       // A new recipe: it will be appended.
       EINGABE.LISTE.POSITION = static_cast<uint16_t>(anzahl);
-      if (!SCH) return;
       PERSONEN_EINGEBEN();
       return;
     }

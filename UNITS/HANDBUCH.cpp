@@ -27,16 +27,6 @@ void INFOFENSTER(int bis_zeile) {
   LOESCHE_FENSTER();
 }
 
-// Waits for a key and leaves it in the keyboard for the next read.
-void AUF_TASTE_WARTEN() {
-  while (!TASTE_BEREIT()) WARTE(50);
-}
-
-// Takes one key from the keyboard, an extended key with its scan code.
-void TASTE_NEHMEN() {
-  if (TASTE_LESEN() == 0) TASTE_LESEN();
-}
-
 // The manual file cannot be used: the topmost window closes, the message
 // names the problem, the path dialog lets the user correct the paths, and
 // the program ends with exit code 1.
@@ -117,10 +107,7 @@ void SEITE_LEEREN(HILFTXT& seite) {
 }
 
 bool PLATZ_REICHT() {
-  const std::string& pfad = SPEICHERPFAD.HANDBUCHPFAD;
-  char a = pfad.size() > 0 ? pfad[0] : ' ';
-  char b = pfad.size() > 1 ? pfad[1] : ' ';
-  FREI = DISKFREI(a, b);
+  FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
   if (FREI >= MINDESTPLATZ) return true;
   PLATZMELDUNG();
   return false;

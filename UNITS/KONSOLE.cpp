@@ -202,6 +202,16 @@ bool TASTE_BEREIT() {
   return KONSOLE().taste_bereit();
 }
 
+unsigned char TASTE_NEHMEN() {
+  unsigned char t = TASTE_LESEN();
+  if (t == 0) TASTE_LESEN();
+  return t;
+}
+
+void AUF_TASTE_WARTEN() {
+  while (!TASTE_BEREIT()) WARTE(50);
+}
+
 // ------------------------------------------------------------ backends ----
 
 void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {

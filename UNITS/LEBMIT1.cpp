@@ -274,15 +274,14 @@ void CLOSE_ZUTATEN() {
     CURSORON();
     return;
   }
-  const std::string& pfad = PFAD();
-  FREI = DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');
+  FREI = LAUFWERK_FREI(PFAD());
   if (FREI < 4096) {
     INFOFENSTER(19);
     SCHREIBEZEILE();
     SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
     SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
     SCHREIBEZEILE("  Taste drücken..."_cp);
-    TASTE_ABWARTEN();
+    AUF_TASTE_WARTEN();
     FENSTERZU();
     return;
   }
@@ -320,8 +319,8 @@ void CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    int fehler = DATEI_SICHER_SCHREIBEN(pfad, satz.data(), satz.size() * sizeof(TYPE_TABELLE));
-    if (fehler != 0) LAUFZEITFEHLER(fehler, pfad);
+    int fehler = DATEI_SICHER_SCHREIBEN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    if (fehler != 0) LAUFZEITFEHLER(fehler, PFAD());
     WARTE(2000);
     FENSTERZU();
   }

@@ -3,11 +3,6 @@
 
 #include <string>
 
-// Waits until a key is available, without taking it from the keyboard.
-inline void TASTE_ABWARTEN() {
-  while (!TASTE_BEREIT()) WARTE(50);
-}
-
 // The message shown when no further product can be kept.
 std::string TABELLE_VOLL_TEXT();
 // The hint for a name that would sort behind the empty slots.

@@ -82,8 +82,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
       SCHREIBEZEILE();
       SCHREIBEZEILE(platz < 0 ? TABELLE_VOLL_TEXT() : NAME_ABGELEHNT_TEXT());
       SCHREIBE(" Taste drücken..."_cp);
-      unsigned char t = TASTE_LESEN();
-      if (t == 0) TASTE_LESEN();
+      TASTE_NEHMEN();
       if (ANZAHL_DER_EINTRAEGE < 0) GEFUNDEN = false;
     } else {
       if (ANZAHL_DER_EINTRAEGE < 0) ANZAHL_DER_EINTRAEGE = 0;
@@ -218,7 +217,7 @@ int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
     SCHREIBEZEILE(" nicht alle Einträge dargestellt werden können,die"_cp);
     SCHREIBEZEILE(" " + SUCHBEGRIFF + " enthalten");
     SCHREIBE(" Taste drücken..."_cp);
-    TASTE_ABWARTEN();  // the key is left for the hit list
+    AUF_TASTE_WARTEN();  // the key is left for the hit list
     FENSTERZU();
   }
   if (ANZAHL_GEFUNDEN == 0 && SUCHBEGRIFF != LEER) NUMMER = NEU_ANBIETEN(ALT, SUCHBEGRIFF);

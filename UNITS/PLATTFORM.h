@@ -105,6 +105,11 @@ constexpr unsigned char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7
 }
 unsigned char TASTE_LESEN();  // blocks; flushes the screen first
 bool TASTE_BEREIT();          // never consumes
+// One whole key taken: an extended key with its scan code.  Returns the
+// first code (0 for an extended key).
+unsigned char TASTE_NEHMEN();
+// Waits until a key is there and leaves it for the next read.
+void AUF_TASTE_WARTEN();
 
 // ------------------------------------------------------------ backends ----
 
@@ -250,7 +255,6 @@ public:
   long ANZAHL();                // whole records (a partial one does not count)
   void KUERZEN();               // truncate at the current position
   void SCHLIESSEN();
-  bool OFFEN() const { return fd_ >= 0; }
   const std::string& NAME() const { return dos_name_; }
 
 private:

@@ -303,20 +303,13 @@ void RECHNE() {
           return std::sqrt(w);
         };
         FEHLERART fehler = KEIN_FEHLER;
-        if (!DISPLAY.empty()) {
-          double w = RECHNEN(WERT(DISPLAY), fehler);
-          if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
-            FEHLER(fehler);
-            continue;
-          }
-          DISPLAY = ZAHLTEXT(w);
-          FEST = true;
-          ZEIGEN();
-        } else if (ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
-          // Nothing typed after an operator: the operand in front of it is
-          // taken, and its square (root) becomes the typed number.
-          std::string zahl = ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1);
-          double w = RECHNEN(RE(zahl, fehler), fehler);
+        if (!DISPLAY.empty() || ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
+          // The typed number, or, with nothing typed after an operator, the
+          // operand in front of it: its square (root) becomes the typed number.
+          double w = !DISPLAY.empty()
+                         ? WERT(DISPLAY)
+                         : RE(ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1), fehler);
+          w = RECHNEN(w, fehler);
           if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
             FEHLER(fehler);
             continue;

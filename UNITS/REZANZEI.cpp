@@ -106,13 +106,6 @@ void FUELLER(LIESTE& e) {
 
 std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
 
-// A key, with the scan code of an extended key read as well.
-unsigned char TASTE_ABWARTEN() {
-  unsigned char t = TASTE_LESEN();
-  if (t == 0) TASTE_LESEN();
-  return t;
-}
-
 bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
 
 // The condition name without the blanks around it ("Gicht").
@@ -131,8 +124,6 @@ void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm) {
   PROGRAMMART = programm;
   FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
 }
-
-REZEPTPROGRAMM REZANZEI_PROGRAMM() { return PROGRAMMART; }
 
 void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
   for (int k = 0; k < KRANKHEITEN; ++k) {
@@ -382,7 +373,7 @@ void KEINE_REZEPTE_MELDUNG() {
   SCHREIBEZEILE(" abgebrocken.");
   SCHREIBEZEILE();
   SCHREIBEZEILE(" Taste drücken..."_cp);
-  TASTE_ABWARTEN();
+  TASTE_NEHMEN();
 }
 
 void DATEN_SCHREIBEN(std::string_view text) {
@@ -793,12 +784,7 @@ void ZUTATEN_ZEIGEN() {
 
 // --------------------------------------------------------------- printer ----
 
-std::string BREIT(std::string_view text, int breite) {
-  std::string s;
-  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
-  s += text;
-  return s;
-}
+std::string BREIT(std::string_view text, int breite) { return RECHTSBUENDIG(text, breite); }
 
 std::string BREIT(long zahl, int breite) { return BREIT(std::to_string(zahl), breite); }
 
@@ -816,7 +802,7 @@ bool DRUCKER_BEREIT() {
     SCHREIBEZEILE(" die Eingabetaste. " + ANF + " Esc " + ANF + " beendet diesen Programmteil");
     unsigned char t;
     do {
-      t = TASTE_ABWARTEN();
+      t = TASTE_NEHMEN();
     } while (t != TASTE::ENTER && t != TASTE::ESC);
     FENSTERZU();
     if (t == TASTE::ESC) return false;

@@ -84,7 +84,6 @@ extern bool NOCHMAHL;       // start the display again from the menu
 extern const std::string KRANKHEITSTEXT[KRANKHEITEN + 1];
 
 void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm);
-REZEPTPROGRAMM REZANZEI_PROGRAMM();
 
 // Index operations.
 void NE();                  // allocate the 501 slots as filler entries

@@ -169,6 +169,10 @@ int32_t DISKFREI(char a, char b) {
   return FREIER_PLATZ(laufwerk - 64);
 }
 
+int32_t LAUFWERK_FREI(const std::string& pfad) {
+  return DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');
+}
+
 // ------------------------------------------------------------ menu loop ----
 
 unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,

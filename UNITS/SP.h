@@ -29,6 +29,8 @@ extern int32_t FREI;
 void GETSPEICHERPFAD();
 void SETSPEICHERPFAD();
 int32_t DISKFREI(char a, char b);
+// DISKFREI for the drive of a path (its first two characters).
+int32_t LAUFWERK_FREI(const std::string& pfad);
 // Record <-> bytes, for tests and for writing the file.
 SPP_DATEI SPP_KODIEREN(const SPP& p);
 SPP SPP_DEKODIEREN(const SPP_DATEI& d);

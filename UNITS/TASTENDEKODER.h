@@ -71,7 +71,6 @@ private:
   ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
   void liefern(int taste);
-  void verschieben(std::size_t n);
 
   int64_t jetzt_ = 0;                 // time of the bytes being decoded
   int64_t letzte_ankunft_ = 0;        // time the last bytes arrived

@@ -292,9 +292,6 @@ public:
     return t;
   }
 
-  // A full repaint at the next show: clear, then every cell.
-  void alles_neu() { loeschen_ = true; }
-
 private:
   void roh_setzen() {
     struct termios t = W.original;
@@ -444,10 +441,6 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
 std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend) {
   if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) return t->tasten_abgeben();
   return {};
-}
-
-void TERMINAL_ALLES_NEU(KONSOLE_BACKEND& backend) {
-  if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) t->alles_neu();
 }
 
 void TERMINAL_KIND_SETZEN(int pid) { kind_pid = pid; }

@@ -44,7 +44,7 @@ void KEIN_SPEICHER() {
   SCHREIBEZEILE("Nicht genügend Heap"_cp);
   SCHREIBEZEILE("oder Maximum erreicht.Taste drücken."_cp);
   SETZE_ATTRIBUT(alt);
-  while (!TASTE_BEREIT()) WARTE(50);
+  AUF_TASTE_WARTEN();
 }
 
 // One shadow cell: the character the covered screen has there, in the
