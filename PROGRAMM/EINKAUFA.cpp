@@ -66,14 +66,7 @@ int EINKAUFA_LAUF() {
       SCHREIBE(" Aufgabe erledigt.");
       WARTE(1000);
       FENSTERZU();
-      if (AUSWAHL()) {
-        if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
-          if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
-        } else {
-          UMRECHNEN();
-          EINKAUF_DRUCKEN();
-        }
-      }
+      if (REZEPT_WAEHLEN()) EINKAUF_DRUCKEN();
     }
     DIS();
   } while (NOCHMAHL);

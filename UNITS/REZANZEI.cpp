@@ -392,6 +392,16 @@ void DATEN_SCHREIBEN(std::string_view text) {
 
 // --------------------------------------------------------------- display ----
 
+bool REZEPT_WAEHLEN() {
+  if (!AUSWAHL()) return false;
+  if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
+    if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+    return false;
+  }
+  UMRECHNEN();
+  return true;
+}
+
 void REZEPTE_ZEIGEN() {
   static const std::string_view SEITEN[KRANKHEITEN + 1] = {
       HS::SEITE_VON_ANFANG_AN,          HS::SEITE_LACTASEMANGEL,
@@ -440,14 +450,7 @@ void REZEPTE_ZEIGEN() {
         } else {
           INDEX_SORTIEREN();
           FENSTERZU();
-          if (AUSWAHL()) {
-            if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
-              if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
-            } else {
-              UMRECHNEN();
-              ZUBEREITUNG_ZEIGEN();
-            }
-          }
+          if (REZEPT_WAEHLEN()) ZUBEREITUNG_ZEIGEN();
         }
       }
     }

@@ -142,6 +142,10 @@ void REZEPTE_ZEIGEN();
 // false after F9 on a filler row (NOCHMAHL is then set).  Esc ends the
 // program with exit code 1.
 bool AUSWAHL();
+// The recipe list, then the chosen recipe read and scaled to the persons
+// asked for (into REZEPT).  False when nothing was chosen, or when the file
+// could not be read (after its message; NOCHMAHL is set unless Esc).
+bool REZEPT_WAEHLEN();
 void SUCH();
 void UMRECHNEN();
 // Scaling itself: quantities and kcal are divided by the stored persons

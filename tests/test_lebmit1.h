@@ -31,9 +31,7 @@ protected:
     TASTEN = fang.get();
     KONSOLE_SETZEN(std::move(fang));
     INSTALL();
-    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
-    SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    STANDARDPFADE_SCHREIBEN();
     LEBMIT1_START();
   }
   void TearDown() override {

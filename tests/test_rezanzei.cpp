@@ -22,15 +22,9 @@ constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
 // preparation text blank.
 REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, std::vector<int> eignung = {},
                       int position = 0) {
-  REZEPTTEXT r;
-  std::memset(&r, 0, sizeof r);
-  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
-  r.LISTE.NAME = name;
+  REZEPTTEXT r = REZEPT_LEER(name, persohnen, position);
   for (std::size_t k = 0; k < eignung.size() && k < 11; ++k)
     r.LISTE.EIGNUNG[k] = static_cast<unsigned char>(eignung[k]);
-  r.LISTE.POSITION = static_cast<uint16_t>(position);
-  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
-  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
   return r;
 }
 
@@ -50,7 +44,7 @@ class RezeptTest : public KOSTILO_TEST {
 protected:
   void SetUp() override {
     KOSTILO_TEST::SetUp();
-    SPEICHERPFAD = SPP{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+    SPEICHERPFAD = STANDARDPFADE;
     SPP_DATEI d = SPP_KODIEREN(SPEICHERPFAD);
     ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
     REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);

@@ -227,16 +227,6 @@ TEST_F(SchlechteDateien, SteuerzeichenImNamenWirkenNichtAufDenSchirm) {
 
 // ----------------------------------------------------------- recipe file --
 
-REZEPTTEXT REZEPT_SATZ(const std::string& name, int persohnen, int position) {
-  REZEPTTEXT r;
-  std::memset(&r, 0, sizeof r);
-  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
-  r.LISTE.NAME = name;
-  r.LISTE.POSITION = static_cast<uint16_t>(position);
-  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
-  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
-  return r;
-}
 
 struct REZEPTFALL {
   const char* was;
@@ -245,7 +235,7 @@ struct REZEPTFALL {
 
 std::vector<REZEPTFALL> REZEPTFAELLE() {
   auto mit = [](int persohnen, const std::function<void(REZEPTTEXT&)>& aendern) {
-    REZEPTTEXT r = REZEPT_SATZ("EINTOPF", persohnen, 0);
+    REZEPTTEXT r = REZEPT_LEER("EINTOPF", persohnen, 0);
     r.ZUTATEN[0].TEXT = std::string("KAROTTE");
     r.ZUTATEN[0].MENGE = 250;
     r.ZUTATEN[0].GESK = 100;
@@ -253,7 +243,7 @@ std::vector<REZEPTFALL> REZEPTFAELLE() {
     return ROH(r);
   };
   auto nichts = [](REZEPTTEXT&) {};
-  REZEPTTEXT zweiter = REZEPT_SATZ("ZWIEBELKUCHEN", 2, 1);
+  REZEPTTEXT zweiter = REZEPT_LEER("ZWIEBELKUCHEN", 2, 1);
   std::string gut = mit(4, nichts) + ROH(zweiter);
   std::mt19937 z(3726);
   std::vector<REZEPTFALL> f = {
@@ -321,10 +311,10 @@ TEST_F(SchlechteDateien, RezeptdateiAnzeigenUndDrucken) {
 // A POSITION that is not the record's own number must not show another
 // recipe's ingredients under the chosen name, nor end the program.
 TEST_F(SchlechteDateien, FalschePositionHoltDasGewaehlteRezept) {
-  REZEPTTEXT a = REZEPT_SATZ("APFELKUCHEN", 1, 1);  // swapped
+  REZEPTTEXT a = REZEPT_LEER("APFELKUCHEN", 1, 1);  // swapped
   a.ZUTATEN[0].TEXT = std::string("APFEL");
   a.ZUTATEN[0].MENGE = 300;
-  REZEPTTEXT b = REZEPT_SATZ("BOHNENSUPPE", 1, 7);  // beyond the end
+  REZEPTTEXT b = REZEPT_LEER("BOHNENSUPPE", 1, 7);  // beyond the end
   b.ZUTATEN[0].TEXT = std::string("BOHNEN");
   b.ZUTATEN[0].MENGE = 500;
   ABLEGEN(REZEPTE, ROH(a) + ROH(b));

@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+
 #include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
 #include "WINDOWS.h"
 
 // Cell (x, y) of the screen, 1-based absolute.
@@ -36,6 +40,30 @@ inline std::string ZEILE_GEKUERZT(int y) {
   std::string s = ZEILE_TEXT(y);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
+}
+
+// The default data paths of a drive root.
+inline const SPP STANDARDPFADE{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST",
+                               "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+
+// "PFAD.SPA" with the default paths in the current directory, so that a
+// program starts without the first-run path dialog.
+inline void STANDARDPFADE_SCHREIBEN() {
+  SPP_DATEI d = SPP_KODIEREN(STANDARDPFADE);
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+}
+
+// A recipe as the entry program stores it: every ingredient line empty, the
+// preparation text blank.
+inline REZEPTTEXT REZEPT_LEER(const std::string& name, int persohnen, int position = 0) {
+  REZEPTTEXT r;
+  std::memset(&r, 0, sizeof r);
+  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
+  r.LISTE.NAME = name;
+  r.LISTE.POSITION = static_cast<uint16_t>(position);
+  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
+  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
+  return r;
 }
 
 // Fixture base: temporary drive (current directory), headless console,

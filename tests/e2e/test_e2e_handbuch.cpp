@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "e2e_hilfe.h"
 #include "vterm_harness.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,6 @@ std::string lesen(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-void schreib(const fs::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
 
 // Columns 1 to 40 of line k of page n (both 1-based), as UTF-8 without
 // trailing blanks.
@@ -129,7 +126,7 @@ TEST_F(HandbuchE2E, F1ImHauptmenueZeigtSeite43UndEscBringtDasMenueZurueck) {
 // editor on that page, typing, Esc saves into the manual on the drive.
 TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   fs::create_directories(handbuch().parent_path());
-  schreib(handbuch(), gebaut);
+  DATEI_ANLEGEN(handbuch(), gebaut);
   PTY_SITZUNG s({BIN + "/kostilo"}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
   s.sende(PTY_TASTE::ESC);
@@ -167,14 +164,8 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
 // C:\DRUCKER.TXT, 31 sections in the order 1|61, 2|60, ..., 31|blank.
 TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   fs::create_directories(handbuch().parent_path());
-  schreib(handbuch(), gebaut);
-  std::string pfade(240, '\0');
-  const std::string p[] = {"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
-  for (int i = 0; i < 3; ++i) {
-    pfade[i * 80] = static_cast<char>(p[i].size());
-    pfade.replace(i * 80 + 1, p[i].size(), p[i]);
-  }
-  schreib(c() / "PFAD.SPA", pfade);
+  DATEI_ANLEGEN(handbuch(), gebaut);
+  STANDARD_PFADDATEI_ANLEGEN(c());
   PTY_UMGEBUNG umgebung = env();
   umgebung["KOSTILO_DRUCKER"] = std::nullopt;  // the default setting
   PTY_SITZUNG s({BIN + "/hbdruck"}, umgebung, laufwerk.pfad());

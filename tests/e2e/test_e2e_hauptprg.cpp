@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "e2e_hilfe.h"
 #include "vterm_harness.h"
 
 namespace fs = std::filesystem;
@@ -18,21 +19,7 @@ namespace {
 
 const std::string BIN = BIN_DIR;
 
-void schreib(const fs::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
 
-// A path file with the three given paths (code page 437 bytes).
-std::string pfaddatei(const std::string& a, const std::string& b, const std::string& c) {
-  std::string d(240, '\0');
-  const std::string* p[] = {&a, &b, &c};
-  for (int i = 0; i < 3; ++i) {
-    d[i * 80] = static_cast<char>(p[i]->size());
-    d.replace(i * 80 + 1, p[i]->size(), *p[i]);
-  }
-  return d;
-}
 
 struct Bild {
   std::vector<PTY_ZELLE> zellen;
@@ -66,8 +53,7 @@ struct Hauptmenue : ::testing::Test {
   }
   // A drive whose path file exists: the menu opens at once.
   void pfade_anlegen() {
-    schreib(c() / "PFAD.SPA",
-            pfaddatei("C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+    STANDARD_PFADDATEI_ANLEGEN(c());
   }
   // A folder of programs holding only hauptprg and, under a child's name,
   // the test child that opens a window over the screen it inherits.
@@ -220,7 +206,7 @@ TEST_F(Hauptmenue, KostiloStartetDasHauptmenueAlsOberstesProgramm) {
 }
 
 TEST_F(Hauptmenue, ZuKurzePfaddateiEndetMitLaufzeitfehler) {
-  schreib(c() / "PFAD.SPA", std::string(100, '\0'));
+  DATEI_ANLEGEN(c() / "PFAD.SPA", std::string(100, '\0'));
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
   int code = s.warte_auf_ende();
   EXPECT_NE(code, 0);
@@ -234,7 +220,7 @@ TEST_F(Hauptmenue, ZuKurzePfaddateiEndetMitLaufzeitfehler) {
 // dialog shows them as glyphs and the terminal never acts on them.
 TEST_F(Hauptmenue, SteuerzeichenInPfadenSindNurGlyphen) {
   std::string boese = "C:\\\x1b[2J\x1b]0;x\x07\x0e\x9b" "1mZ.LST";
-  schreib(c() / "PFAD.SPA", pfaddatei(boese, "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+  DATEI_ANLEGEN(c() / "PFAD.SPA", PFADDATEI(boese, "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   s.sende("a");
@@ -259,7 +245,7 @@ TEST_F(Hauptmenue, ProgrammImLaufwerkWirdNieGestartet) {
   fs::path bin = programme({});
   fs::path marke = c() / "GESTARTET";
   for (const char* name : {"kalbedar", "KALBEDAR.EXE", "kalbedar.exe"}) {
-    schreib(c() / name, "#!/bin/sh\ntouch '" + marke.string() + "'\n");
+    DATEI_ANLEGEN(c() / name, "#!/bin/sh\ntouch '" + marke.string() + "'\n");
     chmod((c() / name).c_str(), 0755);
   }
   PTY_SITZUNG s({(bin / "hauptprg").string()}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()},

@@ -10,16 +10,13 @@
 
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
+#include "e2e_hilfe.h"
 #include "vterm_harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void schreib(const fs::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
 
 std::string lies(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -28,15 +25,6 @@ std::string lies(const fs::path& p) {
   return s.str();
 }
 
-std::string pfaddatei(const std::string& a, const std::string& b, const std::string& c) {
-  std::string d(240, '\0');
-  const std::string* p[] = {&a, &b, &c};
-  for (int i = 0; i < 3; ++i) {
-    d[i * 80] = static_cast<char>(p[i]->size());
-    d.replace(i * 80 + 1, p[i]->size(), *p[i]);
-  }
-  return d;
-}
 
 std::string produkt(const std::string& name, const std::string& kcal, unsigned char gicht) {
   TYPE_TABELLE t;
@@ -52,10 +40,9 @@ std::string produkt(const std::string& name, const std::string& kcal, unsigned c
 TEST(RezepteE2E, EingebenZeigenDruckenEinkaufenLoeschen) {
   TEMP_LAUFWERK laufwerk;
   const fs::path c = laufwerk.pfad();
-  schreib(c / "PFAD.SPA",
-          pfaddatei("C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+  STANDARD_PFADDATEI_ANLEGEN(c);
   // Both products suit Gicht, so the recipe passes the Gicht filter.
-  schreib(c / "ZUTATEN.LST",
+  DATEI_ANLEGEN(c / "ZUTATEN.LST",
           produkt("KAROTTE", "180", EIGNUNG_GEEIGNET) + produkt("ZWIEBEL", " 40", EIGNUNG_BESONDERS));
 
   PTY_SITZUNG s({BIN_DIR "/hauptprg"},

@@ -9,6 +9,7 @@
 
 #include "PLATTFORM.h"
 #include "SP.h"
+#include "e2e_hilfe.h"
 #include "vterm_harness.h"
 
 namespace {
@@ -18,12 +19,7 @@ const std::string HAUPTPRG = BIN_DIR "/hauptprg";
 struct E2E_ZUTATEN : ::testing::Test {
   TEMP_LAUFWERK laufwerk;
 
-  void SetUp() override {
-    SPP_DATEI satz = SPP_KODIEREN(
-        {"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"});
-    std::ofstream(laufwerk.pfad() + "/PFAD.SPA", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&satz), sizeof satz);
-  }
+  void SetUp() override { STANDARD_PFADDATEI_ANLEGEN(laufwerk.pfad()); }
   PTY_UMGEBUNG env() const {
     return {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_DRUCKER", "datei:C:\\DRUCK.TXT"}};
   }

@@ -18,24 +18,12 @@ namespace {
 
 constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
 
-REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, int position) {
-  REZEPTTEXT r;
-  std::memset(&r, 0, sizeof r);
-  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
-  r.LISTE.NAME = name;
-  r.LISTE.POSITION = static_cast<uint16_t>(position);
-  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
-  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
-  return r;
-}
 
 class EinkaufaTest : public KOSTILO_TEST {
 protected:
   void SetUp() override {
     KOSTILO_TEST::SetUp();
-    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
-    SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    STANDARDPFADE_SCHREIBEN();
     DRUCKER_TESTPUFFER(&DRUCK);
   }
   void TearDown() override {
@@ -56,7 +44,7 @@ protected:
     }
   }
   void DREI_REZEPTE() {
-    REZEPTTEXT eintopf = REZEPT_AUS("EINTOPF", 4, 1);
+    REZEPTTEXT eintopf = REZEPT_LEER("EINTOPF", 4, 1);
     auto zeile = [&](int nr, const std::string& text, int menge, int gesk) {
       eintopf.ZUTATEN[nr - 1].TEXT = text;
       eintopf.ZUTATEN[nr - 1].MENGE = menge;
@@ -66,7 +54,7 @@ protected:
     zeile(7, "ZWIEBEL", 10, 4);
     zeile(20, "", 99, 99);  // an empty name is no line either
     zeile(50, "SALZ", 5, 0);
-    DATEI({REZEPT_AUS("SALAT", 2, 0), eintopf, REZEPT_AUS("BROT", 1, 2)});
+    DATEI({REZEPT_LEER("SALAT", 2, 0), eintopf, REZEPT_LEER("BROT", 1, 2)});
   }
   std::string DRUCK;
 };
@@ -175,10 +163,10 @@ TEST_F(EinkaufaTest, F10SuchtUndF1ZeigtDieEinkaufsseite) {
 // shopping list is made for the recipe that was chosen, and the file is
 // only read.
 TEST_F(EinkaufaTest, FalschePositionenGebenDenGewaehltenEinkauf) {
-  REZEPTTEXT brot = REZEPT_AUS("BROT", 1, 5);  // beyond the end
+  REZEPTTEXT brot = REZEPT_LEER("BROT", 1, 5);  // beyond the end
   brot.ZUTATEN[0].TEXT = std::string("MEHL");
   brot.ZUTATEN[0].MENGE = 400;
-  REZEPTTEXT salat = REZEPT_AUS("SALAT", 0, 0);  // POSITION of BROT, no persons
+  REZEPTTEXT salat = REZEPT_LEER("SALAT", 0, 0);  // POSITION of BROT, no persons
   salat.ZUTATEN[0].TEXT = std::string("GURKE");
   salat.ZUTATEN[0].MENGE = 300;
   DATEI({salat, brot});

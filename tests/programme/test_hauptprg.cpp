@@ -34,9 +34,7 @@ class HauptTest : public KOSTILO_TEST {
 protected:
   void SetUp() override {
     KOSTILO_TEST::SetUp();
-    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
-    SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    STANDARDPFADE_SCHREIBEN();
     STARTE_PROGRAMM_ABFANGEN([this](const std::string& name, const std::string& zeile) {
       GESTARTET.emplace_back(name, zeile);
       STARTBILDER.push_back(BILDSCHIRM());

@@ -45,11 +45,7 @@ class KALBEDAR_TEST : public KOSTILO_TEST {
 protected:
   void SetUp() override {
     KOSTILO_TEST::SetUp();
-    // An existing path file, so that the program starts without the
-    // first-run path dialog.
-    SPP_DATEI satz = SPP_KODIEREN(
-        {"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"});
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz), 0);
+    STANDARDPFADE_SCHREIBEN();
     DRUCKER_STOERUNG(false);
     DRUCKER_TESTPUFFER(&DRUCK);
   }

@@ -46,14 +46,8 @@ TYPE_TABELLE PRODUKT(const std::string& name, const std::string& kcal, unsigned 
 }
 
 REZEPTTEXT REZEPT_AUS(const std::string& name, int persohnen, int position, int gicht = 0) {
-  REZEPTTEXT r;
-  std::memset(&r, 0, sizeof r);
-  r.LISTE.PERSOHNEN = static_cast<int16_t>(persohnen);
-  r.LISTE.NAME = name;
+  REZEPTTEXT r = REZEPT_LEER(name, persohnen, position);
   r.LISTE.EIGNUNG[5] = static_cast<unsigned char>(gicht);
-  r.LISTE.POSITION = static_cast<uint16_t>(position);
-  for (ZU& z : r.ZUTATEN) z.TEXT = LEER;
-  std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
   return r;
 }
 
@@ -61,9 +55,7 @@ class RezeptprTest : public KOSTILO_TEST {
 protected:
   void SetUp() override {
     KOSTILO_TEST::SetUp();
-    SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
-    SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    STANDARDPFADE_SCHREIBEN();
     // Products, sorted by name: KAROTTE completely unsuitable for Gicht,
     // ZWIEBEL especially suitable.
     TYPE_TABELLE t[2] = {PRODUKT("KAROTTE", "180", EIGNUNG_UNGEEIGNET),
