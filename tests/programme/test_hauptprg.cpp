@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "../testhilfe.h"
+#include "HAUPTPRG.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
-
-int HAUPTPRG_LAUF();
 
 namespace {
 

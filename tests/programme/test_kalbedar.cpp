@@ -14,13 +14,9 @@
 #include "SP.h"
 #include "WINDOWS.h"
 #include "../testhilfe.h"
+#include "KALBEDAR.h"
 
 // The program's entry and state (PROGRAMM/KALBEDAR.cpp).
-int KALBEDAR_LAUF();
-double ZAHLWERT(const std::string& text);
-std::string ZAHLTEXT(double wert);
-extern std::string KUNDE, SEX;
-extern double GROESSE, GEWICHT, ARBEITSZEIT, ARBEITSFAKTOR;
 
 namespace {
 
