@@ -179,6 +179,7 @@ void LEBMIT1_ZUSTAND_START() {
   ANZAHL_DER_EINTRAEGE = -1;
   LEBMIT1::ANZAHL = 0;
   GEFUNDEN = false;
+  PRODUKT_GEWAEHLT = false;
 }
 
 // ------------------------------------------------------------ OPEN_ZUTATEN --
