@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "EINKAUFM.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -13,6 +14,8 @@
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
+
+namespace {
 
 // Shopping line.
 struct ZU {
@@ -29,8 +32,6 @@ unsigned char MAXVAR;   // lines that exist
 int AKTUELL;  // current line
 int ANFANG;   // first line shown
 int POSY;     // row of the current line among the 15 (1..15)
-
-namespace {
 
 const char* const WOCHENTAGE[7] = {"Sonntag    ", "Montag     ", "Dienstag   ", "Mittwoch   ",
                                    "Donnerstag ", "Freitag    ", "Samstag    "};

@@ -14,6 +14,12 @@ bool FELD_ESC = false;
 unsigned char FELD_ENDTASTE = 0;
 bool VERAENDERT = false;
 
+void FELD_START() {
+  FELD_ESC = false;
+  FELD_ENDTASTE = 0;
+  VERAENDERT = false;
+}
+
 char UPPER(char ch) {
   unsigned char c = static_cast<unsigned char>(ch);
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');

@@ -34,6 +34,9 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
                        const SET_OF_CHAR& erlaubt, int max, int yy, int gx, int gy,
                        std::string_view handbuch);
 
+// Module start: the flags below cleared.
+void FELD_START();
+
 // Set by every call: true if the field was left with Esc.
 extern bool FELD_ESC;
 // The key that ended the field (13, 27, or the scan code of Up/Down/PgUp/PgDn).

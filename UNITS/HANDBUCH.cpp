@@ -95,7 +95,7 @@ bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
   int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
                                       seiten.size() * sizeof(HILFTXT));
   if (fehler == 0) return true;
-  if (fehler != EAFEHLER::PLATTE_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
+  if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
   PLATZMELDUNG();
   return false;
 }
@@ -104,6 +104,11 @@ bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
 
 void SEITE_LEEREN(HILFTXT& seite) {
   for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
+}
+
+void HANDBUCH_START() {
+  SEITE_LEEREN(HILFETEXT);
+  SEITENANZAHL = 0;
 }
 
 bool PLATZ_REICHT() {

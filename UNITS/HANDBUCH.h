@@ -26,6 +26,9 @@ extern int16_t SEITENANZAHL;
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
 
+// Module start: page buffer blank, page count 0 (nothing is read).
+void HANDBUCH_START();
+
 // Re-reads the page count and clears the page buffer.  A manual file that
 // cannot be opened ends the program (message, path dialog, exit code 1).
 void RT();

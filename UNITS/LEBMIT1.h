@@ -75,8 +75,11 @@ extern int ANZAHL;  // records found in the file when it was loaded
 }
 
 // ------------------------------------------------------------ operations --
-// Module start: reads the path record, VERAENDERT := false, GEOEFFNET := 1.
+// Module start: reads the path record, then LEBMIT1_ZUSTAND_START.
 void LEBMIT1_START();
+// The module's state alone: table freed and closed (GEOEFFNET := 1), no
+// product, VERAENDERT := false.  Nothing is read.
+void LEBMIT1_ZUSTAND_START();
 // Allocates the table and loads the product file (notices, missing-file
 // dialog, too-many-records stop); on return the table is open.
 void OPEN_ZUTATEN();

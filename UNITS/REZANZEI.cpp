@@ -125,6 +125,21 @@ void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm) {
   FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
 }
 
+void REZANZEI_START() {
+  DIS();
+  REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+  std::memset(&LISTENPUFF, 0, sizeof LISTENPUFF);
+  std::memset(&REZEPT, 0, sizeof REZEPT);
+  std::memset(&EINGABE, 0, sizeof EINGABE);
+  MAXVAR = 0;
+  N = 0;
+  AKTUELL = 1;
+  ANFANG = 1;
+  POSY = 1;
+  FILTER = 0;
+  NOCHMAHL = false;
+}
+
 void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
   for (int k = 0; k < KRANKHEITEN; ++k) {
     unsigned char mindest = 0;

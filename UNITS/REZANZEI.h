@@ -84,6 +84,9 @@ extern bool NOCHMAHL;       // start the display again from the menu
 extern const std::string KRANKHEITSTEXT[KRANKHEITEN + 1];
 
 void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm);
+// Module start: the index freed, the list at its first entry, no filter,
+// NOCHMAHL cleared, both records zeroed, the recipe program's variant.
+void REZANZEI_START();
 
 // Index operations.
 void NE();                  // allocate the 501 slots as filler entries

@@ -50,6 +50,19 @@ std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
   return verzeichnis;
 }
 
+}  // namespace
+
+void SP_START() {
+  SPEICHERPFAD = SPP{};
+  ALTERPFAD.clear();
+  FREI = 0;
+  DIR.clear();
+  NAME.clear();
+  EXT.clear();
+}
+
+namespace {
+
 void VORGABEN_SETZEN() {
   ALTERPFAD = MIT_SCHRAEGSTRICH(ALTERPFAD);
   SPEICHERPFAD.ZUTATENPFAD = (ALTERPFAD + "ZUTATEN.LST").substr(0, PFADLAENGE);

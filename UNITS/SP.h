@@ -26,6 +26,8 @@ extern SPP SPEICHERPFAD;
 extern std::string ALTERPFAD;
 extern int32_t FREI;
 
+// Module start: no paths known, FREI 0 (nothing is read).
+void SP_START();
 void GETSPEICHERPFAD();
 void SETSPEICHERPFAD();
 int32_t DISKFREI(char a, char b);

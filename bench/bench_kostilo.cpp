@@ -13,6 +13,7 @@
 
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 #include "REZANZEI.h"
 #include "TERMINAL.h"
 #include "WINDOWS.h"

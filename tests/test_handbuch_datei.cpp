@@ -11,6 +11,7 @@
 
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "programme/handbuch_hilfe.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 #include "TERMINAL.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
 

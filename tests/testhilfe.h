@@ -18,6 +18,7 @@
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
+#include "ZURUECKSETZEN.h"
 
 // Cell (x, y) of the screen, 1-based absolute.
 inline unsigned char ZEICHEN_AN(int x, int y) { return BILDSCHIRM().Z[y - 1][x - 1].ZE; }
@@ -66,9 +67,10 @@ inline REZEPTTEXT REZEPT_LEER(const std::string& name, int persohnen, int positi
   return r;
 }
 
-// Fixture base: temporary drive (current directory), headless console,
-// PROGRAMM_ENDE throws PROGRAMMENDE, window stack on the blank screen, and
-// child programs recorded in GESTARTET instead of being run.
+// Fixture base: temporary drive (current directory), every module in its
+// start state with a fresh headless console, PROGRAMM_ENDE throws
+// PROGRAMMENDE, and child programs recorded in GESTARTET instead of being
+// run.  TearDown resets every module again.
 class KOSTILO_TEST : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -76,7 +78,7 @@ protected:
     ASSERT_NE(mkdtemp(vorlage), nullptr);
     LAUFWERK = std::filesystem::canonical(vorlage);
     LAUFWERK_SETZEN(LAUFWERK.string());
-    TASTEN = &KOPFLOS_STARTEN();
+    TASTEN = &ALLES_ZURUECKSETZEN();
     ENDE_WIRFT(true);
     STARTE_PROGRAMM_ABFANGEN([this](const std::string& name, const std::string& zeile) {
       GESTARTET.emplace_back(name, zeile);
@@ -84,9 +86,7 @@ protected:
     INSTALL();
   }
   void TearDown() override {
-    STARTE_PROGRAMM_ABFANGEN(nullptr);
-    SPEICHER_KNAPP_ERZWINGEN(false);
-    INSTALL();
+    ALLES_ZURUECKSETZEN();
     if (chdir("/") != 0) {
     }
     std::error_code ec;

@@ -1,6 +1,5 @@
 // Files and disk: the drive and DOS paths, record files, safe whole-file
-// writes, free space, date, the program's command line, its end and the
-// run-time error report.
+// writes, free space, date.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ std::string& wurzel_speicher() {
   return w;
 }
 
-std::vector<std::string>& worte() {
-  static std::vector<std::string> w;
-  return w;
-}
-
-bool ende_wirft = false;
 int64_t erzwungener_platz = -2;
 bool speicher_knapp = false;
 long abbrechen_nach = -1;
@@ -110,34 +104,6 @@ std::string komponente_aufloesen(const std::string& dir, const std::string& cp43
   return utf8;
 }
 
-int fehlercode(int e, bool lesen) {
-  switch (e) {
-    case ENOENT:
-      return EAFEHLER::DATEI_NICHT_GEFUNDEN;
-    case ENOTDIR:
-      return EAFEHLER::PFAD_NICHT_GEFUNDEN;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return EAFEHLER::ZUGRIFF_VERWEIGERT;
-    default:
-      return lesen ? EAFEHLER::LESEFEHLER : EAFEHLER::SCHREIBFEHLER;
-  }
-}
-
-const char* fehlertext(int code) {
-  switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Pfad nicht gefunden";
-    case 5: return "Zugriff verweigert";
-    case 100: return "Lesefehler";
-    case 101: return "Schreibfehler";
-    case 103: return "Datei nicht geöffnet";
-    default: return "Ein-/Ausgabefehler";
-  }
-}
-
 bool alles_schreiben(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = write(fd, p, n);
@@ -152,40 +118,6 @@ bool alles_schreiben(int fd, const char* p, std::size_t n) {
 }
 
 }  // namespace
-
-// ------------------------------------------------------- program start ----
-
-int PARAMETERZAHL() { return static_cast<int>(worte().size()); }
-
-std::string PARAMETER(int i) {
-  if (i < 1 || i > PARAMETERZAHL()) return {};
-  return worte()[i - 1];
-}
-
-void PARAMETER_SETZEN(const std::vector<std::string>& w) { worte() = w; }
-
-void ENDE_WIRFT(bool ja) { ende_wirft = ja; }
-
-void PROGRAMM_ENDE(int code) {
-  if (ende_wirft) throw PROGRAMMENDE{code};
-  DRUCKER_SCHLIESSEN();
-  KONSOLE().wiederherstellen();
-  std::fflush(nullptr);
-  std::exit(code);
-}
-
-void LAUFZEITFEHLER(int code, std::string_view datei) {
-  if (!ende_wirft) KONSOLE().wiederherstellen();
-  std::string zeile = "Laufzeitfehler " + std::to_string(code) + " (" + fehlertext(code) + ")";
-  // The name is data (a path file may hold any byte): every byte as its
-  // glyph, so that no control character reaches the terminal.
-  if (!datei.empty()) {
-    zeile += " in ";
-    for (char c : datei) UTF8_ANHAENGEN(zeile, GLYPHE(static_cast<unsigned char>(c)));
-  }
-  std::fprintf(stderr, "%s\n", zeile.c_str());
-  PROGRAMM_ENDE(2);
-}
 
 // --------------------------------------------------------- drive, paths ----
 
@@ -318,7 +250,7 @@ void SATZDATEI::OEFFNEN() {
   if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "open");
   fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return fehler(fehlercode(errno, true), "open");
+  if (fd_ < 0) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
   if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd_);
@@ -336,7 +268,7 @@ void SATZDATEI::ERZEUGEN() {
   if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "create");
   fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0)
-    return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : fehlercode(errno, false),
+    return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
                   "create");
   fehler(0, "create");
 }
@@ -372,7 +304,7 @@ void SATZDATEI::SCHREIBEN(const void* satz) {
     ssize_t w = pwrite(fd_, static_cast<const char*>(satz) + geschrieben, groesse_ - geschrieben,
                        ab + static_cast<off_t>(geschrieben));
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return fehler(EAFEHLER::SCHREIBFEHLER, "write");
+    if (w <= 0) return fehler(w < 0 ? SCHREIBFEHLER_CODE(errno) : EAFEHLER::SCHREIBFEHLER, "write");
     geschrieben += static_cast<std::size_t>(w);
   }
   ++pos_;
@@ -396,7 +328,7 @@ long SATZDATEI::ANZAHL() {
 void SATZDATEI::KUERZEN() {
   if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
   if (ftruncate(fd_, static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
-    return fehler(EAFEHLER::SCHREIBFEHLER, "truncate");
+    return fehler(SCHREIBFEHLER_CODE(errno), "truncate");
   fehler(0, "truncate");
 }
 
@@ -404,7 +336,7 @@ void SATZDATEI::SCHLIESSEN() {
   if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "close");
   int r = close(fd_);
   fd_ = -1;
-  fehler(r == 0 ? 0 : EAFEHLER::SCHREIBFEHLER, "close");
+  fehler(r == 0 ? 0 : SCHREIBFEHLER_CODE(errno), "close");
 }
 
 void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes) { abbrechen_nach = bytes; }
@@ -419,7 +351,7 @@ int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::si
   std::vector<char> vorlage(temp.begin(), temp.end());
   vorlage.push_back('\0');
   int fd = mkostemp(vorlage.data(), O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : fehlercode(errno, false);
+  if (fd < 0) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
   temp = vorlage.data();
   struct stat alt;
   fchmod(fd, stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
@@ -429,18 +361,18 @@ int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::si
   if (abbruch && static_cast<std::size_t>(abbrechen_nach) < laenge)
     zu_schreiben = static_cast<std::size_t>(abbrechen_nach);
   bool gut = alles_schreiben(fd, static_cast<const char*>(daten), zu_schreiben);
-  int fehler = gut ? 0 : (errno == ENOSPC ? EAFEHLER::PLATTE_VOLL : EAFEHLER::SCHREIBFEHLER);
+  int fehler = gut ? 0 : SCHREIBFEHLER_CODE(errno);
   if (gut && abbruch) {
     abbrechen_nach = -1;
-    fehler = EAFEHLER::SCHREIBFEHLER;  // simulated crash or full disk
+    fehler = EAFEHLER::LAUFWERK_VOLL;  // simulated crash or full disk
     gut = false;
   }
   if (gut && fsync(fd) != 0) {
-    fehler = EAFEHLER::SCHREIBFEHLER;
+    fehler = SCHREIBFEHLER_CODE(errno);
     gut = false;
   }
   if (close(fd) != 0 && gut) {
-    fehler = EAFEHLER::SCHREIBFEHLER;
+    fehler = SCHREIBFEHLER_CODE(errno);
     gut = false;
   }
   if (!gut) {
@@ -450,7 +382,7 @@ int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::si
   if (rename(temp.c_str(), host.c_str()) != 0) {
     int e = errno;
     unlink(temp.c_str());
-    return fehlercode(e, false);
+    return FEHLERCODE(e, false);
   }
   if (int d = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
     fsync(d);
@@ -464,7 +396,7 @@ int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
   std::string host = HOSTPFAD(dos_name);
   if (host.empty()) return EAFEHLER::PFAD_NICHT_GEFUNDEN;
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fehlercode(errno, true);
+  if (fd < 0) return FEHLERCODE(errno, true);
   char puffer[65536];
   for (;;) {
     ssize_t r = read(fd, puffer, sizeof puffer);

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int GERAETEFEHLER = 160;  // device write fault
+constexpr int GERAETEFEHLER = EAFEHLER::GERAETEFEHLER;
 
 enum class ART { DATEI, LP, ROH };
 

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "SIGNALE.h"
 #include "TERMINAL.h"
+#include "TESTHAKEN.h"
 
 extern char** environ;
 
@@ -180,11 +182,11 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   int r = ::posix_spawn(&pid, pfad.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (r == 0) {
-    TERMINAL_KIND_SETZEN(pid);
+    SIGNAL_KIND_SETZEN(pid);
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    TERMINAL_KIND_SETZEN(0);
+    SIGNAL_KIND_SETZEN(0);
   }
   if (bild_fd >= 0) ::close(bild_fd);
   ::sigaction(SIGINT, &alt_int, nullptr);

@@ -1,9 +1,10 @@
-// The screen buffer and the console operations on it, the keyboard entry
-// points and the headless console of the tests.
+// The screen buffer and the console operations on it and the keyboard entry
+// points.
 #include <algorithm>
 #include <cstring>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"  // the headless console stands in until a backend is set
 
 namespace {
 
@@ -230,35 +231,4 @@ KONSOLE_BACKEND& KONSOLE() {
   auto& k = K();
   if (!k.backend) KONSOLE_SETZEN(std::make_unique<KOPFLOS>());
   return *k.backend;
-}
-
-KOPFLOS& KOPFLOS_STARTEN() {
-  auto neu = std::make_unique<KOPFLOS>();
-  KOPFLOS& ref = *neu;
-  KONSOLE_SETZEN(std::move(neu));
-  return ref;
-}
-
-unsigned char KOPFLOS::taste() {
-  if (tasten.empty() && leer) leer();
-  if (tasten.empty()) PROGRAMM_ENDE(99);
-  unsigned char c = tasten.front();
-  tasten.pop_front();
-  return c;
-}
-
-KOPFLOS& KOPFLOS::text(std::string_view utf8) {
-  for (char c : CP437_AUS_UTF8(utf8)) tasten.push_back(static_cast<unsigned char>(c));
-  return *this;
-}
-
-KOPFLOS& KOPFLOS::taste(unsigned char code) {
-  tasten.push_back(code);
-  return *this;
-}
-
-KOPFLOS& KOPFLOS::erweitert(unsigned char scan) {
-  tasten.push_back(0);
-  tasten.push_back(scan);
-  return *this;
 }

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FEHLER.h"
+
 // ---------------------------------------------------------------- text ----
 
 // A literal written in UTF-8 in the source, turned into code page 437 bytes.
@@ -132,35 +134,10 @@ public:
   virtual void wiederherstellen() {}
 };
 
-// The headless console of the tests.
-class KOPFLOS : public KONSOLE_BACKEND {
-public:
-  std::deque<unsigned char> tasten;      // script of DOS key codes
-  std::vector<int> wartezeiten;          // recorded delays
-  int pieptoene = 0;
-  int anzeigen = 0;                      // how often the screen was shown
-  // Called when the script runs dry; the default ends the program with
-  // exit code 99 so that a test never hangs.
-  std::function<void()> leer;
-
-  void zeigen(const BILD&, int, int, bool) override { ++anzeigen; }
-  unsigned char taste() override;
-  bool taste_bereit() override { return !tasten.empty(); }
-  void warten(int ms) override { wartezeiten.push_back(ms); }
-  void pieps() override { ++pieptoene; }
-
-  // Script helpers: plain text (UTF-8 in, CP437 out) and extended keys.
-  KOPFLOS& text(std::string_view utf8);
-  KOPFLOS& taste(unsigned char code);
-  KOPFLOS& erweitert(unsigned char scan);  // 0, scan
-};
-
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
 void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend);
 KONSOLE_BACKEND& KONSOLE();
-// Convenience for tests: install a fresh headless console and return it.
-KOPFLOS& KOPFLOS_STARTEN();
 
 // The real terminal: opens /dev/tty (or stdin/stdout), sets raw mode, the
 // alternate screen when top-level, keypad-transmit; restores on every exit.
@@ -176,15 +153,10 @@ void PROGRAMM_START(int argc, char** argv);
 
 int PARAMETERZAHL();
 std::string PARAMETER(int i);   // 1-based, code page 437; "" beyond the end
-void PARAMETER_SETZEN(const std::vector<std::string>& worte);  // for tests
 
-// Ends the program: restores the terminal, exits with the code.  In tests an
-// exception of type PROGRAMMENDE is thrown instead (see ENDE_WIRFT).
+// Ends the program: restores the terminal, exits with the code.  (Tests
+// make it throw instead: TESTHAKEN.h.)
 [[noreturn]] void PROGRAMM_ENDE(int code);
-struct PROGRAMMENDE {
-  int code;
-};
-void ENDE_WIRFT(bool ja);  // tests: PROGRAMM_ENDE throws PROGRAMMENDE
 
 // Start a sibling program (looked up next to the running executable, never
 // in the current directory or on PATH) with a command line that is split
@@ -192,12 +164,8 @@ void ENDE_WIRFT(bool ja);  // tests: PROGRAMM_ENDE throws PROGRAMMENDE
 // is passed over.  The child gets our screen image through an inherited
 // descriptor named in KOSTILO_BILD_FD; afterwards we repaint from our buffer.
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile);
-// Tests: record launches instead of running them.  The hook receives the
-// program name (lower case, without ".EXE") and the command line.
-void STARTE_PROGRAMM_ABFANGEN(std::function<void(const std::string&, const std::string&)> haken);
 // Directory holding the suite's executables (that of /proc/self/exe).
 std::string PROGRAMMVERZEICHNIS();
-void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir);  // tests
 
 // --------------------------------------------------------- drive, paths ----
 
@@ -212,27 +180,19 @@ std::string AKTUELLES_VERZEICHNIS();
 // extension, extension from the last '.' of the name, dot included.
 void PFAD_TEILEN(std::string_view pfad, std::string& dir, std::string& name, std::string& ext);
 // Free bytes for drive 0 (current), 1 = A, 2 = B, 3 = C ...; -1 if none.
-// Capped at 2^31-1.  Tests may force a value.
+// Capped at 2^31-1.
 int32_t FREIER_PLATZ(int laufwerk);
-void FREIER_PLATZ_ERZWINGEN(int64_t wert);  // < 0 ... -2 means "not forced"
 struct DATUMSANGABE {
   int jahr, monat, tag, wochentag;  // wochentag 0 = Sunday
 };
 DATUMSANGABE HEUTE();
-void HEUTE_ERZWINGEN(const DATUMSANGABE* d);  // tests; nullptr = real date
-// Memory checks of the design: true unless an allocation fails or a test
-// forces failure.
+// Memory checks of the design: true unless an allocation fails (or a test
+// forces failure).
 bool SPEICHER_FREI(std::size_t bytes);
-void SPEICHER_KNAPP_ERZWINGEN(bool knapp);
 
 // ---------------------------------------------------------------- files ----
 
-// Error codes of the last file operation (0 = success), as the run-time
-// error report names them.
-namespace EAFEHLER {
-constexpr int DATEI_NICHT_GEFUNDEN = 2, PFAD_NICHT_GEFUNDEN = 3, ZUGRIFF_VERWEIGERT = 5,
-              NICHT_OFFEN = 103, LESEFEHLER = 100, SCHREIBFEHLER = 101, PLATTE_VOLL = 101;
-}
+// Error codes of the last file operation (0 = success): EAFEHLER in FEHLER.h.
 
 // A file of fixed-size records.  Each operation sets FEHLER(); in checked
 // mode (the default) an error ends the program with a run-time error report
@@ -271,15 +231,13 @@ private:
 // leaves either the old or the new contents: temporary file in the same
 // folder, fsync, rename, fsync of the folder.  Returns 0 or an error code.
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
-// Tests: make the next safe write fail after writing n bytes of the
-// temporary file (simulated crash / full disk); -1 switches it off.
-void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // Read a whole file.  Returns 0 or an error code.
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
 bool DATEI_EXISTIERT(std::string_view dos_name);
 
-// The run-time error report: restores the terminal, writes for example
-// "Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST" to stderr, ends with 2.
+// The run-time error report: restores the terminal, writes FEHLERMELDUNG,
+// for example "Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST", to stderr,
+// ends with 2.
 [[noreturn]] void LAUFZEITFEHLER(int code, std::string_view datei);
 
 // -------------------------------------------------------------- printer ----
@@ -291,9 +249,3 @@ void DRUCKE(std::string_view text);        // code page 437 bytes
 void DRUCKE_ZEILE(std::string_view text);  // text + CR LF
 int DRUCKER_FEHLER();
 void DRUCKER_SCHLIESSEN();                 // end of program: flush a pending lp job
-// Tests: collect the printer bytes in memory (nullptr = the real setting);
-// a fault flag makes every write fail.
-void DRUCKER_TESTPUFFER(std::string* puffer);
-void DRUCKER_STOERUNG(bool gestoert);
-// Tests: choose a setting as KOSTILO_DRUCKER would (closes what is open).
-void DRUCKER_EINSTELLEN(std::string_view einstellung);

@@ -1,5 +1,6 @@
-// Program start for every program's main(): command line, the screen image
-// a parent hands over, the real terminal, the drive.
+// Program start and end for every program: command line, the screen image
+// a parent hands over, the real terminal, the drive; the program end and the
+// run-time error report.
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +13,16 @@
 #include <vector>
 
 #include "TERMINAL.h"
+#include "TESTHAKEN.h"
 
 namespace {
+
+std::vector<std::string>& worte() {
+  static std::vector<std::string> w;
+  return w;
+}
+
+bool ende_wirft = false;
 
 // Reads the image named by KOSTILO_BILD_FD, closes the descriptor and
 // removes the variable (a grandchild gets its own).  False if none came.
@@ -114,4 +123,33 @@ void PROGRAMM_START(int argc, char** argv) {
     else
       CURSORFORM(0x20, 0);
   }
+}
+
+// ------------------------------------------------------- command line ----
+
+int PARAMETERZAHL() { return static_cast<int>(worte().size()); }
+
+std::string PARAMETER(int i) {
+  if (i < 1 || i > PARAMETERZAHL()) return {};
+  return worte()[i - 1];
+}
+
+void PARAMETER_SETZEN(const std::vector<std::string>& w) { worte() = w; }
+
+// --------------------------------------------------------- program end ----
+
+void ENDE_WIRFT(bool ja) { ende_wirft = ja; }
+
+void PROGRAMM_ENDE(int code) {
+  if (ende_wirft) throw PROGRAMMENDE{code};
+  DRUCKER_SCHLIESSEN();
+  KONSOLE().wiederherstellen();
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void LAUFZEITFEHLER(int code, std::string_view datei) {
+  if (!ende_wirft) KONSOLE().wiederherstellen();
+  std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
+  PROGRAMM_ENDE(2);
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "SIGNALE.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
 
@@ -65,18 +66,6 @@ void roh_wiederherstellen() {
   errno = e;
 }
 
-void bei_exit() { roh_wiederherstellen(); }
-
-volatile sig_atomic_t kind_pid = 0;  // the child we wait for
-
-void beendendes_signal(int sig) {
-  if (kind_pid > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(kind_pid, sig);
-  roh_wiederherstellen();
-  // SA_RESETHAND has put back the default action; the signal is blocked
-  // while we run, so it takes effect when the handler returns.
-  ::raise(sig);
-}
-
 void winch_signal(int) {
   int e = errno;
   if (winch_rohr[1] >= 0) {
@@ -87,24 +76,13 @@ void winch_signal(int) {
   errno = e;
 }
 
+// The size check reads SIGWINCH through the self-pipe; the ending signals
+// restore the terminal through the signal module.
 void signale_einrichten() {
   static bool eingerichtet = false;
   if (eingerichtet) return;
   eingerichtet = true;
-  std::atexit(bei_exit);
-
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = beendendes_signal;
-  sa.sa_flags = SA_RESETHAND;
-  // Ending signals: an inherited "ignore" (nohup, a waiting parent) stays.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction alt {};
-    if (::sigaction(sig, nullptr, &alt) == 0 && alt.sa_handler == SIG_IGN) continue;
-    ::sigaction(sig, &sa, nullptr);
-  }
-  // Fatal signals: best effort.
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &sa, nullptr);
+  SIGNALE_EINRICHTEN(roh_wiederherstellen);
 
   struct sigaction sw {};
   sigemptyset(&sw.sa_mask);
@@ -452,8 +430,6 @@ std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend) {
   if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) return t->tasten_abgeben();
   return {};
 }
-
-void TERMINAL_KIND_SETZEN(int pid) { kind_pid = pid; }
 
 std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
   std::string b(reinterpret_cast<const char*>(&u.bild), BILDGROESSE);

@@ -103,9 +103,6 @@ bool UEBERGABE_LESEN(std::string_view bytes, BILDUEBERGABE& u);
 // The key codes the real terminal has read but not yet delivered, taken
 // out of its queue ("" for any other backend).
 std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend);
-// The child being waited for: ending signals (SIGTERM, SIGHUP) are passed
-// on to it before we restore the terminal and go.  0 = none.
-void TERMINAL_KIND_SETZEN(int pid);
 // The environment variable naming the inherited descriptor.
 constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";
 

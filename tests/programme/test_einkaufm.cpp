@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "EINKAUFM.h"
 #include "test_lebmit1.h"
-
-int EINKAUFM_LAUF();
-std::string DATUMSZEILE(const DATUMSANGABE& d);
 
 namespace {
 

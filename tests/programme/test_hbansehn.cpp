@@ -7,6 +7,7 @@
 
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "handbuch_hilfe.h"

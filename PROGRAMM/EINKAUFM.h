@@ -1,0 +1,11 @@
+// EINKAUFM, the shopping list put together by hand: what its tests call.
+#pragma once
+
+#include <string>
+
+#include "PLATTFORM.h"
+
+// The whole program after PROGRAMM_START; returns the exit code.
+int EINKAUFM_LAUF();
+// " Einkaufszettel vom Montag     den  5. 3.1990"
+std::string DATUMSZEILE(const DATUMSANGABE& d);

@@ -1,0 +1,32 @@
+// The error codes of file and printer operations and their texts, in one
+// table.  A code is what an operation reports (0 = success); its number is
+// what the run-time error report shows.  Two codes share the number 101:
+// a write that failed because the drive is full, and any other write
+// failure, so that the report and the programs can tell them apart.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace EAFEHLER {
+constexpr int DATEI_NICHT_GEFUNDEN = 2, PFAD_NICHT_GEFUNDEN = 3, ZUGRIFF_VERWEIGERT = 5,
+              LESEFEHLER = 100, SCHREIBFEHLER = 101, NICHT_OFFEN = 103,
+              GERAETEFEHLER = 160,    // the printer did not take the bytes
+              LAUFWERK_VOLL = 1101;   // number 101: no space left (ENOSPC, EDQUOT)
+}
+
+// The number the report shows for a code (101 for LAUFWERK_VOLL).
+int FEHLERNUMMER(int code);
+// The text of a code, UTF-8 ("Lesefehler"); unknown codes give
+// "Ein-/Ausgabefehler".
+std::string FEHLERTEXT(int code);
+// "Laufzeitfehler 101 (Laufwerk voll)", then " in " and the file name when
+// one is given; the name is data and every byte of it appears as its glyph,
+// so that no control character reaches the terminal.
+std::string FEHLERMELDUNG(int code, std::string_view datei);
+
+// The code for a failed system call (errno e): opening or reading
+// (lesen = true) or creating or writing a file.
+int FEHLERCODE(int e, bool lesen);
+// The code for a failed write of an open file: LAUFWERK_VOLL or SCHREIBFEHLER.
+int SCHREIBFEHLER_CODE(int e);

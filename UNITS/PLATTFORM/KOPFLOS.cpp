@@ -1,0 +1,50 @@
+// The headless console of the tests and the reset of the platform's seams.
+#include "TESTHAKEN.h"
+
+#include <memory>
+
+KOPFLOS& KOPFLOS_STARTEN() {
+  auto neu = std::make_unique<KOPFLOS>();
+  KOPFLOS& ref = *neu;
+  KONSOLE_SETZEN(std::move(neu));
+  return ref;
+}
+
+unsigned char KOPFLOS::taste() {
+  if (tasten.empty() && leer) leer();
+  if (tasten.empty()) PROGRAMM_ENDE(99);
+  unsigned char c = tasten.front();
+  tasten.pop_front();
+  return c;
+}
+
+KOPFLOS& KOPFLOS::text(std::string_view utf8) {
+  for (char c : CP437_AUS_UTF8(utf8)) tasten.push_back(static_cast<unsigned char>(c));
+  return *this;
+}
+
+KOPFLOS& KOPFLOS::taste(unsigned char code) {
+  tasten.push_back(code);
+  return *this;
+}
+
+KOPFLOS& KOPFLOS::erweitert(unsigned char scan) {
+  tasten.push_back(0);
+  tasten.push_back(scan);
+  return *this;
+}
+
+KOPFLOS& PLATTFORM_ZURUECKSETZEN() {
+  PARAMETER_SETZEN({});
+  ENDE_WIRFT(false);
+  STARTE_PROGRAMM_ABFANGEN(nullptr);
+  PROGRAMMVERZEICHNIS_SETZEN("");
+  FREIER_PLATZ_ERZWINGEN(-2);
+  HEUTE_ERZWINGEN(nullptr);
+  SPEICHER_KNAPP_ERZWINGEN(false);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+  DRUCKER_SCHLIESSEN();
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_STOERUNG(false);
+  return KOPFLOS_STARTEN();
+}

@@ -1,0 +1,49 @@
+// Ending and fatal signals: restore, pass on to the child, default action.
+#include "SIGNALE.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+volatile sig_atomic_t kind_pid = 0;                 // the child we wait for
+WIEDERHERSTELLUNGSHAKEN wiederherstellung = nullptr;  // set before the handlers
+
+void wiederherstellen() {
+  if (auto h = wiederherstellung) h();
+}
+
+void beendendes_signal(int sig) {
+  if (kind_pid > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(kind_pid, sig);
+  wiederherstellen();
+  // SA_RESETHAND has put back the default action; the signal is blocked
+  // while we run, so it takes effect when the handler returns.
+  ::raise(sig);
+}
+
+}  // namespace
+
+void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
+  wiederherstellung = haken;
+  static bool eingerichtet = false;
+  if (eingerichtet) return;
+  eingerichtet = true;
+  std::atexit(wiederherstellen);
+
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = beendendes_signal;
+  sa.sa_flags = SA_RESETHAND;
+  // Ending signals: an inherited "ignore" (nohup, a waiting parent) stays.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction alt {};
+    if (::sigaction(sig, nullptr, &alt) == 0 && alt.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &sa, nullptr);
+  }
+  // Fatal signals: best effort.
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &sa, nullptr);
+}
+
+void SIGNAL_KIND_SETZEN(int pid) { kind_pid = pid; }

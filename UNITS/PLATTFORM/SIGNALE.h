@@ -1,0 +1,16 @@
+// Signal handling of every program.  Ending signals (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) and the fatal ones put the terminal back through the
+// restore hook the console backend registers; SIGTERM and SIGHUP are passed
+// on to the child program being waited for; then the signal takes its
+// default action.  The hook also runs at exit().
+#pragma once
+
+// Must be async-signal-safe and idempotent.
+using WIEDERHERSTELLUNGSHAKEN = void (*)();
+
+// Registers the restore hook (nullptr: none) and installs the handlers, the
+// first time only.  An ending signal the program inherited as ignored
+// (nohup, a waiting parent) stays ignored.
+void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken);
+// The child being waited for (0 = none).
+void SIGNAL_KIND_SETZEN(int pid);

@@ -1,0 +1,84 @@
+// The test seams of the platform layer: the headless console, and the hooks
+// that force a value or record what a program would do.  No program uses
+// them; the tests include this header next to PLATTFORM.h.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PLATTFORM.h"
+
+// ----------------------------------------------------- headless console ----
+
+class KOPFLOS : public KONSOLE_BACKEND {
+public:
+  std::deque<unsigned char> tasten;      // script of DOS key codes
+  std::vector<int> wartezeiten;          // recorded delays
+  int pieptoene = 0;
+  int anzeigen = 0;                      // how often the screen was shown
+  // Called when the script runs dry; the default ends the program with
+  // exit code 99 so that a test never hangs.
+  std::function<void()> leer;
+
+  void zeigen(const BILD&, int, int, bool) override { ++anzeigen; }
+  unsigned char taste() override;
+  bool taste_bereit() override { return !tasten.empty(); }
+  void warten(int ms) override { wartezeiten.push_back(ms); }
+  void pieps() override { ++pieptoene; }
+
+  // Script helpers: plain text (UTF-8 in, CP437 out) and extended keys.
+  KOPFLOS& text(std::string_view utf8);
+  KOPFLOS& taste(unsigned char code);
+  KOPFLOS& erweitert(unsigned char scan);  // 0, scan
+};
+
+// Install a fresh headless console and return it.
+KOPFLOS& KOPFLOS_STARTEN();
+
+// --------------------------------------------------- program start, end ----
+
+void PARAMETER_SETZEN(const std::vector<std::string>& worte);
+
+// With ENDE_WIRFT(true) PROGRAMM_ENDE throws PROGRAMMENDE instead of ending
+// the process (and the run-time error report leaves the console alone).
+struct PROGRAMMENDE {
+  int code;
+};
+void ENDE_WIRFT(bool ja);
+
+// Record launches instead of running them.  The hook receives the program
+// name (lower case, without ".EXE") and the command line; nullptr ends it.
+void STARTE_PROGRAMM_ABFANGEN(std::function<void(const std::string&, const std::string&)> haken);
+// The folder programs are started from ("" = that of /proc/self/exe).
+void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir);
+
+// ------------------------------------------------------- disk and clock ----
+
+// Free space as FREIER_PLATZ reports it; -2 (or less) means "not forced".
+void FREIER_PLATZ_ERZWINGEN(int64_t wert);
+void HEUTE_ERZWINGEN(const DATUMSANGABE* d);  // nullptr = real date
+void SPEICHER_KNAPP_ERZWINGEN(bool knapp);    // SPEICHER_FREI says no
+// Make the next safe write fail after writing n bytes of the temporary file
+// (a crash or a full disk: reported as LAUFWERK_VOLL); -1 switches it off.
+void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
+
+// -------------------------------------------------------------- printer ----
+
+// Collect the printer bytes in memory (nullptr = the real setting); a fault
+// flag makes every write fail.
+void DRUCKER_TESTPUFFER(std::string* puffer);
+void DRUCKER_STOERUNG(bool gestoert);
+// Choose a setting as KOSTILO_DRUCKER would (closes what is open).
+void DRUCKER_EINSTELLEN(std::string_view einstellung);
+
+// ------------------------------------------------------------ reset all ----
+
+// Every seam of the platform layer switched off, the command line empty,
+// ENDE_WIRFT(false), the printer closed and a fresh headless console
+// installed (returned).  The modules above add their own state:
+// ALLES_ZURUECKSETZEN (ZURUECKSETZEN.h).
+KOPFLOS& PLATTFORM_ZURUECKSETZEN();
