@@ -625,8 +625,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
   DRUCKEN();
   ASSERT_EQ(LAUF(), 99);
   EXPECT_EQ(ZEILE_GEKUERZT(1), "");
-  std::ifstream ein(auftrag, std::ios::binary);
-  std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  std::string inhalt = DATEI_INHALT(auftrag);
   EXPECT_EQ(inhalt.rfind(" Person                          : \r\n", 0), 0u);
   EXPECT_NE(inhalt.find(" und es ergibt sich ein Untergewicht von     -9.50 kg zum Idealgewicht\r\n"
                         "\r\f\r\n"),

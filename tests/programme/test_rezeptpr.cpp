@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../testnamen.h"
 #include "../testhilfe.h"
 #include "REZEPTPR.h"
 #include "FELD.h"
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "", 60, 2},
         EDITORFALL{"Pos1", "ABC", {RECHTS, RECHTS, POS1, 'X'}, "XBC", 2, 0},
         EDITORFALL{"RandZeilen", "", {AUF, ENTER}, "", 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NACH_NAME());
 
 TEST_F(RezeptprTest, EditorBildUndSatzStimmenUeberein) {
   RESET_TEXT();
