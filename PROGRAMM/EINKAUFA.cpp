@@ -17,20 +17,20 @@ namespace {
 void EINKAUF_DRUCKEN() {
   if (!DRUCKER_BEREIT()) return;
   const LIESTE& e = GEWAEHLT();
-  DRUCKZEILE(BREIT(1, 40));
+  DRUCKZEILE(RECHTSBUENDIG(1, 40));
   DRUCKZEILE("");
   DRUCKZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
   DRUCKZEILE("");
   DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
   DRUCKZEILE("");
-  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 13) + BREIT("Kcal", 13) +
-             BREIT("KJoule", 13));
+  DRUCKZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 13) + RECHTSBUENDIG("Kcal", 13) +
+             RECHTSBUENDIG("KJoule", 13));
   DRUCKZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER || z.TEXT == "") continue;
-    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    DRUCKZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
   SEITENENDE();
 }

@@ -36,8 +36,6 @@ int POSY;     // row of the current line among the 15 (1..15)
 const char* const WOCHENTAGE[7] = {"Sonntag    ", "Montag     ", "Dienstag   ", "Mittwoch   ",
                                    "Donnerstag ", "Freitag    ", "Samstag    "};
 
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 // GESK: grams times kcal per 100 g, the remainder of the division dropped.
 int32_t GESAMT_KCAL(long menge, long kcal) { return static_cast<int32_t>(menge * kcal / 100); }
 
@@ -49,14 +47,14 @@ void ZEILE_ZEIGEN(int k, int zeile, int breite_leer) {
   GEHEZU(1, zeile);
   SCHREIBE_ROH(z.TEXT);  // data: bytes as glyphs
   GEHEZU(42, zeile);
-  SCHREIBE(ZAHL(z.MENGE, 10));
+  SCHREIBE(RECHTSBUENDIG(z.MENGE, 10));
   GEHEZU(55, zeile);
-  SCHREIBE(ZAHL(z.GESK, 10));
+  SCHREIBE(RECHTSBUENDIG(z.GESK, 10));
 }
 
 void LISTE_ZEIGEN() {
   GEHEZU(1, 1);
-  SCHREIBE(" Nr. :" + ZAHL(AKTUELL, 3));
+  SCHREIBE(" Nr. :" + RECHTSBUENDIG(AKTUELL, 3));
   for (int k = ANFANG; k <= ANFANG + 14; ++k) {
     if (k > MAXVAR) {
       // Fewer lines than rows (very little memory): the row stays empty.
@@ -119,7 +117,7 @@ void ZEILEN_FREIGEBEN() {
 // The date line of the printout.
 std::string DATUMSZEILE(const DATUMSANGABE& d) {
   return " Einkaufszettel vom " + std::string(WOCHENTAGE[d.wochentag % 7]) + "den " +
-         ZAHL(d.tag, 2) + "." + ZAHL(d.monat, 2) + "." + std::to_string(d.jahr);
+         RECHTSBUENDIG(d.tag, 2) + "." + RECHTSBUENDIG(d.monat, 2) + "." + std::to_string(d.jahr);
 }
 
 void EINKAUFM_START() {
@@ -219,7 +217,7 @@ int EINKAUFM_LAUF() {
   for (int k = 1; k <= MAXVAR; ++k) {
     const ZU& z = *ZUTATEN[k];
     if (z.TEXT == LEER) continue;
-    DRUCKEN(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
+    DRUCKEN(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
   }
   DRUCKEN("\r\f");
   FENSTERZU();

@@ -25,12 +25,6 @@ unsigned char CH2;      // last key of the manual sub-menu; Esc or blank after t
 std::string HANDBUCHAUSWAHL;  // manual page of the highlighted entry, for F1
 std::string SEITES;           // page number typed in the page-number prompt
 
-// A menu line padded with blanks to the interior width of its window.
-std::string AUFGEFUELLT(std::string zeile, std::size_t breite) {
-  if (zeile.size() < breite) zeile.append(breite - zeile.size(), ' ');
-  return zeile;
-}
-
 const std::string HAUPTZEILEN[8] = {
     AUFGEFUELLT(" [ S ] uchen / zeigen / drucken von Rezepten"_cp, 45),
     AUFGEFUELLT(" [ R ] ezept eingeben / löschen / bearbeiten"_cp, 45),

@@ -76,10 +76,6 @@ void HALBE_ZEILE(const HILFTXT& seite, int zeile) {
   }
 }
 
-std::string RECHTSBUENDIG(const std::string& text, std::size_t breite) {
-  return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
-}
-
 // A line of keyboard input, read and thrown away.
 void AUF_EINGABETASTE_WARTEN() {
   while (TASTE_NEHMEN() != TASTE::ENTER) {

@@ -90,16 +90,12 @@ const std::string WEIBLICH = "WEIBLICH";
 
 // The occupation categories: each menu row 78 characters, and the kcal that
 // an hour of such work costs.
-std::string ARBEITSZEILE(std::string text) {
-  text.resize(78, ' ');
-  return text;
-}
 const std::string ARBEIT[5] = {
-    ARBEITSZEILE(" Büroarbeit     (Berufe mit sitzender Tätigkeit)"_cp),
-    ARBEITSZEILE(" Leichtarbeit   (Verkäufer,Friseur,Feinmechaniker,Hausarbeit...)"_cp),
-    ARBEITSZEILE(" Mittelschwer   (Tischler,Automechaniker,Bauarbeit,Maler,Krankenschwester...)"),
-    ARBEITSZEILE(" Schwerarbeit   (Zimmermann,Maurer,Landwirt,Winzer,Waldarbeit,Masseur...)"),
-    ARBEITSZEILE(" Schwerstarbeit (Steinbruch,Hochofen-,Stahl-,Bergarbeiter...)"),
+    AUFGEFUELLT(" Büroarbeit     (Berufe mit sitzender Tätigkeit)"_cp, 78),
+    AUFGEFUELLT(" Leichtarbeit   (Verkäufer,Friseur,Feinmechaniker,Hausarbeit...)"_cp, 78),
+    AUFGEFUELLT(" Mittelschwer   (Tischler,Automechaniker,Bauarbeit,Maler,Krankenschwester...)", 78),
+    AUFGEFUELLT(" Schwerarbeit   (Zimmermann,Maurer,Landwirt,Winzer,Waldarbeit,Masseur...)", 78),
+    AUFGEFUELLT(" Schwerstarbeit (Steinbruch,Hochofen-,Stahl-,Bergarbeiter...)", 78),
 };
 const double ARBEITSKALORIEN[5] = {50, 100, 150, 200, 300};
 
@@ -110,12 +106,6 @@ const std::string MARKE_GROESSE = " Größe       ( in cm )           : "_cp;
 const std::string MARKE_GEWICHT = " Gewicht     ( in kg )           : ";
 const std::string MARKE_ARBEITSZEIT = " Arbeitszeit                     : ";
 const std::string MARKE_ARBEIT = " Energieverbrauch bei der Arbeit : ";
-
-// Text padded with blanks to the column before the one where a number starts.
-std::string BIS_SPALTE_61(std::string text) {
-  if (text.size() < 61) text.resize(61, ' ');
-  return text;
-}
 
 // The weight assessment, decided on the difference to the ideal weight as
 // it is shown (to the hundredth): a weight equal to the shown ideal weight
@@ -151,11 +141,11 @@ std::string ZEILENTEXT(int zeile) {
       return MARKE_ARBEIT + ZAHLTEXT(ARBEITSFAKTOR) + " Kcal/Std ergibt " + ZAHLTEXT(W) +
              " Kcal/Tag";
     case 12:
-      return BIS_SPALTE_61(" Energieverbrauch für Herzschlag-/Atmung-/Verdauung u.s.w."_cp) +
+      return AUFGEFUELLT(" Energieverbrauch für Herzschlag-/Atmung-/Verdauung u.s.w."_cp, 61) +
              ZAHLTEXT(B) + " Kcal/Tag";
     case 13: return std::string(62, ' ') + std::string(9, '-');
     case 14:
-      return BIS_SPALTE_61(" Gesamtenergiebedarf (ohne Freizeit)") + ZAHLTEXT(T) + " Kcal/Tag";
+      return AUFGEFUELLT(" Gesamtenergiebedarf (ohne Freizeit)", 61) + ZAHLTEXT(T) + " Kcal/Tag";
     case 15: return std::string(62, ' ') + std::string(9, '=');
     case 17:
       return " Sie dürfen pro Stunde intensiver Freizeitbetätigung je nach Art ca.100 - 1000 "_cp;
@@ -166,9 +156,9 @@ std::string ZEILENTEXT(int zeile) {
   if (SEX.empty()) return {};
   switch (zeile) {
     case 20:
-      return BIS_SPALTE_61(" Normalgewicht für "_cp + KUNDE + " beträgt "_cp) + ZAHLTEXT(N) + " kg";
+      return AUFGEFUELLT(" Normalgewicht für "_cp + KUNDE + " beträgt "_cp, 61) + ZAHLTEXT(N) + " kg";
     case 21:
-      return BIS_SPALTE_61(" Idealgewicht  für "_cp + KUNDE + " beträgt"_cp) + ZAHLTEXT(I) + " kg";
+      return AUFGEFUELLT(" Idealgewicht  für "_cp + KUNDE + " beträgt"_cp, 61) + ZAHLTEXT(I) + " kg";
     case 23:
       if (befund == 0) return {};
       return " Daraus ergibt sich ein " + gewicht_wort + " von " + ZAHLTEXT(GEWICHT - N) +

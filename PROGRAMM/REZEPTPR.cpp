@@ -130,7 +130,7 @@ void REZEPTNAME() {
   SCHREIBEZEILE(" Geben Sie hier den Namen des Rezeptes ein");
   SCHREIBEZEILE();
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   std::string name = LIES(FELDFORM::LIES_REZEPT, "", EINGABE.LISTE.NAME.S(), 2, 3, 1,
                           ZEICHENBEREICH(32, 255), 40, 1, 4, HS::SEITE_REZEPTEEINGEBEN);
   EINGABE.LISTE.NAME = name;
@@ -174,7 +174,7 @@ void LOESCHE(long POSITION) {
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Wollen Sie das Rezept");
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   SCHREIBEZEILE();
   SCHREIBE(" Filesize Nr.: " + std::to_string(POSITION) + " wirklich löschen (J/N) ?"_cp);
   unsigned char t;
@@ -232,7 +232,7 @@ void LESEN_DER_EINTRAEGE() {
       LOESCHE_FENSTER();
       SCHREIBE('\a');
       SCHREIBE("  Das Rezept ");
-      DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
       SCHREIBEZEILE();
       SCHREIBEZEILE("  für"_cp);
       SCHREIBEZEILE();
@@ -310,7 +310,7 @@ void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
   GEHEZU(1, y);
   SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
   GEHEZU(1, y);
-  DATEN_SCHREIBEN(z.TEXT.S());
+  SCHREIBE_ROH(z.TEXT.S());
   GEHEZU(42, y);
   SCHREIBE_ZAHL(z.MENGE, 6);
   SCHREIBE_ZAHL(nr, 5);
@@ -347,7 +347,7 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   GEHEZU(1, y);
   SCHREIBE_BREIT(LEER, 41);
   GEHEZU(1, y);
-  DATEN_SCHREIBEN(z.TEXT.S());
+  SCHREIBE_ROH(z.TEXT.S());
   std::string menge = LIES(FELDFORM::LIES_REZEPT, "", "", 42, y, 1, ZEICHENBEREICH('0', '9'), 4,
                            0, 0, HS::SEITE_ZUTATENEINGEBEN);
   z.MENGE = static_cast<int32_t>(TEXT_ZAHL(menge));
@@ -362,7 +362,7 @@ void ZUTATEN_EINGEBEN() {
   POSY = ANFANG = AKTUELL = 1;
   GEHEZU(1, 1);
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(1, 2);
@@ -446,7 +446,7 @@ void ZUBEREITUNG_EINGEBEN() {
   INVERSEOFF();
   for (int r = 0; r < TEXTZEILEN; ++r) {
     GEHEZU(1, r + 1);
-    DATEN_SCHREIBEN(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
+    SCHREIBE_ROH(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
   }
   X = 1;
   Y = 1;

@@ -47,8 +47,6 @@ void DRUCKEN(std::string_view zeile) {
   if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(EAFEHLER::SCHREIBFEHLER, "PRN");
 }
 
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 // Printer not ready: true = try again (Enter), false = give up (Esc).
 bool DRUCKERFEHLER_DIALOG() {
   FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
@@ -80,7 +78,7 @@ std::string MARKENTEXT(unsigned char teil) {
 }
 
 void SEITENKOPF(unsigned char AUFGABE, int SEITE) {
-  DRUCKEN(RECHTSBUENDIG(" Seite : ", 40) + ZAHL(SEITE, 4));
+  DRUCKEN(RECHTSBUENDIG(" Seite : ", 40) + RECHTSBUENDIG(SEITE, 4));
   DRUCKEN("");
   DRUCKEN(ZUTAT[AUFGABE - 2]);
   DRUCKEN("");
@@ -143,7 +141,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
   }
   CLOSE_ZUTATEN();
   DRUCKEN("");
-  DRUCKEN(" Anzahl der gedruckten Eintraege : " + ZAHL(ANZAHL, 10));
+  DRUCKEN(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
   DRUCKEN("\r\f");
   FENSTERZU();
   FENSTERZU();

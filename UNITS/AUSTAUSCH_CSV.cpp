@@ -75,8 +75,6 @@ bool ENERGIEFELD(std::string_view zelle, std::size_t breite, std::string& feld) 
   return true;
 }
 
-std::string ZAHL_RECHTS(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 }  // namespace
 
 // -------------------------------------------------------------- helpers ----
@@ -400,7 +398,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     }
     if (sp_kj < 0) {
       // Only kcal: kJ as the entry form computes them.
-      kj = ZAHL_RECHTS(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
+      kj = RECHTSBUENDIG(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
     } else if (sp_kcal < 0) {
       long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
       if (k > 999) {
@@ -408,7 +406,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
                          " ergeben mehr als 999 kcal.");
         continue;
       }
-      kcal = ZAHL_RECHTS(k, 3);
+      kcal = RECHTSBUENDIG(k, 3);
     } else {
       // Both given: either may have been typed, the other computed.
       long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);

@@ -44,11 +44,6 @@ const char S = '\xB3';  // │
 const char W = '\xC4';  // ─
 const std::string R = "<\xC4\xD9 ";  // <─┘
 
-std::string AUFGEFUELLT(std::string s, std::size_t breite) {
-  if (s.size() < breite) s.append(breite - s.size(), ' ');
-  return s;
-}
-
 // The mark whose Enter columns hold column x (34..58), 0 for none.
 unsigned char MARKE_BEI_SPALTE(int x) {
   if (x < 34 || x > 58) return 0;
@@ -67,9 +62,6 @@ unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) {
 }
 
 bool IM_RASTER(int x, int y) { return y >= 6 && y <= 16 && x >= 4 && x <= 58; }
-
-// A number right-aligned in a width.
-std::string ZAHL_BREIT(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
 
 }  // namespace
 
@@ -171,13 +163,13 @@ void EINGEBEN(int NR) {
     INVERSEOFF();
     GEHEZU(57, 23);
     LOESCHE_ZEILENREST();
-    SCHREIBE(" Nr.:" + ZAHL_BREIT(NR, 4) + "/" + ZAHL_BREIT(ANZAHL_DER_EINTRAEGE, 4));
+    SCHREIBE(" Nr.:" + RECHTSBUENDIG(NR, 4) + "/" + RECHTSBUENDIG(ANZAHL_DER_EINTRAEGE, 4));
 
     INVERSEON();
     const std::string knopf[9] = {
         "[ SUCHEN     F10  ]",
         "[ Zu    0    Home ]",
-        "[ Zu" + ZAHL_BREIT(ANZAHL_DER_EINTRAEGE, 5) + "    End  ]",
+        "[ Zu" + RECHTSBUENDIG(ANZAHL_DER_EINTRAEGE, 5) + "    End  ]",
         "[ 9 vor      +    ]",
         "[ 9 zurück   -    ]"_cp,
         "[ 1 vor      PgUp ]",
@@ -266,7 +258,7 @@ void EINGEBEN(int NR) {
     NACH_FELD();
     SATZ().KCAL = text;
     long kj = std::lround(static_cast<double>(TEXT_ZAHL(text)) * 4.187);
-    SATZ().KJOULE = ZAHL_BREIT(kj, 4);
+    SATZ().KJOULE = RECHTSBUENDIG(kj, 4);
     ZEICHNEN();
   };
 
@@ -305,7 +297,7 @@ void EINGEBEN(int NR) {
       SATZ().KJOULE = vorher.KJOULE;
     } else {
       SATZ().KJOULE = text;
-      SATZ().KCAL = ZAHL_BREIT(kcal, 3).substr(0, 3);
+      SATZ().KCAL = RECHTSBUENDIG(kcal, 3).substr(0, 3);
     }
     ZEICHNEN();
   };

@@ -20,7 +20,7 @@ int N = 0;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
-std::string FUELLNAME = LEER;
+std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global may not be built yet
 
 REZEPTTEXT REZEPT;
 REZEPTTEXT EINGABE;
@@ -419,20 +419,6 @@ void KEINE_REZEPTE_MELDUNG() {
   TASTE_NEHMEN();
 }
 
-void DATEN_SCHREIBEN(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u == 7 || u == 8 || u == 10 || u == 13) {
-      int x1, y1, x2, y2;
-      AKTUELLES_FENSTER(x1, y1, x2, y2);
-      WIEDERHOLE_ZEICHEN(c, 1);
-      if (SPALTE() < x2 - x1 + 1) GEHEZU(SPALTE() + 1, ZEILE());
-    } else {
-      SCHREIBE(c);
-    }
-  }
-}
-
 // --------------------------------------------------------------- display ----
 
 bool REZEPT_WAEHLEN() {
@@ -515,7 +501,7 @@ void LISTENZEILE(int nr, int zeile, bool gewaehlt) {
     SCHREIBE_BREIT(A.BALKEN ? LEER : std::string(40, ' '), 63);
   GEHEZU(1, zeile);
   SCHREIBE_BREIT("", 40 - static_cast<int>(e.NAME.S().size()));
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   SCHREIBE(' ');
   for (int k = 0; k < KRANKHEITEN; ++k) SCHREIBE(CODE_PASST(e.EIGNUNG[k]) ? "+ " : "  ");
   if (gewaehlt) {
@@ -580,7 +566,7 @@ bool AUSWAHL() {
     if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
     LOESCHE_ZEILENREST();
     if (!A.REZEPTWORT) SCHREIBE("  ");
-    DATEN_SCHREIBEN(EINTRAG(AKTUELL).NAME.S());
+    SCHREIBE_ROH(EINTRAG(AKTUELL).NAME.S());
 
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
@@ -740,7 +726,7 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEOFF();
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
-      DATEN_SCHREIBEN(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+      SCHREIBE_ROH(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
     }
     GEHEZU(1, 1);
     CURSORON();
@@ -765,7 +751,7 @@ void ZUTATEN_ZEIGEN() {
   const LIESTE& e = GEWAEHLT();
   GEHEZU(13, 1);
   SCHREIBE("Rezept : ");
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   int AK = 1;
   POSY = ANFANG = 1;
   GEHEZU(1, 2);
@@ -794,7 +780,7 @@ void ZUTATEN_ZEIGEN() {
     GEHEZU(1, y);
     SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
     GEHEZU(1, y);
-    DATEN_SCHREIBEN(z.TEXT.S());
+    SCHREIBE_ROH(z.TEXT.S());
     GEHEZU(42, y);
     SCHREIBE_ZAHL(z.MENGE, 10);
     GEHEZU(55, y);
@@ -830,10 +816,6 @@ void ZUTATEN_ZEIGEN() {
 
 // --------------------------------------------------------------- printer ----
 
-std::string BREIT(std::string_view text, int breite) { return RECHTSBUENDIG(text, breite); }
-
-std::string BREIT(long zahl, int breite) { return BREIT(std::to_string(zahl), breite); }
-
 long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
 
 bool DRUCKER_BEREIT() {
@@ -868,26 +850,26 @@ void DRUCKEN() {
   const std::string name = e.NAME.S();
   int SEITE = 1;
 
-  DRUCKZEILE(BREIT(SEITE, 40));
+  DRUCKZEILE(RECHTSBUENDIG(SEITE, 40));
   DRUCKZEILE("");
   DRUCKZEILE(" Rezept " + name);
   DRUCKZEILE("");
   DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
   DRUCKZEILE("");
-  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
-             BREIT("KJoule", 12));
+  DRUCKZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
+             RECHTSBUENDIG("KJoule", 12));
   DRUCKZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER) continue;
-    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    DRUCKZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
   SEITENENDE();
   ++SEITE;
 
   DRUCKZEILE("");
-  DRUCKZEILE(BREIT(SEITE, 40));
+  DRUCKZEILE(RECHTSBUENDIG(SEITE, 40));
   DRUCKZEILE("");
   DRUCKZEILE(" Rezept " + name + " Zubereitung");
   DRUCKZEILE("");

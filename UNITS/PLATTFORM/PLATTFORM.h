@@ -37,6 +37,12 @@ char32_t GLYPHE(unsigned char c);
 // Code page 437 byte for a Unicode code point, -1 if there is none.
 int CP437_CODE(char32_t u);
 
+// Right-aligned in a width: blanks in front; a longer text stays whole.
+std::string RECHTSBUENDIG(std::string_view text, int breite);
+std::string RECHTSBUENDIG(long zahl, int breite);
+// Padded with blanks behind to a width; a longer text stays whole.
+std::string AUFGEFUELLT(std::string_view text, int breite);
+
 using SET_OF_CHAR = std::bitset<256>;
 SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes
 SET_OF_CHAR ZEICHENBEREICH(unsigned char von, unsigned char bis);  // von..bis

@@ -189,3 +189,18 @@ SET_OF_CHAR ZEICHENBEREICH(unsigned char von, unsigned char bis) {
   for (int c = von; c <= bis; ++c) m.set(c);
   return m;
 }
+
+std::string RECHTSBUENDIG(std::string_view text, int breite) {
+  std::string s;
+  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
+  s += text;
+  return s;
+}
+
+std::string RECHTSBUENDIG(long zahl, int breite) { return RECHTSBUENDIG(std::to_string(zahl), breite); }
+
+std::string AUFGEFUELLT(std::string_view text, int breite) {
+  std::string s(text);
+  if (static_cast<int>(s.size()) < breite) s.append(breite - s.size(), ' ');
+  return s;
+}
