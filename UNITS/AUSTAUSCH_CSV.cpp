@@ -116,6 +116,28 @@ std::string AUSTAUSCH_UTF8(std::string_view cp437) {
   return aus;
 }
 
+std::string FREMDTEXT_CP437(std::string_view utf8, bool& ganz) {
+  // Typographic punctuation of web pages and word processors, which code
+  // page 437 lacks, in its plain form.
+  static const std::pair<std::string_view, std::string_view> ERSATZ[] = {
+      {"\u2018", "'"}, {"\u2019", "'"}, {"\u201A", "'"}, {"\u201C", "\""}, {"\u201D", "\""},
+      {"\u201E", "\""}, {"\u2013", "-"}, {"\u2014", "-"}, {"\u2026", "..."}, {"\t", " "},
+  };
+  std::string klar;
+  for (std::size_t i = 0; i < utf8.size();) {
+    bool ersetzt = false;
+    for (const auto& [von, nach] : ERSATZ)
+      if (utf8.substr(i, von.size()) == von) {
+        klar += nach;
+        i += von.size();
+        ersetzt = true;
+        break;
+      }
+    if (!ersetzt) klar += utf8[i++];
+  }
+  return CP437_AUS_UTF8(klar, &ganz);
+}
+
 bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler) {
   std::string roh = OHNE_RAND(utf8);
   if (roh.empty()) {
@@ -130,7 +152,7 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
     }
   }
   bool ganz = true;
-  name = CP437_AUS_UTF8(roh, &ganz);
+  name = FREMDTEXT_CP437(roh, ganz);
   if (!ganz) {
     fehler = "Die Bezeichnung \"" + roh + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.";
     return false;
