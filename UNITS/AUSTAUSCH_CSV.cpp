@@ -409,7 +409,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       fehler.push_back(ort + meldung);
       continue;
     }
-    p.TEXT = name;
+    STRING_NULLGEFUELLT(p.TEXT, name);
 
     std::string kcal, kj;
     if (sp_kcal >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kcal], 3, kcal)) {
@@ -440,8 +440,8 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
         continue;
       }
     }
-    p.KCAL = kcal;
-    p.KJOULE = kj;
+    STRING_NULLGEFUELLT(p.KCAL, kcal);
+    STRING_NULLGEFUELLT(p.KJOULE, kj);
 
     bool gut = true;
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
