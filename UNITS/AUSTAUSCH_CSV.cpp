@@ -420,10 +420,15 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       fehler.push_back(ort + "kJ \"" + zeile.FELDER[sp_kj] + "\" ist keine Zahl von 0 bis 9999.");
       continue;
     }
-    if (sp_kj < 0) {
+    // A value in one cell with the other left empty counts as given alone;
+    // an emptied field beside 0 is kept as the entry form leaves it.
+    auto leer = [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(176); };
+    bool nur_kcal = sp_kj < 0 || (leer(kj) && !leer(kcal) && TEXT_ZAHL(kcal) != 0);
+    bool nur_kj = sp_kcal < 0 || (leer(kcal) && !leer(kj) && TEXT_ZAHL(kj) != 0);
+    if (nur_kcal) {
       // Only kcal: kJ as the entry form computes them.
       kj = ZAHL_RECHTS(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
-    } else if (sp_kcal < 0) {
+    } else if (nur_kj) {
       long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
       if (k > 999) {
         fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +

@@ -453,10 +453,12 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
     for (int i = 0; i < ZUTATENZEILEN; ++i) {
       const ZU& z = satz.ZUTATEN[i];
       if (z.TEXT == LEER) continue;
+      // Copies: the fields of the packed record cannot be bound by reference.
+      const int32_t menge = z.MENGE, kcal = z.GESK;
       std::string produkt = UTF8(z.TEXT.S());
-      zeilen.push_back(std::to_string(z.MENGE) + " g " + produkt);
-      zutaten.push_back({{"zeile", i + 1}, {"produkt", produkt}, {"gramm", z.MENGE}, {"kcal", z.GESK}});
-      gesamt += z.GESK;
+      zeilen.push_back(std::to_string(menge) + " g " + produkt);
+      zutaten.push_back({{"zeile", i + 1}, {"produkt", produkt}, {"gramm", menge}, {"kcal", kcal}});
+      gesamt += kcal;
     }
     r["recipeIngredient"] = zeilen;
 
@@ -481,7 +483,7 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
     if (!diaeten.empty()) r["suitableForDiet"] = diaeten;
 
     JSON eignung = JSON::object();
-    for (int k = 0; k < KRANKHEITEN; ++k) eignung[AUSTAUSCH_KRANKHEIT(k)] = satz.LISTE.EIGNUNG[k];
+    for (int k = 0; k < KRANKHEITEN; ++k) eignung[AUSTAUSCH_KRANKHEIT(k)] = static_cast<int>(satz.LISTE.EIGNUNG[k]);
     JSON zubereitung_zeilen = JSON::array();
     for (const auto& zeile : satz.ZUBEREITUNG) zubereitung_zeilen.push_back(UTF8(std::string_view(zeile, TEXTBREITE)));
     r[ERWEITERUNG] = {{"personen", personen},

@@ -191,7 +191,7 @@ TEST(ZutatenCsv, ImportWandeltWieDasEingabeformular) {
       {"Name;kcal;kJ\nX;100;\n", "X", "100", " 419", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},    // kJ left empty
       {"Name;kcal;kJ\nX;;\n", "X", O + O + O, O + O + O + O, EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},
       {"Name;kcal;kJ\nX;;\"   0\"\n", "X", O + O + O, "   0", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},
-      {"kJ,Zöliakie,NAME,kcal\n\" 419\",w,\"Brot, hell\",\" 100\"\n", "BROT, HELL", " 100", " 419",
+      {"kJ,Zöliakie,NAME,kcal\n\" 419\",w,\"Brot, hell\",\" 100\"\n", "BROT, HELL", "100", " 419",
        EIGNUNG_NEUTRAL, EIGNUNG_WENIGER},
   };
   for (const FALL& f : faelle) {
@@ -230,7 +230,8 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
       {"Name;kcal\nßahne;1\n", "Zeile 2: Die Bezeichnung \"ßahne\" kann nicht gespeichert werden"},
       {"Name;kcal\nX;1000\n", "Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999."},
       {"Name;kcal\nX;-5\n", "Zeile 2: kcal \"-5\" ist keine Zahl von 0 bis 999."},
-      {"Name;kcal\nX;1,5\n", "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile 2."},
+      {"Name;kcal\nX;1,5\n", "Zeile 2: kcal \"1,5\" ist keine Zahl von 0 bis 999."},
+      {"Name;kcal\nX;1;5\n", "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile 2."},
       {"Name;kcal;kJ\nX;100;500\n", "Zeile 2: kcal 100 und kJ 500 passen nicht zusammen (1 kcal = 4,187 kJ)."},
       {"Name;kJ\nX;5000\n", "Zeile 2: kJ 5000 ergeben mehr als 999 kcal."},
       {"Name;kcal;Gicht\nX;1;J\n", "Zeile 2: Gicht: \"J\" ist keine Eignung (B, G, W, V oder N)."},
@@ -241,7 +242,7 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
     std::vector<std::string> fehler;
     ASSERT_TRUE(ZUTATEN_AUS_CSV(csv, gute, fehler)) << csv;
     ASSERT_FALSE(fehler.empty()) << csv;
-    EXPECT_EQ(fehler.back().rfind(meldung, 0), 0u) << fehler.back();
+    EXPECT_EQ(fehler.back().rfind(meldung, 0), 0u) << fehler.back() << "\n" << meldung;
   }
 }
 
@@ -330,7 +331,7 @@ TEST(RezepteJson, AbweichendeWerteWerdenNeuBerechnet) {
   ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(REZEPTE()), tabelle, gute, fehler));
   ASSERT_EQ(gute.size(), 3u);
   EXPECT_TRUE(gute[0].NEU_BERECHNET);
-  EXPECT_EQ(gute[0].SATZ.ZUTATEN[1].GESK, 125 * 700 / 100);
+  EXPECT_EQ(static_cast<int>(gute[0].SATZ.ZUTATEN[1].GESK), 125 * 700 / 100);
   EXPECT_EQ(gute[0].SATZ.LISTE.EIGNUNG[0], CODE_BESONDERS);
   EXPECT_FALSE(gute[1].NEU_BERECHNET);  // no butter in it
 }
@@ -361,14 +362,14 @@ TEST(RezepteJson, WebseiteMitPassendenZutaten) {
   ASSERT_EQ(gute.size(), 1u);
   const REZEPTTEXT& r = gute[0].SATZ;
   EXPECT_EQ(r.LISTE.NAME.S(), "APFELKUCHEN VOM BLECH");
-  EXPECT_EQ(r.LISTE.PERSOHNEN, 6);
+  EXPECT_EQ(static_cast<int>(r.LISTE.PERSOHNEN), 6);
   const std::vector<std::pair<std::string, int>> zeilen = {
       {"WEIZENMEHL TYPE 405", 250}, {"BUTTER", 125}, {CP437_AUS_UTF8("ÄPFEL"), 750}, {"ZUCKER, WEISS", 50}};
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     EXPECT_EQ(r.ZUTATEN[i].TEXT.S(), zeilen[i].first) << i;
-    EXPECT_EQ(r.ZUTATEN[i].MENGE, zeilen[i].second) << i;
+    EXPECT_EQ(static_cast<int>(r.ZUTATEN[i].MENGE), zeilen[i].second) << i;
   }
-  EXPECT_EQ(r.ZUTATEN[0].GESK, 870);
+  EXPECT_EQ(static_cast<int>(r.ZUTATEN[0].GESK), 870);
   EXPECT_TRUE(r.ZUTATEN[4].TEXT == LEER);
   EXPECT_EQ(r.LISTE.EIGNUNG[0], CODE_UNGEEIGNET);  // butter: Lactasemangel V
   EXPECT_EQ(r.LISTE.EIGNUNG[1], CODE_UNGEEIGNET);  // flour: Zöliakie V
@@ -414,7 +415,7 @@ TEST(RezepteJson, PersonenAusRecipeYield) {
     std::vector<std::string> fehler;
     ASSERT_TRUE(lesen(ausbeute, gute, fehler));
     ASSERT_EQ(gute.size(), 1u) << ausbeute << (fehler.empty() ? "" : fehler[0]);
-    EXPECT_EQ(gute[0].SATZ.LISTE.PERSOHNEN, personen) << ausbeute;
+    EXPECT_EQ(static_cast<int>(gute[0].SATZ.LISTE.PERSOHNEN), personen) << ausbeute;
   }
   for (const std::string& ausbeute : schlecht) {
     std::vector<EINGELESENES_REZEPT> gute;
@@ -646,11 +647,11 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
   REZEPTTEXT r[4];
   std::memcpy(r, datei.data(), datei.size());
   EXPECT_EQ(r[1].LISTE.NAME.S(), "MILCHREIS");
-  EXPECT_EQ(r[1].LISTE.POSITION, 1);
-  EXPECT_EQ(r[1].LISTE.PERSOHNEN, 3);
-  EXPECT_EQ(r[1].ZUTATEN[0].GESK, 600 * 66 / 100);
+  EXPECT_EQ(static_cast<int>(r[1].LISTE.POSITION), 1);
+  EXPECT_EQ(static_cast<int>(r[1].LISTE.PERSOHNEN), 3);
+  EXPECT_EQ(static_cast<int>(r[1].ZUTATEN[0].GESK), 600 * 66 / 100);
   EXPECT_EQ(r[3].LISTE.NAME.S(), "HEISSE MILCH");
-  EXPECT_EQ(r[3].LISTE.POSITION, 3);
+  EXPECT_EQ(static_cast<int>(r[3].LISTE.POSITION), 3);
   EXPECT_EQ(std::memcmp(&r[0], &REZEPTE()[0], sizeof(REZEPTTEXT)), 0);
 }
 
