@@ -98,19 +98,39 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
   }
   namespace fs = std::filesystem;
   fs::path ziel(pfad);
+  struct stat st;
+  if (stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or pipe (/dev/stdout, a FIFO) is written as it is.
+    int fd = open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) fehler(errno);
+    bool gut = alles(fd, text);
+    int e = errno;
+    if (close(fd) != 0 && gut) {
+      gut = false;
+      e = errno;
+    }
+    if (!gut) fehler(e);
+    return;
+  }
+  // A link keeps pointing at the new file: the file it names is replaced.
+  std::error_code f;
+  if (fs::is_symlink(ziel, f)) {
+    fs::path echt = fs::canonical(ziel, f);
+    if (!f) ziel = echt;
+  }
   std::string vorlage = (ziel.parent_path() / ("." + ziel.filename().string() + ".neuXXXXXX")).string();
   std::vector<char> name(vorlage.begin(), vorlage.end());
   name.push_back('\0');
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) fehler(errno);
-  fchmod(fd, 0644);
+  fchmod(fd, stat(ziel.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   bool gut = alles(fd, text) && fsync(fd) == 0;
   int e = errno;
   if (close(fd) != 0 && gut) {
     gut = false;
     e = errno;
   }
-  if (gut && rename(name.data(), pfad.c_str()) != 0) {
+  if (gut && rename(name.data(), ziel.c_str()) != 0) {
     gut = false;
     e = errno;
   }
@@ -122,14 +142,22 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
 
 // ------------------------------------------------------------ drive files --
 
+[[noreturn]] void LESEN_GING_NICHT(const std::string& dos_name, int code) {
+  ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + UTF8(dos_name) + " kann nicht gelesen werden (" + FEHLERTEXT(code) + ").");
+}
+[[noreturn]] void SCHREIBEN_GING_NICHT(const std::string& dos_name, int code) {
+  ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
+            "Die Datei " + UTF8(dos_name) + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").  Sie ist unverändert.");
+}
+
 // The paths of PFAD.SPA; the path module's defaults when the drive has none.
 SPP PFADE(bool& pfaddatei_da) {
   std::string inhalt;
   int f = DATEI_LESEN(SPF, inhalt);
   pfaddatei_da = f == 0;
   if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return SPP_VORGABEN(AKTUELLES_VERZEICHNIS());
-  if (f != 0) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, FEHLERMELDUNG(f, SPF));
-  if (inhalt.size() < sizeof(SPP_DATEI)) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, FEHLERMELDUNG(EAFEHLER::LESEFEHLER, SPF));
+  if (f != 0) LESEN_GING_NICHT(SPF, f);
+  if (inhalt.size() < sizeof(SPP_DATEI)) LESEN_GING_NICHT(SPF, EAFEHLER::LESEFEHLER);
   SPP_DATEI satz;
   std::memcpy(&satz, inhalt.data(), sizeof satz);
   return SPP_DEKODIEREN(satz);
@@ -143,7 +171,7 @@ std::vector<SATZ> SAETZE_LESEN(const std::string& dos_name, bool& da) {
   int f = DATEI_LESEN(dos_name, inhalt);
   da = f == 0;
   if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return {};
-  if (f != 0) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, FEHLERMELDUNG(f, dos_name));
+  if (f != 0) LESEN_GING_NICHT(dos_name, f);
   std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
   if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
   return saetze;
@@ -168,13 +196,13 @@ void DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t 
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
                                          " zu speichern.");
   if (int f = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge); f != 0)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, FEHLERMELDUNG(f, dos_name));
+    SCHREIBEN_GING_NICHT(dos_name, f);
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {
   SPP_DATEI satz = SPP_KODIEREN(pfade);
   if (int f = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz); f != 0)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, FEHLERMELDUNG(f, SPF));
+    SCHREIBEN_GING_NICHT(SPF, f);
 }
 
 // ---------------------------------------------------------------- report --

@@ -711,6 +711,37 @@ TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
   EXPECT_EQ(AUFGABE("import rezepte --ersetzen", (AUSSEN / "r.json").string()).CODE, 0);
 }
 
+// A full drive or a write that breaks off leaves the files as they were;
+// a rejected import into an empty drive creates nothing, not even PFAD.SPA.
+TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  FREIER_PLATZ_ERZWINGEN(4095);
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  FREIER_PLATZ_ERZWINGEN(-2);
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN, "Der Speicherplatz des Laufwerkes reicht nicht aus, um C:\\ZUTATEN.LST zu speichern.\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(100);
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN.rfind("Die Datei C:\\ZUTATEN.LST kann nicht geschrieben werden (", 0), 0u) << e.MELDUNGEN;
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+
+  fs::path leer = AUSSEN / "leer";
+  fs::create_directory(leer);
+  LAUFWERK_SETZEN(leer.string());
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
+  EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_TRUE(fs::is_empty(leer));
+  e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei C:\\REZEPTE.LST gibt es nicht.\n");
+  EXPECT_FALSE(fs::exists(AUSSEN / "r.json"));
+}
+
 // A program that works on the file holds its lock: the import fails at once.
 TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
@@ -806,6 +837,16 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "relativ.csv"});
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_EQ(l.aus, "5 Zutaten exportiert.\n");
+  EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
+  // A device is written as it is, never replaced by a file; a link keeps
+  // pointing at the new file.
+  l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "/dev/null"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::create_symlink(AUSSEN / "relativ.csv", AUSSEN / "link.csv");
+  SCHREIBEN(AUSSEN / "relativ.csv", "alt");
+  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv"}).code, 0);
+  EXPECT_TRUE(fs::is_symlink(AUSSEN / "link.csv"));
   EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // Rejected input: the messages on standard error, each with the prefix.
   l = KOSTILO({"--laufwerk", laufwerk, "import", "zutaten", "-"}, "Name;kcal\nX;1000\n");
