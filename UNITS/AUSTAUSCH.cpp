@@ -273,7 +273,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       if (UNTER_LEER(p.TEXT.S()))
         neue.push_back(p);
       else
-        fehler.push_back("Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
+        fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
     }
   } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler)) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
@@ -304,7 +304,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       b.HINZU.push_back(name);
     }
   }
-  if (static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
+  if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT,
               "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
                   std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
@@ -336,16 +336,21 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     std::string roh = HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei");
     std::vector<REZEPTTEXT> saetze(roh.size() / sizeof(REZEPTTEXT));
     if (!saetze.empty()) std::memcpy(saetze.data(), roh.data(), saetze.size() * sizeof(REZEPTTEXT));
+    std::map<std::string, std::size_t> gesehen;
     for (std::size_t i = 0; i < saetze.size(); ++i) {
       EINGELESENES_REZEPT r{saetze[i], false};
       std::string name = r.SATZ.LISTE.NAME.S();
+      std::string ort = "Startdatei, Rezept " + std::to_string(i + 1) + " (" + UTF8(name) + "): ";
+      if (name.empty() || !UNTER_LEER(name) || r.SATZ.LISTE.PERSOHNEN < 1 || !gesehen.emplace(name, i).second) {
+        fehler.push_back(ort + "Der Satz kann so nicht gespeichert werden (Name oder Personen).");
+        continue;
+      }
       std::vector<std::string> fehlend;
       REZEPT_NACHRECHNEN(r.SATZ, produkte, fehlend);
       if (!fehlend.empty()) {
         std::string liste;
         for (const std::string& f : fehlend) liste += (liste.empty() ? "" : ", ") + UTF8(f);
-        fehler.push_back("Rezept " + std::to_string(i + 1) + " (" + UTF8(name) +
-                         "): Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
+        fehler.push_back(ort + "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
         continue;
       }
       r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
@@ -383,7 +388,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     }
     if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
   }
-  if (static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
+  if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
   if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {

@@ -767,7 +767,15 @@ TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   std::vector<TYPE_TABELLE> eigene = {PRODUKT("MILCH", "66", " 276")};
   DATEN_ANLEGEN(eigene, {});
 
-  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten --startdaten");
+  // Recipes before their products: refused, naming what is missing.
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import rezepte --startdaten");
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.MELDUNGEN.substr(0, e.MELDUNGEN.find('\n')),
+            "Startdatei, Rezept 1 (APFELKUCHEN): Diese Produkte fehlen in der Zutatentabelle: "
+            "WEIZENMEHL TYPE 405, BUTTER, ÄPFEL.");
+  EXPECT_EQ(DATEI("REZEPTE.LST"), "");
+
+  e = AUFGABE("import zutaten --startdaten");
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   start[1] = eigene[0];
   EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(start));
