@@ -243,7 +243,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte));
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = std::to_string(produkte.size()) + " Zutaten exportiert.\n";
+  e.BERICHT = "Zutaten exportiert: " + std::to_string(produkte.size()) + ".\n";
   return e;
 }
 
@@ -254,7 +254,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = std::to_string(rezepte.size()) + " Rezepte exportiert.\n";
+  e.BERICHT = "Rezepte exportiert: " + std::to_string(rezepte.size()) + ".\n";
   return e;
 }
 

@@ -538,7 +538,7 @@ TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
   const std::string csv = (AUSSEN / "z.csv").string(), json = (AUSSEN / "r.json").string();
   AUSTAUSCH_ERGEBNIS e = AUFGABE("export zutaten", csv);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT, "5 Zutaten exportiert.\n");
+  EXPECT_EQ(e.BERICHT, "Zutaten exportiert: 5.\n");
   ASSERT_EQ(AUFGABE("export rezepte", json).CODE, 0);
 
   fs::path leer = AUSSEN / "leer";
@@ -826,7 +826,7 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   ASSERT_EQ(l.code, 0) << l.fehler;
   JSON j = JSON::parse(l.aus);
   EXPECT_EQ(j[0]["@type"], "Recipe");
-  EXPECT_EQ(l.fehler, "3 Rezepte exportiert.\n");
+  EXPECT_EQ(l.fehler, "Rezepte exportiert: 3.\n");
 
   l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "-"});
   ASSERT_EQ(l.code, 0) << l.fehler;
@@ -844,7 +844,7 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   ASSERT_EQ(chdir(AUSSEN.c_str()), 0);
   l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "relativ.csv"});
   ASSERT_EQ(l.code, 0) << l.fehler;
-  EXPECT_EQ(l.aus, "5 Zutaten exportiert.\n");
+  EXPECT_EQ(l.aus, "Zutaten exportiert: 5.\n");
   EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // A device is written as it is, never replaced by a file; a link keeps
   // pointing at the new file.
