@@ -314,8 +314,9 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
     });
     DATEI_ERSETZEN(pfade.ZUTATENPFAD, tabelle.data(), tabelle.size() * sizeof(TYPE_TABELLE));
-    if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   }
+  // A drive without a path file gets the one the programs would make.
+  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
   e.BERICHT = BERICHT(b);
   if (!fehler.empty()) {
@@ -393,8 +394,9 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
   if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
     DATEI_ERSETZEN(pfade.REZEPTPFAD, datei.data(), datei.size() * sizeof(REZEPTTEXT));
-    if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   }
+  // A drive without a path file gets the one the programs would make.
+  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
   e.BERICHT = BERICHT(b);
   if (!fehler.empty()) {
