@@ -127,7 +127,7 @@ int ZEILE_AN(std::string_view text, std::size_t stelle);
 // the glyph the screen shows for it.
 std::string AUSTAUSCH_UTF8(std::string_view cp437);
 // A name from an exchange file in the system's form: code page 437, upper
-// case.  False (with a message) when it is empty, longer than 40
+// case, blanks kept.  False (with a message) when it is blank, longer than 40
 // characters, holds a control character or a character without a code
 // page 437 form, or would sort behind the empty slots.
 bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler);

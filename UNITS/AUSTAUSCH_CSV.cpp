@@ -139,8 +139,10 @@ std::string FREMDTEXT_CP437(std::string_view utf8, bool& ganz) {
 }
 
 bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler) {
-  std::string roh = OHNE_RAND(utf8);
-  if (roh.empty()) {
+  // Blanks around the name are part of it, as the entry form keeps them:
+  // a stored name comes back byte for byte.
+  std::string roh(utf8);
+  if (OHNE_RAND(roh).empty()) {
     fehler = "Die Bezeichnung fehlt.";
     return false;
   }

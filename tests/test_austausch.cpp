@@ -214,6 +214,7 @@ TEST(ZutatenCsv, ImportWandeltWieDasEingabeformular) {
 TEST(ZutatenCsv, ExportUndImportGebenDieSelbenSaetze) {
   std::vector<TYPE_TABELLE> p = TABELLE();
   p.push_back(PRODUKT("\"ZITAT\" ☺ ÿ Ñ", " 10", "  42", "BGWVNBGWVNB"));
+  p.push_back(PRODUKT(" MIT RAND ", "1", "   4"));
   std::vector<TYPE_TABELLE> zurueck;
   std::vector<std::string> fehler;
   ASSERT_TRUE(ZUTATEN_AUS_CSV(ZUTATEN_ALS_CSV(p), zurueck, fehler));
