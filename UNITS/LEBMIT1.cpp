@@ -7,6 +7,7 @@
 
 #include "LEBMIT1_INTERN.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 TABELLENARRAY ZUTATENTABELLE = {};
@@ -269,6 +270,7 @@ void OPEN_ZUTATEN() {
   while (n <= MAXTEST && !IST_LEER(*ZUTATENTABELLE[n])) ++n;
   ANZAHL_DER_EINTRAEGE = n - 1;
   FENSTERZU();
+  UNVOLLSTAENDIG_MELDEN(PFAD(), sizeof(TYPE_TABELLE));
 }
 
 // ----------------------------------------------------------- CLOSE_ZUTATEN --
@@ -324,6 +326,7 @@ void CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
+    UNVOLLSTAENDIG_SICHERN(PFAD(), sizeof(TYPE_TABELLE));
     int fehler = DATEI_SICHER_SCHREIBEN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (fehler != 0) LAUFZEITFEHLER(fehler, PFAD());
     WARTE(2000);

@@ -11,6 +11,7 @@
 #include "LISTE.h"
 #include "RECHNER.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
@@ -325,6 +326,7 @@ bool DATEI_HOLEN(std::string& inhalt) {
 }
 
 void DATEI_ABLEGEN(const std::string& inhalt) {
+  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
   int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size());
   if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
 }

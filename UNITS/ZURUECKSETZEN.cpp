@@ -6,6 +6,7 @@
 #include "LEBMIT1.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 KOPFLOS& ALLES_ZURUECKSETZEN() {
@@ -16,5 +17,6 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  UNVOLLSTAENDIG_START();
   return konsole;
 }
