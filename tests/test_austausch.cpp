@@ -547,7 +547,7 @@ TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
   LAUFWERK_SETZEN(leer.string());
   e = AUFGABE("import zutaten", csv);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (5): BUTTER, MILCH, WEIZENMEHL TYPE 405, ZUCKER, WEISS, ÄPFEL");
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (5): BUTTER; MILCH; WEIZENMEHL TYPE 405; ZUCKER, WEISS; ÄPFEL");
   e = AUFGABE("import rezepte", json);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   EXPECT_EQ(e.BERICHT.find("Neu berechnet"), std::string::npos) << e.BERICHT;
@@ -629,7 +629,7 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
 
   e = AUFGABE("import zutaten --ersetzen", (AUSSEN / "z.csv").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH, HONIG\n");
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH; HONIG\n");
   soll[2] = PRODUKT("MILCH", "66", " 276");
   EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
 
