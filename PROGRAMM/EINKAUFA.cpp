@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EINKAUFA.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
@@ -78,9 +79,4 @@ int EINKAUFA_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFA_LAUF());
-}
-#endif
+KOSTILO_PROGRAMM(EINKAUFA_LAUF, nullptr)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EINKAUFM.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -228,15 +229,4 @@ int EINKAUFM_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFM_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(EINKAUFM_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(EINKAUFM_LAUF, EINKAUFM_START)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "HAUPTPRG.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -278,15 +279,4 @@ int HAUPTPRG_LAUF() {
   }
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HAUPTPRG_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HAUPTPRG_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HAUPTPRG_LAUF, HAUPTPRG_START)

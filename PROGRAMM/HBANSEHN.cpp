@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "HBANSEHN.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "HS.h"
@@ -262,15 +263,4 @@ int HBANSEHN_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HBANSEHN_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBANSEHN_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HBANSEHN_LAUF, HBANSEHN_START)

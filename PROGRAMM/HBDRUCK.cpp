@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "HBDRUCK.h"
+#include "PROGRAMMRAHMEN.h"
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
 #include "SP.h"
@@ -188,15 +189,4 @@ int HBDRUCK_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HBDRUCK_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBDRUCK_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HBDRUCK_LAUF, HBDRUCK_START)

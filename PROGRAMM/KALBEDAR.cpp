@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KALBEDAR.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -369,15 +370,4 @@ int KALBEDAR_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(KALBEDAR_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(KALBEDAR_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(KALBEDAR_LAUF, KALBEDAR_START)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "REZEPTPR.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -608,15 +609,4 @@ int REZEPTPR_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(REZEPTPR_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(REZEPTPR_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(REZEPTPR_LAUF, REZEPTPR_START)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ZUTATPRG.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -181,15 +182,4 @@ int ZUTATPRG_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(ZUTATPRG_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(ZUTATPRG_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(ZUTATPRG_LAUF, ZUTATPRG_START)
