@@ -14,6 +14,7 @@
 #include "LISTE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -166,9 +167,7 @@ int EINKAUFM_LAUF() {
       unsigned char scan = TASTE_LESEN();
       if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
       switch (scan) {
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN); break;
-        case TASTE::F5: RECHNE(); break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
       }
       continue;
     }

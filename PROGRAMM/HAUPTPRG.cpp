@@ -10,6 +10,7 @@
 #include "HS.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 
@@ -148,20 +149,15 @@ void EINKAUF_MENUE() {
     INVERSEOFF();
     CH = TASTE_LESEN();
     if (CH == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::HOCH:
           POSY = 2;
           break;
         case TASTE::RUNTER:
           POSY = 3;
           break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
           break;
       }
       continue;

@@ -12,6 +12,7 @@
 #include "HS.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "TEXTEDITOR.h"
 #include "WINDOWS.h"
@@ -113,7 +114,7 @@ void WIEDERGABE(int S) {
 
     unsigned char taste = TASTE_LESEN();
     if (taste == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::BILDHOCH:
           if (S > 0)
             --S;
@@ -126,13 +127,8 @@ void WIEDERGABE(int S) {
           else
             PIEPS();
           break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HS::SEITE_HANDBUCH_ANSEHEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HS::SEITE_HANDBUCH_ANSEHEN);
           break;
       }
     }

@@ -15,6 +15,7 @@
 #include "HS.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 
@@ -344,20 +345,15 @@ int KALBEDAR_LAUF() {
     CURSOROFF();
     CH = TASTE_LESEN();
     if (CH == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::HOCH:
           POSY = POSY > 2 ? POSY - 1 : 8;
           break;
         case TASTE::RUNTER:
           POSY = POSY < 8 ? POSY + 1 : 2;
           break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HANDBUCHAUSWAHL);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HANDBUCHAUSWAHL);
           break;
       }
       continue;

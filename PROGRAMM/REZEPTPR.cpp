@@ -17,6 +17,7 @@
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "REZANZEI.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "TEXTEDITOR.h"
 #include "UNVOLLSTAENDIG.h"
@@ -421,13 +422,8 @@ void ZUTATEN_EINGEBEN() {
           WEITER = 'E';
           ende = true;
           break;
-        case TASTE::F1:
-          HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
           break;
       }
       if (ende) break;

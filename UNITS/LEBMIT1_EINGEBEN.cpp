@@ -7,6 +7,7 @@
 #include "LEBMIT1.h"
 #include "LEBMIT1_INTERN.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -369,7 +370,7 @@ void EINGEBEN(int NR) {
     unsigned char CH = TASTE_LESEN();
 
     if (CH == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::HOCH: if (POSY > 1) --POSY; break;
         case TASTE::RUNTER: if (POSY < 23) ++POSY; break;
         case TASTE::LINKS: if (POSX > 1) --POSX; break;
@@ -380,9 +381,7 @@ void EINGEBEN(int NR) {
         case TASTE::BILDRUNTER: BLAETTERN(NR > 0, NR - 1, true); break;
         case TASTE::POS1: BLAETTERN(true, 0, true); break;
         case TASTE::ENDE: BLAETTERN(true, ANZAHL_DER_EINTRAEGE, true); break;
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_ZUTATENEINGEBEN); break;
         case TASTE::F2: LOESCHEN(); break;
-        case TASTE::F5: RECHNE(); break;
         case TASTE::F10:
           if (!SUCHE(false)) {
             FENSTERZU();
@@ -390,7 +389,7 @@ void EINGEBEN(int NR) {
             return;
           }
           break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN); break;
       }
       continue;
     }

@@ -10,6 +10,7 @@
 #include "LEBMIT1.h"
 #include "LISTE.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
@@ -573,7 +574,7 @@ bool AUSWAHL() {
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
     if (FRAGE == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::RUNTER:
           if (AKTUELL < MAXVAR) ++AKTUELL;
           if (POSY < 7) ++POSY;
@@ -604,12 +605,6 @@ bool AUSWAHL() {
             ANFANG -= 6;
           }
           break;
-        case TASTE::F1:
-          HANDBUCH_STARTEN(A.F1_MODUS, A.SEITE);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         case TASTE::F9: {
           // The highlighted entry belongs to the file the list was loaded
           // from: it is fetched (or changed, or deleted) there, not by its
@@ -627,6 +622,7 @@ bool AUSWAHL() {
           SUCH();
           break;
         default:
+          SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
           break;
       }
     } else if (FRAGE == TASTE::ESC) {
@@ -739,12 +735,10 @@ void ZUBEREITUNG_ZEIGEN() {
     unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
-    switch (TASTE_LESEN()) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
+    switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
   FENSTERZU();
@@ -808,11 +802,9 @@ void ZUTATEN_ZEIGEN() {
     unsigned char scan = TASTE_LESEN();
     if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
     switch (scan) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;
   }

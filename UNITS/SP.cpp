@@ -11,6 +11,7 @@
 #include "LEBMIT1.h"  // STRING_NULLGEFUELLT
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 const char* const SPF = "PFAD.SPA";
@@ -209,20 +210,15 @@ unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& z
 
     unsigned char taste = TASTE_LESEN();
     if (taste == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::HOCH:
           zeile = zeile > erste ? zeile - 1 : letzte;
           break;
         case TASTE::RUNTER:
           zeile = zeile < letzte ? zeile + 1 : erste;
           break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(seite);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, seite);
           break;
       }
       continue;
