@@ -81,20 +81,9 @@ bool ENERGIEFELD(std::string_view zelle, std::size_t breite, std::string& feld) 
 
 long UTF8_FEHLERSTELLE(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int folge = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2
-              : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
-    if (folge < 0) return static_cast<long>(i);
-    char32_t u = folge == 0 ? b : folge == 1 ? b & 0x1F : folge == 2 ? b & 0x0F : b & 0x07;
-    for (int k = 1; k <= folge; ++k) {
-      if (i + k >= s.size()) return static_cast<long>(i);
-      unsigned char f = static_cast<unsigned char>(s[i + k]);
-      if ((f & 0xC0) != 0x80) return static_cast<long>(i);
-      u = (u << 6) | (f & 0x3F);
-    }
-    if (folge == 2 && (u < 0x800 || (u >= 0xD800 && u < 0xE000))) return static_cast<long>(i);
-    if (folge == 3 && (u < 0x10000 || u > 0x10FFFF)) return static_cast<long>(i);
-    i += static_cast<std::size_t>(folge) + 1;
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(s.substr(i));
+    if (z.status != UTF8_STATUS::GANZ) return static_cast<long>(i);
+    i += z.laenge;
   }
   return -1;
 }
