@@ -2,7 +2,10 @@
 // directory that stands for drive C:), puts the manual there on the first
 // start, changes into the drive's root and runs the main menu program.
 //
-//   kostilo [--laufwerk VERZEICHNIS] [--help] [--version]
+//   kostilo [--laufwerk VERZEICHNIS] [--leer] [--help] [--version]
+//
+// A new drive (no PFAD.SPA, no product or recipe file) also gets the
+// starter product table and recipe collection, unless --leer is given.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,13 +21,14 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "SP.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const HILFETEXT =
-    "Aufruf: kostilo [--laufwerk VERZEICHNIS] [--help] [--version]\n"
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] [--leer] [--help] [--version]\n"
     "\n"
     "KOSTILO, das Kochbuch für verschiedene Krankheiten.  Startet das Hauptmenü.\n"
     "\n"
@@ -34,6 +38,8 @@ const char* const HILFETEXT =
     "\n"
     "Optionen:\n"
     "  --laufwerk VERZEICHNIS  dieses Verzeichnis als Laufwerk C: benutzen\n"
+    "  --leer                  ein neues Laufwerk ohne die Startdaten (Zutaten\n"
+    "                          und Rezepte) anlegen, nur mit dem Handbuch\n"
     "  --help                  diese Hilfe zeigen und beenden\n"
     "  --version               die Version zeigen und beenden\n"
     "\n"
@@ -111,6 +117,41 @@ void HANDBUCH_BEREITSTELLEN(const fs::path& bin) {
                  "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
 }
 
+// The starter data on a new drive: when there is no path file and neither
+// C:\ZUTATEN.LST nor C:\REZEPTE.LST (in any case), the installed product
+// table and recipe collection are copied there and PFAD.SPA is written with
+// the path module's defaults for the drive's root, so that the first start
+// opens the main menu with a working cookbook.  Otherwise nothing is
+// copied: an existing drive keeps its data and its first-run dialog.  The
+// path file is written last, after both data files are in place.
+void STARTDATEN_BEREITSTELLEN(const fs::path& bin) {
+  static const char* const ZUTATEN = "C:\\ZUTATEN.LST";
+  static const char* const REZEPTE = "C:\\REZEPTE.LST";
+  if (DATEI_EXISTIERT(SPF) || DATEI_EXISTIERT(ZUTATEN) || DATEI_EXISTIERT(REZEPTE)) return;
+  if (bin.empty()) return;
+  const fs::path ordner = bin / ".." / "share" / "kostilo";
+  std::string inhalt[2];
+  const char* const name[2] = {"ZUTATEN.LST", "REZEPTE.LST"};
+  for (int i = 0; i < 2; ++i) {
+    std::ifstream ein(ordner / name[i], std::ios::binary);
+    if (!ein) return;  // not installed: the drive starts empty
+    inhalt[i].assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+    if (ein.bad()) {
+      std::fprintf(stderr, "kostilo: Die Startdaten %s können nicht gelesen werden.\n",
+                   UTF8_OHNE_STEUERZEICHEN((ordner / name[i]).string()).c_str());
+      return;
+    }
+  }
+  if (DATEI_SICHER_SCHREIBEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) != 0 ||
+      DATEI_SICHER_SCHREIBEN(REZEPTE, inhalt[1].data(), inhalt[1].size()) != 0) {
+    std::fprintf(stderr, "kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden.\n");
+    return;
+  }
+  SPP_DATEI pfade = SPP_KODIEREN(SPP_VORGABEN(AKTUELLES_VERZEICHNIS()));
+  if (DATEI_SICHER_SCHREIBEN(SPF, &pfade, sizeof pfade) != 0)
+    std::fprintf(stderr, "kostilo: Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.\n");
+}
+
 // The main menu program: next to us in the build tree, or in the program
 // folder of an installed prefix.
 fs::path HAUPTPROGRAMM(const fs::path& bin) {
@@ -128,6 +169,7 @@ fs::path HAUPTPROGRAMM(const fs::path& bin) {
 
 int main(int argc, char** argv) {
   std::string laufwerk;
+  bool leer = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -138,7 +180,9 @@ int main(int argc, char** argv) {
       std::printf("kostilo %s\n", KOSTILO_VERSION);
       return 0;
     }
-    if (a == "--laufwerk") {
+    if (a == "--leer") {
+      leer = true;
+    } else if (a == "--laufwerk") {
       if (i + 1 >= argc) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
       laufwerk = argv[++i];
       if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
@@ -164,6 +208,7 @@ int main(int argc, char** argv) {
   fs::path bin = EIGENES_VERZEICHNIS();
   LAUFWERK_SETZEN(wurzel.string());
   HANDBUCH_BEREITSTELLEN(bin);
+  if (!leer) STARTDATEN_BEREITSTELLEN(bin);
 
   if (chdir(wurzel.c_str()) != 0)
     FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +
