@@ -94,9 +94,13 @@ void LEBMIT1_ZUSTAND_START();
 // Allocates the table and loads the product file (notices, missing-file
 // dialog, too-many-records stop); on return the table is open.
 void OPEN_ZUTATEN();
-// Writes the table back, sorted, if it was changed, and frees it; refuses
-// (with a notice, table stays open) when the drive has less than 4096 bytes.
-void CLOSE_ZUTATEN();
+// Writes the table back, sorted, if it was changed, frees it and gives up
+// the product file's lock (taken by OPEN_ZUTATEN).  When the drive has too
+// little space for the new file, the user is asked whether to discard the
+// changes: on J the table is freed unsaved, on N or Esc the result is false
+// and the table stays open, so that the caller can return to its screen and
+// close again later.  True once the table is closed.
+bool CLOSE_ZUTATEN();
 // Quicksort of slots L..R by name (plain code page 437 bytes); sets VERAENDERT.
 void SORT(int L, int R);
 // Finds a product by a part of its name and returns its slot, or ALT when

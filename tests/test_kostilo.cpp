@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dateihilfe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,11 +56,6 @@ ERGEBNIS KOSTILO(const std::vector<std::string>& argumente,
   std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
   fs::remove(aus);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
-std::string INHALT(const fs::path& p) {
-  std::ifstream ein(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
 }
 
 class KostiloTest : public ::testing::Test {
@@ -130,12 +127,12 @@ TEST_F(KostiloTest, LaufwerkWirdAngelegtUndBekommtDasHandbuch) {
        {{"KOSTILO_LAUFWERK", ""}, {"XDG_DATA_HOME", ""}, {"HOME", (ORT / "heim").string()}},
        ORT / "heim" / ".local" / "share" / "kostilo"},
   };
-  const std::string handbuch = INHALT(HANDBUCH_LST);
+  const std::string handbuch = DATEI_INHALT(HANDBUCH_LST);
   ASSERT_FALSE(handbuch.empty());
   for (const FALL& f : faelle) {
     KOSTILO(f.argumente, f.umgebung);
     EXPECT_TRUE(fs::is_directory(f.laufwerk)) << f.laufwerk;
-    EXPECT_EQ(INHALT(HANDBUCH_IN(f.laufwerk)), handbuch) << f.laufwerk;
+    EXPECT_EQ(DATEI_INHALT(HANDBUCH_IN(f.laufwerk)), handbuch) << f.laufwerk;
   }
   EXPECT_FALSE(fs::exists(ORT / "nicht"));
 }
@@ -144,7 +141,7 @@ TEST_F(KostiloTest, VorhandenesHandbuchBleibt) {
   fs::create_directories(ORT / "kostdat" / "lst");
   std::ofstream(ORT / "kostdat" / "lst" / "handbuch.lst") << "eigenes";
   KOSTILO({"--laufwerk", ORT.string()});
-  EXPECT_EQ(INHALT(ORT / "kostdat" / "lst" / "handbuch.lst"), "eigenes");
+  EXPECT_EQ(DATEI_INHALT(ORT / "kostdat" / "lst" / "handbuch.lst"), "eigenes");
   EXPECT_FALSE(fs::exists(HANDBUCH_IN(ORT)));
 }
 
@@ -168,20 +165,20 @@ std::string STANDARD_PFADDATEI() {
 }
 
 TEST_F(KostiloTest, NeuesLaufwerkBekommtDieStartdaten) {
-  const std::string zutaten = INHALT(STARTZUTATEN_DATEI), rezepte = INHALT(STARTREZEPTE_DATEI);
+  const std::string zutaten = DATEI_INHALT(STARTZUTATEN_DATEI), rezepte = DATEI_INHALT(STARTREZEPTE_DATEI);
   ASSERT_FALSE(zutaten.empty());
   ASSERT_FALSE(rezepte.empty());
   KOSTILO({"--laufwerk", ORT.string()});
-  EXPECT_EQ(INHALT(ORT / "ZUTATEN.LST"), zutaten);
-  EXPECT_EQ(INHALT(ORT / "REZEPTE.LST"), rezepte);
-  EXPECT_EQ(INHALT(ORT / "PFAD.SPA"), STANDARD_PFADDATEI());
+  EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.LST"), zutaten);
+  EXPECT_EQ(DATEI_INHALT(ORT / "REZEPTE.LST"), rezepte);
+  EXPECT_EQ(DATEI_INHALT(ORT / "PFAD.SPA"), STANDARD_PFADDATEI());
   EXPECT_TRUE(fs::exists(HANDBUCH_IN(ORT)));
 
   // The next start finds the path file and copies nothing again.
   std::ofstream(ORT / "ZUTATEN.LST", std::ios::trunc) << "geaendert";
   fs::remove(ORT / "REZEPTE.LST");
   KOSTILO({"--laufwerk", ORT.string()});
-  EXPECT_EQ(INHALT(ORT / "ZUTATEN.LST"), "geaendert");
+  EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.LST"), "geaendert");
   EXPECT_FALSE(fs::exists(ORT / "REZEPTE.LST"));
 }
 
@@ -204,7 +201,7 @@ TEST_F(KostiloTest, StartdatenNurAufEinemNeuenLaufwerk) {
     std::vector<std::string> argumente = {"--laufwerk", laufwerk.string()};
     if (f.leer) argumente.push_back("--leer");
     KOSTILO(argumente);
-    for (const std::string& name : f.vorher) EXPECT_EQ(INHALT(laufwerk / name), "eigen") << f.was;
+    for (const std::string& name : f.vorher) EXPECT_EQ(DATEI_INHALT(laufwerk / name), "eigen") << f.was;
     for (const char* name : {"ZUTATEN.LST", "REZEPTE.LST", "PFAD.SPA"}) {
       if (std::find(f.vorher.begin(), f.vorher.end(), name) == f.vorher.end()) {
         EXPECT_FALSE(fs::exists(laufwerk / name)) << f.was << ": " << name;
