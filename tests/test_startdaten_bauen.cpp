@@ -4,9 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -201,6 +212,52 @@ TEST(StartdatenBauen, GuteQuelleGibtByteGenaueSaetze) {
   EXPECT_EQ(erg.REZEPTE_LST.substr(3726), kompott);
   EXPECT_EQ(erg.JE_KRANKHEIT[6], 1);  // Diabetes: only the apple sauce
   EXPECT_EQ(erg.JE_KRANKHEIT[0], 2);
+}
+
+// The builder as the build runs it: a bad source ends it with a message
+// and a non-zero exit code, so that the build stops, and no file is left.
+TEST(StartdatenBauen, ProgrammBrichtBeiFehlerAbUndSchreibtNichts) {
+  namespace fs = std::filesystem;
+  char vorlage[] = "/tmp/kostilo-startdaten-XXXXXX";
+  ASSERT_NE(mkdtemp(vorlage), nullptr);
+  const fs::path ort = vorlage;
+  auto LAUF = [&](const QUELLEN& q) {
+    std::ofstream(ort / "z.tsv") << q.ZUTATEN;
+    std::ofstream(ort / "a.tsv") << q.AUSNAHMEN;
+    std::ofstream(ort / "r.txt") << q.REZEPTE;
+    std::vector<std::string> argumente = {BIN_DIR "/startdaten_bauen", (ort / "z.tsv").string(),
+                                          (ort / "a.tsv").string(), (ort / "r.txt").string(),
+                                          (ort / "Z.LST").string(), (ort / "R.LST").string()};
+    std::vector<char*> argv;
+    for (auto& a : argumente) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t umleitung;
+    posix_spawn_file_actions_init(&umleitung);
+    posix_spawn_file_actions_addopen(&umleitung, 2, (ort / "fehler.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&umleitung, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &umleitung, nullptr, argv.data(), environ) == 0)
+      waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&umleitung);
+    return status;
+  };
+  // An ingredient that is not in the product table.
+  QUELLEN schlecht;
+  ERSETZEN(schlecht.REZEPTE, "300 APFEL", "300 BIRNE");
+  const int status = LAUF(schlecht);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  std::ifstream ein(ort / "fehler.txt");
+  const std::string meldung((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  EXPECT_NE(meldung.find("Zeile 3: Zutat \"BIRNE\" steht nicht in der Zutatentabelle"),
+            std::string::npos)
+      << meldung;
+  EXPECT_FALSE(fs::exists(ort / "Z.LST"));
+  EXPECT_FALSE(fs::exists(ort / "R.LST"));
+  std::error_code f;
+  fs::remove_all(ort, f);
 }
 
 }  // namespace
