@@ -163,6 +163,52 @@ TEST(StartdatenBauen, EingetrageneAusnahmeErlaubtDieAbweichendeMarke) {
   EXPECT_EQ(static_cast<unsigned char>(erg.ZUTATEN_LST[61 + 50 + 6]), EIGNUNG_UNGEEIGNET);
 }
 
+// The rules where the database says little: the kind decides, and spices
+// are measured by the gram.
+TEST(StartdatenRegeln, ArtEntscheidetWoDieDatenbankSchweigt) {
+  struct FALL {
+    const char* was;
+    ART art;
+    unsigned merkmale;
+    double kcal;
+    std::optional<double> fett, zucker, laktose, natrium;
+    const char* marken;
+  };
+  const std::nullopt_t ohne = std::nullopt;
+  const FALL faelle[] = {
+      // Milk without a lactose value: its sugar counts as lactose.
+      {"Milch ohne Laktosewert", ART::MILCH, 0, 64, 3.5, 4.8, ohne, 40, "WNNNNGNNNNN"},
+      {"Milch ohne jeden Wert", ART::MILCH, 0, 64, 3.5, ohne, ohne, 40, "WNNNNGNNNNN"},
+      {"Hartkäse laut Datenbank", ART::KAESE, 0, 380, 30, 0.1, 0.0, 500, "GNWNWNNNNNN"},
+      {"Laktosefreie Milch", ART::MILCH, M_LAKTOSEFREI, 64, 1.5, 4.8, ohne, 40, "GNNNNGNNNNN"},
+      // Processed kinds may contain gluten and lactose.
+      {"Wurst", ART::WURST, 0, 250, 15, 1.0, ohne, 500, "WWNNNNNNNNN"},
+      {"Brot", ART::BROT, 0, 240, 2, 4, ohne, 450, "WVNNNNNNNNN"},
+      {"Glutenfreies Brot", ART::BROT, M_GLUTENFREI, 240, 2, 4, ohne, 450, "WGNNNNNNNNN"},
+      {"Panierter Fisch", ART::FISCH, M_PANIERT, 200, 9, 1, ohne, 300, "WVNNNNNNGNN"},
+      {"Reis", ART::GETREIDE_GF, 0, 360, 0.6, 0.1, ohne, 1, "NGNNNNNNNNN"},
+      // Spices: no fat or energy threshold, but sodium and sharpness count.
+      {"Muskat", ART::GEWUERZ, 0, 525, 36, 3, ohne, 16, "NNNNNNNNNNN"},
+      {"Pfeffer", ART::GEWUERZ, M_SCHARF, 250, 3, 0.6, ohne, 20, "NNWNWNNNNNN"},
+      {"Salz", ART::SALZ, 0, 0, 0, 0, ohne, 38758, "NNNNNNNVNNN"},
+      {"Innereien", ART::INNEREIEN, 0, 135, 3.6, ohne, ohne, 70, "NNNNNVNNNWN"},
+      {"Wein", ART::ALKOHOL, 0, 85, 0, 0.6, ohne, 4, "NNWNVWNWVNW"},
+  };
+  for (const FALL& f : faelle) {
+    ZUTAT_QUELLE z;
+    z.ART_ = f.art;
+    z.MERKMALE = f.merkmale;
+    z.KCAL = f.kcal;
+    z.FETT = f.fett;
+    z.ZUCKER = f.zucker;
+    z.LACTOSE = f.laktose;
+    z.NATRIUM = f.natrium;
+    if (f.art == ART::ALKOHOL) z.ALKOHOL = 10.0;
+    if (f.art == ART::INNEREIEN) z.CHOL = 300.0;
+    EXPECT_EQ(MARKEN_NACH_REGELN(z), f.marken) << f.was;
+  }
+}
+
 std::string SATZ_STRING(const std::string& text, int kapazitaet) {
   std::string s(1, static_cast<char>(text.size()));
   s += text;
@@ -251,7 +297,8 @@ TEST(StartdatenBauen, ProgrammBrichtBeiFehlerAbUndSchreibtNichts) {
   EXPECT_NE(WEXITSTATUS(status), 0);
   std::ifstream ein(ort / "fehler.txt");
   const std::string meldung((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-  EXPECT_NE(meldung.find("Zeile 3: Zutat \"BIRNE\" steht nicht in der Zutatentabelle"),
+  EXPECT_NE(meldung.find((ort / "r.txt").string() +
+                         ", Zeile 3: Zutat \"BIRNE\" steht nicht in der Zutatentabelle"),
             std::string::npos)
       << meldung;
   EXPECT_FALSE(fs::exists(ort / "Z.LST"));

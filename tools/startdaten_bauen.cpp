@@ -50,7 +50,8 @@ int MARKEN_SETZEN(const char* zutaten_pfad, const char* ausnahmen_pfad) {
   if (!LESEN(ausnahmen_pfad, ausnahmen))
     return FEHLER(std::string(ausnahmen_pfad) + " kann nicht gelesen werden");
   STARTDATEN erg;
-  if (!ZUTATEN_LESEN(zutaten, ausnahmen, erg, true)) return FEHLER(erg.FEHLER);
+  if (!ZUTATEN_LESEN(zutaten, ausnahmen, erg, true, zutaten_pfad, ausnahmen_pfad))
+    return FEHLER(erg.FEHLER);
   std::map<int, const ZUTAT_QUELLE*> je_zeile;
   for (const ZUTAT_QUELLE& p : erg.ZUTATEN) je_zeile[p.ZEILE] = &p;
   for (const auto& z : startdaten_detail::QUELLZEILEN(zutaten)) {
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i)
     if (!LESEN(argv[1 + i], quelle[i]))
       return FEHLER(std::string(argv[1 + i]) + " kann nicht gelesen werden");
-  const STARTDATEN erg = STARTDATEN_UEBERSETZEN(quelle[0], quelle[1], quelle[2]);
+  const STARTDATEN erg = STARTDATEN_UEBERSETZEN(quelle[0], quelle[1], quelle[2],
+                                                REZEPTE_JE_KRANKHEIT, {argv[1], argv[2], argv[3]});
   if (!erg.OK) return FEHLER(erg.FEHLER);
   if (!SCHREIBEN(argv[4], erg.ZUTATEN_LST)) return FEHLER(std::string(argv[4]) + " kann nicht geschrieben werden");
   if (!SCHREIBEN(argv[5], erg.REZEPTE_LST)) return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");

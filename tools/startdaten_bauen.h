@@ -706,19 +706,26 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
   return true;
 }
 
+// The names of the three sources in messages.
+struct QUELLNAMEN {
+  std::string_view ZUTATEN = "zutaten.tsv", AUSNAHMEN = "ausnahmen.tsv", REZEPTE = "rezepte.txt";
+};
+
 // The whole build: sources in, both files' bytes out, or the first fault.
 inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_view ausnahmen,
                                          std::string_view rezepte,
-                                         int je_krankheit = REZEPTE_JE_KRANKHEIT) {
+                                         int je_krankheit = REZEPTE_JE_KRANKHEIT,
+                                         const QUELLNAMEN& namen = {}) {
   STARTDATEN erg;
-  if (!ZUTATEN_LESEN(zutaten, ausnahmen, erg)) return erg;
-  if (!REZEPTE_LESEN(rezepte, erg)) return erg;
+  if (!ZUTATEN_LESEN(zutaten, ausnahmen, erg, false, namen.ZUTATEN, namen.AUSNAHMEN)) return erg;
+  if (!REZEPTE_LESEN(rezepte, erg, namen.REZEPTE)) return erg;
   for (const REZEPTTEXT& r : erg.REZEPTE)
     for (int k = 0; k < KRANKHEITEN; ++k)
       if (r.LISTE.EIGNUNG[k] <= CODE_GEEIGNET) ++erg.JE_KRANKHEIT[k];
   for (int k = 0; k < KRANKHEITEN; ++k)
     if (erg.JE_KRANKHEIT[k] < je_krankheit) {
-      erg.FEHLER = "rezepte.txt: für " + std::string(KRANKHEITSNAME[k]) + " sind nur " +
+      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(KRANKHEITSNAME[k]) +
+                   " sind nur " +
                    std::to_string(erg.JE_KRANKHEIT[k]) + " Rezepte geeignet (mindestens " +
                    std::to_string(je_krankheit) + ")";
       return erg;
