@@ -156,10 +156,15 @@ void BILDMALER::zustand_unbekannt() {
   acs_an_ = -1;
 }
 
-void BILDMALER::bekannt(const BILD& bild, bool /*cursor_sichtbar*/) {
+void BILDMALER::bekannt(const BILD& bild, int cursor_x, int cursor_y, int cursor_sichtbar) {
   alt_ = bild;
   alt_gueltig_ = true;
   zustand_unbekannt();
+  if (cursor_x >= 1 && cursor_x <= SPALTEN + 1 && cursor_y >= 1 && cursor_y <= ZEILEN) {
+    term_x_ = cursor_x;
+    term_y_ = cursor_y;
+  }
+  if (cursor_sichtbar == 0 || cursor_sichtbar == 1) sichtbar_ = cursor_sichtbar;
 }
 
 std::string BILDMALER::sgr_voll(unsigned char a) const {

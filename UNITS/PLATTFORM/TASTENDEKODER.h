@@ -51,6 +51,20 @@ public:
   // to a child program).
   void leeren();
 
+  // The bytes of a key not yet complete (a lone Esc, half a sequence),
+  // taken out: they go on to a child, which feeds them to its own decoder.
+  std::string ausstehende_nehmen() {
+    std::string b;
+    b.swap(puffer_);
+    return b;
+  }
+  // All queued codes taken out (they go on to a child or back to a parent).
+  std::string codes_nehmen() {
+    std::string c(codes_.begin(), codes_.end());
+    codes_.clear();
+    return c;
+  }
+
   // DOS codes to be delivered before anything decoded (keys a parent had
   // read ahead and handed on).
   void voranstellen(std::string_view codes);

@@ -168,15 +168,25 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 constexpr const char* HINWEIS_ZEILE1 = "Das Terminal ist zu klein:";
 constexpr const char* HINWEIS_ZEILE2 = "mindestens 80 \xc3\x97 25 Zeichen sind n\xc3\xb6tig";
 
-class ECHTES_TERMINAL : public KONSOLE_BACKEND {
+// xterm's "meta sends escape": saved, set, and the saved state restored, so
+// that Alt+key arrives as Esc + key and a user's own setting survives.
+constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* META_ZURUECK = "\x1b[?1036r";
+
+class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
   ECHTES_TERMINAL(int ein, int aus, bool eigenes_ein, bool eigenes_aus, const FAEHIGKEITEN& f,
                   const BILDUEBERGABE* uebergabe, bool als_kind)
       : ein_(ein), aus_(aus), eigenes_ein_(eigenes_ein), eigenes_aus_(eigenes_aus), f_(f),
         kind_(als_kind || uebergabe != nullptr), maler_(f.mal) {
     if (uebergabe) {
-      maler_.bekannt(uebergabe->bild, uebergabe->sichtbar != 0);
+      if (uebergabe->art == BILDUEBERGABE::GEZEIGT)
+        maler_.bekannt(uebergabe->gezeigt, uebergabe->gezeigt_x, uebergabe->gezeigt_y,
+                       uebergabe->gezeigt_sichtbar);
+      else if (uebergabe->art != BILDUEBERGABE::UNBEKANNT)
+        maler_.bekannt(uebergabe->bild);
       dekoder_.voranstellen(uebergabe->tasten);
+      if (!uebergabe->roh.empty()) dekoder_.eingabe(uebergabe->roh, jetzt_ms());
     }
   }
 
@@ -188,26 +198,29 @@ public:
 
   TASTENDEKODER& dekoder() { return dekoder_; }
 
-  // Raw mode and the start sequences.
+  // Raw mode and the start sequences (the top-level program only).
   bool einschalten() {
     struct termios t;
     if (::tcgetattr(ein_, &t) != 0) return false;
+    aktiv_ = true;
+    if (kind_) {
+      // The parent's modes are in force; it restores them after us.
+      groesse_pruefen(true);
+      return true;
+    }
     W.fd_ein = ein_;
     W.fd_aus = aus_;
     W.original = t;
-    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx;
-    if (!kind_) rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
+    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
+    rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
     std::memcpy(W.text, rueck.data(), rueck.size());
     W.laenge = rueck.size();
 
     roh_setzen();
     terminal_aktiv = 1;
-    std::string start;
     // The renderer clears the screen with its first picture.
-    if (!kind_) start += f_.smcup;
-    start += f_.smkx;
-    schreiben(start);
+    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
     groesse_pruefen(true);
     return true;
   }
@@ -255,31 +268,53 @@ public:
 
   void pieps() override { schreiben("\a"); }
 
-  void kind_vorher() override {
+  void kind_vorher(BILDUEBERGABE& u) override {
     // The terminal stays in raw mode (no echo of keys typed ahead into the
-    // picture the child takes over); the child saves and restores that
-    // state.  Pending bytes belong to no key of ours any more.
-    dekoder_.leeren();
+    // picture the child takes over).  Keys read ahead and the bytes of an
+    // unfinished key go on to the child, with what the terminal shows.
+    u.tasten = dekoder_.codes_nehmen();
+    u.roh = dekoder_.ausstehende_nehmen();
+    if (maler_.gezeigt_gueltig() && !zu_klein_ && !loeschen_) {
+      u.art = BILDUEBERGABE::GEZEIGT;
+      u.gezeigt = maler_.gezeigt();
+      u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+      u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+      u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    } else {
+      u.art = BILDUEBERGABE::UNBEKANNT;
+    }
   }
 
-  void kind_nachher() override {
-    // The child has put back "its" original modes and left keypad mode.
-    if (!terminal_aktiv) return;
-    roh_setzen();
-    schreiben(f_.smkx);
-    maler_.alles_neu();
+  void kind_nachher(const BILDUEBERGABE* r) override {
+    if (!aktiv_) return;
+    // Our modes again, should the child have changed them (no bytes).
+    if (!kind_ && terminal_aktiv) roh_setzen();
+    if (r) {
+      // The child's last picture: from here on only the difference.
+      maler_.bekannt(r->bild, r->gezeigt_x, r->gezeigt_y, r->gezeigt_sichtbar);
+      dekoder_.voranstellen(r->tasten);
+      if (!r->roh.empty()) dekoder_.eingabe(r->roh, jetzt_ms());
+    } else {
+      maler_.alles_neu();
+    }
     groesse_pruefen(true);
-    if (hat_letztes_) ausgeben();
+  }
+
+  bool rueckgabe(BILDUEBERGABE& r) override {
+    if (!maler_.gezeigt_gueltig() || zu_klein_) return false;
+    r.bild = maler_.gezeigt();
+    r.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+    r.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+    r.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    r.cursor_x = r.gezeigt_x;
+    r.cursor_y = r.gezeigt_y;
+    r.sichtbar = r.gezeigt_sichtbar == 1 ? 1 : 0;
+    r.tasten = dekoder_.codes_nehmen();
+    r.roh = dekoder_.ausstehende_nehmen();
+    return true;
   }
 
   void wiederherstellen() override { roh_wiederherstellen(); }
-
-  // Keys read but not delivered: they go on to a child.
-  std::string tasten_abgeben() {
-    std::string t;
-    while (dekoder_.bereit()) t += static_cast<char>(dekoder_.holen());
-    return t;
-  }
 
 private:
   void roh_setzen() {
@@ -318,7 +353,10 @@ private:
   }
 
   void schreiben(const std::string& s) {
-    if (!s.empty() && terminal_aktiv) alles_schreiben_roh(aus_, s.data(), s.size());
+    // A top-level program writes only while its modes are in force (not
+    // after the restore); a child whenever it runs.
+    bool darf = kind_ ? aktiv_ : terminal_aktiv != 0;
+    if (!s.empty() && darf) alles_schreiben_roh(aus_, s.data(), s.size());
   }
 
   // Reads the size when a SIGWINCH came (or erzwingen).  True if the state
@@ -376,6 +414,7 @@ private:
   bool eigenes_ein_, eigenes_aus_;
   FAEHIGKEITEN f_;
   bool kind_;
+  bool aktiv_ = false;
   BILDMALER maler_;
   TASTENDEKODER dekoder_;
   BILD letztes_{};
@@ -426,36 +465,4 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
   return t;
 }
 
-std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend) {
-  if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) return t->tasten_abgeben();
-  return {};
-}
 
-std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
-  std::string b(reinterpret_cast<const char*>(&u.bild), BILDGROESSE);
-  b += static_cast<char>(u.cursor_x);
-  b += static_cast<char>(u.cursor_y);
-  b += static_cast<char>(u.sichtbar);
-  std::size_t n = std::min<std::size_t>(u.tasten.size(), 255);
-  b += static_cast<char>(n);
-  b.append(u.tasten, 0, n);
-  return b;
-}
-
-bool UEBERGABE_LESEN(std::string_view b, BILDUEBERGABE& u) {
-  if (b.size() < static_cast<std::size_t>(UEBERGABEGROESSE)) return false;
-  std::memcpy(&u.bild, b.data(), BILDGROESSE);
-  u.cursor_x = static_cast<unsigned char>(b[BILDGROESSE]);
-  u.cursor_y = static_cast<unsigned char>(b[BILDGROESSE + 1]);
-  u.sichtbar = static_cast<unsigned char>(b[BILDGROESSE + 2]);
-  u.tasten.clear();
-  if (b.size() > static_cast<std::size_t>(UEBERGABEGROESSE)) {
-    std::size_t n = static_cast<unsigned char>(b[UEBERGABEGROESSE]);
-    u.tasten = std::string(b.substr(UEBERGABEGROESSE + 1, n));
-  }
-  return true;
-}
-
-std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN() {
-  return TERMINAL_OEFFNEN(nullptr, std::getenv(BILD_FD_VARIABLE) != nullptr);
-}
