@@ -179,6 +179,48 @@ TEST_F(Hauptmenue, KindprogrammErscheintUeberDemMenueUndGibtEsZurueck) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+// "z" and Esc typed in one go: the product program gets the Esc that was
+// still undecided when it started, and leaves at once.
+TEST_F(Hauptmenue, ZUndEscInEinemZugZurueckImMenue) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  Bild vorher = schnappschuss(s);
+  s.sende("z\x1b");
+  ASSERT_TRUE(s.warte_auf_ruhe(400)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  EXPECT_TRUE(gleich(vorher, schnappschuss(s))) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// Keys typed into a child just before it ends reach the menu: "x" ends the
+// child, the Down after it moves the menu bar.
+TEST_F(Hauptmenue, TastenAusDemKindErreichenDasMenue) {
+  pfade_anlegen();
+  fs::path bin = programme({"kalbedar"});
+  PTY_SITZUNG s({(bin / "hauptprg").string()}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  Bild vorher = schnappschuss(s);
+  s.sende(PTY_TASTE::RUNTER);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  Bild unten = schnappschuss(s);
+  s.sende(PTY_TASTE::HOCH);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("k");
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(std::string("x") + PTY_TASTE::RUNTER);
+  ASSERT_TRUE(s.warte_bis_weg("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_FALSE(gleich(vorher, schnappschuss(s))) << "the Down was lost";
+  EXPECT_TRUE(gleich(unten, schnappschuss(s))) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 TEST_F(Hauptmenue, EscBeendetUndStelltDasTerminalWiederHer) {
   pfade_anlegen();
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
