@@ -33,11 +33,16 @@ struct WIEDERHERSTELLUNG {
   int fd_ein = -1;
   int fd_aus = -1;
   struct termios original {};
+  struct termios roh {};
   char text[512];  // bytes that put the terminal back (SGR 0, cursor, rmkx, rmcup)
   std::size_t laenge = 0;
+  char start[256];  // bytes that take it again (smcup, smkx, meta)
+  std::size_t startlaenge = 0;
 };
 WIEDERHERSTELLUNG W;
 volatile sig_atomic_t terminal_aktiv = 0;  // our modes are in force
+volatile sig_atomic_t angehalten = 0;      // put back for a stop
+volatile sig_atomic_t neu_malen = 0;       // the screen's contents are lost
 int winch_rohr[2] = {-1, -1};              // self-pipe for SIGWINCH
 
 void alles_schreiben_roh(int fd, const char* p, std::size_t n) {
@@ -66,23 +71,52 @@ void roh_wiederherstellen() {
   errno = e;
 }
 
-void winch_signal(int) {
-  int e = errno;
+void wecken() {
   if (winch_rohr[1] >= 0) {
     char c = 'w';
     ssize_t r = ::write(winch_rohr[1], &c, 1);
     (void)r;
   }
+}
+
+// Stop and continue (async-signal-safe): the shell's modes for the stop,
+// ours again after it; the picture is painted anew by whoever owns the
+// screen (we, or the child that the signal module wakes).
+void anhalten_weiter(bool weiter, bool kind_laeuft) {
+  int e = errno;
+  if (!weiter) {
+    if (terminal_aktiv) {
+      roh_wiederherstellen();
+      angehalten = 1;
+    }
+  } else if (angehalten) {
+    angehalten = 0;
+    ::tcsetattr(W.fd_ein, TCSANOW, &W.roh);
+    alles_schreiben_roh(W.fd_aus, W.start, W.startlaenge);
+    terminal_aktiv = 1;
+    if (!kind_laeuft) {
+      neu_malen = 1;
+      wecken();
+    }
+  }
+  errno = e;
+}
+
+void winch_signal(int) {
+  int e = errno;
+  wecken();
   errno = e;
 }
 
 // The size check reads SIGWINCH through the self-pipe; the ending signals
-// restore the terminal through the signal module.
-void signale_einrichten() {
+// restore the terminal through the signal module, stop and continue too
+// (the top-level program only).
+void signale_einrichten(bool kind) {
   static bool eingerichtet = false;
   if (eingerichtet) return;
   eingerichtet = true;
   SIGNALE_EINRICHTEN(roh_wiederherstellen);
+  if (!kind) SIGNALE_ANHALTEN_EINRICHTEN(anhalten_weiter);
 
   struct sigaction sw {};
   sigemptyset(&sw.sa_mask);
@@ -220,7 +254,12 @@ public:
     roh_setzen();
     terminal_aktiv = 1;
     // The renderer clears the screen with its first picture.
-    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
+    std::string start = f_.smcup + f_.smkx + META_SICHERN_SETZEN;
+    if (start.size() <= sizeof W.start) {
+      std::memcpy(W.start, start.data(), start.size());
+      W.startlaenge = start.size();
+    }
+    schreiben(start);
     groesse_pruefen(true);
     return true;
   }
@@ -333,6 +372,7 @@ private:
 #ifdef VDSUSP
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
+    W.roh = t;
     ::tcsetattr(ein_, TCSANOW, &t);
   }
 
@@ -366,6 +406,13 @@ private:
     char b[64];
     while (winch_rohr[0] >= 0 && ::read(winch_rohr[0], b, sizeof b) > 0) signal = true;
     if (!signal && !erzwingen) return false;
+    // After a stop (ours) or on SIGWINCH from a parent that was stopped
+    // (a child's) the terminal's contents are lost: everything anew.
+    bool neu = false;
+    if (neu_malen || (signal && kind_)) {
+      neu_malen = 0;
+      loeschen_ = neu = true;
+    }
     struct winsize ws {};
     int spalten = SPALTEN, zeilen = ZEILEN;
     if (::ioctl(aus_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -373,7 +420,7 @@ private:
       zeilen = ws.ws_row;
     }
     bool geaendert = spalten != spalten_ || zeilen != zeilen_;
-    if (!geaendert && !erzwingen) return false;
+    if (!geaendert && !erzwingen) return neu;
     bool erster = spalten_ == 0;
     spalten_ = spalten;
     zeilen_ = zeilen;
@@ -460,7 +507,7 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
   FAEHIGKEITEN f = faehigkeiten_lesen(term, aus);
   auto t = std::make_unique<ECHTES_TERMINAL>(ein, aus, eigenes_ein, eigenes_aus, f, uebergabe, als_kind);
   if (term) t->dekoder().terminfo_laden(term);
-  signale_einrichten();
+  signale_einrichten(als_kind || uebergabe != nullptr);
   if (!t->einschalten()) return nullptr;
   return t;
 }

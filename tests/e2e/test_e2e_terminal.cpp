@@ -273,6 +273,47 @@ TEST_F(E2E, LaufzeitfehlerDesKindesBleibtSichtbar) {
   EXPECT_NE(s.ausgabe().rfind("Laufzeitfehler"), std::string::npos);
 }
 
+// SIGTSTP from outside: the shell's screen and modes while stopped; after
+// SIGCONT raw mode, the alternate screen and the picture again, painted by
+// the program that owns the screen (the child, when one runs).
+TEST_F(E2E, AnhaltenUndWeiter) {
+  for (bool mit_kind : {false, true}) {
+    SCOPED_TRACE(mit_kind ? "with a child" : "top-level only");
+    PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+    std::string titel = "[ Testkind 1 ]";
+    if (mit_kind) {
+      s.sende("k");
+      titel = "[ Testkind 2 ]";
+      ASSERT_TRUE(s.warte_auf_text(titel)) << s.bildschirm();
+    }
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    std::string vorher = s.bildschirm();
+    s.signal(SIGTSTP);
+    ASSERT_TRUE(s.warte_bis([&] { return s.angehalten(); }));
+    s.pumpen(50);
+    EXPECT_FALSE(s.alternativer_schirm());
+    EXPECT_TRUE(s.cursor_sichtbar());
+    EXPECT_TRUE(s.gekocht()) << "the shell gets its modes back";
+
+    s.bytes_nullen();
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.warte_bis([&] { return s.alternativer_schirm() && s.enthaelt(titel); }))
+        << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_FALSE(s.gekocht());
+    EXPECT_EQ(s.bildschirm(), vorher);
+    // Keys work (no echo, no line buffering).
+    s.sende("x");
+    if (mit_kind) {
+      ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+      s.sende("x");
+    }
+    EXPECT_EQ(s.warte_auf_ende(), 0);
+    EXPECT_TRUE(s.gekocht());
+  }
+}
+
 TEST_F(E2E, SigtermWaehrendEinKindLaeuftBeendetBeide) {
   PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();

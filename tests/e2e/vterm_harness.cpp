@@ -1,6 +1,10 @@
 // End-to-end harness: see vterm_harness.h.
 #include "vterm_harness.h"
 
+#include <termios.h>
+
+#include <fstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -386,4 +390,18 @@ TEMP_LAUFWERK::~TEMP_LAUFWERK() {
   if (pfad_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(pfad_, ec);
+}
+
+bool PTY_SITZUNG::gekocht() const {
+  struct termios t {};
+  if (::tcgetattr(master_, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+bool PTY_SITZUNG::angehalten() const {
+  std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+  std::string zeile;
+  std::getline(f, zeile);
+  std::size_t p = zeile.rfind(')');
+  return p != std::string::npos && p + 2 < zeile.size() && zeile[p + 2] == 'T';
 }
