@@ -81,7 +81,7 @@ char ascii_naeherung(char32_t u) {
       {U'◘', '#'}, {U'○', 'o'}, {U'◙', '#'}, {U'♂', 'o'}, {U'♀', 'o'}, {U'♪', 'd'}, {U'♫', 'd'},
       {U'☼', '*'}, {U'►', '>'}, {U'◄', '<'}, {U'↕', '|'}, {U'‼', '!'}, {U'¶', 'P'}, {U'§', 'S'},
       {U'▬', '-'}, {U'↨', '|'}, {U'↑', '^'}, {U'↓', 'v'}, {U'→', '>'}, {U'←', '<'}, {U'∟', 'L'},
-      {U'↔', '-'}, {U'▲', '^'}, {U'▼', 'v'}, {U'⌂', '^'},
+      {U'↔', '-'}, {U'▲', '^'}, {U'▼', 'v'}, {U'⌂', '^'}, {U'×', 'x'},
   };
   for (const auto& e : TABELLE)
     if (e.u == u) return e.a;
@@ -142,6 +142,32 @@ BILDMALER::BILDMALER(const MALFAEHIGKEITEN& f) : f_(f) {
     }
     g = std::string(1, ascii_naeherung(u));
   }
+}
+
+std::string BILDMALER::text(std::string_view utf8) const {
+  std::string aus;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    char32_t u = c;
+    int folge = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) u = U'?';
+    ++i;
+    if (folge > 0) u = c & (0x3F >> folge);
+    for (int k = 0; k < folge && i < utf8.size(); ++k, ++i)
+      u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = U' ';
+    if (f_.zeichensatz == ZEICHENSATZ::UTF8 || u < 0x7F) {
+      UTF8_ANHAENGEN(aus, u);
+      continue;
+    }
+    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
+    if (latin && u >= 0xA0 && u <= 0xFF && !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u)))
+      aus += static_cast<char>(u);
+    else
+      aus += ascii_naeherung(u);
+  }
+  return aus;
 }
 
 void BILDMALER::alles_neu() {

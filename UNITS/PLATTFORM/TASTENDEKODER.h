@@ -40,6 +40,14 @@ public:
   // setupterm/tigetstr and leaves the global terminfo state as it was.
   bool terminfo_laden(const char* term);
 
+  // A terminal that sends ISO-8859 bytes instead of UTF-8 (an 8-bit
+  // terminal): bytes 0xA0..0xFF are characters of ISO-8859-1 (latin9:
+  // ISO-8859-15) and decode to their code page 437 codes.
+  void acht_bit(bool an, bool latin9 = false) {
+    acht_bit_ = an;
+    latin9_ = latin9;
+  }
+
   // Bytes of one read, arriving at time jetzt_ms (any monotonic clock).
   void eingabe(std::string_view bytes, int64_t jetzt_ms);
   // Time has passed without further bytes: decide what is pending.
@@ -84,6 +92,7 @@ private:
   // used up (and keys were queued).
   ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
+  ERGEBNIS latin(std::size_t& verbraucht);
   void liefern(int taste);
 
   int64_t jetzt_ = 0;                 // time of the bytes being decoded
@@ -94,4 +103,5 @@ private:
   bool cr_zuletzt_ = false;
   std::deque<unsigned char> codes_;
   std::vector<std::pair<std::string, int>> sequenzen_;  // terminfo strings
+  bool acht_bit_ = false, latin9_ = false;
 };

@@ -16,6 +16,10 @@
 #include <ctime>
 #include <string>
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include "EINSTELLUNGEN.h"
 #include "SIGNALE.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
@@ -197,10 +201,6 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 
 // ---------------------------------------------------------------- backend ----
 
-// Short lines, each at its own row: a terminal that is too narrow must not
-// wrap the notice itself.
-constexpr const char* HINWEIS_ZEILE1 = "Das Terminal ist zu klein:";
-constexpr const char* HINWEIS_ZEILE2 = "mindestens 80 \xc3\x97 25 Zeichen sind n\xc3\xb6tig";
 
 // xterm's "meta sends escape": saved, set, and the saved state restored, so
 // that Alt+key arrives as Esc + key and a user's own setting survives.
@@ -232,6 +232,26 @@ public:
 
   TASTENDEKODER& dekoder() { return dekoder_; }
 
+  // The output encoding (before the first picture); fragen: ask the
+  // terminal when it is switched on.
+  void zeichensatz_setzen(ZEICHENSATZ z, bool fragen = false) {
+    fragen_ = fragen;
+    f_.mal.zeichensatz = z;
+    BILDMALER neu(f_.mal);
+    if (maler_.gezeigt_gueltig()) neu.bekannt(maler_.gezeigt(), maler_.cursor_x(), maler_.cursor_y(), maler_.sichtbar());
+    maler_ = neu;
+    dekoder_.acht_bit(z != ZEICHENSATZ::UTF8, z == ZEICHENSATZ::LATIN9);
+    // Children take the same decision without asking again.
+    const char* namen[] = {"utf8", "latin1", "latin9", "ascii"};
+    ::setenv("KOSTILO_ZEICHENSATZ", namen[static_cast<int>(z)], 1);
+    // The restore leaves the alternate character set too.
+    if (z != ZEICHENSATZ::UTF8 && !f_.mal.rmacs.empty() &&
+        W.laenge + f_.mal.rmacs.size() <= sizeof W.text && terminal_aktiv) {
+      std::memcpy(W.text + W.laenge, f_.mal.rmacs.data(), f_.mal.rmacs.size());
+      W.laenge += f_.mal.rmacs.size();
+    }
+  }
+
   // Raw mode and the start sequences (the top-level program only).
   bool einschalten() {
     struct termios t;
@@ -260,23 +280,70 @@ public:
       W.startlaenge = start.size();
     }
     schreiben(start);
+    if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;
   }
 
+  // The locale said nothing: ask the terminal how wide one two-byte UTF-8
+  // character is (on the alternate screen, which the first picture clears).
+  void zeichensatz_erfragen() {
+    schreiben("\r\xc3\xa4\x1b[6n");
+    std::string gelesen;
+    int64_t ende = jetzt_ms() + 200;
+    for (;;) {
+      std::string probe = gelesen;
+      if (ZEICHENSATZ_AUS_ANTWORT(probe) != ZEICHENSATZ::UTF8 || probe.size() != gelesen.size()) break;
+      int rest = static_cast<int>(ende - jetzt_ms());
+      if (rest <= 0) break;
+      struct pollfd pf = {ein_, POLLIN, 0};
+      if (::poll(&pf, 1, rest) <= 0) continue;
+      char puffer[256];
+      ssize_t n = ::read(ein_, puffer, sizeof puffer);
+      if (n > 0) gelesen.append(puffer, static_cast<std::size_t>(n));
+      else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+    }
+    ZEICHENSATZ z = ZEICHENSATZ_AUS_ANTWORT(gelesen);
+    zeichensatz_setzen(z);
+    if (!gelesen.empty()) dekoder_.eingabe(gelesen, jetzt_ms());
+  }
+
   void zeigen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) override {
-    letztes_ = bild;
-    lx_ = cursor_x;
-    ly_ = cursor_y;
-    ls_ = cursor_sichtbar;
-    hat_letztes_ = true;
+    merken(bild, cursor_x, cursor_y, cursor_sichtbar);
+    groesse_pruefen(false);
+    // Keys already waiting are handled first: a burst of keys gives one
+    // frame, drawn when the program would wait.
+    if (eingabe_wartet()) {
+      zu_zeigen_ = true;
+      return;
+    }
+    ausgeben();
+  }
+
+  void zwischendurch_zeigen(const BILD& bild, int cursor_x, int cursor_y,
+                            bool cursor_sichtbar) override {
+    merken(bild, cursor_x, cursor_y, cursor_sichtbar);
     groesse_pruefen(false);
     ausgeben();
   }
 
   unsigned char taste() override {
     for (;;) {
-      if (!zu_klein_ && dekoder_.bereit()) return dekoder_.holen();
+      if (!zu_klein_ && dekoder_.bereit()) {
+        unsigned char c = dekoder_.holen();
+        if (scan_folgt_) {
+          scan_folgt_ = false;
+          return c;
+        }
+        if (c == 0) {
+          scan_folgt_ = true;
+          return c;
+        }
+        if (c != STRG_L) return c;
+        neu_zeichnen();
+        continue;
+      }
+      if (zu_zeigen_) ausgeben();
       struct pollfd pf[2] = {{ein_, POLLIN, 0}, {winch_rohr[0], POLLIN, 0}};
       int frist = dekoder_.frist_ms(jetzt_ms());
       int r = ::poll(pf, 2, frist);
@@ -295,10 +362,18 @@ public:
     struct pollfd pf = {ein_, POLLIN, 0};
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
-    return !zu_klein_ && dekoder_.bereit();
+    // Ctrl+L is ours: it repaints and is no key of the program's.
+    while (!scan_folgt_ && dekoder_.bereit() && dekoder_.naechster() == STRG_L) {
+      dekoder_.holen();
+      neu_zeichnen();
+    }
+    bool bereit = !zu_klein_ && dekoder_.bereit();
+    if (!bereit && zu_zeigen_) ausgeben();
+    return bereit;
   }
 
   void warten(int ms) override {
+    if (zu_zeigen_) ausgeben();
     if (ms <= 0) return;
     struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
@@ -356,6 +431,31 @@ public:
   void wiederherstellen() override { roh_wiederherstellen(); }
 
 private:
+  static constexpr unsigned char STRG_L = 0x0C;
+
+  void merken(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
+    letztes_ = bild;
+    lx_ = cursor_x;
+    ly_ = cursor_y;
+    ls_ = cursor_sichtbar;
+    hat_letztes_ = true;
+  }
+
+  // A key decoded or bytes to read.
+  bool eingabe_wartet() {
+    if (dekoder_.bereit()) return true;
+    struct pollfd pf = {ein_, POLLIN, 0};
+    return ::poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);
+  }
+
+  // Ctrl+L: the whole screen anew (the terminal's contents may be spoiled
+  // by another program's output).
+  void neu_zeichnen() {
+    loeschen_ = true;
+    hinweis_gezeigt_ = false;
+    if (hat_letztes_ || zu_klein_) ausgeben();
+  }
+
   void roh_setzen() {
     struct termios t = W.original;
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -435,15 +535,19 @@ private:
   }
 
   void ausgeben() {
+    zu_zeigen_ = false;
     std::string aus;
     if (zu_klein_) {
       if (hinweis_gezeigt_) return;
       aus = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-      aus += HINWEIS_ZEILE1;
-      aus += "\x1b[2;1H";
-      aus += HINWEIS_ZEILE2;
-      aus += "\x1b[3;1H(jetzt " + std::to_string(spalten_) + " \xc3\x97 " +
-             std::to_string(zeilen_) + ").";
+      if (maler_.acs_moeglich()) aus += f_.mal.rmacs;
+      int zeile = 1;
+      for (const auto& z : HINWEIS_UMBRECHEN(hinweis_text(), spalten_)) {
+        if (zeile > zeilen_) break;
+        if (zeile > 1) aus += "\x1b[" + std::to_string(zeile) + "H";
+        aus += maler_.text(z);
+        ++zeile;
+      }
       hinweis_gezeigt_ = true;
       maler_.alles_neu();
       schreiben(aus);
@@ -457,17 +561,28 @@ private:
     schreiben(aus);
   }
 
+  std::string hinweis_text() const {
+    // One paragraph per line where the width allows; "80 × 25" and the
+    // size in brackets are never broken (non-breaking spaces).
+    return "Das Terminal ist zu klein:\nmindestens 80\xc2\xa0\xc3\x97\xc2\xa0"
+           "25 Zeichen sind n\xc3\xb6tig\n(jetzt\xc2\xa0" +
+           std::to_string(spalten_) + "\xc2\xa0\xc3\x97\xc2\xa0" + std::to_string(zeilen_) + ").";
+  }
+
   int ein_, aus_;
   bool eigenes_ein_, eigenes_aus_;
   FAEHIGKEITEN f_;
   bool kind_;
   bool aktiv_ = false;
+  bool fragen_ = false;
   BILDMALER maler_;
   TASTENDEKODER dekoder_;
   BILD letztes_{};
   int lx_ = 1, ly_ = 1;
   bool ls_ = true;
   bool hat_letztes_ = false;
+  bool zu_zeigen_ = false;  // a picture waits for the keys ahead of it
+  bool scan_folgt_ = false;  // the next code is the scan code of an extended key
   int spalten_ = 0, zeilen_ = 0;
   bool zu_klein_ = false;
   bool hinweis_gezeigt_ = false;
@@ -507,9 +622,121 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
   FAEHIGKEITEN f = faehigkeiten_lesen(term, aus);
   auto t = std::make_unique<ECHTES_TERMINAL>(ein, aus, eigenes_ein, eigenes_aus, f, uebergabe, als_kind);
   if (term) t->dekoder().terminfo_laden(term);
-  signale_einrichten(als_kind || uebergabe != nullptr);
+  bool kind = als_kind || uebergabe != nullptr;
+  bool kein_urteil = false;
+  ZEICHENSATZ z = ZEICHENSATZ_BESTIMMEN(kein_urteil);
+  // Only the top-level program asks the terminal; a child is told.
+  t->zeichensatz_setzen(z, kein_urteil && !kind);
+  signale_einrichten(kind);
   if (!t->einschalten()) return nullptr;
   return t;
+}
+
+std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite) {
+  if (breite < 1) breite = 1;
+  const std::string_view NBSP = "\xc2\xa0";
+  auto zeichen = [](std::string_view w) {
+    int n = 0;
+    for (unsigned char c : w)
+      if ((c & 0xC0) != 0x80) ++n;
+    return n;
+  };
+  // The first `n` characters of w.
+  auto anfang = [](std::string_view w, int n) {
+    std::size_t i = 0;
+    for (int k = 0; k < n && i < w.size(); ++k) {
+      ++i;
+      while (i < w.size() && (static_cast<unsigned char>(w[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+  };
+  std::vector<std::string> zeilen;
+  std::string zeile;
+  int laenge = 0;
+  auto zeile_fertig = [&] {
+    if (laenge == 0) return;
+    // Non-breaking spaces are blanks on the screen.
+    for (std::size_t p; (p = zeile.find(NBSP)) != std::string::npos;) zeile.replace(p, 2, " ");
+    zeilen.push_back(zeile);
+    zeile.clear();
+    laenge = 0;
+  };
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (utf8[i] == '\n') {
+      zeile_fertig();
+      ++i;
+      continue;
+    }
+    if (utf8[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < utf8.size() && utf8[j] != ' ' && utf8[j] != '\n') ++j;
+    std::string_view wort = utf8.substr(i, j - i);
+    i = j;
+    int n = zeichen(wort);
+    if (laenge > 0 && laenge + 1 + n > breite) zeile_fertig();
+    if (laenge > 0) {
+      zeile += ' ';
+      ++laenge;
+    }
+    if (n > breite) {
+      wort = wort.substr(0, anfang(wort, breite));
+      n = breite;
+    }
+    zeile += wort;
+    laenge += n;
+  }
+  zeile_fertig();
+  return zeilen;
+}
+
+ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil) {
+  kein_urteil = false;
+  std::string wahl = EINSTELLUNG("KOSTILO_ZEICHENSATZ", "zeichensatz", "");
+  for (auto& c : wahl)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (wahl == "utf8" || wahl == "utf-8") return ZEICHENSATZ::UTF8;
+  if (wahl == "latin1") return ZEICHENSATZ::LATIN1;
+  if (wahl == "latin9") return ZEICHENSATZ::LATIN9;
+  if (wahl == "ascii") return ZEICHENSATZ::ASCII;
+  // The locale's character set, LC_CTYPE only (LC_NUMERIC would give
+  // strtod and printf a decimal comma); the program's own locale stays.
+  std::string alt;
+  if (const char* a = ::setlocale(LC_CTYPE, nullptr)) alt = a;
+  std::string satz;
+  if (::setlocale(LC_CTYPE, "")) {
+    if (const char* c = ::nl_langinfo(CODESET)) satz = c;
+  }
+  ::setlocale(LC_CTYPE, alt.empty() ? "C" : alt.c_str());
+  for (auto& c : satz)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (satz == "UTF-8" || satz == "UTF8") return ZEICHENSATZ::UTF8;
+  if (satz == "ISO-8859-1") return ZEICHENSATZ::LATIN1;
+  if (satz == "ISO-8859-15") return ZEICHENSATZ::LATIN9;
+  if (satz.empty() || satz == "ANSI_X3.4-1968" || satz == "ASCII" || satz == "US-ASCII") {
+    kein_urteil = true;  // C/POSIX: ask the terminal
+    return ZEICHENSATZ::UTF8;
+  }
+  return ZEICHENSATZ::ASCII;
+}
+
+ZEICHENSATZ ZEICHENSATZ_AUS_ANTWORT(std::string& b) {
+  // ESC [ row ; column R
+  for (std::size_t p = b.find("\x1b["); p != std::string::npos; p = b.find("\x1b[", p + 1)) {
+    std::size_t i = p + 2, z = i;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+    if (i == z || i >= b.size() || b[i] != ';') continue;
+    std::size_t s = ++i;
+    int spalte = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9' && spalte < 1000) spalte = spalte * 10 + (b[i++] - '0');
+    if (i == s || i >= b.size() || b[i] != 'R') continue;
+    b.erase(p, i + 1 - p);
+    return spalte == 3 ? ZEICHENSATZ::ASCII : ZEICHENSATZ::UTF8;
+  }
+  return ZEICHENSATZ::UTF8;
 }
 
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "KIND.h"
 #include "PLATTFORM.h"
@@ -73,6 +74,10 @@ public:
   // in the 8-bit modes acs() tells whether it is a line-drawing character.
   const std::string& glyphe(unsigned char c) const { return glyphen_[c]; }
   bool acs(unsigned char c) const { return acs_[c]; }
+  bool acs_moeglich() const { return f_.zeichensatz != ZEICHENSATZ::UTF8 && !f_.rmacs.empty(); }
+  // UTF-8 text (a notice written outside the picture) in the terminal's
+  // encoding, one byte or character per cell, controls as blanks.
+  std::string text(std::string_view utf8) const;
 
 private:
   void sgr(std::string& aus, unsigned char attribut);
@@ -92,6 +97,23 @@ private:
   int sichtbar_ = -1;              // cursor visibility on the terminal, -1 unknown
   int acs_an_ = -1;                // alternate character set in force, -1 unknown
 };
+
+// The words of a notice in lines of at most `breite` characters, so that a
+// terminal of any width shows it without wrapping: '\n' starts a new line,
+// a non-breaking space (U+00A0) joins words and is shown as a blank, a word
+// longer than the line is cut.
+std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite);
+
+// The output encoding: KOSTILO_ZEICHENSATZ or `zeichensatz =` (utf8, latin1,
+// ascii) if set, else from the locale's character set (LC_CTYPE only).
+// kein_urteil: the locale is C/POSIX, which says nothing about the terminal
+// (it is asked then, see ZEICHENSATZ_AUS_ANTWORT).
+ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil);
+// From the reply to a cursor-position request sent after a carriage return
+// and one two-byte UTF-8 character: column 2 is a UTF-8 terminal, column 3
+// an 8-bit one (ASCII then); no reply keeps UTF-8.  The reply is taken out
+// of `bytes` (keys typed meanwhile stay).
+ZEICHENSATZ ZEICHENSATZ_AUS_ANTWORT(std::string& bytes);
 
 // Open the real terminal.  The top-level program sets raw mode, the
 // alternate screen, keypad-transmit and xterm's "meta sends escape" (each

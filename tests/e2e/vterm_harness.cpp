@@ -101,7 +101,7 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
                          OPTIONEN optionen)
     : spalten_(optionen.spalten), zeilen_(optionen.zeilen) {
   vt_ = vterm_new(zeilen_, spalten_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, optionen.utf8 ? 1 : 0);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &RUECKRUFE, this);
   vterm_screen_enable_altscreen(screen_, 1);

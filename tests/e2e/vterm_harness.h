@@ -76,6 +76,7 @@ using PTY_UMGEBUNG = std::map<std::string, std::optional<std::string>>;
 struct PTY_OPTIONEN {
   int spalten = 80;
   int zeilen = 25;
+  bool utf8 = true;  // false: an 8-bit terminal (ISO-8859-1, DEC line drawing)
 };
 
 class PTY_SITZUNG {
