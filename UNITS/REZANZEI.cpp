@@ -11,6 +11,7 @@
 #include "LISTE.h"
 #include "RECHNER.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
@@ -152,6 +153,34 @@ void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
     }
     if (kopf.EIGNUNG[k] < mindest) kopf.EIGNUNG[k] = mindest;
   }
+}
+
+void REZEPT_BEWERTEN(LIESTE& kopf, ZU& zeile, const TYPE_TABELLE& produkt) {
+  zeile.TEXT = produkt.TEXT.S();
+  EIGNUNG_ANHEBEN(kopf, produkt.TEIL);
+  zeile.GESK = static_cast<int32_t>(static_cast<long>(zeile.MENGE) * KCAL_WERT(produkt) / 100);
+  if (zeile.MENGE == 0) {
+    zeile.TEXT = LEER;
+    zeile.GESK = 0;
+  }
+}
+
+int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) {
+  for (unsigned char& e : satz.LISTE.EIGNUNG) e = CODE_NEUTRAL;
+  for (int i = 0; i < ZUTATENZEILEN; ++i) {
+    ZU& z = satz.ZUTATEN[i];
+    if (z.TEXT == LEER) {
+      z.MENGE = 0;
+      z.GESK = 0;
+      continue;
+    }
+    const TYPE_TABELLE* produkt = nullptr;
+    for (int k = 0; k < anzahl && produkt == nullptr; ++k)
+      if (!IST_LEER(produkte[k]) && produkte[k].TEXT.S() == z.TEXT.S()) produkt = &produkte[k];
+    if (produkt == nullptr) return i + 1;
+    REZEPT_BEWERTEN(satz.LISTE, z, *produkt);
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------- index ----
@@ -325,6 +354,7 @@ bool DATEI_HOLEN(std::string& inhalt) {
 }
 
 void DATEI_ABLEGEN(const std::string& inhalt) {
+  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
   int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size());
   if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
 }
@@ -649,8 +679,12 @@ void SUCH() {
   bool gefunden = false;
   for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
     if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
-      ANFANG = AKTUELL = slot + 1;
-      POSY = 1;
+      // The found entry goes to the top row, unless that would scroll the
+      // list past its last entry: then the last page is shown with the
+      // bar on it.
+      AKTUELL = slot + 1;
+      ANFANG = MAXVAR - 6 < AKTUELL ? (MAXVAR - 6 > 1 ? MAXVAR - 6 : 1) : AKTUELL;
+      POSY = AKTUELL - ANFANG + 1;
       gefunden = true;
       break;
     }
