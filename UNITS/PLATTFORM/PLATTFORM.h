@@ -152,6 +152,11 @@ public:
   virtual void wiederherstellen() {}
 };
 
+// Show the picture now, even with keys waiting: before an operation that
+// may block (a printer write, a save); long output calls it by itself every
+// 50 ms.  Sends nothing when the picture has not changed.
+void BILD_ZEIGEN_VOR_BLOCKIEREN();
+
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
 void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend);
