@@ -73,6 +73,8 @@ paket_bauen() {
   local ordner="$1"
   local tripel cppflags cxxflags ldflags
   tripel=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  # Alle Härtungen (auch sofortiges Binden, -z now).
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cppflags=$(dpkg-buildflags --get CPPFLAGS)
   cxxflags=$(dpkg-buildflags --get CXXFLAGS)
   ldflags=$(dpkg-buildflags --get LDFLAGS)
