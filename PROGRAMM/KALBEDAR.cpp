@@ -13,6 +13,7 @@
 #include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "SONDERTASTEN.h"
@@ -340,26 +341,18 @@ int KALBEDAR_LAUF() {
 
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
   LOESCHE_FENSTER();
+  // Up and Down choose a row of the mask, Enter or a typed character
+  // starts its entry (the character is its first), Esc ends.
+  const MENUE maske{MENUEART::MASKE, nullptr, 7, 2, nullptr, nullptr, [](int zeile) {
+                      POSY = static_cast<unsigned char>(zeile);
+                      MASKE_ZEICHNEN();
+                    }};
   for (;;) {
-    MASKE_ZEICHNEN();
-    CURSOROFF();
-    CH = TASTE_LESEN();
-    if (CH == 0) {
-      switch (unsigned char scan = TASTE_LESEN()) {
-        case TASTE::HOCH:
-          POSY = POSY > 2 ? POSY - 1 : 8;
-          break;
-        case TASTE::RUNTER:
-          POSY = POSY < 8 ? POSY + 1 : 2;
-          break;
-        default:
-          SONDERTASTE(scan, HANDBUCHAUSWAHL);
-          break;
-      }
-      continue;
-    }
+    int zeile = POSY;
+    CH = MENUE_WAHL(maske, zeile, HANDBUCHAUSWAHL);
+    POSY = static_cast<unsigned char>(zeile);
     if (CH == TASTE::ESC) break;
-    if (CH == TASTE::ENTER || CH >= 32) ZEILE_AUSFUEHREN();
+    ZEILE_AUSFUEHREN();
   }
   CURSORON();
   FENSTERZU();

@@ -9,6 +9,7 @@
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"

@@ -9,6 +9,7 @@
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LISTE.h"
+#include "MENUE.h"
 #include "RECHNER.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
