@@ -9,8 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev)
-TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev)
+BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev
+  libcairo2-dev fonts-dejavu-core)
+TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
+  poppler-utils cups cups-client cups-bsd)
 
 pakete_installieren() {
   local fehlend=()

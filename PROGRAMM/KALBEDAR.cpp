@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -273,23 +274,27 @@ void DRUCKEN() {
       zeilen.push_back(ZEILENTEXT(24));
     }
   }
+  AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
   for (const std::string& zeile : zeilen) {
     DRUCKE_ZEILE(zeile);
     if (DRUCKER_FEHLER() != 0) {
+      AUSDRUCK_ABBRECHEN();
       DRUCKERFEHLER_ZEIGEN();
       return;
     }
   }
-  // CR, form feed and CR LF in one write: with a print spooler the form feed
-  // closes the job, and the line end belongs to it.
-  DRUCKE("\r\f\r\n");
-  if (DRUCKER_FEHLER() != 0) {
+  // The page end, then the end of the printout: only now does a PDF or a
+  // spooler job exist, and only its success counts as printed.
+  DRUCKE_SEITENENDE();
+  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) {
+    AUSDRUCK_ABBRECHEN();
     DRUCKERFEHLER_ZEIGEN();
     return;
   }
   // Done: an earlier printer message no longer holds.
   GEHEZU(1, 1);
   LOESCHE_ZEILENREST();
+  AUSDRUCK_ZIEL_ZEIGEN();
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key

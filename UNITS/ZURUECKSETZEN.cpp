@@ -1,6 +1,7 @@
 // The reset of every module's state.
 #include "ZURUECKSETZEN.h"
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "LEBMIT1.h"
@@ -16,5 +17,6 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  AUSDRUCK_START();
   return konsole;
 }

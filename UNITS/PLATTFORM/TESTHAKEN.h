@@ -72,8 +72,9 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // flag makes every write fail.
 void DRUCKER_TESTPUFFER(std::string* puffer);
 void DRUCKER_STOERUNG(bool gestoert);
-// Choose a setting as KOSTILO_DRUCKER would (closes what is open).
-void DRUCKER_EINSTELLEN(std::string_view einstellung);
+// Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
+// empty setting goes back to the user's.
+void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");
 
 // ------------------------------------------------------------ reset all ----
 
