@@ -178,8 +178,10 @@ int ZUTATPRG_LAUF() {
   if (CH == TASTE::ENTER) {
     if (POSY2 == 2) {
       OPEN_ZUTATEN();
-      EINGEBEN(ANZAHL_DER_EINTRAEGE);
-      CLOSE_ZUTATEN();
+      // Too little space to save, and the work kept: back to the form.
+      do {
+        EINGEBEN(ANZAHL_DER_EINTRAEGE);
+      } while (!CLOSE_ZUTATEN());
     } else {
       FILTERDRUCK(POSY2);
     }

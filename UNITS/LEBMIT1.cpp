@@ -7,6 +7,8 @@
 
 #include "LEBMIT1_INTERN.h"
 #include "SP.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "WINDOWS.h"
 
 TABELLENARRAY ZUTATENTABELLE = {};
@@ -19,6 +21,9 @@ int ANZAHL = 0;
 }
 
 namespace {
+
+// The product file's lock, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
+DATEISPERRE ZUTATENSPERRE;
 
 // HEAPTOP: the records of one opening, released all at once.
 std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
@@ -111,6 +116,15 @@ long TEXT_ZAHL(std::string_view text) {
 
 long KCAL_WERT(const TYPE_TABELLE& satz) { return TEXT_ZAHL(satz.KCAL.S()); }
 
+bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
+                         std::string_view text) {
+  const std::size_t platz = kapazitaet > 0 ? static_cast<std::size_t>(kapazitaet) : 0;
+  const std::size_t n = text.size() < platz ? text.size() : platz;
+  for (std::size_t i = 0; i < platz; ++i) zeichen[i] = i < n ? text[i] : '\0';
+  laenge = static_cast<unsigned char>(n);
+  return n == text.size();
+}
+
 std::string RECHTSBUENDIG(std::string_view text, int breite) {
   std::string s;
   if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
@@ -158,12 +172,14 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
+  ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
   MAXTEST = 0;
   ANZAHL_DER_EINTRAEGE = -1;
   LEBMIT1::ANZAHL = 0;
   GEFUNDEN = false;
+  PRODUKT_GEWAEHLT = false;
 }
 
 // ------------------------------------------------------------ OPEN_ZUTATEN --
@@ -174,6 +190,12 @@ void OPEN_ZUTATEN() {
     DREIMAL_PIEPEN();
     CURSORON();
     return;
+  }
+  // Another program working on the same products: wait until it is done
+  // (Esc ends the program as on Esc in the missing-file dialog).
+  if (!DATEI_SPERREN(PFAD(), ZUTATENSPERRE)) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
   }
   GEOEFFNET = 2;
   INFOFENSTER(18);
@@ -272,25 +294,12 @@ void OPEN_ZUTATEN() {
 
 // ----------------------------------------------------------- CLOSE_ZUTATEN --
 
-void CLOSE_ZUTATEN() {
+bool CLOSE_ZUTATEN() {
   if (GEOEFFNET == 1) {
     DREIMAL_PIEPEN();
     CURSORON();
-    return;
+    return true;
   }
-  FREI = LAUFWERK_FREI(PFAD());
-  if (FREI < 4096) {
-    INFOFENSTER(19);
-    SCHREIBEZEILE();
-    SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
-    SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-    SCHREIBEZEILE("  Taste drücken..."_cp);
-    AUF_TASTE_WARTEN();
-    FENSTERZU();
-    return;
-  }
-  GEOEFFNET = 1;
-
   if (VERAENDERT) {
     INFOFENSTER(19);
     SCHREIBEZEILE();
@@ -323,12 +332,20 @@ void CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    int fehler = DATEI_SICHER_SCHREIBEN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
-    if (fehler != 0) LAUFZEITFEHLER(fehler, PFAD());
-    WARTE(2000);
+    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    if (stand == SPEICHERSTAND::ZURUECK) {
+      // Too little space, and the user keeps the work: the table stays open
+      // (and locked) for the next try.
+      FENSTERZU();
+      return false;
+    }
+    if (stand == SPEICHERSTAND::GESPEICHERT) WARTE(2000);
     FENSTERZU();
   }
+  GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
+  ZUTATENSPERRE.FREIGEBEN();
+  return true;
 }
 
 // -------------------------------------------------------------------- SORT --

@@ -39,6 +39,17 @@ struct KURZSTRING {
   }
   bool operator==(std::string_view s) const { return std::string_view(ZEICHEN, LAENGE > N ? N : LAENGE) == s; }
 };
+// Writes text into a string field of the given capacity as the data files
+// carry it: the length byte, at most kapazitaet characters, and zero bytes in
+// every place behind the length.  False when the text was longer than the
+// field (it is then cut to the capacity).
+bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
+                         std::string_view text);
+template <int N>
+bool STRING_NULLGEFUELLT(KURZSTRING<N>& feld, std::string_view text) {
+  return STRING_NULLGEFUELLT(feld.LAENGE, feld.ZEICHEN, N, text);
+}
+
 using STRING_40 = KURZSTRING<40>;
 using STRING_3 = KURZSTRING<3>;
 using STRING_4 = KURZSTRING<4>;
@@ -83,9 +94,13 @@ void LEBMIT1_ZUSTAND_START();
 // Allocates the table and loads the product file (notices, missing-file
 // dialog, too-many-records stop); on return the table is open.
 void OPEN_ZUTATEN();
-// Writes the table back, sorted, if it was changed, and frees it; refuses
-// (with a notice, table stays open) when the drive has less than 4096 bytes.
-void CLOSE_ZUTATEN();
+// Writes the table back, sorted, if it was changed, frees it and gives up
+// the product file's lock (taken by OPEN_ZUTATEN).  When the drive has too
+// little space for the new file, the user is asked whether to discard the
+// changes: on J the table is freed unsaved, on N or Esc the result is false
+// and the table stays open, so that the caller can return to its screen and
+// close again later.  True once the table is closed.
+bool CLOSE_ZUTATEN();
 // Quicksort of slots L..R by name (plain code page 437 bytes); sets VERAENDERT.
 void SORT(int L, int R);
 // Finds a product by a part of its name and returns its slot, or ALT when

@@ -1,8 +1,10 @@
 // Product table: record layout, loading, saving, sorting and collation.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TESTHAKEN.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -209,38 +211,91 @@ TEST_F(Lebmit1Datei, TooLittleMemoryEndsTheProgram) {
   EXPECT_TRUE(GEZEIGT("Speicher zu klein für diese Option"));
 }
 
-TEST_F(Lebmit1Datei, FullDiskRefusesToSaveAndKeepsTheTable) {
+// Too little space, found by the check beforehand or reported by the write,
+// fsync or rename of the safe write: the question; N or Esc keeps the table
+// open with the work, and the next close saves once there is room again.
+struct PLATZFALL {
+  const char* name;
+  int64_t frei;  // forced free space, -2 = real
+  long aufruf;   // the write-related call that fails with fehler (0 = none)
+  int fehler;
+};
+
+TEST_F(Lebmit1Datei, TooLittleSpaceAsksAndKeepsTheWorkUntilThereIsRoom) {
+  const PLATZFALL faelle[] = {
+      {"below 4096 bytes", 4095, 0, 0},        {"below the new file's size", 5000, 0, 0},
+      {"ENOSPC from write", -2, 1, ENOSPC},     {"ENOSPC from fsync", -2, 2, ENOSPC},
+      {"ENOSPC from rename", -2, 3, ENOSPC},    {"EDQUOT from write", -2, 1, EDQUOT},
+  };
+  std::vector<TYPE_TABELLE> viele;
+  for (int i = 0; i < 100; ++i) viele.push_back(PRODUKT("APFEL " + std::to_string(100 + i)));
+  for (const auto& f : faelle) {
+    for (unsigned char nein : {static_cast<unsigned char>('n'), TASTE::ESC}) {
+      SCOPED_TRACE(std::string(f.name) + (nein == 'n' ? ", N" : ", Esc"));
+      DATEI_SCHREIBEN(viele);
+      std::string vorher = DATEI_ROH();
+      OPEN_ZUTATEN();
+      SLOT(100) = PRODUKT("BIRNE");
+      VERAENDERT = true;
+      FREIER_PLATZ_ERZWINGEN(f.frei);
+      SYSTEMAUFRUF_STOEREN(f.aufruf, f.fehler);
+      TASTEN->taste('x').taste(nein);  // other keys do not answer
+      EXPECT_FALSE(CLOSE_ZUTATEN());
+      EXPECT_TRUE(TASTEN->tasten.empty());
+      EXPECT_EQ(GEOEFFNET, 2) << "the table stays open";
+      EXPECT_EQ(DATEI_ROH(), vorher);
+      bool gefunden = false;
+      for (int i = 0; i <= MAXTEST; ++i) gefunden |= NAME(i) == "BIRNE";
+      EXPECT_TRUE(gefunden) << "the new product is kept";
+      for (const auto& e : std::filesystem::directory_iterator(LAUFWERK))
+        EXPECT_EQ(e.path().filename().string().find(".neu"), std::string::npos);
+
+      FREIER_PLATZ_ERZWINGEN(-2);
+      SYSTEMAUFRUF_STOEREN(0, 0);
+      EXPECT_TRUE(CLOSE_ZUTATEN());
+      EXPECT_EQ(GEOEFFNET, 1);
+      EXPECT_EQ(NAMEN_IN_DATEI().size(), 101u);
+      EXPECT_EQ(NAMEN_IN_DATEI().back(), "BIRNE");
+    }
+  }
+}
+
+TEST_F(Lebmit1Datei, TooLittleSpaceMessageAndJDiscards) {
   DATEI_SCHREIBEN({PRODUKT("APFEL")});
   std::string vorher = DATEI_ROH();
   OPEN_ZUTATEN();
   SLOT(1) = PRODUKT("BIRNE");
   VERAENDERT = true;
-  FREIER_PLATZ_ERZWINGEN(4095);
-  TASTEN->taste('y');  // looked at, not taken
-  CLOSE_ZUTATEN();
-  EXPECT_EQ(GEOEFFNET, 2);
-  EXPECT_EQ(TASTEN->tasten.size(), 1u);
-  TASTEN->tasten.clear();
+  SYSTEMAUFRUF_STOEREN(1, ENOSPC);
+  std::string frage;
+  TASTEN->leer = [&] {
+    for (int y = 11; y <= 18; ++y) frage += ZEILE_GEKUERZT(y) + "\n";
+    TASTEN->taste('J');
+  };
+  EXPECT_TRUE(CLOSE_ZUTATEN());
+  for (const char* zeile : {"║  Die Speicherplatz des Laufwerkes reicht nicht aus,",
+                            "║  um die Änderungen/Ergänzungen zu speichern.",
+                            "║  Änderungen verwerfen? (J/N)"})
+    EXPECT_NE(frage.find(zeile), std::string::npos) << frage;
+  EXPECT_EQ(GEOEFFNET, 1);
   EXPECT_EQ(DATEI_ROH(), vorher);
-  EXPECT_EQ(NAME(1), "BIRNE");
-  FREIER_PLATZ_ERZWINGEN(4096);
-  CLOSE_ZUTATEN();
-  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE"}));
 }
 
-TEST_F(Lebmit1Datei, CrashWhileSavingLeavesTheOldFile) {
+// Any other write error is no lack of space: the run-time error report, and
+// the old file stays.
+TEST_F(Lebmit1Datei, OtherWriteErrorEndsWithTheReportAndLeavesTheOldFile) {
   DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("BIRNE")});
   std::string vorher = DATEI_ROH();
   OPEN_ZUTATEN();
   SLOT(0) = PRODUKT("ZITRONE");
   SLOT(2) = PRODUKT("MELONE");
   VERAENDERT = true;
-  SICHER_SCHREIBEN_ABBRECHEN_NACH(70);  // dies after one and a bit records
+  SYSTEMAUFRUF_STOEREN(2, EIO);  // the fsync of the new file
   try {
     CLOSE_ZUTATEN();
     FAIL() << "a failed save must end the program with the error report";
   } catch (const PROGRAMMENDE& e) {
-    EXPECT_NE(e.code, 0);
+    EXPECT_EQ(e.code, 2);
   }
   EXPECT_EQ(DATEI_ROH(), vorher);
   for (const auto& eintrag : std::filesystem::directory_iterator(LAUFWERK))

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,6 +27,10 @@ std::string& wurzel_speicher() {
 int64_t erzwungener_platz = -2;
 bool speicher_knapp = false;
 long abbrechen_nach = -1;
+long stoerung_bei = 0;     // the n-th write-related call fails (0 = off)
+int stoerung_art = 0;      // errno to fail with, or -SIGKILL
+long systemaufrufe = 0;    // write-related calls made since the seam was set
+int hostpfad_fehler = 0;
 bool heute_erzwungen = false;
 DATUMSANGABE erzwungenes_datum{};
 
@@ -104,9 +109,86 @@ std::string komponente_aufloesen(const std::string& dir, const std::string& cp43
   return utf8;
 }
 
+// The write-related system calls of data files.  Each passes the test seam
+// first: the n-th call can fail with a chosen errno or end the process.
+bool gestoert() {
+  if (stoerung_bei <= 0) return false;
+  if (++systemaufrufe != stoerung_bei) return false;
+  if (stoerung_art == -SIGKILL) ::kill(::getpid(), SIGKILL);
+  errno = stoerung_art;
+  return true;
+}
+
+ssize_t sys_write(int fd, const void* p, std::size_t n) {
+  if (gestoert()) return -1;
+  return ::write(fd, p, n);
+}
+
+ssize_t sys_pwrite(int fd, const void* p, std::size_t n, off_t ab) {
+  if (gestoert()) return -1;
+  return ::pwrite(fd, p, n, ab);
+}
+
+int sys_fsync(int fd) {
+  if (gestoert()) return -1;
+  return ::fsync(fd);
+}
+
+int sys_rename(const char* von, const char* nach) {
+  if (gestoert()) return -1;
+  return ::rename(von, nach);
+}
+
+int sys_ftruncate(int fd, off_t laenge) {
+  if (gestoert()) return -1;
+  return ::ftruncate(fd, laenge);
+}
+
+bool liegt_in(const std::string& pfad, const std::string& wurzel) {
+  if (wurzel == "/") return true;
+  return pfad.compare(0, wurzel.size(), wurzel) == 0 &&
+         (pfad.size() == wurzel.size() || pfad[wurzel.size()] == '/');
+}
+
+// The real file behind a host path: links followed (a dangling link names
+// its target), the folders made canonical.  "" when it cannot be resolved
+// (a loop, a link whose target climbs out of a folder that does not exist).
+std::string echter_pfad(std::string pfad) {
+  std::string rest;  // trailing components that do not exist (yet)
+  for (int sprung = 0; sprung < 40; ++sprung) {
+    struct stat st;
+    if (::lstat(pfad.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) {
+        char ziel[PATH_MAX];
+        ssize_t n = ::readlink(pfad.c_str(), ziel, sizeof ziel - 1);
+        if (n <= 0) return {};
+        ziel[n] = '\0';
+        std::string z(ziel);
+        if (z[0] != '/') z = pfad.substr(0, pfad.rfind('/') + 1) + z;
+        pfad = z;
+        continue;
+      }
+      char echt[PATH_MAX];
+      if (!::realpath(pfad.c_str(), echt)) return {};
+      std::string e = echt;
+      if (e == "/" && !rest.empty()) e.clear();
+      return e + rest;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return {};
+    std::size_t s = pfad.rfind('/');
+    if (s == std::string::npos) return {};
+    std::string name = pfad.substr(s + 1);
+    // A missing folder cannot be climbed out of by name: refused.
+    if (name == "..") return {};
+    if (!name.empty() && name != ".") rest = "/" + name + rest;
+    pfad = s == 0 ? std::string("/") : pfad.substr(0, s);
+  }
+  return {};
+}
+
 bool alles_schreiben(int fd, const char* p, std::size_t n) {
   while (n > 0) {
-    ssize_t w = write(fd, p, n);
+    ssize_t w = sys_write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -134,7 +216,10 @@ void LAUFWERK_SETZEN(const std::string& host_dir) {
   }
 }
 
+int HOSTPFAD_FEHLER() { return hostpfad_fehler; }
+
 std::string HOSTPFAD(std::string_view dos) {
+  hostpfad_fehler = EAFEHLER::PFAD_NICHT_GEFUNDEN;
   std::string pfad(dos);
   std::vector<std::string> komp;
   std::size_t i = 0;
@@ -164,10 +249,18 @@ std::string HOSTPFAD(std::string_view dos) {
     komp.push_back(teil);
   }
   std::string host = LAUFWERK_WURZEL();
+  hostpfad_fehler = 0;
   if (komp.empty()) return host;
   if (host == "/") host.clear();  // no doubled slash below the host's root
   for (const auto& k : komp) host += "/" + komponente_aufloesen(host.empty() ? "/" : host, k);
-  return host;
+  // Links are honoured only while they stay inside the drive: a file
+  // outside is never read or changed through a DOS name.
+  std::string echt = echter_pfad(host);
+  if (echt.empty() || !liegt_in(echt, LAUFWERK_WURZEL())) {
+    hostpfad_fehler = EAFEHLER::ZUGRIFF_VERWEIGERT;
+    return {};
+  }
+  return echt;
 }
 
 std::string AKTUELLES_VERZEICHNIS() {
@@ -247,7 +340,7 @@ void SATZDATEI::OEFFNEN() {
   fd_ = -1;
   pos_ = 0;
   std::string host = HOSTPFAD(dos_name_);
-  if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "open");
+  if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
   fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return fehler(FEHLERCODE(errno, true), "open");
@@ -265,7 +358,7 @@ void SATZDATEI::ERZEUGEN() {
   fd_ = -1;
   pos_ = 0;
   std::string host = HOSTPFAD(dos_name_);
-  if (host.empty()) return fehler(EAFEHLER::PFAD_NICHT_GEFUNDEN, "create");
+  if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "create");
   fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0)
     return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
@@ -301,7 +394,7 @@ void SATZDATEI::SCHREIBEN(const void* satz) {
   std::size_t geschrieben = 0;
   off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
   while (geschrieben < groesse_) {
-    ssize_t w = pwrite(fd_, static_cast<const char*>(satz) + geschrieben, groesse_ - geschrieben,
+    ssize_t w = sys_pwrite(fd_, static_cast<const char*>(satz) + geschrieben, groesse_ - geschrieben,
                        ab + static_cast<off_t>(geschrieben));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return fehler(w < 0 ? SCHREIBFEHLER_CODE(errno) : EAFEHLER::SCHREIBFEHLER, "write");
@@ -327,7 +420,7 @@ long SATZDATEI::ANZAHL() {
 
 void SATZDATEI::KUERZEN() {
   if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
-  if (ftruncate(fd_, static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
+  if (sys_ftruncate(fd_, static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
     return fehler(SCHREIBFEHLER_CODE(errno), "truncate");
   fehler(0, "truncate");
 }
@@ -341,13 +434,40 @@ void SATZDATEI::SCHLIESSEN() {
 
 void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes) { abbrechen_nach = bytes; }
 
-int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
-  std::string host = HOSTPFAD(dos_name);
-  if (host.empty()) return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+void SYSTEMAUFRUF_STOEREN(long n, int art) {
+  stoerung_bei = n;
+  stoerung_art = art;
+  systemaufrufe = 0;
+}
+
+long SYSTEMAUFRUFE() { return systemaufrufe; }
+
+namespace {
+
+// Temporary files of an earlier save of the same file that was cut short
+// (a crash, a kill): ".NAME.neu" and six characters.  Only the program that
+// holds the file's lock saves it, so none of them is in use.
+void alte_temporaere_entfernen(const std::string& ordner, const std::string& name) {
+  std::string praefix = "." + name + ".neu";
+  DIR* d = opendir(ordner.c_str());
+  if (!d) return;
+  std::vector<std::string> weg;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() == praefix.size() + 6 && n.compare(0, praefix.size(), praefix) == 0)
+      weg.push_back(ordner + "/" + n);
+  }
+  closedir(d);
+  for (const auto& w : weg) unlink(w.c_str());
+}
+
+// The safe write to a resolved host path.
+int sicher_schreiben_host(const std::string& host, const void* daten, std::size_t laenge) {
   std::size_t schnitt = host.rfind('/');
-  std::string ordner = host.substr(0, schnitt);
+  std::string ordner = schnitt == 0 ? std::string("/") : host.substr(0, schnitt);
   std::string name = host.substr(schnitt + 1);
-  std::string temp = ordner + "/." + name + ".neuXXXXXX";
+  alte_temporaere_entfernen(ordner, name);
+  std::string temp = (ordner == "/" ? std::string() : ordner) + "/." + name + ".neuXXXXXX";
   std::vector<char> vorlage(temp.begin(), temp.end());
   vorlage.push_back('\0');
   int fd = mkostemp(vorlage.data(), O_CLOEXEC);
@@ -367,7 +487,7 @@ int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::si
     fehler = EAFEHLER::LAUFWERK_VOLL;  // simulated crash or full disk
     gut = false;
   }
-  if (gut && fsync(fd) != 0) {
+  if (gut && sys_fsync(fd) != 0) {
     fehler = SCHREIBFEHLER_CODE(errno);
     gut = false;
   }
@@ -379,22 +499,32 @@ int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::si
     unlink(temp.c_str());
     return fehler;
   }
-  if (rename(temp.c_str(), host.c_str()) != 0) {
+  if (sys_rename(temp.c_str(), host.c_str()) != 0) {
     int e = errno;
     unlink(temp.c_str());
     return FEHLERCODE(e, false);
   }
   if (int d = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    fsync(d);
+    sys_fsync(d);
     close(d);
   }
   return 0;
 }
 
+}  // namespace
+
+int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
+  // The host path is the real file: a link inside the drive keeps pointing
+  // at it, and its target is what gets replaced.
+  std::string host = HOSTPFAD(dos_name);
+  if (host.empty()) return HOSTPFAD_FEHLER();
+  return sicher_schreiben_host(host, daten, laenge);
+}
+
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
   inhalt.clear();
   std::string host = HOSTPFAD(dos_name);
-  if (host.empty()) return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  if (host.empty()) return HOSTPFAD_FEHLER();
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FEHLERCODE(errno, true);
   char puffer[65536];

@@ -173,7 +173,12 @@ std::string PROGRAMMVERZEICHNIS();
 std::string LAUFWERK_WURZEL();
 void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
 // DOS path -> host path (exact match, then case-insensitive, else as given).
+// Symbolic links are followed: the result is the real file (for a dangling
+// link, the file its target names), and it must lie inside the drive.  ""
+// when the path names no drive, holds a host separator, or leads out of the
+// drive; HOSTPFAD_FEHLER() then tells which (3 or 5).
 std::string HOSTPFAD(std::string_view dos_pfad);
+int HOSTPFAD_FEHLER();
 // Current directory in DOS form: "C:\" at the root, "C:\KOCH" below it.
 std::string AKTUELLES_VERZEICHNIS();
 // Split: directory up to and including the last '\' or ':', name without

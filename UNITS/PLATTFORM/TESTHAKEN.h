@@ -65,6 +65,12 @@ void SPEICHER_KNAPP_ERZWINGEN(bool knapp);    // SPEICHER_FREI says no
 // Make the next safe write fail after writing n bytes of the temporary file
 // (a crash or a full disk: reported as LAUFWERK_VOLL); -1 switches it off.
 void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
+// The n-th (from 1) write-related system call of a data file from now on
+// (write, fsync, rename, ftruncate) fails with errno art, or, for
+// art = -SIGKILL, the process is killed right there (a crash at that call).
+// n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
+void SYSTEMAUFRUF_STOEREN(long n, int art);
+long SYSTEMAUFRUFE();
 
 // -------------------------------------------------------------- printer ----
 

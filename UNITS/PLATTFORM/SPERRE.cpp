@@ -1,0 +1,91 @@
+// Locks between programs of the suite: flock on ".NAME.sperre".
+#include "SPERRE.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "PLATTFORM.h"
+
+DATEISPERRE::DATEISPERRE(DATEISPERRE&& andere) noexcept
+    : fd_(std::exchange(andere.fd_, -1)),
+      gehalten_(std::exchange(andere.gehalten_, false)),
+      pfad_(std::move(andere.pfad_)) {}
+
+DATEISPERRE& DATEISPERRE::operator=(DATEISPERRE&& andere) noexcept {
+  if (this != &andere) {
+    FREIGEBEN();
+    fd_ = std::exchange(andere.fd_, -1);
+    gehalten_ = std::exchange(andere.gehalten_, false);
+    pfad_ = std::move(andere.pfad_);
+  }
+  return *this;
+}
+
+void DATEISPERRE::FREIGEBEN() {
+  // Closing the only descriptor of this open file gives the lock up.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  gehalten_ = false;
+  pfad_.clear();
+}
+
+std::string SPERRDATEI(std::string_view dos_name) {
+  std::string host = HOSTPFAD(dos_name);
+  if (host.empty()) return {};
+  std::size_t schnitt = host.rfind('/');
+  return host.substr(0, schnitt + 1) + "." + host.substr(schnitt + 1) + ".sperre";
+}
+
+SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s) {
+  s.FREIGEBEN();
+  std::string pfad = SPERRDATEI(dos_name);
+  int fd = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && !pfad.empty() && (errno == EACCES || errno == EROFS))
+    fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access
+  if (fd < 0) {
+    // Nothing to guard: see the header.
+    s.gehalten_ = true;
+    return SPERRSTAND::GENOMMEN;
+  }
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      ::close(fd);
+      return SPERRSTAND::BESETZT;
+    }
+    // A file system without locks: there is nothing to take.
+    ::close(fd);
+    s.gehalten_ = true;
+    return SPERRSTAND::GENOMMEN;
+  }
+  s.fd_ = fd;
+  s.gehalten_ = true;
+  s.pfad_ = pfad;
+  return SPERRSTAND::GENOMMEN;
+}
+
+bool SPERRE_ABWARTEN(std::string_view dos_name, DATEISPERRE& s,
+                     const std::function<void(bool)>& melden, const std::function<bool()>& ende) {
+  if (SPERRE_VERSUCHEN(dos_name, s) == SPERRSTAND::GENOMMEN) return true;
+  if (melden) melden(true);
+  bool genommen = false;
+  for (;;) {
+    if (ende && ende()) break;
+    if (TASTE_BEREIT()) {
+      if (TASTE_NEHMEN() == TASTE::ESC) break;
+      continue;
+    }
+    WARTE(100);
+    if (SPERRE_VERSUCHEN(dos_name, s) == SPERRSTAND::GENOMMEN) {
+      genommen = true;
+      break;
+    }
+  }
+  if (melden) melden(false);
+  return genommen;
+}

@@ -1,0 +1,48 @@
+// Saving a data file with the free-space question.
+#include "SPEICHERN.h"
+
+#include "PLATTFORM.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+namespace {
+
+// The room a safe write of laenge bytes takes: the new file in whole
+// blocks, and one block more for the folder entry and the file system's
+// own bookkeeping.
+constexpr std::size_t BLOCK = 4096;
+
+std::size_t bedarf(std::size_t laenge) { return (laenge + BLOCK - 1) / BLOCK * BLOCK + BLOCK; }
+
+}  // namespace
+
+bool PLATZ_FUER(std::string_view dos_name, std::size_t laenge) {
+  FREI = LAUFWERK_FREI(std::string(dos_name));
+  if (FREI < MINDESTFREI_BYTES) return false;
+  return static_cast<std::size_t>(FREI) >= bedarf(laenge);
+}
+
+bool AENDERUNGEN_VERWERFEN(bool der) {
+  FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(der ? "  Der Speicherplatz des Laufwerkes reicht nicht aus,"
+                    : "  Die Speicherplatz des Laufwerkes reicht nicht aus,");
+  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
+  SCHREIBE("  Änderungen verwerfen? (J/N)"_cp);
+  unsigned char t;
+  do {
+    t = TASTE_NEHMEN();
+  } while (t != 'J' && t != 'j' && t != 'N' && t != 'n' && t != TASTE::ESC);
+  FENSTERZU();
+  return t == 'J' || t == 'j';
+}
+
+SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_t laenge,
+                        bool der) {
+  int fehler = EAFEHLER::LAUFWERK_VOLL;
+  if (PLATZ_FUER(dos_name, laenge)) fehler = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
+  if (fehler == 0) return SPEICHERSTAND::GESPEICHERT;
+  if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, dos_name);
+  return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
+}

@@ -1,0 +1,38 @@
+// Saving a data file when the drive may be nearly full.
+//
+// Every save checks beforehand that the drive has room for the safe write
+// it is about to make: the whole new file beside the old one, plus a
+// margin.  A write that still runs out of space (ENOSPC, EDQUOT from write,
+// fsync or rename) is treated the same way.  Either way the user is asked
+// whether to discard the changes; saying no returns to the screen the user
+// came from with the work kept, so that space can be freed and the save
+// tried again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// Below this many free bytes nothing is written at all.
+constexpr int32_t MINDESTFREI_BYTES = 4096;
+
+// True when the drive of the file dos_name has room for a safe write of
+// laenge bytes (stores the free space in FREI).
+bool PLATZ_FUER(std::string_view dos_name, std::size_t laenge);
+
+// The free-space message ("Die Speicherplatz ..." or, with der = true, "Der
+// Speicherplatz ..."), ending with "Änderungen verwerfen? (J/N)".  True for
+// J (discard), false for N or Esc (keep the work).
+bool AENDERUNGEN_VERWERFEN(bool der);
+
+enum class SPEICHERSTAND {
+  GESPEICHERT,  // written
+  VERWORFEN,    // no space, the user discarded the changes
+  ZURUECK,      // no space, the user keeps the work and goes back
+};
+
+// The space check, the safe write, and on missing space the question.  Any
+// other write error ends the program with the run-time error report (the
+// old file is intact).
+SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_t laenge,
+                        bool der = false);
