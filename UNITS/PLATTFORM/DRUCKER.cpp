@@ -31,6 +31,7 @@
 
 #include "EINSTELLUNGEN.h"
 #include "PLATTFORM.h"
+#include "RAII.h"
 #include "SEITENDRUCK.h"
 #include "TESTHAKEN.h"
 
@@ -57,7 +58,7 @@ struct DRUCKERZUSTAND {
   bool offen = false;
   int ausfall = 0;            // first failure inside the printout, sticky
   SEITENSATZ satz;            // pdf: and lp
-  int fd = -1;                // datei: and roh:
+  DESKRIPTOR fd;              // datei: and roh:
   std::string host;           // the file or device
   std::string art_text = "Ausdruck", name_text;
 
@@ -185,18 +186,13 @@ std::string suche_programm(const char* name) {
 // Run a program with an argument vector, feed it eingabe on stdin, collect
 // its stdout and stderr; returns its exit status or -1.
 int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe) {
-  int ein[2], aus[2];
-  if (pipe2(ein, O_CLOEXEC) != 0) return -1;
-  if (pipe2(aus, O_CLOEXEC) != 0) {
-    close(ein[0]);
-    close(ein[1]);
-    return -1;
-  }
+  ROHR ein, aus;
+  if (!ein || !aus) return -1;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, ein[0], 0);
-  posix_spawn_file_actions_adddup2(&fa, aus[1], 1);
-  posix_spawn_file_actions_adddup2(&fa, aus[1], 2);
+  posix_spawn_file_actions_adddup2(&fa, ein.lesen.fd(), 0);
+  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 1);
+  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 2);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -210,27 +206,24 @@ int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, s
   pid_t pid;
   int r = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
-  close(ein[0]);
-  close(aus[1]);
-  if (r != 0) {
-    close(ein[1]);
-    close(aus[0]);
-    return -1;
+  ein.lesen.schliessen();
+  aus.schreiben.schliessen();
+  if (r != 0) return -1;
+  bool geschrieben;
+  {
+    // A spooler that stops reading must not kill the program.
+    SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
+    geschrieben = alles_schreiben(ein.schreiben.fd(), eingabe);
+    ein.schreiben.schliessen();
   }
-  struct sigaction alt{}, ignorieren{};
-  ignorieren.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignorieren, &alt);
-  bool geschrieben = alles_schreiben(ein[1], eingabe);
-  close(ein[1]);
-  sigaction(SIGPIPE, &alt, nullptr);
   char puffer[4096];
   for (;;) {
-    ssize_t n = read(aus[0], puffer, sizeof puffer);
+    ssize_t n = read(aus.lesen.fd(), puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (ausgabe) ausgabe->append(puffer, static_cast<std::size_t>(n));
   }
-  close(aus[0]);
+  aus.lesen.schliessen();
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
@@ -274,11 +267,7 @@ bool lp_bereit(const std::string& queue, std::string& grund) {
 
 // ---------------------------------------------------- one printout ----
 
-void schliessen_fd() {
-  auto& d = D();
-  if (d.fd >= 0) close(d.fd);
-  d.fd = -1;
-}
+void schliessen_fd() { D().fd.schliessen(); }
 
 // Opens the target for a new printout; false with the reason on failure.
 bool oeffnen() {
@@ -315,8 +304,8 @@ bool oeffnen() {
       return lp_bereit(d.wert.ziel, d.grund);
     case ART::DATEI:
       d.host = HOSTPFAD(d.wert.ziel);
-      d.fd = d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-      if (d.fd < 0) {
+      d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+      if (!d.fd) {
         d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geöffnet werden (" +
                   fehler_text(d.host.empty() ? ENOENT : errno) + ").";
         return false;
@@ -331,8 +320,8 @@ bool oeffnen() {
         d.grund = "roh:" + UTF8_OHNE_STEUERZEICHEN(d.host) + " ist kein Zeichengerät (etwa /dev/usb/lp0).";
         return false;
       }
-      d.fd = open(d.host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
-      if (d.fd < 0 || fstat(d.fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+      d.fd.setzen(open(d.host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
+      if (!d.fd || fstat(d.fd.fd(), &st) != 0 || !S_ISCHR(st.st_mode)) {
         d.grund = "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host) + " kann nicht geöffnet werden (" +
                   fehler_text(errno) + ").";
         schliessen_fd();
@@ -389,7 +378,7 @@ int schreiben(std::string_view text, std::string_view eigene) {
         }
       }
       bytes.append(eigene);
-      if (alles_schreiben(d.fd, bytes)) return 0;
+      if (alles_schreiben(d.fd.fd(), bytes)) return 0;
       d.grund = (d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
                                           : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host)) +
                 " kann nicht beschrieben werden (" + fehler_text(errno) + ").";
@@ -426,18 +415,18 @@ std::string dateinamen_teil(std::string_view cp437) {
 bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
                  std::string& ziel, std::string& grund) {
   std::string vorlage = ordner + "/.kostilo-druck-XXXXXX";
-  int fd = mkstemp(vorlage.data());
-  if (fd < 0) {
+  DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
+  if (!fd) {
     grund = "Im Ordner kann keine Datei angelegt werden (" + fehler_text(errno) + ").";
     return false;
   }
   mode_t maske = umask(0);
   umask(maske);
-  bool gut = fchmod(fd, 0666 & ~maske) == 0 && alles_schreiben(fd, pdf) && fsync(fd) == 0;
+  bool gut = fchmod(fd.fd(), 0666 & ~maske) == 0 && alles_schreiben(fd.fd(), pdf) && fsync(fd.fd()) == 0;
   int fehler = errno;
-  if (close(fd) != 0 && gut) {
+  if (int e = fd.schliessen(); e != 0 && gut) {
     gut = false;
-    fehler = errno;
+    fehler = e;
   }
   if (gut) {
     for (int n = 1; n < 10000; ++n) {
@@ -459,11 +448,8 @@ bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std:
   }
   unlink(vorlage.c_str());
   if (gut) {
-    int dir = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      fsync(dir);
-      close(dir);
-    }
+    DESKRIPTOR ordner_fd(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner_fd) fsync(ordner_fd.fd());
     return true;
   }
   grund = "Die PDF-Datei kann nicht geschrieben werden (" + fehler_text(fehler) + ").";
@@ -530,9 +516,8 @@ int beenden() {
     case ART::DATEI:
     {
       int fehler = 0;
-      if (fdatasync(d.fd) != 0) fehler = errno;
-      if (close(d.fd) != 0 && fehler == 0) fehler = errno;
-      d.fd = -1;
+      if (fdatasync(d.fd.fd()) != 0) fehler = errno;
+      if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
       if (ergebnis == 0 && fehler != 0) {
         d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geschrieben werden (" +
                   fehler_text(fehler) + ").";
@@ -637,4 +622,15 @@ void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
   d.wert = zerlegen(einstellung, d.fehler_einstellung);
   d.papier = PAPIER::A4;
   if (d.fehler_einstellung.empty()) papier_zerlegen(papier, d.papier, d.fehler_einstellung);
+}
+
+void DRUCKER_ZURUECKSETZEN() {
+  AUSDRUCK_ABBRECHEN();
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_STOERUNG(false);
+  DRUCKER_EINSTELLEN("");
+  DRUCKSCHRIFT_SETZEN("");
+  auto& d = D();
+  d.art_text = "Ausdruck";
+  d.name_text.clear();
 }

@@ -81,6 +81,9 @@ void DRUCKER_STOERUNG(bool gestoert);
 // Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
 // empty setting goes back to the user's.
 void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");
+// All of the printer back to the start: an open printout dropped, no test
+// buffer or fault, the user's setting, the standard font.
+void DRUCKER_ZURUECKSETZEN();
 
 // ------------------------------------------------------------ reset all ----
 
