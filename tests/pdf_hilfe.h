@@ -196,3 +196,32 @@ inline std::vector<std::filesystem::path> PDF_DATEIEN(const std::filesystem::pat
   std::sort(v.begin(), v.end());
   return v;
 }
+
+// The one PDF file of a folder; an empty path when there is none or more.
+inline std::filesystem::path EINZIGE_PDF(const std::filesystem::path& ordner) {
+  auto v = PDF_DATEIEN(ordner);
+  return v.size() == 1 ? v.front() : std::filesystem::path();
+}
+
+// The lines of a pdftotext page without the blanks at their ends.
+inline std::vector<std::string> PDF_ZEILEN(const std::string& text) {
+  std::vector<std::string> z;
+  std::istringstream ein(text);
+  for (std::string s; std::getline(ein, s);) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\f')) s.pop_back();
+    z.push_back(s);
+  }
+  return z;
+}
+
+// Text with every run of blanks made one and none at the ends: pdftotext
+// places words by their position, not by the blanks between them.
+inline std::string EINFACH(const std::string& text) {
+  std::string s;
+  for (char c : text) {
+    if (c == ' ' && (s.empty() || s.back() == ' ')) continue;
+    s += c;
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}

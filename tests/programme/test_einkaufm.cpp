@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EINKAUFM.h"
+#include "pdf_hilfe.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -136,6 +137,24 @@ TEST_F(EinkaufmTest, ProductEnteredThroughTheSearchIsSaved) {
   EXPECT_NE(DRUCK.find("     200 Gramm  KIWI"), std::string::npos);
   EXPECT_EQ(NAMEN_IN_DATEI(),
             (std::vector<std::string>{"APFEL", "BANANE", "BIRNE", "KIWI", "ROTER APFEL"}));
+}
+
+// The shopping list as one PDF page, named after its kind.
+TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  EXPECT_EQ(EINKAUFM_LAUF(), 0);
+  const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf.filename().string().find("_Einkaufszettel.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(PDF_SEITEN(pdf), 1);
+  const std::string text = EINFACH(PDF_TEXT(pdf));
+  EXPECT_NE(text.find("Einkaufszettel vom Montag den 5. 3.1990"), std::string::npos) << text;
+  EXPECT_NE(text.find("250 Gramm BANANE"), std::string::npos) << text;
+  EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufszettel_1"), "");
 }
 
 }  // namespace

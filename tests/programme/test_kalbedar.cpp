@@ -655,6 +655,26 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
   EXPECT_EQ(ZEILE_TEXT(4, 36, 44), "   180.00");
 }
 
+// The calorie sheet as one PDF page named after the person.
+TEST_F(KALBEDAR_TEST, ErgebnisAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  GESCHLECHT("w");
+  EINGABE(4, "170");
+  EINGABE(5, "50");
+  DRUCKEN();
+  ASSERT_EQ(LAUF(), 99);
+  EXPECT_EQ(ZEILE_GEKUERZT(1), "");
+  const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf.filename().string().find("_Kalorienbedarf.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(PDF_SEITEN(pdf), 1);
+  EXPECT_NE(EINFACH(PDF_TEXT(pdf)).find("und es ergibt sich ein Untergewicht von -9.50 kg"),
+            std::string::npos);
+  EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "kalorienbedarf_1"), "");
+}
+
 // ----------------------------------------------------- robustness ----
 
 // Random keys, many runs: the program never crashes, ends only in the ways
