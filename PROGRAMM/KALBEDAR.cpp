@@ -249,11 +249,18 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// stands on its first row until a later printout succeeds.
+// (with its reason) stands on its first row until a later printout succeeds.
 void DRUCKERFEHLER_ZEIGEN() {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
+  // The reason after it, as far as the row holds it.
+  const std::string grund = DRUCKER_FEHLERTEXT();
+  if (grund.empty()) return;
+  int x1, y1, x2, y2;
+  AKTUELLES_FENSTER(x1, y1, x2, y2);
+  const int platz = (x2 - x1 + 1) - SPALTE() - 1;
+  if (platz > 2) SCHREIBE_ROH((": " + grund).substr(0, static_cast<std::size_t>(platz)));
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any

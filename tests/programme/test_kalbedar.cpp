@@ -651,7 +651,9 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
   EINGABE(4, "180");
   DRUCKEN();
   ASSERT_EQ(LAUF(), 99);
-  EXPECT_EQ(ZEILE_GEKUERZT(1), " Druckerfehler");
+  // The message names the reason: the spooler refused the job.
+  EXPECT_EQ(ZEILE_GEKUERZT(1).rfind(" Druckerfehler: Der Druckauftrag wurde nicht angenommen", 0), 0u)
+      << ZEILE_GEKUERZT(1);
   EXPECT_EQ(ZEILE_TEXT(4, 36, 44), "   180.00");
 }
 
