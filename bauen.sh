@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev
+BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev
   libcairo2-dev fonts-dejavu-core)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)

@@ -4,12 +4,15 @@
 // quantity, kcal and kJ.  The recipe file is only read.
 #include <string>
 
+#include "EINKAUFA.h"
 #include "AUSDRUCK.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
 
 // The shopping list of REZEPT for the chosen entry, one page.
 void EINKAUF_DRUCKEN() {
@@ -34,6 +37,8 @@ void EINKAUF_DRUCKEN() {
   AUSDRUCK_SEITENENDE();
   AUSDRUCK_ABSCHLIESSEN();
 }
+
+}  // namespace
 
 int EINKAUFA_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);

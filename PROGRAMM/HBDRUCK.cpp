@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "HBDRUCK.h"
 #include "AUSDRUCK.h"
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
 
 // ------------------------------------------------------- program state ----
 
@@ -19,8 +22,6 @@ HILFTXT HILFETEXT1;  // left half of the section
 HILFTXT HILFETEXT2;  // right half, or blanks
 int LINKS = 0;       // next page index from the front
 int RECHTS = 0;      // next page index from the back
-
-namespace {
 
 constexpr char PUNKT = '\xFA';  // the fold mark, middle dot of code page 437
 
@@ -167,6 +168,13 @@ void ABSCHNITT() {
 
 }  // namespace
 
+void HBDRUCK_START() {
+  HILFEFILE.reset();
+  SEITE_LEEREN(HILFETEXT1);
+  SEITE_LEEREN(HILFETEXT2);
+  LINKS = RECHTS = 0;
+}
+
 // Everything the program does after the platform has started.
 int HBDRUCK_LAUF() {
   GETSPEICHERPFAD();
@@ -225,4 +233,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(HBDRUCK_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBDRUCK_START);
+}  // namespace
 #endif

@@ -5,8 +5,10 @@
 // up to 50 ingredient lines picked from the product table and 20 lines of
 // preparation text; its suitability per condition follows from the marks of
 // its products.
+#include <cstring>
 #include <string>
 
+#include "REZEPTPR.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -16,22 +18,25 @@
 #include "REZANZEI.h"
 #include "SP.h"
 #include "TEXTEDITOR.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 // ------------------------------------------------------- program state ----
 
+// The preparation editor's, which its tests drive (REZEPTPR.h).
+char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
+bool INS = true;            // preparation editor: true overwrites, false inserts
+int X = 1, Y = 1;           // preparation editor: cursor column and row
+
+namespace {
+
 std::string AUFGABE;        // the task word
 REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
-char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
 long VALKAL = 0;            // kcal per 100 g of the product just picked
 std::string STRVAR2;        // the typed number of persons
 std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
-bool INS = true;            // preparation editor: true overwrites, false inserts
-int X = 1, Y = 1;           // preparation editor: cursor column and row
-
-namespace {
 
 const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
@@ -80,6 +85,27 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
   return t;
 }
 
+// The index lists at most INDEXPLAETZE recipes: a file that holds as many
+// takes no new one, or it could never be found, changed or deleted.
+bool REZEPTDATEI_VOLL() {
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  return datei.FEHLER() == 0 && datei.ANZAHL() >= INDEXPLAETZE;
+}
+
+void REZEPTDATEI_VOLL_MELDUNG() {
+  FENSTERAUF(10, 10, 70, 16, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Es können höchstens "_cp + std::to_string(INDEXPLAETZE) +
+                " Rezepte gespeichert werden.");
+  SCHREIBEZEILE();
+  SCHREIBE(" Taste drücken..."_cp);
+  TASTE_NEHMEN();
+  FENSTERZU();
+}
+
 bool REZEPTDATEI_DA() {
   SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
   datei.PRUEFEN(false);
@@ -101,6 +127,8 @@ void RESET_TEXT() {
     r->LISTE.POSITION = 1;
   }
 }
+
+namespace {
 
 void RESET_ZUTATEN() {
   if (!SPEICHER_FREI(30001)) {
@@ -298,8 +326,6 @@ void SPEICHER_DATEN() {
 
 // ----------------------------------------------------- ingredient list ----
 
-namespace {
-
 void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
   const ZU& z = EINGABE.ZUTATEN[nr - 1];
   if (gewaehlt) INVERSEON(); else INVERSEOFF();
@@ -350,8 +376,6 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   // Name, kcal of the line and the recipe's codes (a line of 0 g is emptied).
   REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
-
-}  // namespace
 
 void ZUTATEN_EINGEBEN() {
   WEITER = ' ';
@@ -421,9 +445,11 @@ void ZUTATEN_EINGEBEN() {
 // Puts the character at column X, row Y of the window and into line Y of
 // the preparation text: screen and record never differ.
 void ZEIGE(int X, int Y, char ZEICHEN) {
-  ZEIGE(X, Y, 1, ZEICHEN);
+  ::ZEIGE(X, Y, 1, ZEICHEN);  // the window module's, not this one
   EINGABE.ZUBEREITUNG[Y - 1][X - 1] = ZEICHEN;
 }
+
+}  // namespace
 
 void ZUBEREITUNG_EINGEBEN() {
   WEITER = ' ';
@@ -484,6 +510,8 @@ void ZUBEREITUNG_EINGEBEN() {
   FENSTERZU();
 }
 
+namespace {
+
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
   OPEN_ZUTATEN();
@@ -540,12 +568,31 @@ void AUSWAHL_FOLGE() {
   if (!AUFGABE_IST("REZEPTE_LOESCHEN")) EINGEBEN_DES_REZEPTES();
 }
 
+}  // namespace
+
+void REZEPTPR_START() {
+  AUFGABE.clear();
+  std::memset(&PRUEF1, 0, sizeof PRUEF1);
+  WEITER = ' ';
+  VALKAL = 0;
+  STRVAR2.clear();
+  for (auto& text : ERLAUBTARRAY) text.clear();
+  FILEZAHL = GEWAEHLTE_NR = 0;
+  INS = true;
+  X = Y = 1;
+}
+
 int REZEPTPR_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   LEBMIT1_START();
   GETSPEICHERPFAD();
   AUFGABE = PARAMETER(1).substr(0, 30);
   if (AUFGABE_IST("REZEPTE_EINGEBEN")) {
+    UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+    if (REZEPTDATEI_VOLL()) {
+      REZEPTDATEI_VOLL_MELDUNG();
+      PROGRAMM_ENDE(1);
+    }
     RESET_TEXT();
     RESET_ZUTATEN();
     REZEPTNAME();
@@ -555,6 +602,7 @@ int REZEPTPR_LAUF() {
   } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
     REZEPTE_ZEIGEN();
   } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
+    UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     AUSWAHL_FOLGE();
   }
   return 0;
@@ -565,4 +613,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(REZEPTPR_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(REZEPTPR_START);
+}  // namespace
 #endif

@@ -1,5 +1,6 @@
-// The reset of every module's state.
 #include "ZURUECKSETZEN.h"
+
+#include <vector>
 
 #include "AUSDRUCK.h"
 #include "FELD.h"
@@ -7,7 +8,22 @@
 #include "LEBMIT1.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
+
+namespace {
+
+std::vector<void (*)()>& angemeldete() {
+  static std::vector<void (*)()> liste;
+  return liste;
+}
+
+}  // namespace
+
+bool ZURUECKSETZEN_ANMELDEN(void (*start)()) {
+  angemeldete().push_back(start);
+  return true;
+}
 
 KOPFLOS& ALLES_ZURUECKSETZEN() {
   KOPFLOS& konsole = PLATTFORM_ZURUECKSETZEN();
@@ -18,5 +34,7 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
   AUSDRUCK_START();
+  UNVOLLSTAENDIG_START();
+  for (auto start : angemeldete()) start();
   return konsole;
 }

@@ -9,19 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "dateihilfe.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lies_host(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void schreib_host(const fs::path& p, const std::string& inhalt) {
   std::ofstream f(p, std::ios::binary);
@@ -244,7 +238,7 @@ TEST_F(Plattform, Satzdatei) {
   d.SUCHEN(1);
   d.KUERZEN();
   d.SCHLIESSEN();
-  EXPECT_EQ(lies_host(laufwerk / "TEST.DAT"), "ABCD");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
 
   // A partial record at the end does not count, and reading it is an error.
   schreib_host(laufwerk / "TEST.DAT", "ABCDEF");
@@ -297,14 +291,14 @@ TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
   std::string neu(10000, 'n');
   SICHER_SCHREIBEN_ABBRECHEN_NACH(5000);  // crash or full disk half way
   EXPECT_NE(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
-  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), "alter Inhalt");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "alter Inhalt");
   int dateien = 0;
   for (auto& e : fs::directory_iterator(laufwerk)) dateien += e.is_regular_file();
   EXPECT_EQ(dateien, 1) << "temporary file left behind";
 
   chmod((laufwerk / "DATEN.LST").c_str(), 0600);
   EXPECT_EQ(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
-  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), neu);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), neu);
   struct stat st;
   stat((laufwerk / "DATEN.LST").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the old file kept";

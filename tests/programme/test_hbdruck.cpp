@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "HANDBUCH.h"
+#include "HBDRUCK.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "handbuch_hilfe.h"
 #include "pdf_hilfe.h"
-
-int HBDRUCK_LAUF();
 
 namespace {
 

@@ -15,13 +15,9 @@
 #include "WINDOWS.h"
 #include "../pdf_hilfe.h"
 #include "../testhilfe.h"
+#include "KALBEDAR.h"
 
 // The program's entry and state (PROGRAMM/KALBEDAR.cpp).
-int KALBEDAR_LAUF();
-double ZAHLWERT(const std::string& text);
-std::string ZAHLTEXT(double wert);
-extern std::string KUNDE, SEX;
-extern double GROESSE, GEWICHT, ARBEITSZEIT, ARBEITSFAKTOR;
 
 namespace {
 

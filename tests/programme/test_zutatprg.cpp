@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ZUTATPRG.h"
 #include "pdf_hilfe.h"
 #include "test_lebmit1.h"
-
-int ZUTATPRG_LAUF();
-void FILTERDRUCK(unsigned char AUFGABE);
 
 namespace {
 
