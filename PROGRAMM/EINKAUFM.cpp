@@ -212,7 +212,10 @@ int EINKAUFM_LAUF() {
     TEXTFARBE(16);  // blinking black
     SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
     TEXTFARBE(0);
-    DRUCKERGRUND_SCHREIBEN();
+    // The reason in the last row, below the prompt that follows.
+    GEHEZU(1, 9);
+    DRUCKERGRUND_SCHREIBEN(1);
+    GEHEZU(1, 2);
   }
   for (int k = 1; k <= MAXVAR; ++k) {
     const ZU& z = *ZUTATEN[k];

@@ -12,32 +12,33 @@ namespace {
 
 bool GEMELDET = false;  // the printout in progress failed and was reported
 
-// The reason split into lines of at most `breite` characters, at blanks
-// where there are any.
-void UMGEBROCHEN_SCHREIBEN(const std::string& text, int breite) {
+// The reason split into at most `zeilen` lines of at most `breite`
+// characters, at blanks where there are any; the cursor stays after the
+// last one (no line end, so the last row of a window does not scroll).
+void UMGEBROCHEN_SCHREIBEN(const std::string& text, int breite, int zeilen) {
   std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(breite), text.size() - i);
-    if (i + n < text.size()) {
-      std::size_t blank = text.rfind(' ', i + n);
-      if (blank != std::string::npos && blank > i) n = blank - i;
+  for (int n = 0; n < zeilen && i < text.size(); ++n) {
+    if (n > 0) SCHREIBEZEILE();
+    std::size_t laenge = std::min<std::size_t>(static_cast<std::size_t>(breite), text.size() - i);
+    if (i + laenge < text.size()) {
+      std::size_t blank = text.rfind(' ', i + laenge);
+      if (blank != std::string::npos && blank > i) laenge = blank - i;
     }
     GEHEZU(1, ZEILE());
-    SCHREIBE_ROH(text.substr(i, n));  // paths and spooler texts: glyphs only
-    SCHREIBEZEILE();
-    i += n;
+    SCHREIBE_ROH(text.substr(i, laenge));  // paths and spooler texts: glyphs only
+    i += laenge;
     while (i < text.size() && text[i] == ' ') ++i;
   }
 }
 
 }  // namespace
 
-void DRUCKERGRUND_SCHREIBEN() {
+void DRUCKERGRUND_SCHREIBEN(int zeilen) {
   const std::string grund = DRUCKER_FEHLERTEXT();
   if (grund.empty()) return;
   int x1, y1, x2, y2;
   AKTUELLES_FENSTER(x1, y1, x2, y2);
-  UMGEBROCHEN_SCHREIBEN(" " + grund, x2 - x1);
+  UMGEBROCHEN_SCHREIBEN(" " + grund, x2 - x1, zeilen);
 }
 
 void DRUCKERFEHLER_MELDEN() {
@@ -47,7 +48,8 @@ void DRUCKERFEHLER_MELDEN() {
   SCHREIBEZEILE();
   SCHREIBEZEILE(" \" DRUCKERFEHLER \"...");
   SCHREIBEZEILE();
-  DRUCKERGRUND_SCHREIBEN();
+  DRUCKERGRUND_SCHREIBEN(4);
+  SCHREIBEZEILE();
   SCHREIBEZEILE();
   SCHREIBE(" Der Ausdruck ist nicht (ganz) erfolgt. Weiter mit einer Taste."_cp);
   TASTE_NEHMEN();

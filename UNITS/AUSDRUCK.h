@@ -28,8 +28,9 @@ void AUSDRUCK_ZIEL_ZEIGEN();
 // The printer message: a framed window with " DRUCKERFEHLER " and the
 // reason, until a key is pressed.
 void DRUCKERFEHLER_MELDEN();
-// Writes the reason of the last printer failure into the current window,
-// wrapped at its width, when there is one (for the printer-error dialogs).
-void DRUCKERGRUND_SCHREIBEN();
+// Writes the reason of the last printer failure from the cursor row of the
+// current window, wrapped at its width into at most `zeilen` rows, when there
+// is one (for the printer-error dialogs).  No line end after the last row.
+void DRUCKERGRUND_SCHREIBEN(int zeilen = 3);
 
 void AUSDRUCK_START();  // module state back to the start

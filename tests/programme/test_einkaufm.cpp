@@ -157,4 +157,21 @@ TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
   EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufszettel_1"), "");
 }
 
+// A printer that cannot be reached: the blinking headline stays in view and
+// the reason stands in the last row of the window.
+TEST_F(EinkaufmTest, DruckerfehlerNenntDenGrund) {
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("roh:" + (LAUFWERK / "lp0").string());
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  TASTEN->leer = [this] {
+    EXPECT_EQ(ZEILE_TEXT(6, 9, 34), " !!!   DRUCKERFEHLER  !!! ");
+    EXPECT_NE(ZEILE_TEXT(14, 9, 69).find("ist kein Zeichengerät"), std::string::npos)
+        << ZEILE_TEXT(14, 9, 69);
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Bitte drücken Sie eine Taste..."));
+    TASTEN->leer = nullptr;
+    TASTEN->taste(TASTE::ESC);
+  };
+  EXPECT_EQ(EINKAUFM_LAUF(), 1);
+}
+
 }  // namespace
