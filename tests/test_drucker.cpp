@@ -266,6 +266,18 @@ TEST_F(Drucker, PdfDateinamenUndNieUeberschreiben) {
     EXPECT_EQ(e.path().extension(), ".pdf") << e.path();
 }
 
+// A printout that its routine left open is ended at the end of the program.
+TEST_F(Drucker, ProgrammendeBeendetDenAusdruck) {
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  AUSDRUCK_BEGINNEN("Rezept", "OFFEN");
+  DRUCKE_ZEILE("x");
+  EXPECT_TRUE(PDF_DATEIEN(laufwerk / "AUSDRUCKE").empty());
+  DRUCKER_SCHLIESSEN();
+  auto pdfs = PDF_DATEIEN(laufwerk / "AUSDRUCKE");
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_NE(pdfs[0].filename().string().find("_Rezept_OFFEN.pdf"), std::string::npos);
+}
+
 // The paper: A4 by default, Letter by setting; the font is embedded and
 // every glyph of the text is there, control bytes as their symbols.
 TEST_F(Drucker, PdfPapierSchriftUndGlyphen) {

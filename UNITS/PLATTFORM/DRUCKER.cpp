@@ -591,9 +591,11 @@ bool DRUCKER_EINSTELLUNG_PRUEFEN(std::string& meldung) {
 void DRUCKER_SCHLIESSEN() {
   auto& d = D();
   if (!d.offen) return;
+  // At the end of a program no dialog can wait: the report goes to
+  // standard error, which the calling program shows.
   if (AUSDRUCK_BEENDEN() != 0) {
-    std::string z = "Laufzeitfehler " + std::to_string(GERAETEFEHLER) + " (Druckerfehler) in PRN";
-    if (!d.grund.empty()) z += ": " + d.grund;
+    std::string z = FEHLERMELDUNG(GERAETEFEHLER, "PRN");
+    if (!d.grund.empty()) z += ": " + UTF8_OHNE_STEUERZEICHEN(d.grund);
     std::fprintf(stderr, "%s\n", z.c_str());
   }
 }
