@@ -336,6 +336,8 @@ bool oeffnen() {
 
 // Text bytes and the printer's own control bytes (CR, LF, FF) as one write.
 int schreiben(std::string_view text, std::string_view eigene) {
+  // A printer may block: the user sees what goes to it.
+  BILD_ZEIGEN_VOR_BLOCKIEREN();
   auto& d = D();
   if (d.testpuffer) {
     d.grund.clear();
@@ -479,6 +481,8 @@ std::string dateistamm() {
 }
 
 int beenden() {
+  // Writing the PDF or handing it to the spooler may take a moment.
+  BILD_ZEIGEN_VOR_BLOCKIEREN();
   auto& d = D();
   d.ziel_text.clear();
   if (!d.offen) return 0;
