@@ -863,6 +863,24 @@ TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
   }
 }
 
+// A printer failing in the middle of the printout: the message once, the
+// rest of the printout dropped, the program goes on (no run-time error).
+TEST_F(DruckTest, AusfallMittenImAusdruck) {
+  VORBEREITEN(true);
+  DRUCKER_STOERUNG_NACH(4);
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(SCHIRM_ZEIGT("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(SCHIRM_ZEIGT("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  DRUCKEN();
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(DRUCK, "\r\n" + std::string(39, ' ') + "1\r\n\r\n Rezept SUPPE\r\n");
+  EXPECT_EQ(NR, 1);
+}
+
 // A spooler that refuses the job: the message with lp's words stands until
 // a key is pressed, the program goes on, nothing counts as printed.
 TEST_F(DruckTest, AbgelehnterAuftragWirdGemeldet) {

@@ -68,6 +68,7 @@ struct DRUCKERZUSTAND {
 
   std::string* testpuffer = nullptr;
   bool gestoert = false;
+  int stoerung_nach = -1;  // writes that still succeed before the fault (-1: none)
 };
 
 DRUCKERZUSTAND& D() {
@@ -341,6 +342,8 @@ int schreiben(std::string_view text, std::string_view eigene) {
   auto& d = D();
   if (d.testpuffer) {
     d.grund.clear();
+    if (d.stoerung_nach == 0) d.gestoert = true;
+    if (d.stoerung_nach > 0) --d.stoerung_nach;
     if (d.gestoert) return GERAETEFEHLER;
     d.testpuffer->append(text);
     d.testpuffer->append(eigene);
@@ -609,7 +612,15 @@ void DRUCKER_TESTPUFFER(std::string* puffer) {
   D().fehler = 0;
 }
 
-void DRUCKER_STOERUNG(bool gestoert) { D().gestoert = gestoert; }
+void DRUCKER_STOERUNG(bool gestoert) {
+  D().gestoert = gestoert;
+  D().stoerung_nach = -1;
+}
+
+void DRUCKER_STOERUNG_NACH(int schreibvorgaenge) {
+  D().gestoert = false;
+  D().stoerung_nach = schreibvorgaenge;
+}
 
 void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
   auto& d = D();

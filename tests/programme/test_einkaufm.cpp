@@ -157,6 +157,24 @@ TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
   EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufszettel_1"), "");
 }
 
+// The same printer failure inside the shopping list: the same message,
+// once, and the list does not count as printed.
+TEST_F(EinkaufmTest, AusfallMittenImEinkaufszettel) {
+  TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  DRUCKER_STOERUNG_NACH(2);  // the date line and the empty line
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  EXPECT_EQ(EINKAUFM_LAUF(), 1);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(DRUCK, DATUM + "\r\n\r\n");
+}
+
 // A printer that cannot be reached: the blinking headline stays in view and
 // the reason stands in the last row of the window.
 TEST_F(EinkaufmTest, DruckerfehlerNenntDenGrund) {

@@ -195,6 +195,24 @@ TEST_F(ZutatprgTest, ProduktlisteAlsPdfSeiten) {
   }
 }
 
+// The same printer failure inside the list: the same message, once; the
+// list on the screen and the program go on.
+TEST_F(ZutatprgTest, AusfallMittenInDerListe) {
+  PRODUKTE(20);
+  DRUCKER_STOERUNG_NACH(10);
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  FILTERDRUCK(3);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(ZEILEN_DES_DRUCKS().size(), 10u);
+  EXPECT_EQ(NR, 1);
+}
+
 // Control bytes in product names from a damaged file are printed as their
 // glyphs: no line break, no page eject, the same page count.
 TEST_F(ZutatprgTest, SteuerbytesAusDerDateiSindGlyphen) {
