@@ -238,7 +238,7 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
 
 TEST(ZutatenCsv, DateiDieAlsGanzesNichtPasst) {
   const std::vector<std::pair<std::string, std::string>> faelle = {
-      {"Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern)."},
       {"", "Zeile 1: Die Kopfzeile fehlt"},
       {"Name;kcal;Farbe\n", "Zeile 1: Die Spalte \"Farbe\" ist unbekannt"},
       {"Name;kcal;kcal\n", "Zeile 1: Die Spalte \"kcal\" steht zweimal in der Kopfzeile."},
@@ -578,7 +578,7 @@ TEST_F(AustauschTest, SchlechteEingabenAendernNichts) {
     std::string aufgabe, inhalt, meldung;
   };
   const std::vector<FALL> faelle = {
-      {"import zutaten", "Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"import zutaten", "Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern)."},
       {"import zutaten", "Name;kcal\n\"Brot;1\n", "Zeile 2: Das Anführungszeichen"},
       {"import zutaten", "Name;kcal\nBrot;1\n" + std::string(45, 'X') + ";1\n", "Zeile 3: Die Bezeichnung"},
       {"import zutaten", "Name;kcal\nBrot;1000\n", "Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999."},
