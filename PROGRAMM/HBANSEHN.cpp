@@ -216,7 +216,10 @@ void EINGEBEN(int SEITE) {
             NEU = true;
             continue;
           case TASTE::F4:
-            SEITE_LOESCHEN(SEITE);
+            // After the last page the editor goes to the new last page:
+            // the page after the end would be added again on leaving.
+            if (SEITE_LOESCHEN(SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
+              SEITE = SEITENANZAHL - 1;
             FENSTERZU();
             NEU = true;
             continue;

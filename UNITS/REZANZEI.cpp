@@ -11,6 +11,7 @@
 #include "LISTE.h"
 #include "RECHNER.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
@@ -353,6 +354,7 @@ bool DATEI_HOLEN(std::string& inhalt) {
 }
 
 void DATEI_ABLEGEN(const std::string& inhalt) {
+  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
   int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size());
   if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
 }
@@ -677,8 +679,12 @@ void SUCH() {
   bool gefunden = false;
   for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
     if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
-      ANFANG = AKTUELL = slot + 1;
-      POSY = 1;
+      // The found entry goes to the top row, unless that would scroll the
+      // list past its last entry: then the last page is shown with the
+      // bar on it.
+      AKTUELL = slot + 1;
+      ANFANG = MAXVAR - 6 < AKTUELL ? (MAXVAR - 6 > 1 ? MAXVAR - 6 : 1) : AKTUELL;
+      POSY = AKTUELL - ANFANG + 1;
       gefunden = true;
       break;
     }
