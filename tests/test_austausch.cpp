@@ -702,7 +702,8 @@ TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
 }
 
 // A full drive or a write that breaks off leaves the files as they were;
-// a rejected import into an empty drive creates nothing, not even PFAD.SPA.
+// a file cut short is kept; a rejected import into an empty drive creates
+// nothing, not even PFAD.SPA.
 TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
   const std::string vorher = ALLE_DATEN();
@@ -719,6 +720,17 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
   EXPECT_EQ(e.MELDUNGEN.rfind("Die Datei C:\\ZUTATEN.LST kann nicht geschrieben werden (", 0), 0u) << e.MELDUNGEN;
   EXPECT_EQ(ALLE_DATEN(), vorher);
+
+  // A product file cut short: its whole records are kept, the file as it
+  // was goes to ZUTATEN.BAK.
+  const std::string kurz = BYTES(TABELLE()) + "HALB";
+  DATEI_ANLEGEN(LAUFWERK / "ZUTATEN.LST", kurz);
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("Die Datei C:\\ZUTATEN.LST endete mit einem unvollständigen Satz; sie liegt unverändert "
+                           "in C:\\ZUTATEN.BAK.\n"), std::string::npos) << e.BERICHT;
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
+  EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
 
   fs::path leer = AUSSEN / "leer";
   fs::create_directory(leer);
