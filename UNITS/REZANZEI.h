@@ -177,12 +177,5 @@ void ZUTATEN_ZEIGEN();
 bool DRUCKER_BEREIT();
 // kJ of a kcal value: kcal * 4.187, rounded.
 long KJOULE_AUS_KCAL(long kcal);
-// Right-aligned in breite columns (longer texts are kept whole).
-std::string BREIT(std::string_view text, int breite);
-std::string BREIT(long zahl, int breite);
 void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
 
-// Writes data text into the current window: bytes that the console would
-// act upon (bell, backspace, line feed, carriage return) are shown as their
-// glyphs instead.
-void DATEN_SCHREIBEN(std::string_view text);
