@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EINKAUFM.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -101,12 +102,6 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
                             ZEICHENMENGE("0123456789"), 4, 0, 0, HS::SEITE_EINKAUFEN);
   z.MENGE = static_cast<uint16_t>(TEXT_ZAHL(VALBUF));
   z.GESK = GESAMT_KCAL(z.MENGE, VALKAL);
-}
-
-// One printed list line; a printer failure here ends the program.
-void DRUCKEN(std::string_view zeile) {
-  DRUCKE_ZEILE(zeile);
-  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(EAFEHLER::SCHREIBFEHLER, "PRN");
 }
 
 void ZEILEN_FREIGEBEN() {
@@ -205,29 +200,36 @@ int EINKAUFM_LAUF() {
       ZEILEN_FREIGEBEN();
       return 1;
     }
+    AUSDRUCK_BEGINNEN("Einkaufszettel");
     DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
     bool fehler = DRUCKER_FEHLER() != 0;
     DRUCKE_ZEILE("");
     fehler = fehler || DRUCKER_FEHLER() != 0;
     if (!fehler) break;
+    AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
     LOESCHE_FENSTER();
     GEHEZU(1, 1);
     TEXTFARBE(16);  // blinking black
     SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
     TEXTFARBE(0);
+    // The reason in the last row, below the prompt that follows.
+    GEHEZU(1, 9);
+    DRUCKERGRUND_SCHREIBEN(1);
+    GEHEZU(1, 2);
   }
   for (int k = 1; k <= MAXVAR; ++k) {
     const ZU& z = *ZUTATEN[k];
     if (z.TEXT == LEER) continue;
-    DRUCKEN(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
+    AUSDRUCK_ZEILE(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
   }
-  DRUCKEN("\r\f");
+  AUSDRUCK_SEITENENDE();
+  const bool gedruckt = AUSDRUCK_ABSCHLIESSEN();
   FENSTERZU();
   FENSTERZU();
   CURSORON();
   CLOSE_ZUTATEN();
   ZEILEN_FREIGEBEN();
-  return 0;
+  return gedruckt ? 0 : 1;
 }
 
 #ifndef KOSTILO_KEIN_MAIN

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KALBEDAR.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -251,11 +252,18 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// stands on its first row until a later printout succeeds.
+// (with its reason) stands on its first row until a later printout succeeds.
 void DRUCKERFEHLER_ZEIGEN() {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
+  // The reason after it, as far as the row holds it.
+  const std::string grund = DRUCKER_FEHLERTEXT();
+  if (grund.empty()) return;
+  int x1, y1, x2, y2;
+  AKTUELLES_FENSTER(x1, y1, x2, y2);
+  const int platz = (x2 - x1 + 1) - SPALTE() - 1;
+  if (platz > 2) SCHREIBE_ROH((": " + grund).substr(0, static_cast<std::size_t>(platz)));
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any
@@ -276,23 +284,27 @@ void DRUCKEN() {
       zeilen.push_back(ZEILENTEXT(24));
     }
   }
+  AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
   for (const std::string& zeile : zeilen) {
     DRUCKE_ZEILE(zeile);
     if (DRUCKER_FEHLER() != 0) {
+      AUSDRUCK_ABBRECHEN();
       DRUCKERFEHLER_ZEIGEN();
       return;
     }
   }
-  // CR, form feed and CR LF in one write: with a print spooler the form feed
-  // closes the job, and the line end belongs to it.
-  DRUCKE("\r\f\r\n");
-  if (DRUCKER_FEHLER() != 0) {
+  // The page end, then the end of the printout: only now does a PDF or a
+  // spooler job exist, and only its success counts as printed.
+  DRUCKE_SEITENENDE();
+  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) {
+    AUSDRUCK_ABBRECHEN();
     DRUCKERFEHLER_ZEIGEN();
     return;
   }
   // Done: an earlier printer message no longer holds.
   GEHEZU(1, 1);
   LOESCHE_ZEILENREST();
+  AUSDRUCK_ZIEL_ZEIGEN();
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key

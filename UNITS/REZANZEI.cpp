@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -846,12 +847,15 @@ bool DRUCKER_BEREIT() {
   for (;;) {
     DRUCKE_ZEILE("");
     if (DRUCKER_FEHLER() == 0) return true;
+    AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
     FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
     LOESCHE_FENSTER();
     SCHREIBEZEILE();
     SCHREIBEZEILE(" " + ANF + " DRUCKERFEHLER " + ANF + "...");
     SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und betätigen dann"_cp);
     SCHREIBEZEILE(" die Eingabetaste. " + ANF + " Esc " + ANF + " beendet diesen Programmteil");
+    SCHREIBEZEILE();
+    DRUCKERGRUND_SCHREIBEN();
     unsigned char t;
     do {
       t = TASTE_NEHMEN();
@@ -861,49 +865,44 @@ bool DRUCKER_BEREIT() {
   }
 }
 
-void DRUCKZEILE(std::string_view text) {
-  DRUCKE_ZEILE(text);
-  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(DRUCKER_FEHLER(), "PRN");
-}
-
-void SEITENENDE() { DRUCKZEILE("\r\f"); }
-
 void DRUCKEN() {
-  if (!DRUCKER_BEREIT()) return;
   const LIESTE& e = GEWAEHLT();
   const std::string name = e.NAME.S();
+  AUSDRUCK_BEGINNEN("Rezept", name);
+  if (!DRUCKER_BEREIT()) return;
   int SEITE = 1;
 
-  DRUCKZEILE(BREIT(SEITE, 40));
-  DRUCKZEILE("");
-  DRUCKZEILE(" Rezept " + name);
-  DRUCKZEILE("");
-  DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+  AUSDRUCK_ZEILE(BREIT(SEITE, 40));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Rezept " + name);
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
-  DRUCKZEILE("");
-  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
              BREIT("KJoule", 12));
-  DRUCKZEILE("");
+  AUSDRUCK_ZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER) continue;
-    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
+    AUSDRUCK_ZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
                BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
   }
-  SEITENENDE();
+  AUSDRUCK_SEITENENDE();
   ++SEITE;
 
-  DRUCKZEILE("");
-  DRUCKZEILE(BREIT(SEITE, 40));
-  DRUCKZEILE("");
-  DRUCKZEILE(" Rezept " + name + " Zubereitung");
-  DRUCKZEILE("");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(BREIT(SEITE, 40));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
+  AUSDRUCK_ZEILE("");
   for (const auto& zeile : REZEPT.ZUBEREITUNG) {
-    DRUCKZEILE(std::string(10, ' ') + std::string(zeile, 60));
-    DRUCKZEILE("");
+    AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
+    AUSDRUCK_ZEILE("");
   }
   for (int k = 1; k <= KRANKHEITEN; ++k) {
     unsigned char code = e.EIGNUNG[k - 1];
-    DRUCKZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+    AUSDRUCK_ZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
   }
-  SEITENENDE();
+  AUSDRUCK_SEITENENDE();
+  AUSDRUCK_ABSCHLIESSEN();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "LEBMIT1.h"
@@ -32,6 +33,7 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  AUSDRUCK_START();
   UNVOLLSTAENDIG_START();
   for (auto start : angemeldete()) start();
   return konsole;
