@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BASIS.h"
 #include "FELD.h"
 #include "HS.h"
-#include "LEBMIT1.h"  // STRING_NULLGEFUELLT
 #include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
