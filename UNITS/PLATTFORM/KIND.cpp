@@ -324,6 +324,7 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     ::close(bild_fd);
   }
   KONSOLE().kind_nachher(zurueck ? &rueck : nullptr);
+  ARBEIT_BEGINNT();
 
   if (fehler_fd >= 0) {
     std::string text = alles_lesen(fehler_fd, 64 * 1024);
