@@ -16,6 +16,8 @@ cd "$(dirname "$0")"
 
 BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev)
+# Die Prüfung in einem echten xterm unter Xvfb (Alt+1 im Hauptmenü).
+TEST_PAKETE+=(xterm xvfb xdotool)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)
