@@ -350,7 +350,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   gute.clear();
   if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
     fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
-                     ": Die Datei ist nicht in UTF-8 geschrieben.");
+                     ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
     return false;
   }
   char trenner = 0;
