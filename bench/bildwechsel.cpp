@@ -173,12 +173,13 @@ int main() {
   PTY_UMGEBUNG env = {{"KOSTILO_LAUFWERK", c.pfad()}, {"KOSTILO_ZEICHENSATZ", "utf8"}};
   // kostilo sets up the drive (the manual for F1) and starts the menu.
   PTY_SITZUNG s({BIN_DIR "/kostilo"}, env, c.pfad());
-  if (!s.warte_auf_text("Suchpfad eingeben", 10000)) {
-    std::fprintf(stderr, "no path dialog\n%s\n", s.bildschirm().c_str());
+  // A first start may ask for the paths before the menu.
+  s.warte_bis([&] { return s.enthaelt("Suchpfad eingeben") || s.enthaelt("[  Hauptmenü  ]"); }, 10000);
+  if (s.enthaelt("Suchpfad eingeben")) s.sende(PTY_TASTE::ESC);
+  if (!s.warte_auf_text("[  Hauptmenü  ]", 5000)) {
+    std::fprintf(stderr, "no main menu\n%s\n", s.bildschirm().c_str());
     return 1;
   }
-  s.sende(PTY_TASTE::ESC);
-  if (!s.warte_auf_text("[  Hauptmenü  ]", 5000)) return 1;
 
   schritt(s, "main menu Down", PTY_TASTE::RUNTER);
   schritt(s, "main menu Up", PTY_TASTE::HOCH);

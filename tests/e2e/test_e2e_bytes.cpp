@@ -31,8 +31,10 @@ TEST_P(Byteschranken, HinUndZurueck) {
   PTY_SITZUNG s({BIN_DIR "/kostilo"},
                 {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_ZEICHENSATZ", "utf8"}},
                 laufwerk.pfad());
-  ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
-  s.sende(PTY_TASTE::ESC);
+  // A first start may ask for the paths before the menu.
+  ASSERT_TRUE(s.warte_bis([&] { return s.enthaelt("[  Suchpfad eingeben ]") || s.enthaelt("[  Hauptmenü  ]"); }))
+      << s.bildschirm();
+  if (s.enthaelt("[  Suchpfad eingeben ]")) s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
   ZELLBILD menue = SCHNAPPSCHUSS(s);
