@@ -63,3 +63,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KANTE{"F1_Hilfeseite", PTY_TASTE::F1, "[ Handbuch Seite  43  ]", 1680, 730},
                       KANTE{"Zutatenprogramm", "z", "Zutat", 1320, 1020}),
     [](const ::testing::TestParamInfo<KANTE>& i) { return std::string(i.param.name); });
+
+// Keys typed at once are handled before the next frame: seven Downs in one
+// write move the bar seven lines with the bytes of one step.
+TEST(Tastenvorlauf, SiebenRuntersEinBild) {
+  TEMP_LAUFWERK laufwerk;
+  STANDARD_PFADDATEI_ANLEGEN(laufwerk.pfad());
+  PTY_SITZUNG s({BIN_DIR "/hauptprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.bytes_nullen();
+  s.sende(PTY_TASTE::HOCH);  // from the first line to the last: one step
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  std::size_t ein_schritt = s.bytes();
+  ZELLBILD unten = SCHNAPPSCHUSS(s);
+  s.sende(PTY_TASTE::RUNTER);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+
+  s.bytes_nullen();
+  std::string sieben;
+  for (int i = 0; i < 7; ++i) sieben += PTY_TASTE::RUNTER;
+  s.sende(sieben);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(GLEICHE_ZELLEN(SCHNAPPSCHUSS(s), unten)) << s.bildschirm();
+  EXPECT_LE(s.bytes(), ein_schritt + 4) << "one frame, not seven";
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
