@@ -206,6 +206,7 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 // that Alt+key arrives as Esc + key and a user's own setting survives.
 constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* META_ZURUECK = "\x1b[?1036r";
+constexpr const char* META_SETZEN = "\x1b[?1036h";
 
 class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
@@ -274,12 +275,14 @@ public:
     roh_setzen();
     terminal_aktiv = 1;
     // The renderer clears the screen with its first picture.
-    std::string start = f_.smcup + f_.smkx + META_SICHERN_SETZEN;
-    if (start.size() <= sizeof W.start) {
-      std::memcpy(W.start, start.data(), start.size());
-      W.startlaenge = start.size();
+    // After a stop the modes are set again, the user's meta setting is not
+    // saved a second time (the restore at the end brings back the first).
+    std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
+    if (weiter.size() <= sizeof W.start) {
+      std::memcpy(W.start, weiter.data(), weiter.size());
+      W.startlaenge = weiter.size();
     }
-    schreiben(start);
+    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;

@@ -303,6 +303,10 @@ TEST_F(E2E, AnhaltenUndWeiter) {
     ASSERT_TRUE(s.warte_auf_ruhe());
     EXPECT_FALSE(s.gekocht());
     EXPECT_EQ(s.bildschirm(), vorher);
+    // Meta-sends-escape set again but not saved again: the end restores
+    // the user's own setting from the start.
+    EXPECT_NE(s.ausgabe().find("\x1b[?1036h"), std::string::npos);
+    EXPECT_EQ(s.ausgabe().find("\x1b[?1036s"), std::string::npos);
     // Keys work (no echo, no line buffering).
     s.sende("x");
     if (mit_kind) {
