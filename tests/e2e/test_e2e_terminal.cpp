@@ -270,7 +270,10 @@ TEST_F(E2E, LaufzeitfehlerDesKindesBleibtSichtbar) {
   EXPECT_EQ(s.warte_auf_ende(), 0) << s.ausgabe();
   // The report also reaches our standard error (here the terminal), after
   // the terminal is put back.
-  EXPECT_NE(s.ausgabe().rfind("Laufzeitfehler"), std::string::npos);
+  std::string a = s.ausgabe();
+  std::size_t ende = a.rfind("\x1b[?1049l");
+  ASSERT_NE(ende, std::string::npos);
+  EXPECT_NE(a.find("Laufzeitfehler 100", ende), std::string::npos) << a.substr(ende);
 }
 
 // SIGTSTP from outside: the shell's screen and modes while stopped; after
