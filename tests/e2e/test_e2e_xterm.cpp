@@ -142,11 +142,34 @@ void beenden(pid_t& pid) {
   pid = -1;
 }
 
+// The pids of the processes below `wurzel`.
+std::vector<pid_t> nachkommen_pids(pid_t wurzel) {
+  std::vector<pid_t> aus;
+  DIR* d = ::opendir("/proc");
+  if (!d) return aus;
+  while (dirent* e = ::readdir(d)) {
+    pid_t p = std::atoi(e->d_name);
+    if (p <= 0) continue;
+    for (pid_t q = elter(p); q > 1; q = elter(q))
+      if (q == wurzel) {
+        aus.push_back(p);
+        break;
+      }
+  }
+  ::closedir(d);
+  return aus;
+}
+
 struct XtermTest : ::testing::Test {
   TEMP_LAUFWERK laufwerk;
   pid_t xvfb = -1, xterm = -1;
   void TearDown() override {
+    // The programs in the xterm end with it (hang-up); nothing stays behind.
+    std::vector<pid_t> programme = xterm > 0 ? nachkommen_pids(xterm) : std::vector<pid_t>{};
     beenden(xterm);
+    for (pid_t p : programme) {
+      if (!warte_bis([&] { return ::kill(p, 0) != 0; }, 3000)) ::kill(p, SIGKILL);
+    }
     beenden(xvfb);
   }
 };
