@@ -264,7 +264,8 @@ std::string AKTUELLES_VERZEICHNIS() {
   std::string d = "C:";
   auto komp = aktuelle_komponenten();
   if (komp.empty()) return d + "\\";
-  for (const auto& k : komp) d += "\\" + k;
+  // In DOS form: upper case (C:\KOCH for the folder Koch).
+  for (const auto& k : komp) d += "\\" + gross(k);
   return d;
 }
 

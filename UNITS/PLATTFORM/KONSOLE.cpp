@@ -45,8 +45,6 @@ int64_t uhr_ms() {
 
 void zeigen() {
   auto& k = K();
-  zuletzt_gezeigt = uhr_ms();
-  schreibzaehler = 0;
   if (k.backend) k.backend->zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
@@ -216,9 +214,15 @@ void BILD_ZEIGEN_VOR_BLOCKIEREN() {
   if (k.backend) k.backend->zwischendurch_zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
+void ARBEIT_BEGINNT() {
+  zuletzt_gezeigt = uhr_ms();
+  schreibzaehler = 0;
+}
+
 void WARTE(int millisekunden) {
   zeigen();
   KONSOLE().warten(millisekunden);
+  ARBEIT_BEGINNT();
 }
 
 void PIEPS() { KONSOLE().pieps(); }
@@ -227,12 +231,16 @@ void PIEPS() { KONSOLE().pieps(); }
 
 unsigned char TASTE_LESEN() {
   zeigen();
-  return KONSOLE().taste();
+  unsigned char c = KONSOLE().taste();
+  ARBEIT_BEGINNT();
+  return c;
 }
 
 bool TASTE_BEREIT() {
   zeigen();
-  return KONSOLE().taste_bereit();
+  bool bereit = KONSOLE().taste_bereit();
+  ARBEIT_BEGINNT();
+  return bereit;
 }
 
 unsigned char TASTE_NEHMEN() {

@@ -179,6 +179,9 @@ public:
 // may block (a printer write, a save); long output calls it by itself every
 // 50 ms.  Sends nothing when the picture has not changed.
 void BILD_ZEIGEN_VOR_BLOCKIEREN();
+// The program works again after waiting (for a key, a child): the 50 ms of
+// long output count from here.
+void ARBEIT_BEGINNT();
 
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
