@@ -1,4 +1,4 @@
-// The small helpers below the field editor, the calculator and the data
+// The small routines below the field editor, the calculator and the data
 // modules: the empty-field filler, upper case for code page 437 text, the
 // two colour pairs of highlighted and plain lines, and the writer of a
 // length-byte string field.  Depends on the platform layer only.
