@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EINKAUFA.h"
+#include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
@@ -19,20 +20,20 @@ void EINKAUF_DRUCKEN() {
   const LIESTE& e = GEWAEHLT();
   AUSDRUCK_BEGINNEN("Einkaufszettel", e.NAME.S());
   if (!DRUCKER_BEREIT()) return;
-  AUSDRUCK_ZEILE(BREIT(1, 40));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(1, 40));
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
   AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 13) + BREIT("Kcal", 13) +
-             BREIT("KJoule", 13));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 13) + RECHTSBUENDIG("Kcal", 13) +
+             RECHTSBUENDIG("KJoule", 13));
   AUSDRUCK_ZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER || z.TEXT == "") continue;
-    AUSDRUCK_ZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
   AUSDRUCK_SEITENENDE();
   AUSDRUCK_ABSCHLIESSEN();
@@ -81,9 +82,4 @@ int EINKAUFA_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFA_LAUF());
-}
-#endif
+KOSTILO_PROGRAMM(EINKAUFA_LAUF, nullptr)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EINKAUFM.h"
+#include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
@@ -14,6 +15,7 @@
 #include "LISTE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -37,8 +39,6 @@ int POSY;     // row of the current line among the 15 (1..15)
 const char* const WOCHENTAGE[7] = {"Sonntag    ", "Montag     ", "Dienstag   ", "Mittwoch   ",
                                    "Donnerstag ", "Freitag    ", "Samstag    "};
 
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 // GESK: grams times kcal per 100 g, the remainder of the division dropped.
 int32_t GESAMT_KCAL(long menge, long kcal) { return static_cast<int32_t>(menge * kcal / 100); }
 
@@ -50,14 +50,14 @@ void ZEILE_ZEIGEN(int k, int zeile, int breite_leer) {
   GEHEZU(1, zeile);
   SCHREIBE_ROH(z.TEXT);  // data: bytes as glyphs
   GEHEZU(42, zeile);
-  SCHREIBE(ZAHL(z.MENGE, 10));
+  SCHREIBE(RECHTSBUENDIG(z.MENGE, 10));
   GEHEZU(55, zeile);
-  SCHREIBE(ZAHL(z.GESK, 10));
+  SCHREIBE(RECHTSBUENDIG(z.GESK, 10));
 }
 
 void LISTE_ZEIGEN() {
   GEHEZU(1, 1);
-  SCHREIBE(" Nr. :" + ZAHL(AKTUELL, 3));
+  SCHREIBE(" Nr. :" + RECHTSBUENDIG(AKTUELL, 3));
   for (int k = ANFANG; k <= ANFANG + 14; ++k) {
     if (k > MAXVAR) {
       // Fewer lines than rows (very little memory): the row stays empty.
@@ -114,7 +114,7 @@ void ZEILEN_FREIGEBEN() {
 // The date line of the printout.
 std::string DATUMSZEILE(const DATUMSANGABE& d) {
   return " Einkaufszettel vom " + std::string(WOCHENTAGE[d.wochentag % 7]) + "den " +
-         ZAHL(d.tag, 2) + "." + ZAHL(d.monat, 2) + "." + std::to_string(d.jahr);
+         RECHTSBUENDIG(d.tag, 2) + "." + RECHTSBUENDIG(d.monat, 2) + "." + std::to_string(d.jahr);
 }
 
 void EINKAUFM_START() {
@@ -162,9 +162,7 @@ int EINKAUFM_LAUF() {
       unsigned char scan = TASTE_LESEN();
       if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
       switch (scan) {
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN); break;
-        case TASTE::F5: RECHNE(); break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
       }
       continue;
     }
@@ -220,7 +218,7 @@ int EINKAUFM_LAUF() {
   for (int k = 1; k <= MAXVAR; ++k) {
     const ZU& z = *ZUTATEN[k];
     if (z.TEXT == LEER) continue;
-    AUSDRUCK_ZEILE(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
   }
   AUSDRUCK_SEITENENDE();
   const bool gedruckt = AUSDRUCK_ABSCHLIESSEN();
@@ -232,15 +230,4 @@ int EINKAUFM_LAUF() {
   return gedruckt ? 0 : 1;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFM_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(EINKAUFM_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(EINKAUFM_LAUF, EINKAUFM_START)

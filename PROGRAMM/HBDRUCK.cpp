@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "HBDRUCK.h"
+#include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
@@ -89,10 +90,6 @@ void HALBE_ZEILE(const HILFTXT& seite, int zeile) {
     DRUCK(std::string_view(&c, 1));
     ZEICHEN_ZEIGEN(c);
   }
-}
-
-std::string RECHTSBUENDIG(const std::string& text, std::size_t breite) {
-  return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
 }
 
 // A line of keyboard input, read and thrown away.
@@ -229,15 +226,4 @@ int HBDRUCK_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HBDRUCK_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBDRUCK_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HBDRUCK_LAUF, HBDRUCK_START)

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "ZUTATPRG.h"
+#include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
@@ -51,8 +53,6 @@ std::string KRANKHEIT_DER_AUFGABE(unsigned char AUFGABE) {
   return name;
 }
 
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 // Printer not ready: true = try again (Enter), false = give up (Esc).
 bool DRUCKERFEHLER_DIALOG() {
   FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
@@ -86,7 +86,7 @@ std::string MARKENTEXT(unsigned char teil) {
 }
 
 void SEITENKOPF(unsigned char AUFGABE, int SEITE) {
-  AUSDRUCK_ZEILE(RECHTSBUENDIG(" Seite : ", 40) + ZAHL(SEITE, 4));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(" Seite : ", 40) + RECHTSBUENDIG(SEITE, 4));
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(ZUTAT[AUFGABE - 2]);
   AUSDRUCK_ZEILE("");
@@ -151,7 +151,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
   }
   CLOSE_ZUTATEN();
   AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + ZAHL(ANZAHL, 10));
+  AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
   AUSDRUCK_SEITENENDE();
   AUSDRUCK_ABSCHLIESSEN();
   FENSTERZU();
@@ -192,15 +192,4 @@ int ZUTATPRG_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(ZUTATPRG_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(ZUTATPRG_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(ZUTATPRG_LAUF, ZUTATPRG_START)

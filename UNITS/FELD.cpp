@@ -4,11 +4,11 @@
 // differ (hint line, end mark, empty result, a few keys).
 #include "FELD.h"
 
+#include <algorithm>
+
 #include "HS.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
-
-const std::string LEER(40, '\xB0');  // ░
 
 bool FELD_ESC = false;
 unsigned char FELD_ENDTASTE = 0;
@@ -18,27 +18,6 @@ void FELD_START() {
   FELD_ESC = false;
   FELD_ENDTASTE = 0;
   VERAENDERT = false;
-}
-
-char UPPER(char ch) {
-  unsigned char c = static_cast<unsigned char>(ch);
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  switch (c) {
-    case 132: return static_cast<char>(142);  // ä -> Ä
-    case 148: return static_cast<char>(153);  // ö -> Ö
-    case 129: return static_cast<char>(154);  // ü -> Ü
-    default: return ch;                       // ß and all others unchanged
-  }
-}
-
-void INVERSEON() {
-  TEXTFARBE(1);
-  HINTERGRUNDFARBE(0);
-}
-
-void INVERSEOFF() {
-  TEXTFARBE(0);
-  HINTERGRUNDFARBE(1);
 }
 
 namespace {
@@ -184,9 +163,15 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
     SCHREIBE(std::string(max, ' '));
     SCHREIBE(F.ENDMARKE);
     GEHEZU(x, y);
-    SCHREIBE_ROH(text);  // data: control bytes show as glyphs
-    SCHREIBE('\xAE');  // «
-    GEHEZU(x + cursor, y);
+    // What fits: a stored text longer than the field (a path file written
+    // elsewhere) is shown cut and kept whole; nothing lands beyond the field.
+    if (static_cast<int>(text.size()) <= max) {
+      SCHREIBE_ROH(text);  // data: control bytes show as glyphs
+      SCHREIBE('\xAE');  // «
+    } else {
+      SCHREIBE_ROH(std::string_view(text).substr(0, static_cast<std::size_t>(max)));
+    }
+    GEHEZU(x + std::min(cursor, max), y);
 
     // Take the key: the pre-read one first.
     bool erweitert = false;

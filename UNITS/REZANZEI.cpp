@@ -10,19 +10,21 @@
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LISTE.h"
+#include "MENUE.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
-LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
+std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
 LIESTE LISTENPUFF;
 int MAXVAR = 0;
 int N = 0;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
-std::string FUELLNAME = LEER;
+std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global may not be built yet
 
 REZEPTTEXT REZEPT;
 REZEPTTEXT EINGABE;
@@ -189,7 +191,7 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) 
 void NE() {
   if (INDEX_BELEGT) DIS();
   for (auto& platz : LISTENARRAY) {
-    platz = new LIESTE;
+    platz = std::make_unique<LIESTE>();
     FUELLER(*platz);
   }
   INDEX_BELEGT = true;
@@ -199,10 +201,7 @@ void NE() {
 
 void DIS() {
   if (!INDEX_BELEGT) return;
-  for (auto& platz : LISTENARRAY) {
-    delete platz;
-    platz = nullptr;
-  }
+  for (auto& platz : LISTENARRAY) platz.reset();
   INDEX_BELEGT = false;
 }
 
@@ -422,20 +421,6 @@ void KEINE_REZEPTE_MELDUNG() {
   TASTE_NEHMEN();
 }
 
-void DATEN_SCHREIBEN(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u == 7 || u == 8 || u == 10 || u == 13) {
-      int x1, y1, x2, y2;
-      AKTUELLES_FENSTER(x1, y1, x2, y2);
-      WIEDERHOLE_ZEICHEN(c, 1);
-      if (SPALTE() < x2 - x1 + 1) GEHEZU(SPALTE() + 1, ZEILE());
-    } else {
-      SCHREIBE(c);
-    }
-  }
-}
-
 // --------------------------------------------------------------- display ----
 
 bool REZEPT_WAEHLEN() {
@@ -518,7 +503,7 @@ void LISTENZEILE(int nr, int zeile, bool gewaehlt) {
     SCHREIBE_BREIT(A.BALKEN ? LEER : std::string(40, ' '), 63);
   GEHEZU(1, zeile);
   SCHREIBE_BREIT("", 40 - static_cast<int>(e.NAME.S().size()));
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   SCHREIBE(' ');
   for (int k = 0; k < KRANKHEITEN; ++k) SCHREIBE(CODE_PASST(e.EIGNUNG[k]) ? "+ " : "  ");
   if (gewaehlt) {
@@ -583,12 +568,12 @@ bool AUSWAHL() {
     if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
     LOESCHE_ZEILENREST();
     if (!A.REZEPTWORT) SCHREIBE("  ");
-    DATEN_SCHREIBEN(EINTRAG(AKTUELL).NAME.S());
+    SCHREIBE_ROH(EINTRAG(AKTUELL).NAME.S());
 
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
     if (FRAGE == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::RUNTER:
           if (AKTUELL < MAXVAR) ++AKTUELL;
           if (POSY < 7) ++POSY;
@@ -619,12 +604,6 @@ bool AUSWAHL() {
             ANFANG -= 6;
           }
           break;
-        case TASTE::F1:
-          HANDBUCH_STARTEN(A.F1_MODUS, A.SEITE);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         case TASTE::F9: {
           // The highlighted entry belongs to the file the list was loaded
           // from: it is fetched (or changed, or deleted) there, not by its
@@ -642,6 +621,7 @@ bool AUSWAHL() {
           SUCH();
           break;
         default:
+          SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
           break;
       }
     } else if (FRAGE == TASTE::ESC) {
@@ -747,19 +727,17 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEOFF();
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
-      DATEN_SCHREIBEN(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+      SCHREIBE_ROH(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
     }
     GEHEZU(1, 1);
     CURSORON();
     unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
-    switch (TASTE_LESEN()) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
+    switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
   FENSTERZU();
@@ -772,7 +750,7 @@ void ZUTATEN_ZEIGEN() {
   const LIESTE& e = GEWAEHLT();
   GEHEZU(13, 1);
   SCHREIBE("Rezept : ");
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   int AK = 1;
   POSY = ANFANG = 1;
   GEHEZU(1, 2);
@@ -801,7 +779,7 @@ void ZUTATEN_ZEIGEN() {
     GEHEZU(1, y);
     SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
     GEHEZU(1, y);
-    DATEN_SCHREIBEN(z.TEXT.S());
+    SCHREIBE_ROH(z.TEXT.S());
     GEHEZU(42, y);
     SCHREIBE_ZAHL(z.MENGE, 10);
     GEHEZU(55, y);
@@ -823,11 +801,9 @@ void ZUTATEN_ZEIGEN() {
     unsigned char scan = TASTE_LESEN();
     if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
     switch (scan) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;
   }
@@ -836,10 +812,6 @@ void ZUTATEN_ZEIGEN() {
 }
 
 // --------------------------------------------------------------- printer ----
-
-std::string BREIT(std::string_view text, int breite) { return RECHTSBUENDIG(text, breite); }
-
-std::string BREIT(long zahl, int breite) { return BREIT(std::to_string(zahl), breite); }
 
 long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
 
@@ -872,26 +844,26 @@ void DRUCKEN() {
   if (!DRUCKER_BEREIT()) return;
   int SEITE = 1;
 
-  AUSDRUCK_ZEILE(BREIT(SEITE, 40));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(" Rezept " + name);
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
   AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
-             BREIT("KJoule", 12));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
+             RECHTSBUENDIG("KJoule", 12));
   AUSDRUCK_ZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER) continue;
-    AUSDRUCK_ZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
   AUSDRUCK_SEITENENDE();
   ++SEITE;
 
   AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(BREIT(SEITE, 40));
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
   AUSDRUCK_ZEILE("");
   AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
   AUSDRUCK_ZEILE("");

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -77,7 +78,7 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl);
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 
 // ------------------------------------------------------------ the index ----
-extern LIESTE* LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
+extern std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
 extern LIESTE LISTENPUFF;                  // header buffer while filtering
 extern int MAXVAR;   // records in the file; in the list: number of list entries
 extern int N;        // headers taken into the index
@@ -177,12 +178,5 @@ void ZUTATEN_ZEIGEN();
 bool DRUCKER_BEREIT();
 // kJ of a kcal value: kcal * 4.187, rounded.
 long KJOULE_AUS_KCAL(long kcal);
-// Right-aligned in breite columns (longer texts are kept whole).
-std::string BREIT(std::string_view text, int breite);
-std::string BREIT(long zahl, int breite);
 void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
 
-// Writes data text into the current window: bytes that the console would
-// act upon (bell, backspace, line feed, carriage return) are shown as their
-// glyphs instead.
-void DATEN_SCHREIBEN(std::string_view text);

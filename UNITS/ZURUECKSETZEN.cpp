@@ -21,7 +21,7 @@ std::vector<void (*)()>& angemeldete() {
 }  // namespace
 
 bool ZURUECKSETZEN_ANMELDEN(void (*start)()) {
-  angemeldete().push_back(start);
+  if (start) angemeldete().push_back(start);
   return true;
 }
 

@@ -520,7 +520,7 @@ TEST_P(ListenTastenTest, BlaetternUndSpringen) {
   TASTEN->leer = [this, &f] {
     // Row 1 names the selection; row 3 shows the entry ANFANG, the bar the
     // entry AKTUELL at row POSY + 2 (window (7,1)-(72,25)).
-    EXPECT_EQ(ZEILE_CP(2, 8, 16), " Nr. :" + BREIT(f.aktuell, 3));
+    EXPECT_EQ(ZEILE_CP(2, 8, 16), " Nr. :" + RECHTSBUENDIG(f.aktuell, 3));
     auto name_in = [](int zeile) {
       std::string z = ZEILE_CP(zeile + 1, 8, 47);
       return z.substr(z.find_last_of(' ') + 1);
@@ -689,7 +689,7 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   TASTEN_GEBEN(*TASTEN, f.tasten);
   TASTEN->leer = [this, &f] {
     // Window (7,2)-(74,23): row 1 at screen row 3, the first line at row 6.
-    EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + BREIT(f.ak, 4));
+    EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + RECHTSBUENDIG(f.ak, 4));
     char name[16];
     std::snprintf(name, sizeof name, "Z%02d", f.erste);
     EXPECT_EQ(ZEILE_CP(6, 8, 10), name);

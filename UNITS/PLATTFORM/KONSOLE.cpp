@@ -45,8 +45,6 @@ int64_t uhr_ms() {
 
 void zeigen() {
   auto& k = K();
-  zuletzt_gezeigt = uhr_ms();
-  schreibzaehler = 0;
   if (k.backend) k.backend->zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
@@ -154,12 +152,9 @@ void SCHREIBE_ROH(std::string_view text) {
 
 void SCHREIBE(char zeichen) { zeichen_ausgeben(static_cast<unsigned char>(zeichen)); }
 
-void SCHREIBE_BREIT(std::string_view text, int breite) {
-  for (int i = static_cast<int>(text.size()); i < breite; ++i) zeichen_ausgeben(' ');
-  SCHREIBE(text);
-}
+void SCHREIBE_BREIT(std::string_view text, int breite) { SCHREIBE(RECHTSBUENDIG(text, breite)); }
 
-void SCHREIBE_ZAHL(long wert, int breite) { SCHREIBE_BREIT(std::to_string(wert), breite); }
+void SCHREIBE_ZAHL(long wert, int breite) { SCHREIBE(RECHTSBUENDIG(wert, breite)); }
 
 void SCHREIBEZEILE(std::string_view text) {
   SCHREIBE(text);
@@ -219,9 +214,15 @@ void BILD_ZEIGEN_VOR_BLOCKIEREN() {
   if (k.backend) k.backend->zwischendurch_zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
+void ARBEIT_BEGINNT() {
+  zuletzt_gezeigt = uhr_ms();
+  schreibzaehler = 0;
+}
+
 void WARTE(int millisekunden) {
   zeigen();
   KONSOLE().warten(millisekunden);
+  ARBEIT_BEGINNT();
 }
 
 void PIEPS() { KONSOLE().pieps(); }
@@ -230,12 +231,16 @@ void PIEPS() { KONSOLE().pieps(); }
 
 unsigned char TASTE_LESEN() {
   zeigen();
-  return KONSOLE().taste();
+  unsigned char c = KONSOLE().taste();
+  ARBEIT_BEGINNT();
+  return c;
 }
 
 bool TASTE_BEREIT() {
   zeigen();
-  return KONSOLE().taste_bereit();
+  bool bereit = KONSOLE().taste_bereit();
+  ARBEIT_BEGINNT();
+  return bereit;
 }
 
 unsigned char TASTE_NEHMEN() {

@@ -22,6 +22,23 @@
 
 // ---------------------------------------------------------------- text ----
 
+// One UTF-8 character at the start of a text.  GANZ: a well-formed
+// character, zeichen is its code point and laenge its bytes (1 to 4).
+// UNVOLLSTAENDIG: the text ends inside a character that more bytes could
+// still complete (laenge = the bytes there are).  UNGUELTIG: the first
+// laenge bytes (at least one) can never be part of a character: a stray
+// continuation byte, a lead byte that no character has, an overlong form
+// (C0 80 for NUL), a surrogate, a code point past U+10FFFF, or a lead byte
+// whose character breaks off (laenge then stops before the byte that broke
+// it, which may start the next character).
+enum class UTF8_STATUS { GANZ, UNVOLLSTAENDIG, UNGUELTIG };
+struct UTF8_ZEICHEN {
+  UTF8_STATUS status;
+  char32_t zeichen;  // only for GANZ
+  std::size_t laenge;
+};
+UTF8_ZEICHEN UTF8_DEKODIEREN(std::string_view text);  // text not empty
+
 // A literal written in UTF-8 in the source, turned into code page 437 bytes.
 // Characters without a code page 437 code become '?'.
 std::string operator""_cp(const char* s, std::size_t n);
@@ -36,6 +53,12 @@ void UTF8_ANHAENGEN(std::string& aus, char32_t u);
 char32_t GLYPHE(unsigned char c);
 // Code page 437 byte for a Unicode code point, -1 if there is none.
 int CP437_CODE(char32_t u);
+
+// Right-aligned in a width: blanks in front; a longer text stays whole.
+std::string RECHTSBUENDIG(std::string_view text, int breite);
+std::string RECHTSBUENDIG(long zahl, int breite);
+// Padded with blanks behind to a width; a longer text stays whole.
+std::string AUFGEFUELLT(std::string_view text, int breite);
 
 using SET_OF_CHAR = std::bitset<256>;
 SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes
@@ -156,6 +179,9 @@ public:
 // may block (a printer write, a save); long output calls it by itself every
 // 50 ms.  Sends nothing when the picture has not changed.
 void BILD_ZEIGEN_VOR_BLOCKIEREN();
+// The program works again after waiting (for a key, a child): the 50 ms of
+// long output count from here.
+void ARBEIT_BEGINNT();
 
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
@@ -200,6 +226,8 @@ void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
 // drive; HOSTPFAD_FEHLER() then tells which (3 or 5).
 std::string HOSTPFAD(std::string_view dos_pfad);
 int HOSTPFAD_FEHLER();
+// Host path pfad is the folder ordner or lies below it ("/" holds all).
+bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner);
 // Current directory in DOS form: "C:\" at the root, "C:\KOCH" below it.
 std::string AKTUELLES_VERZEICHNIS();
 // Split: directory up to and including the last '\' or ':', name without
