@@ -15,6 +15,8 @@
 #include "RECHNER.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
 #include "WINDOWS.h"
 
@@ -29,6 +31,8 @@ std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
 bool INS = true;            // preparation editor: true overwrites, false inserts
+std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
+DATEISPERRE REZEPTSPERRE;   // the recipe file's lock, from loading the index to the write
 int X = 1, Y = 1;           // preparation editor: cursor column and row
 
 namespace {
@@ -78,6 +82,15 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
   } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
   FENSTERZU();
   return t;
+}
+
+// Another program working on the recipes: wait until it is done (Esc ends
+// the task).  A lock held since the index was loaded is kept.
+void REZEPTDATEI_SPERREN() {
+  if (!DATEI_SPERREN(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
 }
 
 bool REZEPTDATEI_DA() {
@@ -177,7 +190,10 @@ void LOESCHE(long POSITION) {
   } while (t != 'J' && t != 'N');
   FENSTERZU();
   if (t == 'N') PROGRAMM_ENDE(1);
-  REZEPT_ENTFERNEN(POSITION - 1);
+  // Without room for the rewrite nothing is deleted (the user has been
+  // told); the task ends either way.
+  REZEPT_ENTFERNEN(EINGABE.LISTE.NAME.S());
+  REZEPTSPERRE.FREIGEBEN();
 }
 
 // The duplicate check, the number of persons, and the fetch of the record
@@ -187,6 +203,7 @@ void LESEN_DER_EINTRAEGE() {
     PLATZ_MELDUNG();
     if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
   }
+  REZEPTDATEI_SPERREN();
   for (;;) {
     ERLAUBTARRAY[0] = " Neutral wenn norm. Portionen,";
     ERLAUBTARRAY[1] = " Besonders geeignet,          ";
@@ -254,6 +271,8 @@ void LESEN_DER_EINTRAEGE() {
     }
     datei.SCHLIESSEN();
 
+    // The save finds the record again by this name.
+    GELADENER_NAME = EINGABE.LISTE.NAME.S();
     if (!gefunden) {
       // A new recipe: it will be appended.
       EINGABE.LISTE.POSITION = static_cast<uint16_t>(anzahl);
@@ -266,10 +285,10 @@ void LESEN_DER_EINTRAEGE() {
       LOESCHE(GEWAEHLTE_NR + 1);
       return;
     }
-    // The record to change: the one chosen in the list, or the stored
-    // recipe of the same name that is to be overwritten.  Its record
-    // number is kept as POSITION, so that saving writes it back in place.
-    long nr = AUFGABE_IST("REZEPTE_BEARBEITEN") ? GEWAEHLTE_NR : FILEZAHL;
+    // The record to change: the recipe of that name (the one chosen in the
+    // list, or the stored one to be overwritten), found by the scan above
+    // in the file as it is now.
+    long nr = FILEZAHL;
     if (!REZEPT_HOLEN(nr, EINGABE)) {
       if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
       continue;
@@ -279,11 +298,7 @@ void LESEN_DER_EINTRAEGE() {
   }
 }
 
-void SPEICHER_DATEN() {
-  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
-    PLATZ_MELDUNG();
-    return;
-  }
+bool SPEICHER_DATEN() {
   while (!REZEPTDATEI_DA()) {
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
@@ -293,7 +308,9 @@ void SPEICHER_DATEN() {
       datei.SCHLIESSEN();
     }
   }
-  REZEPT_SPEICHERN(EINGABE);
+  if (REZEPT_SPEICHERN(EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK) return false;
+  REZEPTSPERRE.FREIGEBEN();
+  return true;
 }
 
 // ----------------------------------------------------- ingredient list ----
@@ -488,12 +505,14 @@ void ZUBEREITUNG_EINGEBEN() {
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
   OPEN_ZUTATEN();
-  WEITER = 'Z';
+  // Too little space to save, and the work kept: back to the editor.
   do {
-    if (WEITER == 'Z') ZUTATEN_EINGEBEN();
-    else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
-  } while (WEITER != ' ');
-  SPEICHER_DATEN();
+    WEITER = 'Z';
+    do {
+      if (WEITER == 'Z') ZUTATEN_EINGEBEN();
+      else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
+    } while (WEITER != ' ');
+  } while (!SPEICHER_DATEN());
   CLOSE_ZUTATEN();
 }
 
@@ -502,6 +521,7 @@ void EINGEBEN_DES_REZEPTES() {
 void AUSWAHL_FOLGE() {
   RESET_TEXT();
   RESET_ZUTATEN();
+  REZEPTDATEI_SPERREN();
   SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
   if (!LESEN_BEGINNEN(datei)) {
     DATEI_FEHLT_MELDUNG();
@@ -542,6 +562,8 @@ void AUSWAHL_FOLGE() {
 }
 
 int REZEPTPR_LAUF() {
+  REZEPTSPERRE.FREIGEBEN();
+  GELADENER_NAME.clear();
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   LEBMIT1_START();
   GETSPEICHERPFAD();

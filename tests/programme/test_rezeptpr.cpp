@@ -269,19 +269,40 @@ TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
   EXPECT_TRUE(INHALT().empty());
 }
 
-TEST_F(RezeptprTest, VollesLaufwerkVerwirftDieAenderungBeimSpeichern) {
-  DATEI({REZEPT_AUS("A", 5, 0)});
-  FREIER_PLATZ_ERZWINGEN(1000);
-  TASTEN_GEBEN({ENTER});  // A
-  TASTEN_GEBEN({ENTER});  // the free-space notice; editing goes on
-  TASTEN_GEBEN({F2});
-  TEXT("Neu.");
-  TASTEN_GEBEN({ESC, ENTER});  // the notice before writing
-  TASTEN_GEBEN({ENTER});       // and the product table's own notice
-  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
-  auto v = INHALT();
-  ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(ZEILE(v[0], 1), BIS_60(""));
+// Too little space when the edited recipe is saved: the question.  N goes
+// back to the editor with the work kept, and leaving again once there is
+// room saves it; J discards the change.
+TEST_F(RezeptprTest, VollesLaufwerkFragtUndBehaeltDieAenderungBisPlatzDaIst) {
+  for (bool verwerfen : {false, true}) {
+    SCOPED_TRACE(verwerfen ? "J" : "N");
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    FREIER_PLATZ_ERZWINGEN(5000);  // above 4096, below what the rewrite needs
+    TASTEN_GEBEN({ENTER});  // A
+    TASTEN_GEBEN({F2});
+    TEXT("Neu.");
+    TASTEN_GEBEN({ESC});  // save: no room
+    std::string frage;
+    int schritt = 0;
+    TASTEN->leer = [&, this] {
+      if (++schritt == 1) {
+        frage = ZEILE_GEKUERZT(14);
+        TEXT(verwerfen ? "j" : "n");
+      } else if (schritt == 2 && !verwerfen) {
+        // Back in the ingredient editor: room is made, and Esc saves.
+        FREIER_PLATZ_ERZWINGEN(-2);
+        TASTEN_GEBEN({ESC});
+      } else {
+        PROGRAMM_ENDE(99);
+      }
+    };
+    EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+    EXPECT_NE(frage.find("Änderungen verwerfen? (J/N)"), std::string::npos) << frage;
+    auto v = INHALT();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(ZEILE(v[0], 1), BIS_60(verwerfen ? "" : "Neu."));
+    FREIER_PLATZ_ERZWINGEN(-2);
+    TASTEN->leer = nullptr;
+  }
 }
 
 // ------------------------------------------------- preparation editor ----
