@@ -3,14 +3,33 @@
 #
 #   ./bauen.sh starten [kostilo-Optionen]   installiert, baut und startet
 #   ./bauen.sh test                         installiert, baut und prüft alles
+#   ./bauen.sh paket [ORDNER]               baut das Debian-Paket (Vorgabe:
+#                                           build-paket/) und prüft es mit lintian
+#   ./bauen.sh uninstall [ORDNER]           entfernt, was "cmake --install" aus
+#                                           dem Bauordner (Vorgabe: build/)
+#                                           installiert hat
 #
 # Fehlende Debian-Pakete werden mit apt-get installiert (als root direkt,
-# sonst über sudo).
+# sonst über sudo; ohne beides sagt das Skript, was zu tun ist).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev)
+# Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
+# Prüfung der Handbuchseite.
+PAKET_PAKETE=(dpkg-dev file lintian man-db)
+
+# Root, sonst sudo; ohne beides: leer und Rückgabe 1.
+als_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    ALS_ROOT=()
+  elif command -v sudo >/dev/null 2>&1; then
+    ALS_ROOT=(sudo)
+  else
+    return 1
+  fi
+}
 
 pakete_installieren() {
   local fehlend=()
@@ -18,18 +37,88 @@ pakete_installieren() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
   done
   [ ${#fehlend[@]} -eq 0 ] && return 0
+  if ! als_root; then
+    {
+      echo "Es fehlen Debian-Pakete: ${fehlend[*]}"
+      echo "Sie sind weder root, noch gibt es sudo. Bitte als root installieren:"
+      echo
+      echo "  apt-get install --no-install-recommends ${fehlend[*]}"
+      echo
+      echo "und dann ./bauen.sh $AUFGABE erneut aufrufen."
+    } >&2
+    exit 1
+  fi
   echo "Installiere: ${fehlend[*]}"
-  local als_root=()
-  [ "$(id -u)" -eq 0 ] || als_root=(sudo)
-  "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${fehlend[@]}"
+  local protokoll
+  protokoll=$(mktemp)
+  if ! "${ALS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y update >"$protokoll" 2>&1 ||
+     ! "${ALS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive \
+         apt-get -q -y --no-install-recommends install "${fehlend[@]}" >>"$protokoll" 2>&1; then
+    tail -n 20 "$protokoll" >&2
+    rm -f "$protokoll"
+    echo "Die Pakete konnten nicht installiert werden (siehe oben)." >&2
+    exit 1
+  fi
+  rm -f "$protokoll"
 }
 
 kerne() { nproc 2>/dev/null || echo 2; }
 
-aufgabe="${1:-}"
+# Das Debian-Paket in ORDNER: ein eigener Release-Bau mit den Compiler-
+# Schaltern der Distribution (dpkg-buildflags) unter /usr, die Programme im
+# Multiarch-Ordner lib/<Tripel>/kostilo; CPack legt ORDNER/paket/*.deb an,
+# lintian prüft es (Fehler brechen ab, Warnungen werden gezeigt).
+paket_bauen() {
+  local ordner="$1"
+  local tripel cppflags cxxflags ldflags
+  tripel=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  cppflags=$(dpkg-buildflags --get CPPFLAGS)
+  cxxflags=$(dpkg-buildflags --get CXXFLAGS)
+  ldflags=$(dpkg-buildflags --get LDFLAGS)
+  cmake -S . -B "$ordner" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTILO_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBEXECDIR="lib/$tripel" \
+    -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+  cmake --build "$ordner" -j"$(kerne)" | tail -n 1
+  rm -rf "$ordner/paket"
+  (cd "$ordner" && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls "$ordner"/paket/kostilo_*.deb)
+  lintian --fail-on error --no-tag-display-limit "$deb"
+  echo "Paket: $deb"
+}
+
+# Entfernt die Dateien aus ORDNER/install_manifest.txt und danach die
+# leer gewordenen Ordner der Suite (.../kostilo).
+deinstallieren() {
+  local liste="$1/install_manifest.txt"
+  if [ ! -f "$liste" ]; then
+    echo "In $1 wurde nichts installiert ($liste fehlt)." >&2
+    exit 1
+  fi
+  local ALS_ROOT=()
+  local datei ordner
+  while IFS= read -r datei; do
+    [ -n "$datei" ] || continue
+    if [ -e "$datei" ] || [ -L "$datei" ]; then
+      if [ -w "$(dirname "$datei")" ] || als_root; then
+        "${ALS_ROOT[@]}" rm -f -- "$datei"
+      else
+        echo "$datei kann nicht entfernt werden: keine Rechte, kein sudo. Bitte als root: ./bauen.sh uninstall $1" >&2
+        exit 1
+      fi
+    fi
+    ordner=$(dirname "$datei")
+    while [ "$(basename "$ordner")" = kostilo ] || [[ "$ordner" == */kostilo/* ]]; do
+      "${ALS_ROOT[@]}" rmdir -- "$ordner" 2>/dev/null || break
+      ordner=$(dirname "$ordner")
+    done
+  done <"$liste"
+  echo "Entfernt: $(wc -l <"$liste") Dateien aus $liste"
+}
+
+AUFGABE="${1:-}"
 [ $# -gt 0 ] && shift
-case "$aufgabe" in
+case "$AUFGABE" in
   starten)
     pakete_installieren "${BAU_PAKETE[@]}"
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTILO_TESTS=OFF >/dev/null
@@ -37,13 +126,20 @@ case "$aufgabe" in
     exec build/bin/kostilo "$@"
     ;;
   test)
-    pakete_installieren "${BAU_PAKETE[@]}" "${TEST_PAKETE[@]}"
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOSTILO_SANITIZE=ON
+    pakete_installieren "${BAU_PAKETE[@]}" "${TEST_PAKETE[@]}" "${PAKET_PAKETE[@]}"
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOSTILO_SANITIZE=ON -DKOSTILO_TESTS=ON
     cmake --build build-test -j"$(kerne)"
     ctest --test-dir build-test --output-on-failure -j"$(kerne)"
     ;;
+  paket)
+    pakete_installieren "${BAU_PAKETE[@]}" "${PAKET_PAKETE[@]}"
+    paket_bauen "${1:-build-paket}"
+    ;;
+  uninstall)
+    deinstallieren "${1:-build}"
+    ;;
   *)
-    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | ./bauen.sh test" >&2
+    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | test | paket [ORDNER] | uninstall [ORDNER]" >&2
     exit 2
     ;;
 esac

@@ -361,12 +361,11 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   SCHREIBE_BREIT(LEER, 41);
   GEHEZU(1, y);
   DATEN_SCHREIBEN(z.TEXT.S());
-  EIGNUNG_ANHEBEN(EINGABE.LISTE, produkt.TEIL);
   std::string menge = LIES(FELDFORM::LIES_REZEPT, "", "", 42, y, 1, ZEICHENBEREICH('0', '9'), 4,
                            0, 0, HS::SEITE_ZUTATENEINGEBEN);
   z.MENGE = static_cast<int32_t>(TEXT_ZAHL(menge));
-  z.GESK = static_cast<int32_t>(static_cast<long>(z.MENGE) * VALKAL / 100);
-  if (z.MENGE == 0) ZEILE_LEEREN(z);
+  // Name, kcal of the line and the recipe's codes (a line of 0 g is emptied).
+  REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
 
 }  // namespace

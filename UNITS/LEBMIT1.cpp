@@ -116,6 +116,15 @@ long TEXT_ZAHL(std::string_view text) {
 
 long KCAL_WERT(const TYPE_TABELLE& satz) { return TEXT_ZAHL(satz.KCAL.S()); }
 
+bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
+                         std::string_view text) {
+  const std::size_t platz = kapazitaet > 0 ? static_cast<std::size_t>(kapazitaet) : 0;
+  const std::size_t n = text.size() < platz ? text.size() : platz;
+  for (std::size_t i = 0; i < platz; ++i) zeichen[i] = i < n ? text[i] : '\0';
+  laenge = static_cast<unsigned char>(n);
+  return n == text.size();
+}
+
 std::string RECHTSBUENDIG(std::string_view text, int breite) {
   std::string s;
   if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
@@ -170,6 +179,7 @@ void LEBMIT1_ZUSTAND_START() {
   ANZAHL_DER_EINTRAEGE = -1;
   LEBMIT1::ANZAHL = 0;
   GEFUNDEN = false;
+  PRODUKT_GEWAEHLT = false;
 }
 
 // ------------------------------------------------------------ OPEN_ZUTATEN --

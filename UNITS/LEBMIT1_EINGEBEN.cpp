@@ -225,15 +225,23 @@ void EINGEBEN(int NR) {
       return;
     }
     ZEICHEN = CH >= 32 ? std::string(1, static_cast<char>(CH)) : std::string();
-    std::string text = SATZ().TEXT.S();
+    const std::string vorher = SATZ().TEXT.S();
+    std::string text = vorher;
     if (text == LEER) text.clear();
     int pos = POSX - 19;
+    bool zurueck = false;
     for (;;) {
       text = EINLESEN(FELDFORM::EINLESEN_ZUTAT, ZEICHEN, text, 20, 2, pos, ZEICHENBEREICH(32, 255),
                       40, 23, 20, 4, HS::SEITE_ZUTATENEINGEBEN);
       // A name that sorts behind the empty slots could not be kept: the
-      // field is offered again.
+      // field is offered again.  Esc there gives up the edit and brings
+      // back the name as it was, so the user is never held in the field.
       if (text == LEER || UNTER_LEER(text)) break;
+      if (FELD_ESC) {
+        text = vorher;
+        zurueck = true;
+        break;
+      }
       PIEPS();
       MELDUNG(NAME_ABGELEHNT_TEXT());
       ZEICHEN.clear();
@@ -241,8 +249,12 @@ void EINGEBEN(int NR) {
     }
     SATZ().TEXT = text;
     NACH_FELD();
-    GEHEZU(1, 1);
-    LOESCHE_ZEILENREST();
+    if (zurueck) {
+      ZEICHNEN();  // the name row still shows the refused text
+    } else {
+      GEHEZU(1, 1);
+      LOESCHE_ZEILENREST();
+    }
     GEHEZU(POSX, POSY);
   };
 
@@ -260,24 +272,41 @@ void EINGEBEN(int NR) {
 
   auto KJOULE_BEARBEITEN = [&](unsigned char CH) {
     ZEICHEN = CH >= '0' && CH <= '9' ? std::string(1, static_cast<char>(CH)) : std::string();
+    const TYPE_TABELLE vorher = SATZ();
     SATZ().KJOULE = "";
     int pos = POSX - 55;
     std::string text;
     long kcal;
+    bool abgelehnt = false;
     for (;;) {
       text = EINLESEN(FELDFORM::EINLESEN_ZUTAT, ZEICHEN, "", 56, 4, pos, ZEICHENMENGE("0123456789"),
                       4, 23, 4, 6, HS::SEITE_ZUTATENEINGEBEN);
       kcal = std::lround(static_cast<double>(TEXT_ZAHL(text)) / 4.187);
       // The file keeps three kcal characters: from 4185 kJ on the value
-      // would be cut, so the field is offered again.
-      if (kcal <= 999) break;
+      // would be cut, so the field is offered again, with the reason.  Esc
+      // on a refused value keeps both values as they were.
+      if (FELD_ESC && (abgelehnt || kcal > 999)) {
+        abgelehnt = true;
+        break;
+      }
+      if (kcal <= 999) {
+        abgelehnt = false;
+        break;
+      }
+      abgelehnt = true;
       PIEPS();
+      MELDUNG(KJOULE_ZU_GROSS_TEXT());
       ZEICHEN.clear();
       pos = 1;
     }
     NACH_FELD();
-    SATZ().KJOULE = text;
-    SATZ().KCAL = ZAHL_BREIT(kcal, 3).substr(0, 3);
+    if (abgelehnt) {
+      SATZ().KCAL = vorher.KCAL;
+      SATZ().KJOULE = vorher.KJOULE;
+    } else {
+      SATZ().KJOULE = text;
+      SATZ().KCAL = ZAHL_BREIT(kcal, 3).substr(0, 3);
+    }
     ZEICHNEN();
   };
 
@@ -312,10 +341,9 @@ void EINGEBEN(int NR) {
 
   // F10 and the search button.  Returns false when the form must close.
   auto SUCHE = [&](bool knopf) {
-    int alt = NR;
     NR = SUCHEN(NR, "");
     if (!GEFUNDEN) return false;
-    if (knopf && NR != alt) {
+    if (knopf && PRODUKT_GEWAEHLT) {
       POSX = 20;
       POSY = 2;
     }
@@ -336,8 +364,9 @@ void EINGEBEN(int NR) {
   };
 
   auto AM_ENDE = [&]() {
-    // The last slot that may be filled has been reached.
-    if (NR >= LETZTER) MELDUNG(TABELLE_VOLL_TEXT());
+    // Browsing stops silently at the last slot that may be filled; only a
+    // table that holds all the products it can keep says so.
+    if (NR >= LETZTER && TABELLE_VOLL()) MELDUNG(TABELLE_VOLL_TEXT());
   };
 
   ZEICHNEN();

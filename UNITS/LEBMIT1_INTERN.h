@@ -9,6 +9,14 @@ std::string TABELLE_VOLL_TEXT();
 inline std::string NAME_ABGELEHNT_TEXT() {
   return " Dieser Name kann nicht gespeichert werden: bitte anders beginnen. "_cp;
 }
+// The hint for a kJ value whose kcal would not fit the three-character field.
+inline std::string KJOULE_ZU_GROSS_TEXT() {
+  return " Dieser Wert ist zu groß: höchstens 4184 kJ (999 kcal). "_cp;
+}
+// Set by SUCHEN: true when it ended with a product chosen (the only hit,
+// the one confirmed in the hit list, or a new one), false otherwise, also
+// when the result is the slot that was passed as ALT.
+extern bool PRODUKT_GEWAEHLT;
 // The slot for a product entered through the search, or -1 when the table
 // is full (slot MAXTEST always stays free).
 int NEUER_PLATZ();

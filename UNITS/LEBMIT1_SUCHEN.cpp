@@ -8,6 +8,8 @@
 #include "RECHNER.h"
 #include "WINDOWS.h"
 
+bool PRODUKT_GEWAEHLT = false;
+
 namespace {
 
 // Hit record: a copy of the product and its slot (63 bytes as designed).
@@ -92,6 +94,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
       satz.TEXT = SUCHBEGRIFF;
       VERAENDERT = true;
       EINGEBEN(NUMMER);
+      PRODUKT_GEWAEHLT = true;  // the nested form may have searched too
     }
   }
   FENSTERZU();
@@ -174,6 +177,7 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
     }
     if (CH == TASTE::ENTER) {
       NUMMER = h.TABSIZE;
+      PRODUKT_GEWAEHLT = true;
       break;
     }
     if (CH == TASTE::ESC) break;
@@ -185,6 +189,7 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
 }  // namespace
 
 int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
+  PRODUKT_GEWAEHLT = false;
   int NUMMER = ALT;
   int ANZAHL_GEFUNDEN = 0;
   GEFUNDEN = true;
@@ -221,7 +226,10 @@ int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
     FENSTERZU();
   }
   if (ANZAHL_GEFUNDEN == 0 && SUCHBEGRIFF != LEER) NUMMER = NEU_ANBIETEN(ALT, SUCHBEGRIFF);
-  if (ANZAHL_GEFUNDEN == 1) NUMMER = G[1].TABSIZE;
+  if (ANZAHL_GEFUNDEN == 1) {
+    NUMMER = G[1].TABSIZE;
+    PRODUKT_GEWAEHLT = true;
+  }
   if (ANZAHL_GEFUNDEN > 1) NUMMER = HITLISTE(ALT, G.get(), ANZAHL_GEFUNDEN, ASA);
   return NUMMER;
 }

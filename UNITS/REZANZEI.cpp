@@ -155,6 +155,34 @@ void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
   }
 }
 
+void REZEPT_BEWERTEN(LIESTE& kopf, ZU& zeile, const TYPE_TABELLE& produkt) {
+  zeile.TEXT = produkt.TEXT.S();
+  EIGNUNG_ANHEBEN(kopf, produkt.TEIL);
+  zeile.GESK = static_cast<int32_t>(static_cast<long>(zeile.MENGE) * KCAL_WERT(produkt) / 100);
+  if (zeile.MENGE == 0) {
+    zeile.TEXT = LEER;
+    zeile.GESK = 0;
+  }
+}
+
+int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) {
+  for (unsigned char& e : satz.LISTE.EIGNUNG) e = CODE_NEUTRAL;
+  for (int i = 0; i < ZUTATENZEILEN; ++i) {
+    ZU& z = satz.ZUTATEN[i];
+    if (z.TEXT == LEER) {
+      z.MENGE = 0;
+      z.GESK = 0;
+      continue;
+    }
+    const TYPE_TABELLE* produkt = nullptr;
+    for (int k = 0; k < anzahl && produkt == nullptr; ++k)
+      if (!IST_LEER(produkte[k]) && produkte[k].TEXT.S() == z.TEXT.S()) produkt = &produkte[k];
+    if (produkt == nullptr) return i + 1;
+    REZEPT_BEWERTEN(satz.LISTE, z, *produkt);
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- index ----
 
 void NE() {

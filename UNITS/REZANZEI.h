@@ -61,6 +61,19 @@ constexpr unsigned char CODE_NEUTRAL = 0, CODE_BESONDERS = 1, CODE_GEEIGNET = 2,
 // other value leave it.  Codes never go down.
 void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]);
 
+// A recipe's evaluation from the product table, the one computation for the
+// entry program and for recipes built elsewhere.
+// The line form: ingredient line zeile takes product: TEXT := its name,
+// GESK := MENGE x its kcal per 100 g div 100, and the recipe's codes are
+// raised by its marks (EIGNUNG_ANHEBEN).  A line with MENGE 0 becomes the
+// empty line; the codes stay raised.
+void REZEPT_BEWERTEN(LIESTE& kopf, ZU& zeile, const TYPE_TABELLE& produkt);
+// The whole recipe: all codes 0, then every line that is not empty takes
+// the product of the same name from produkte[0..anzahl-1]; empty lines are
+// set to LEER, 0 g, 0 kcal.  Returns 0, or the number (from 1) of the first
+// line whose product is not in the table (the lines before it are done).
+int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl);
+
 // The two users of the module.
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 

@@ -8,6 +8,7 @@
 
 #include "FELD.h"
 #include "HS.h"
+#include "LEBMIT1.h"  // STRING_NULLGEFUELLT
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
@@ -25,10 +26,7 @@ constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
 std::string DIR, NAME, EXT;
 
 void PFAD_KODIEREN(const std::string& pfad, PATHSTR_DATEI& d) {
-  std::size_t n = std::min(pfad.size(), PFADLAENGE);
-  std::memset(&d, 0, sizeof d);
-  d.LAENGE = static_cast<unsigned char>(n);
-  std::memcpy(d.ZEICHEN, pfad.data(), n);
+  STRING_NULLGEFUELLT(d.LAENGE, d.ZEICHEN, PFADLAENGE, pfad);
 }
 
 std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
@@ -65,9 +63,7 @@ namespace {
 
 void VORGABEN_SETZEN() {
   ALTERPFAD = MIT_SCHRAEGSTRICH(ALTERPFAD);
-  SPEICHERPFAD.ZUTATENPFAD = (ALTERPFAD + "ZUTATEN.LST").substr(0, PFADLAENGE);
-  SPEICHERPFAD.REZEPTPFAD = (ALTERPFAD + "REZEPTE.LST").substr(0, PFADLAENGE);
-  SPEICHERPFAD.HANDBUCHPFAD = "\\KOSTDAT\\LST\\HANDBUCH.LST";
+  SPEICHERPFAD = SPP_VORGABEN(ALTERPFAD);
 }
 
 SET_OF_CHAR PFADZEICHEN() {
@@ -112,6 +108,12 @@ void PFAD_EINGEBEN(int welcher) {
 }
 
 }  // namespace
+
+SPP SPP_VORGABEN(const std::string& verzeichnis) {
+  const std::string v = MIT_SCHRAEGSTRICH(verzeichnis);
+  return {(v + "ZUTATEN.LST").substr(0, PFADLAENGE), (v + "REZEPTE.LST").substr(0, PFADLAENGE),
+          "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+}
 
 SPP_DATEI SPP_KODIEREN(const SPP& p) {
   SPP_DATEI d;

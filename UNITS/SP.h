@@ -33,6 +33,9 @@ void SETSPEICHERPFAD();
 int32_t DISKFREI(char a, char b);
 // DISKFREI for the drive of a path (its first two characters).
 int32_t LAUFWERK_FREI(const std::string& pfad);
+// The default paths of a first run in the given directory (e.g. "C:\\"):
+// the product and recipe files in it, the manual in \\KOSTDAT\\LST.
+SPP SPP_VORGABEN(const std::string& verzeichnis);
 // Record <-> bytes, for tests and for writing the file.
 SPP_DATEI SPP_KODIEREN(const SPP& p);
 SPP SPP_DEKODIEREN(const SPP_DATEI& d);

@@ -132,12 +132,31 @@ class Lebmit1Form : public ZUTATEN_TEST {
 protected:
   // Runs the form on slot nr with the keys; when they are used up the form's
   // cursor (inside the window) is noted and the form is left with Esc.
-  void FORM(int nr, const std::function<void(KOPFLOS&)>& tasten) {
+  // Window row 1, where the form shows its notices, without trailing blanks.
+  static std::string MELDEZEILE() {
+    std::string s = ZEILE_TEXT(2, 2, 79);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  // With `zwischendurch`, the keys run dry twice: the first time the notice
+  // row is kept in ZWISCHENMELDUNG and `zwischendurch` gives further keys.
+  void FORM(int nr, const std::function<void(KOPFLOS&)>& tasten,
+            std::function<void(KOPFLOS&)> zwischendurch = nullptr) {
     tasten(*TASTEN);
+    ZWISCHEN = std::move(zwischendurch);
     TASTEN->leer = [this] {
+      if (ZWISCHEN) {
+        ZWISCHENMELDUNG = MELDEZEILE();
+        auto z = std::move(ZWISCHEN);
+        ZWISCHEN = nullptr;
+        z(*TASTEN);
+        return;
+      }
       X = CURSOR_X_ABSOLUT() - 1;
       Y = CURSOR_Y_ABSOLUT() - 1;
       STATUS = ZEILE_TEXT(24, 58, 71);
+      MELDUNG = MELDEZEILE();
+      NAMENSZEILE = ZEILE_TEXT(3, 21, 60);
       TASTEN->leer = nullptr;
       TASTEN->taste(TASTE::ESC);
     };
@@ -156,7 +175,18 @@ protected:
   }
   int X = 0, Y = 0;
   std::string STATUS;
+  std::string MELDUNG;      // the form's notice row (window row 1)
+  std::string NAMENSZEILE;  // the 40 name cells
+  std::string ZWISCHENMELDUNG;
+  std::function<void(KOPFLOS&)> ZWISCHEN;
 };
+
+// A name as the form shows it: padded with the filler to 40 cells.
+std::string ANGEZEIGT(const std::string& name_utf8) {
+  std::string s = name_utf8;
+  for (std::size_t n = CP437_AUS_UTF8(name_utf8).size(); n < 40; ++n) s += "░";
+  return s;
+}
 
 TEST_F(Lebmit1Form, KeysAndCursorPositions) {
   struct FALL {
@@ -212,16 +242,24 @@ TEST_F(Lebmit1Form, KeysAndCursorPositions) {
   }
 }
 
-TEST_F(Lebmit1Form, TooLargeKilojouleIsRefusedAndAskedAgain) {
+TEST_F(Lebmit1Form, TooLargeKilojouleIsRefusedWithTheReasonAndAskedAgain) {
   DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
   OPEN_ZUTATEN();
   int piep = TASTEN->pieptoene;
-  FORM(0, NACH(56, 4, [](KOPFLOS& k) {
-         k.text("4185").taste(TASTE::ENTER).text("419").taste(TASTE::ENTER);
-       }));
+  FORM(
+      0, NACH(56, 4, [](KOPFLOS& k) { k.text("4185").taste(TASTE::ENTER); }),
+      [](KOPFLOS& k) { k.text("419").taste(TASTE::ENTER); });
   EXPECT_EQ(TASTEN->pieptoene, piep + 1);
+  EXPECT_NE(ZWISCHENMELDUNG.find("höchstens 4184 kJ"), std::string::npos) << ZWISCHENMELDUNG;
+  EXPECT_EQ(MELDUNG, "") << "the reason goes with the redraw";
   EXPECT_EQ(SLOT(0).KCAL.S(), "100");
   EXPECT_EQ(SLOT(0).KJOULE.S(), "419");
+
+  // Esc on the refused value keeps both fields as they were.
+  FORM(0, NACH(56, 4, [](KOPFLOS& k) { k.text("9999").taste(TASTE::ENTER).taste(TASTE::ESC); }));
+  EXPECT_EQ(SLOT(0).KCAL.S(), "100");
+  EXPECT_EQ(SLOT(0).KJOULE.S(), "419");
+  EXPECT_EQ(MELDUNG, "");
 }
 
 TEST_F(Lebmit1Form, NamesThatWouldSortBehindTheFillerAreRefused) {
@@ -237,6 +275,108 @@ TEST_F(Lebmit1Form, NamesThatWouldSortBehindTheFillerAreRefused) {
   EXPECT_EQ(NAME(1), "IRUP");
   EXPECT_EQ(X, 20);
   EXPECT_EQ(Y, 4);
+}
+
+TEST_F(Lebmit1Form, EscInARefusedNameBringsBackTheOldNameAndLeavesTheField) {
+  struct FALL {
+    const char* was;
+    int slot;
+    std::function<void(KOPFLOS&)> tasten;
+    const char* name;  // afterwards
+  };
+  std::vector<FALL> faelle = {
+      // Refused with Enter, then Esc in the field offered again.
+      {"product renamed", 0, NACH(20, 2, [](KOPFLOS& k) {
+         k.erweitert(TASTE::ENTF).text("ß").taste(TASTE::ENTER).taste(TASTE::ESC);
+       }),
+       "APFEL"},
+      {"empty slot", 1, NACH(20, 2, [](KOPFLOS& k) {
+         k.text("ßAHNE").taste(TASTE::ENTER).taste(TASTE::ESC);
+       }),
+       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"},
+      // Esc straight away on a name that cannot be kept.
+      {"Esc at once", 0, NACH(20, 2, [](KOPFLOS& k) { k.text("ß").taste(TASTE::ESC); }),
+       "APFEL"},
+  };
+  for (const auto& f : faelle) {
+    DATEI_SCHREIBEN({PRODUKT("APFEL")});
+    LEBMIT1_START();
+    OPEN_ZUTATEN();
+    FORM(f.slot, [&](KOPFLOS& k) {
+      f.tasten(k);
+      // Out of the field the form takes keys again: Down moves its cursor
+      // from the field's target (20, 4).
+      k.erweitert(TASTE::RUNTER);
+    });
+    EXPECT_EQ(NAME(f.slot), f.name) << f.was;
+    EXPECT_EQ(Y, 5) << f.was;
+    EXPECT_EQ(NAMENSZEILE, ANGEZEIGT(f.name)) << f.was;
+    EXPECT_EQ(MELDUNG, "") << f.was;
+    CLOSE_ZUTATEN();
+  }
+}
+
+TEST_F(Lebmit1Form, TableFullMessageOnlyWhenTheTableIsFull) {
+  // Browsing stops silently at the last slot that may be filled; only a
+  // table holding all it can keep says so.
+  struct FALL {
+    const char* was;
+    int produkte;
+    bool meldung;
+  };
+  const FALL faelle[] = {{"nearly empty", 12, false}, {"full", 500, true}};
+  for (const auto& f : faelle) {
+    std::vector<TYPE_TABELLE> s;
+    for (int i = 0; i < f.produkte; ++i) s.push_back(PRODUKT("P" + std::to_string(1000 + i)));
+    DATEI_SCHREIBEN(s);
+    LEBMIT1_START();
+    OPEN_ZUTATEN();
+    for (bool knopf : {false, true}) {
+      FORM(MAXTEST - 1, [&](KOPFLOS& k) {
+        if (knopf)
+          NACH(60, 16, [](KOPFLOS& k) { k.taste(TASTE::ENTER); })(k);  // "[ 1 vor ]"
+        else
+          k.erweitert(TASTE::BILDHOCH);
+      });
+      EXPECT_EQ(MELDUNG.find("Die Tabelle ist voll") != std::string::npos, f.meldung)
+          << f.was << (knopf ? ", button" : ", PgUp") << ": " << MELDUNG;
+      EXPECT_EQ(STATUS.substr(0, 9), " Nr.: 499") << f.was;
+    }
+    CLOSE_ZUTATEN();
+  }
+}
+
+TEST_F(Lebmit1Form, SearchButtonPutsTheCursorOnTheNameWhenAProductWasFound) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL"), PRODUKT("BIRNE"), PRODUKT("BIRNENSAFT")});
+  OPEN_ZUTATEN();
+  // To the button (59, 6), Enter, the search word.
+  auto KNOPF = [](const char* wort, std::function<void(KOPFLOS&)> dann) {
+    return NACH(60, 6, [=](KOPFLOS& k) {
+      k.taste(TASTE::ENTER).text(wort).taste(TASTE::ENTER);
+      dann(k);
+    });
+  };
+  auto NICHTS = [](KOPFLOS&) {};
+  struct FALL {
+    const char* was;
+    int start;
+    std::function<void(KOPFLOS&)> tasten;
+    int nr, x, y;
+  };
+  std::vector<FALL> faelle = {
+      {"another product", 0, KNOPF("BIRNENS", NICHTS), 2, 20, 2},
+      {"the product shown", 1, KNOPF("BIRNE", [](KOPFLOS& k) { k.taste(TASTE::ENTER); }), 1, 20, 2},
+      {"one hit, already shown", 0, KNOPF("APF", NICHTS), 0, 20, 2},
+      {"hit list left with Esc", 0, KNOPF("BIRNE", [](KOPFLOS& k) { k.taste(TASTE::ESC); }), 0, 60,
+       6},
+      {"new product declined", 0, KNOPF("KIWI", [](KOPFLOS& k) { k.taste(TASTE::ESC); }), 0, 60, 6},
+  };
+  for (const auto& f : faelle) {
+    FORM(f.start, f.tasten);
+    EXPECT_EQ(STATUS.substr(0, 9), " Nr.:   " + std::to_string(f.nr)) << f.was;
+    EXPECT_EQ(X, f.x) << f.was;
+    EXPECT_EQ(Y, f.y) << f.was;
+  }
 }
 
 TEST_F(Lebmit1Form, BrowsingStopsAtSlotZeroAndKeepsTheLastSlotFree) {

@@ -20,7 +20,11 @@ BILD leer(unsigned char attr = 0x07) {
 }
 
 // A small terminal that understands exactly what the renderer may send
-// and fails on anything else: UTF-8 text, CR, LF, CSI H/C/J/m, CSI ?25h/l.
+// and fails on anything else: UTF-8 text, CR, LF, BS, CSI H/A/B/C/D/G/d,
+// the erasures CSI X/K/J (with background-colour erase), REP (CSI b) and
+// CSI ?25h/l.  Where terminals differ (a move out of the pending wrap after
+// column 80, REP not directly after a character or reaching the last
+// column) it fails too.
 struct MODELL {
   struct Z {
     char32_t u = U' ';
@@ -34,6 +38,19 @@ struct MODELL {
   int fg = 7, bg = 0;
   bool fett = false, blink = false;
   std::string fehler;
+  bool hat_letztes = false;  // the last thing written was a character
+  char32_t letztes = U' ';
+
+  Z leer_zelle() const { return Z{U' ', fg, bg, false, false}; }
+  void schreiben(char32_t u) {
+    if (wrap) {
+      fehler = "text in pending wrap would wrap";
+      return;
+    }
+    z[y - 1][x - 1] = Z{u, fg, bg, fett, blink};
+    if (x < 80) ++x;
+    else wrap = true;
+  }
 
   void anwenden(const std::string& s) {
     std::size_t i = 0;
@@ -65,6 +82,8 @@ struct MODELL {
         }
         char f = s[j];
         i = j + 1;
+        bool nach_zeichen = hat_letztes;
+        hat_letztes = false;
         if (privat) {
           if (p.size() == 1 && p[0] == 25 && (f == 'h' || f == 'l'))
             sichtbar = f == 'h';
@@ -73,20 +92,56 @@ struct MODELL {
           continue;
         }
         auto arg = [&](std::size_t k, int def) { return k < p.size() && p[k] >= 0 ? p[k] : def; };
+        auto nicht_im_wrap = [&](const char* was) {
+          if (wrap) fehler = std::string(was) + " in pending wrap";
+        };
         switch (f) {
           case 'H':
             y = arg(0, 1);
             x = arg(1, 1);
             wrap = false;
             break;
-          case 'C':
-            if (wrap) fehler = "CUF in pending wrap";
-            x += arg(0, 1);
+          case 'A': nicht_im_wrap("CUU"); y -= arg(0, 1); break;
+          case 'B': nicht_im_wrap("CUD"); y += arg(0, 1); break;
+          case 'C': nicht_im_wrap("CUF"); x += arg(0, 1); break;
+          case 'D': nicht_im_wrap("CUB"); x -= arg(0, 1); break;
+          case 'G': x = arg(0, 1); wrap = false; break;
+          case 'd': nicht_im_wrap("VPA"); y = arg(0, 1); break;
+          case 'X':
+            nicht_im_wrap("ECH");
+            for (int k = 0; k < arg(0, 1) && x - 1 + k < 80; ++k) z[y - 1][x - 1 + k] = leer_zelle();
+            break;
+          case 'K':
+            nicht_im_wrap("EL");
+            if (arg(0, 0) != 0) fehler = "EL with a parameter";
+            for (int k = x - 1; k < 80; ++k) z[y - 1][k] = leer_zelle();
             break;
           case 'J':
-            for (auto& r : z)
-              for (auto& c : r) c = Z{};
+            if (arg(0, 0) == 2) {
+              for (auto& r : z)
+                for (auto& c : r) c = leer_zelle();
+            } else if (arg(0, 0) == 0) {
+              nicht_im_wrap("ED");
+              for (int k = x - 1; k < 80; ++k) z[y - 1][k] = leer_zelle();
+              for (int r = y; r < 25; ++r)
+                for (auto& c : z[r]) c = leer_zelle();
+            } else {
+              fehler = "ED with a parameter";
+            }
             break;
+          case 'b': {
+            if (!nach_zeichen) {
+              fehler = "REP not directly after a character";
+              break;
+            }
+            int n = arg(0, 1);
+            if (x + n > 79) {
+              fehler = "REP taking the cursor to the last column";
+              break;
+            }
+            for (int k = 0; k < n; ++k) schreiben(letztes);
+            break;
+          }
           case 'm':
             for (std::size_t k = 0; k < p.size(); ++k) {
               int a = p[k] < 0 ? 0 : p[k];
@@ -108,6 +163,7 @@ struct MODELL {
         if (x < 1 || x > 80 || y < 1 || y > 25) fehler = "cursor outside";
         continue;
       }
+      if (c == '\r' || c == '\n' || c == '\b') hat_letztes = false;
       if (c == '\r') {
         x = 1;
         wrap = false;
@@ -116,7 +172,15 @@ struct MODELL {
       }
       if (c == '\n') {
         if (y >= 25) fehler = "LF would scroll";
+        if (wrap) fehler = "LF in pending wrap";
         ++y;
+        ++i;
+        continue;
+      }
+      if (c == '\b') {
+        if (wrap) fehler = "BS in pending wrap";
+        if (x <= 1) fehler = "BS in column 1";
+        --x;
         ++i;
         continue;
       }
@@ -134,13 +198,9 @@ struct MODELL {
       for (int k = 1; k < len; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
       if ((u >= 0x80 && u < 0xA0)) fehler = "C1 control";
       i += static_cast<std::size_t>(len);
-      if (wrap) {
-        fehler = "text in pending wrap would wrap";
-        return;
-      }
-      z[y - 1][x - 1] = Z{u, fg, bg, fett, blink};
-      if (x < 80) ++x;
-      else wrap = true;
+      schreiben(u);
+      letztes = u;
+      hat_letztes = true;
     }
   }
 };
@@ -187,41 +247,114 @@ std::size_t zaehle(const std::string& s, const std::string& teil) {
 TEST(Renderer, ErstesBildSendetAlles) {
   BILDMALER m;
   std::string s = m.malen(leer(), 1, 1, false);
-  EXPECT_EQ(s.rfind("\x1b[H", 0), 0u) << "starts with home";
+  EXPECT_EQ(s.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "starts by clearing";
   EXPECT_EQ(zaehle(s, " "), 2000u);
   EXPECT_EQ(zaehle(s, "\x1b[0;37;40m"), 1u) << "one SGR for one attribute";
   EXPECT_NE(s.find("\x1b[?25l"), std::string::npos);
   MODELL t;
   t.anwenden(s);
   vergleichen(t, leer(), true, "blank");
+
+  // With background-colour erase the clear paints the commonest blank and
+  // only the rest is sent.
+  MALFAEHIGKEITEN f;
+  f.bce = f.ed = true;
+  BILDMALER mb(f);
+  BILD b = leer(0x17);
+  b.Z[3][3] = {'A', 0x1E};
+  s = mb.malen(b, 1, 1, false);
+  EXPECT_EQ(s, "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[4;4H\x1b[93mA\x1b[?25l");
+  MODELL tb;
+  tb.anwenden(s);
+  vergleichen(tb, b, true, "bce");
 }
 
-TEST(Renderer, NurGeaenderteZellen) {
-  BILDMALER m;
+namespace {
+
+enum ART { SCHLICHT, ALLE, OHNE_BCE };
+
+MALFAEHIGKEITEN faehigkeiten(ART art) {
+  MALFAEHIGKEITEN f;
+  if (art == SCHLICHT) return f;
+  f.bce = art == ALLE;
+  f.ech = f.el = f.ed = f.rep = f.hpa = f.vpa = true;
+  return f;
+}
+
+// One screen change on a blank blue screen (attribute 0x10, the cursor shown
+// at `von` before): the cells written, and the exact bytes expected.  The
+// cursor is then shown where the change ends, so no last move is needed.
+struct AENDERUNG {
+  const char* name;
+  ART art;
+  int von_x, von_y;
+  int x, y;
+  std::string text;     // written from (x, y), all in `attribut`
+  unsigned char attribut;
+  int nach_x, nach_y;   // cursor afterwards
+  std::string erwartet;
+};
+
+void PrintTo(const AENDERUNG& a, std::ostream* os) { *os << a.name; }
+
+class RendererAenderung : public ::testing::TestWithParam<AENDERUNG> {};
+
+TEST_P(RendererAenderung, Bytes) {
+  const AENDERUNG& a = GetParam();
+  BILDMALER m(faehigkeiten(a.art));
+  MODELL t;
   BILD b = leer(0x10);
-  m.malen(b, 1, 1, false);
-  EXPECT_EQ(m.malen(b, 1, 1, false), "") << "nothing changed, nothing sent";
-
-  b.Z[4][9] = {'X', 0x10};
-  EXPECT_EQ(m.malen(b, 1, 1, false), "\x1b[5;10HX");
-
-  // Two cells with one unchanged cell between: the gap is written again
-  // (one byte) instead of a cursor movement.
-  b.Z[4][9] = {'A', 0x10};
-  b.Z[4][11] = {'B', 0x10};
-  EXPECT_EQ(m.malen(b, 1, 1, false), "\x1b[5;10HA B");
-
-  // Farther apart on the same row: CUF.
-  b.Z[4][9] = {'C', 0x10};
-  b.Z[4][20] = {'D', 0x10};
-  EXPECT_EQ(m.malen(b, 1, 1, false), "\x1b[5;10HC\x1b[10CD");
-
-  // A new attribute only where it changes.
-  b.Z[6][0] = {'E', 0x1E};
-  b.Z[6][1] = {'F', 0x1E};
-  b.Z[6][2] = {'G', 0x10};
-  EXPECT_EQ(m.malen(b, 1, 1, false), "\x1b[7H\x1b[93mEF\x1b[30mG");
+  // Row 12 holds text, so erasing it is a real change.
+  for (int x = 0; x < 80; ++x) b.Z[11][x] = {'=', 0x10};
+  t.anwenden(m.malen(b, a.von_x, a.von_y, true));
+  for (std::size_t i = 0; i < a.text.size(); ++i)
+    b.Z[a.y - 1][a.x - 1 + static_cast<int>(i)] = {static_cast<unsigned char>(a.text[i]), a.attribut};
+  std::string s = m.malen(b, a.nach_x, a.nach_y, true);
+  EXPECT_EQ(s, a.erwartet);
+  t.anwenden(s);
+  vergleichen(t, b, true, a.name);
+  EXPECT_EQ(t.x, a.nach_x);
+  EXPECT_EQ(t.y, a.nach_y);
 }
+
+const std::string BLANK79(79, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, RendererAenderung,
+    ::testing::Values(
+        // Cursor moves: the shortest that is certain.
+        AENDERUNG{"Blank_davor_neu_statt_CUF", SCHLICHT, 10, 5, 11, 5, "X", 0x10, 12, 5, " X"},
+        AENDERUNG{"Tippen_im_Feld", ALLE, 10, 5, 10, 5, "a", 0x10, 11, 5, "a"},
+        AENDERUNG{"Ruecktaste_im_Feld", ALLE, 11, 12, 10, 12, " ", 0x10, 10, 12, "\b \b"},
+        AENDERUNG{"Zwei_zurueck_mit_BS", SCHLICHT, 12, 5, 10, 5, "X", 0x10, 11, 5, "\b\bX"},
+        AENDERUNG{"Weit_zurueck_mit_CUB", SCHLICHT, 40, 5, 30, 5, "X", 0x10, 31, 5, "\x1b[10DX"},
+        AENDERUNG{"Zeilenanfang_mit_CR", SCHLICHT, 40, 5, 1, 5, "X", 0x10, 2, 5, "\rX"},
+        AENDERUNG{"Naechste_Zeile_mit_LF", SCHLICHT, 40, 5, 40, 6, "X", 0x10, 41, 6, "\nX"},
+        AENDERUNG{"Zeile_darunter_links_mit_LF_CR", SCHLICHT, 40, 5, 1, 6, "X", 0x10, 2, 6, "\n\rX"},
+        AENDERUNG{"Hoch_mit_CUU", SCHLICHT, 40, 9, 40, 5, "X", 0x10, 41, 5, "\x1b[4AX"},
+        AENDERUNG{"Weit_weg_mit_CUP", SCHLICHT, 70, 20, 10, 5, "X", 0x10, 11, 5, "\x1b[5;10HX"},
+        AENDERUNG{"Spalte_mit_HPA", ALLE, 70, 5, 5, 5, "X", 0x10, 6, 5, "\x1b[5GX"},
+        AENDERUNG{"Zeile_mit_VPA", ALLE, 5, 20, 5, 3, "X", 0x10, 6, 3, "\x1b[3dX"},
+        AENDERUNG{"Kurze_Luecke_neu_geschrieben", SCHLICHT, 10, 5, 10, 5, "A B", 0x10, 13, 5,
+                  "A B"},
+        AENDERUNG{"Farbe_nur_wo_sie_wechselt", SCHLICHT, 1, 7, 1, 7, "EF", 0x1E, 3, 7,
+                  "\x1b[93mEF"},
+        // Erase and repeat: only with background-colour erase for the erasures.
+        AENDERUNG{"Zeile_loeschen_mit_EL", ALLE, 1, 12, 1, 12, std::string(80, ' '), 0x10, 1, 12,
+                  "\x1b[K"},
+        AENDERUNG{"Zeile_loeschen_ohne_bce", OHNE_BCE, 1, 12, 1, 12, std::string(80, ' '), 0x10,
+                  1, 12, " \x1b[77b  \r"},
+        AENDERUNG{"Zeile_loeschen_schlicht", SCHLICHT, 1, 12, 1, 12, std::string(80, ' '), 0x10, 1,
+                  12, std::string(80, ' ') + "\r"},
+        AENDERUNG{"Teil_loeschen_mit_ECH", ALLE, 1, 12, 1, 12, std::string(30, ' '), 0x10, 1, 12,
+                  "\x1b[30X"},
+        AENDERUNG{"Wiederholen_mit_REP", ALLE, 1, 3, 1, 3, std::string(20, '-'), 0x10, 21, 3,
+                  "-\x1b[19b"},
+        AENDERUNG{"REP_nie_bis_zur_letzten_Spalte", ALLE, 61, 3, 61, 3, std::string(20, '-'),
+                  0x10, 1, 4, "-\x1b[17b--\r\n"}),
+    [](const ::testing::TestParamInfo<AENDERUNG>& i) { return std::string(i.param.name); });
+
+}  // namespace
 
 TEST(Renderer, CursorNurBeiAenderung) {
   BILDMALER m;
@@ -319,35 +452,51 @@ TEST(Renderer, AllesNeuUndBekannt) {
   EXPECT_NE(k.find("\x1b[0;97;44m"), std::string::npos) << "attribute unknown: sent in full";
 }
 
+// Random changes, as the programs make them, on terminals with and without
+// the optional sequences: the model shows the picture after every frame.
 TEST(Renderer, ZufaelligeFolgenErgebenDasBild) {
-  for (bool farben16 : {true, false}) {
-    std::mt19937 zufall(farben16 ? 42 : 4711);
-    BILDMALER m(farben16);
-    MODELL t;
-    BILD b = leer();
-    for (int runde = 0; runde < 200; ++runde) {
-      int n = runde % 10 == 0 ? 2000 : static_cast<int>(zufall() % 60);
-      for (int k = 0; k < n; ++k) {
-        int x = static_cast<int>(zufall() % 80), y = static_cast<int>(zufall() % 25);
-        // Runs of the same attribute, as the programs write them.
-        unsigned char a = static_cast<unsigned char>(zufall() % 4 == 0 ? zufall() % 256 : 0x17);
-        int lauf = static_cast<int>(zufall() % 8) + 1;
-        for (int l = 0; l < lauf && x + l < 80; ++l)
-          b.Z[y][x + l] = {static_cast<unsigned char>(zufall() % 256), a};
-      }
-      if (runde == 77) {
-        m.alles_neu();
-      }
-      int cx = static_cast<int>(zufall() % 80) + 1, cy = static_cast<int>(zufall() % 25) + 1;
-      bool sichtbar = zufall() % 2 == 0;
-      t.anwenden(m.malen(b, cx, cy, sichtbar));
-      vergleichen(t, b, farben16, "round " + std::to_string(runde));
-      EXPECT_EQ(t.sichtbar, sichtbar);
-      if (sichtbar) {
-        EXPECT_EQ(t.x, cx);
-        EXPECT_EQ(t.y, cy);
-        EXPECT_FALSE(t.wrap);
+  for (bool alle : {false, true})
+    for (bool farben16 : {true, false}) {
+      MALFAEHIGKEITEN f;
+      f.farben16 = farben16;
+      f.bce = f.ech = f.el = f.ed = f.rep = f.hpa = f.vpa = alle;
+      std::mt19937 zufall(farben16 ? 42 : 4711);
+      BILDMALER m(f);
+      MODELL t;
+      BILD b = leer();
+      for (int runde = 0; runde < 300; ++runde) {
+        std::string wo = std::string(alle ? "all sequences" : "plain") +
+                         (farben16 ? ", 16 colours" : ", 8 colours") + ", round " +
+                         std::to_string(runde);
+        int n = runde % 10 == 0 ? 2000 : static_cast<int>(zufall() % 60);
+        for (int k = 0; k < n; ++k) {
+          int x = static_cast<int>(zufall() % 80), y = static_cast<int>(zufall() % 25);
+          // Runs of the same attribute, as the programs write them, and
+          // blank areas and repeated characters.
+          unsigned char a = static_cast<unsigned char>(zufall() % 4 == 0 ? zufall() % 256 : 0x17);
+          int art = static_cast<int>(zufall() % 4);
+          unsigned char zeichen = static_cast<unsigned char>(art == 0 ? ' ' : zufall() % 256);
+          int lauf = static_cast<int>(zufall() % (art <= 1 ? 80 : 8)) + 1;
+          for (int l = 0; l < lauf && x + l < 80; ++l)
+            b.Z[y][x + l] = {art <= 1 ? zeichen : static_cast<unsigned char>(zufall() % 256), a};
+        }
+        if (runde % 37 == 5) {
+          // A screen that is blank from some place on.
+          int ab = static_cast<int>(zufall() % 2000);
+          unsigned char a = static_cast<unsigned char>(zufall() % 2 ? 0x17 : 0x07);
+          for (int i = ab; i < 2000; ++i) b.Z[i / 80][i % 80] = {' ', a};
+        }
+        if (runde == 77 || runde == 201) m.alles_neu();
+        int cx = static_cast<int>(zufall() % 80) + 1, cy = static_cast<int>(zufall() % 25) + 1;
+        bool sichtbar = zufall() % 2 == 0;
+        t.anwenden(m.malen(b, cx, cy, sichtbar));
+        vergleichen(t, b, farben16, wo);
+        ASSERT_EQ(t.sichtbar, sichtbar) << wo;
+        if (sichtbar) {
+          ASSERT_EQ(t.x, cx) << wo;
+          ASSERT_EQ(t.y, cy) << wo;
+          ASSERT_FALSE(t.wrap) << wo;
+        }
       }
     }
-  }
 }

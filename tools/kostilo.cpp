@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const HILFETEXT =
-    "Aufruf: kostilo [--laufwerk VERZEICHNIS] [--help] [--version]\n"
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS]\n"
+    "        kostilo --help | --version\n"
     "\n"
     "KOSTILO, das Kochbuch für verschiedene Krankheiten.  Startet das Hauptmenü.\n"
     "\n"
@@ -40,11 +41,8 @@ const char* const HILFETEXT =
     "Ohne --laufwerk gilt $KOSTILO_LAUFWERK, sonst $XDG_DATA_HOME/kostilo,\n"
     "sonst ~/.local/share/kostilo.\n"
     "\n"
-    "Der Drucker wird mit $KOSTILO_DRUCKER gewählt:\n"
-    "  datei:PFAD     jeder Ausdruck wird an eine Textdatei auf dem Laufwerk\n"
-    "                 angehängt (Vorgabe: datei:C:\\DRUCKER.TXT)\n"
-    "  lp[:SCHLANGE]  jeder Ausdruck wird ein Druckauftrag über lp\n"
-    "  roh:GERÄT      die Bytes gehen unverändert an ein Gerät, z. B. /dev/usb/lp0\n";
+    "Wohin gedruckt wird, bestimmt $KOSTILO_DRUCKER oder \"drucker = ...\" in\n"
+    "~/.config/kostilo/kostilo.conf.  Tasten, Drucker, Dateien: man kostilo\n";
 
 // Paths and arguments in a message are shown without their control
 // characters: they must not act on the terminal.
@@ -88,16 +86,41 @@ fs::path EIGENES_VERZEICHNIS() {
   return selbst.parent_path();
 }
 
+// Where the programs and the files that ship with the suite (the manual,
+// the starter data) are.  In the build tree the programs lie beside
+// kostilo and the shipped files in ../share/kostilo.  In an installed tree
+// both folders were fixed when the suite was configured, relative to the
+// folder of kostilo (or absolute), so a tree moved as a whole still works.
+struct ORTE {
+  fs::path programme;
+  fs::path daten;
+};
+
+fs::path ORDNER_VON(const fs::path& bin, const char* ordner) {
+  fs::path p(ordner);
+  return (p.is_absolute() ? p : bin / p).lexically_normal();
+}
+
+ORTE ORTE_BESTIMMEN(const fs::path& bin) {
+  if (access((bin / "hauptprg").c_str(), X_OK) == 0)
+    return {bin, (bin / ".." / "share" / "kostilo").lexically_normal()};
+  return {ORDNER_VON(bin, KOSTILO_PROGRAMMORDNER), ORDNER_VON(bin, KOSTILO_DATENORDNER)};
+}
+
 // On the first start the drive gets the manual that ships with the suite,
 // so that F1 works and the manual can be changed.  An existing manual is
-// never touched; a manual that did not ship is no error.
-void HANDBUCH_BEREITSTELLEN(const fs::path& bin) {
+// never touched.  A shipped manual that is missing is reported with the
+// path searched; the suite still starts (only F1 has nothing to show).
+void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
   static const char* const ZIEL = "\\KOSTDAT\\LST\\HANDBUCH.LST";
   if (DATEI_EXISTIERT(ZIEL)) return;
-  if (bin.empty()) return;
-  fs::path quelle = bin / ".." / "share" / "kostilo" / "HANDBUCH.LST";
+  fs::path quelle = orte.daten / "HANDBUCH.LST";
   std::ifstream ein(quelle, std::ios::binary);
-  if (!ein) return;
+  if (!ein) {
+    std::fprintf(stderr, "kostilo: Das Handbuch wurde nicht gefunden (gesucht: %s).\n",
+                 UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+    return;
+  }
   std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
   if (ein.bad()) {
     std::fprintf(stderr, "kostilo: Das Handbuch %s kann nicht gelesen werden.\n",
@@ -109,19 +132,6 @@ void HANDBUCH_BEREITSTELLEN(const fs::path& bin) {
   if (f || DATEI_SICHER_SCHREIBEN(ZIEL, inhalt.data(), inhalt.size()) != 0)
     std::fprintf(stderr,
                  "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
-}
-
-// The main menu program: next to us in the build tree, or in the program
-// folder of an installed prefix.
-fs::path HAUPTPROGRAMM(const fs::path& bin) {
-  const fs::path kandidaten[] = {
-      bin / "hauptprg",
-      bin / ".." / "libexec" / "kostilo" / "hauptprg",
-      bin / ".." / "lib" / "kostilo" / "hauptprg",
-  };
-  for (const auto& k : kandidaten)
-    if (access(k.c_str(), X_OK) == 0) return k;
-  return {};
 }
 
 }  // namespace
@@ -162,8 +172,13 @@ int main(int argc, char** argv) {
            (f ? ": " + f.message() : std::string(".")));
 
   fs::path bin = EIGENES_VERZEICHNIS();
+  if (bin.empty()) FEHLER("Der eigene Programmordner ist nicht bekannt (/proc/self/exe).");
+  const ORTE orte = ORTE_BESTIMMEN(bin);
+  const fs::path haupt = orte.programme / "hauptprg";
+  if (access(haupt.c_str(), X_OK) != 0)
+    FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");
   LAUFWERK_SETZEN(wurzel.string());
-  HANDBUCH_BEREITSTELLEN(bin);
+  HANDBUCH_BEREITSTELLEN(orte);
 
   if (chdir(wurzel.c_str()) != 0)
     FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +
@@ -174,8 +189,6 @@ int main(int argc, char** argv) {
   // The main menu is the top-level program: an image variable left in the
   // environment must not make it take itself for a child.
   unsetenv("KOSTILO_BILD_FD");
-  fs::path haupt = HAUPTPROGRAMM(bin);
-  if (haupt.empty()) FEHLER("Das Hauptprogramm hauptprg wurde nicht gefunden.");
   char name[] = "hauptprg";
   char* argumente[] = {name, nullptr};
   execv(haupt.c_str(), argumente);

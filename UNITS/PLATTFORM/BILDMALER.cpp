@@ -1,5 +1,11 @@
 // The renderer of the real terminal (see TERMINAL.h): the difference between
-// the picture last sent and the next one, as ECMA-48 and UTF-8.
+// the picture last sent and the next one, as ECMA-48 sequences in the
+// terminal's encoding.  For each changed cell it picks the shortest of the
+// forms the terminal offers: cursor moves (CUP, CR, LF, BS, CUB/CUF/CUU/CUD,
+// HPA/VPA, or writing an unchanged gap again), runs (REP directly after the
+// character it repeats) and blank areas (ECH, EL, ED with background-colour
+// erase).
+#include <algorithm>
 #include <string>
 
 #include "TERMINAL.h"
@@ -9,19 +15,132 @@ namespace {
 // DOS colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
 constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-
 void zahl(std::string& aus, int n) { aus += std::to_string(n); }
+
+int stellen(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
 bool gleich(const ZELLE& a, const ZELLE& b) { return a.ZE == b.ZE && a.ATTRIBUT == b.ATTRIBUT; }
 
+// "ESC [ n F" with n left out when it is 1.
+std::string csi(int n, char f) {
+  std::string s = "\x1b[";
+  if (n != 1) zahl(s, n);
+  s += f;
+  return s;
+}
+
+// The VT100 line-drawing character standing for a box or block glyph
+// (double lines drawn single), 0 if there is none.
+char acs_zeichen(unsigned char c) {
+  switch (c) {
+    case 0xB3: case 0xBA: return 'x';
+    case 0xC4: case 0xCD: return 'q';
+    case 0xDA: case 0xC9: case 0xD6: case 0xD5: return 'l';
+    case 0xBF: case 0xBB: case 0xB7: case 0xB8: return 'k';
+    case 0xC0: case 0xC8: case 0xD3: case 0xD4: return 'm';
+    case 0xD9: case 0xBC: case 0xBD: case 0xBE: return 'j';
+    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return 't';
+    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return 'u';
+    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return 'w';
+    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return 'v';
+    case 0xC5: case 0xCE: case 0xD8: case 0xD7: return 'n';
+    case 0xB0: case 0xB1: case 0xB2: return 'a';
+    case 0xDB: return '0';
+    case 0x04: return '`';
+    case 0xF8: return 'f';
+    case 0xF1: return 'g';
+    case 0xF3: return 'y';
+    case 0xF2: return 'z';
+    case 0xE3: return '{';
+    case 0x9C: return '}';
+    case 0xF9: case 0xFA: case 0x07: return '~';
+    default: return 0;
+  }
+}
+
+// The nearest single ASCII character for a glyph outside ASCII.
+char ascii_naeherung(char32_t u) {
+  static constexpr struct {
+    char32_t u;
+    char a;
+  } TABELLE[] = {
+      {U'Ç', 'C'}, {U'ü', 'u'}, {U'é', 'e'}, {U'â', 'a'}, {U'ä', 'a'}, {U'à', 'a'}, {U'å', 'a'},
+      {U'ç', 'c'}, {U'ê', 'e'}, {U'ë', 'e'}, {U'è', 'e'}, {U'ï', 'i'}, {U'î', 'i'}, {U'ì', 'i'},
+      {U'Ä', 'A'}, {U'Å', 'A'}, {U'É', 'E'}, {U'æ', 'a'}, {U'Æ', 'A'}, {U'ô', 'o'}, {U'ö', 'o'},
+      {U'ò', 'o'}, {U'û', 'u'}, {U'ù', 'u'}, {U'ÿ', 'y'}, {U'Ö', 'O'}, {U'Ü', 'U'}, {U'¢', 'c'},
+      {U'£', 'L'}, {U'¥', 'Y'}, {U'₧', 'P'}, {U'ƒ', 'f'}, {U'á', 'a'}, {U'í', 'i'}, {U'ó', 'o'},
+      {U'ú', 'u'}, {U'ñ', 'n'}, {U'Ñ', 'N'}, {U'ª', 'a'}, {U'º', 'o'}, {U'¿', '?'}, {U'⌐', '-'},
+      {U'¬', '-'}, {U'½', '/'}, {U'¼', '/'}, {U'¡', '!'}, {U'«', '<'}, {U'»', '>'}, {U'α', 'a'},
+      {U'ß', 's'}, {U'Γ', 'G'}, {U'π', 'p'}, {U'Σ', 'S'}, {U'σ', 's'}, {U'µ', 'u'}, {U'τ', 't'},
+      {U'Φ', 'F'}, {U'Θ', 'O'}, {U'Ω', 'O'}, {U'δ', 'd'}, {U'∞', '8'}, {U'φ', 'f'}, {U'ε', 'e'},
+      {U'∩', 'n'}, {U'≡', '='}, {U'±', '+'}, {U'≥', '>'}, {U'≤', '<'}, {U'⌠', '('}, {U'⌡', ')'},
+      {U'÷', '/'}, {U'≈', '~'}, {U'°', 'o'}, {U'∙', '.'}, {U'·', '.'}, {U'√', 'v'}, {U'ⁿ', 'n'},
+      {U'²', '2'}, {U'■', '#'}, {U'│', '|'}, {U'║', '|'}, {U'─', '-'}, {U'═', '='}, {U'░', '#'},
+      {U'▒', '#'}, {U'▓', '#'}, {U'█', '#'}, {U'▄', '#'}, {U'▌', '#'}, {U'▐', '#'}, {U'▀', '#'},
+      {U'☺', 'o'}, {U'☻', 'o'}, {U'♥', '*'}, {U'♦', '*'}, {U'♣', '*'}, {U'♠', '*'}, {U'•', '*'},
+      {U'◘', '#'}, {U'○', 'o'}, {U'◙', '#'}, {U'♂', 'o'}, {U'♀', 'o'}, {U'♪', 'd'}, {U'♫', 'd'},
+      {U'☼', '*'}, {U'►', '>'}, {U'◄', '<'}, {U'↕', '|'}, {U'‼', '!'}, {U'¶', 'P'}, {U'§', 'S'},
+      {U'▬', '-'}, {U'↨', '|'}, {U'↑', '^'}, {U'↓', 'v'}, {U'→', '>'}, {U'←', '<'}, {U'∟', 'L'},
+      {U'↔', '-'}, {U'▲', '^'}, {U'▼', 'v'}, {U'⌂', '^'},
+  };
+  for (const auto& e : TABELLE)
+    if (e.u == u) return e.a;
+  // The remaining box pieces: corners, tees and crossings.
+  if (u >= 0x2500 && u <= 0x257F) return '+';
+  return '?';
+}
+
+bool in_latin9_anders(char32_t u) {
+  // The eight places where ISO-8859-15 differs from ISO-8859-1.
+  return u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 || u == 0xBC ||
+         u == 0xBD || u == 0xBE;
+}
+
 }  // namespace
 
-BILDMALER::BILDMALER(bool farben16) : farben16_(farben16) {
+BILDMALER::BILDMALER(bool farben16) : BILDMALER([farben16] {
+  MALFAEHIGKEITEN f;
+  f.farben16 = farben16;
+  return f;
+}()) {}
+
+BILDMALER::BILDMALER(const MALFAEHIGKEITEN& f) : f_(f) {
+  // Erasing is only of use with background-colour erase.
+  if (!f_.bce) f_.ech = f_.el = f_.ed = false;
   for (int c = 0; c < 256; ++c) {
-    char32_t u = GLYPHE(static_cast<unsigned char>(c));
+    unsigned char b = static_cast<unsigned char>(c);
+    char32_t u = GLYPHE(b);
     // Whatever the table says, no control character reaches the terminal.
     if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) u = U' ';
-    UTF8_ANHAENGEN(glyphen_[c], u);
+    std::string& g = glyphen_[c];
+    if (f_.zeichensatz == ZEICHENSATZ::UTF8 || u < 0x7F) {
+      UTF8_ANHAENGEN(g, u);
+      continue;
+    }
+    if (u == 0xA0) {
+      g = " ";
+      continue;
+    }
+    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
+    if (latin && u > 0xA0 && u <= 0xFF &&
+        !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u))) {
+      g = std::string(1, static_cast<char>(u));
+      continue;
+    }
+    char a = acs_zeichen(b);
+    if (a && !f_.smacs.empty() && !f_.rmacs.empty()) {
+      for (std::size_t i = 0; i + 1 < f_.acsc.size(); i += 2)
+        if (f_.acsc[i] == a) {
+          unsigned char t = static_cast<unsigned char>(f_.acsc[i + 1]);
+          if (t >= 0x20 && t < 0x7F) {
+            g = std::string(1, static_cast<char>(t));
+            acs_[c] = true;
+          }
+          break;
+        }
+      if (acs_[c]) continue;
+    }
+    g = std::string(1, ascii_naeherung(u));
   }
 }
 
@@ -34,6 +153,7 @@ void BILDMALER::zustand_unbekannt() {
   attr_ = -1;
   term_x_ = term_y_ = -1;
   sichtbar_ = -1;
+  acs_an_ = -1;
 }
 
 void BILDMALER::bekannt(const BILD& bild, bool /*cursor_sichtbar*/) {
@@ -45,7 +165,7 @@ void BILDMALER::bekannt(const BILD& bild, bool /*cursor_sichtbar*/) {
 std::string BILDMALER::sgr_voll(unsigned char a) const {
   int fg = a & 0x0F, bg = (a >> 4) & 0x07;
   std::string s = "\x1b[0";
-  if (farben16_) {
+  if (f_.farben16) {
     s += ';';
     zahl(s, fg < 8 ? 30 + ANSI[fg] : 90 + ANSI[fg - 8]);
   } else {
@@ -61,6 +181,7 @@ std::string BILDMALER::sgr_voll(unsigned char a) const {
 }
 
 void BILDMALER::sgr(std::string& aus, unsigned char a) {
+  if (attr_ == a) return;
   if (attr_ < 0) {
     aus += sgr_voll(a);
     attr_ = a;
@@ -73,7 +194,7 @@ void BILDMALER::sgr(std::string& aus, unsigned char a) {
     if (!teile.empty()) teile += ';';
     zahl(teile, n);
   };
-  if (farben16_) {
+  if (f_.farben16) {
     if (fg != alt_fg) teil(fg < 8 ? 30 + ANSI[fg] : 90 + ANSI[fg - 8]);
   } else {
     if ((fg & 8) != (alt_fg & 8)) teil(fg & 8 ? 1 : 22);
@@ -89,64 +210,251 @@ void BILDMALER::sgr(std::string& aus, unsigned char a) {
   attr_ = a;
 }
 
-// Move the terminal's cursor to (x, y), 1-based, the cheapest way known.
+// A blank the terminal's erase produces: a blank glyph in an attribute
+// without blink (erased cells do not blink) and, where bright is shown as
+// bold, without bright.
+bool BILDMALER::loeschbar(const ZELLE& z) const {
+  if (glyphen_[z.ZE] != " " || (z.ATTRIBUT & 0x80)) return false;
+  return f_.farben16 || (z.ATTRIBUT & 0x08) == 0;
+}
+
+// The shortest bytes that take the terminal's cursor from where it is to
+// (x, y), 1-based.  Only moves whose result is certain: from the pending
+// wrap after column 80 only CR and CUP.
+std::string BILDMALER::bewegung(int x, int y) const {
+  auto besser = [](std::string& beste, std::string kandidat) {
+    if (kandidat.size() < beste.size()) beste = std::move(kandidat);
+  };
+  std::string beste = "\x1b[";
+  if (y != 1 || x != 1) {
+    zahl(beste, y);
+    if (x != 1) {
+      beste += ';';
+      zahl(beste, x);
+    }
+  }
+  beste += 'H';
+  if (term_x_ < 1 || term_y_ < 1) return beste;
+
+  auto waagrecht = [&](int von, int nach) {
+    std::string b;
+    if (nach == von) return b;
+    if (nach < von) {
+      int d = von - nach;
+      b = csi(d, 'D');
+      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\b');
+      std::string r = "\r";
+      if (nach > 1) r += csi(nach - 1, 'C');
+      if (r.size() < b.size()) b = r;
+    } else {
+      b = csi(nach - von, 'C');
+    }
+    if (f_.hpa) {
+      std::string h = csi(nach, 'G');
+      if (h.size() < b.size()) b = h;
+    }
+    return b;
+  };
+  auto senkrecht = [&](int von, int nach) {
+    std::string b;
+    if (nach == von) return b;
+    if (nach > von) {
+      int d = nach - von;
+      b = csi(d, 'B');
+      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\n');
+    } else {
+      b = csi(von - nach, 'A');
+    }
+    if (f_.vpa) {
+      std::string v = csi(nach, 'd');
+      if (v.size() < b.size()) b = v;
+    }
+    return b;
+  };
+  std::string runter = senkrecht(term_y_, y);
+  if (term_x_ <= SPALTEN) besser(beste, runter + waagrecht(term_x_, x));
+  // CR first: column 1 (also out of the pending wrap), then down and right.
+  besser(beste, "\r" + runter + (x > 1 ? csi(x - 1, 'C') : std::string()));
+  if (f_.hpa && x > 1) besser(beste, "\r" + runter + csi(x, 'G'));
+  return beste;
+}
+
 void BILDMALER::gehe(std::string& aus, int x, int y) {
   if (term_y_ == y && term_x_ == x) return;
-  if (term_y_ == y && term_x_ >= 1 && term_x_ <= SPALTEN && term_x_ < x) {
-    // Forward on the same row: CUF.
-    int n = x - term_x_;
-    aus += "\x1b[";
-    if (n > 1) zahl(aus, n);
-    aus += 'C';
-  } else if (x == 1 && term_y_ >= 1 && y == term_y_ + 1) {
-    aus += "\r\n";  // also ends a pending wrap after column 80
-  } else if (x == 1 && term_y_ == y && term_x_ >= 1) {
-    aus += '\r';
-  } else {
-    aus += "\x1b[";
-    if (y != 1 || x != 1) {
-      zahl(aus, y);
-      if (x != 1) {
-        aus += ';';
-        zahl(aus, x);
-      }
-    }
-    aus += 'H';
-  }
+  aus += bewegung(x, y);
   term_x_ = x;
   term_y_ = y;
 }
 
+// Whether writing c now needs a switch of the character set.  Plain ASCII
+// below 0x5F looks the same in both sets; anything else needs the right one.
+bool BILDMALER::umschalten(unsigned char c) const {
+  if (f_.zeichensatz == ZEICHENSATZ::UTF8) return false;
+  if (acs_[c]) return acs_an_ != 1;
+  return acs_an_ != 0 && static_cast<unsigned char>(glyphen_[c][0]) >= 0x5F;
+}
+
+// One glyph at the cursor, in the attribute already set.
+void BILDMALER::zeichen(std::string& aus, unsigned char c) {
+  if (umschalten(c)) {
+    aus += acs_[c] ? f_.smacs : f_.rmacs;
+    acs_an_ = acs_[c] ? 1 : 0;
+  }
+  aus += glyphen_[c];
+}
+
 std::string BILDMALER::malen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
   std::string aus;
+  if (!alt_gueltig_) {
+    // Clear first.  With background-colour erase the clear paints the most
+    // common blank attribute, and only the other cells are sent.
+    if (f_.ed) {
+      int zaehler[256] = {};
+      for (const auto& zeile : bild.Z)
+        for (const auto& z : zeile)
+          if (loeschbar(z)) ++zaehler[z.ATTRIBUT];
+      int beste = 0;
+      for (int a = 1; a < 256; ++a)
+        if (zaehler[a] > zaehler[beste]) beste = a;
+      if (zaehler[beste] == 0) beste = 0x07;
+      attr_ = -1;
+      sgr(aus, static_cast<unsigned char>(beste));
+      aus += "\x1b[H\x1b[2J";
+      for (auto& zeile : alt_.Z)
+        for (auto& z : zeile) z = {' ', static_cast<unsigned char>(beste)};
+      alt_gueltig_ = true;
+    } else {
+      aus += "\x1b[0m\x1b[H\x1b[2J";
+      attr_ = -1;
+    }
+    term_x_ = term_y_ = 1;
+  }
+  const bool alles = !alt_gueltig_;
+  auto geaendert = [&](int y, int x) { return alles || !gleich(alt_.Z[y][x], bild.Z[y][x]); };
+
   for (int y = 0; y < ZEILEN; ++y) {
-    for (int x = 0; x < SPALTEN; ++x) {
+    int x = 0;
+    while (x < SPALTEN) {
+      if (!geaendert(y, x)) {
+        ++x;
+        continue;
+      }
       const ZELLE& z = bild.Z[y][x];
-      if (alt_gueltig_ && gleich(alt_.Z[y][x], z)) continue;
+
       // A short gap of unchanged cells in the current attribute is cheaper
       // to write again than to skip with a cursor movement.
-      if (term_y_ == y + 1 && term_x_ >= 1 && term_x_ <= SPALTEN && term_x_ < x + 1 &&
-          x + 1 - term_x_ <= 3) {
+      if (term_y_ == y + 1 && term_x_ >= 1 && term_x_ < x + 1) {
         std::size_t kosten = 0;
         bool geht = true;
         for (int g = term_x_ - 1; g < x && geht; ++g) {
-          if (bild.Z[y][g].ATTRIBUT != attr_) geht = false;
-          kosten += glyphen_[bild.Z[y][g].ZE].size();
+          const ZELLE& l = bild.Z[y][g];
+          if (l.ATTRIBUT != attr_ || umschalten(l.ZE))
+            geht = false;
+          kosten += glyphen_[l.ZE].size();
         }
-        int n = x + 1 - term_x_;
-        std::size_t cuf = n > 1 ? 3 + std::to_string(n).size() : 3;
-        if (geht && kosten <= cuf) {
-          for (int g = term_x_ - 1; g < x; ++g) aus += glyphen_[bild.Z[y][g].ZE];
+        if (geht && kosten <= bewegung(x + 1, y + 1).size()) {
+          for (int g = term_x_ - 1; g < x; ++g) {
+            aus += glyphen_[bild.Z[y][g].ZE];
+            alt_.Z[y][g] = bild.Z[y][g];
+          }
           term_x_ = x + 1;
         }
       }
+
+      if (f_.bce && loeschbar(z)) {
+        // Blank area: ED for the rest of the screen, EL for the rest of the
+        // row, ECH for a run, where shorter than writing the cells.
+        int lauf = 0;  // blanks of this attribute from x
+        while (x + lauf < SPALTEN && gleich(bild.Z[y][x + lauf], z)) ++lauf;
+        bool zeilenrest = x + lauf == SPALTEN;
+        int letzte_geaendert = x;  // within the run
+        for (int g = x; g < x + lauf; ++g)
+          if (geaendert(y, g)) letzte_geaendert = g;
+        int noetig = letzte_geaendert - x + 1;
+        if (zeilenrest && f_.ed) {
+          bool schirmrest = true;
+          bool spaeter_geaendert = false;
+          for (int yy = y + 1; yy < ZEILEN && schirmrest; ++yy)
+            for (int xx = 0; xx < SPALTEN; ++xx) {
+              if (!gleich(bild.Z[yy][xx], z)) {
+                schirmrest = false;
+                break;
+              }
+              if (geaendert(yy, xx)) spaeter_geaendert = true;
+            }
+          if (schirmrest && spaeter_geaendert) {
+            gehe(aus, x + 1, y + 1);
+            sgr(aus, z.ATTRIBUT);
+            aus += "\x1b[J";
+            for (int yy = y; yy < ZEILEN; ++yy)
+              for (int xx = yy == y ? x : 0; xx < SPALTEN; ++xx) alt_.Z[yy][xx] = z;
+            y = ZEILEN;
+            break;
+          }
+        }
+        // Writing the blanks costs one byte each (or a blank and REP).
+        int schreiben = noetig;
+        if (f_.rep && noetig > 1 && x + noetig < SPALTEN) schreiben = std::min(schreiben, 3 + stellen(noetig - 1) + 1);
+        // After ECH the cursor stays: the next change in this row needs a move.
+        int naechste = -1;
+        for (int g = x + noetig; g < SPALTEN; ++g)
+          if (geaendert(y, g)) {
+            naechste = g;
+            break;
+          }
+        if (zeilenrest && f_.el && (naechste < 0 || naechste >= x + lauf) && schreiben > 3) {
+          gehe(aus, x + 1, y + 1);
+          sgr(aus, z.ATTRIBUT);
+          aus += "\x1b[K";
+          for (int g = x; g < SPALTEN; ++g) alt_.Z[y][g] = z;
+          break;  // the rest of the row is done
+        }
+        if (f_.ech) {
+          int ech = static_cast<int>(csi(noetig, 'X').size());
+          int extra = 0;
+          if (naechste >= 0) {
+            int danach = naechste == x + noetig ? 0 : static_cast<int>(csi(naechste - x - noetig, 'C').size());
+            extra = static_cast<int>(csi(naechste - x, 'C').size()) - danach;
+          }
+          if (ech + extra < schreiben) {
+            gehe(aus, x + 1, y + 1);
+            sgr(aus, z.ATTRIBUT);
+            aus += csi(noetig, 'X');
+            for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
+            x += noetig;
+            continue;
+          }
+        }
+      }
+
       gehe(aus, x + 1, y + 1);
-      if (attr_ != z.ATTRIBUT) sgr(aus, z.ATTRIBUT);
-      aus += glyphen_[z.ZE];
+      sgr(aus, z.ATTRIBUT);
+      zeichen(aus, z.ZE);
       alt_.Z[y][x] = z;
       // After the last column the terminal waits to wrap: column 81 stands
       // for that state (only CR or CUP leave it predictably).
       term_x_ = x + 2;
+      ++x;
+
+      if (f_.rep) {
+        // The same cell again: REP, directly after the character, and only
+        // so far that the cursor stays left of the last column (terminals
+        // differ there: some take the cursor into the pending wrap).
+        int lauf = 0;
+        while (x + lauf < SPALTEN - 2 && gleich(bild.Z[y][x + lauf], z)) ++lauf;
+        int noetig = 0;
+        for (int g = 0; g < lauf; ++g)
+          if (geaendert(y, x + g)) noetig = g + 1;
+        if (noetig > 0 &&
+            3 + stellen(noetig) < noetig * static_cast<int>(glyphen_[z.ZE].size())) {
+          aus += "\x1b[";
+          zahl(aus, noetig);
+          aus += 'b';
+          for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
+          x += noetig;
+          term_x_ = x + 1;
+        }
+      }
     }
   }
   alt_gueltig_ = true;

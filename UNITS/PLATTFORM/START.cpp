@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RAII.h"
 #include "TERMINAL.h"
 #include "TESTHAKEN.h"
 
@@ -40,17 +41,17 @@ bool uebergabe_lesen(BILDUEBERGABE& u, bool& als_kind) {
   // stray variable must not make us close stdin.
   if (errno == 0 && ende != v && *ende == '\0' && fd >= 3 && fd <= INT_MAX &&
       ::fstat(static_cast<int>(fd), &st) == 0 && S_ISREG(st.st_mode)) {
+    DESKRIPTOR bild(static_cast<int>(fd));
     char puffer[UEBERGABEGROESSE + 256];
     std::size_t gelesen = 0;
     while (gelesen < sizeof puffer) {
-      ssize_t n = ::pread(static_cast<int>(fd), puffer + gelesen, sizeof puffer - gelesen,
+      ssize_t n = ::pread(bild.fd(), puffer + gelesen, sizeof puffer - gelesen,
                           static_cast<off_t>(gelesen));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       gelesen += static_cast<std::size_t>(n);
     }
     gut = UEBERGABE_LESEN(std::string_view(puffer, gelesen), u);
-    ::close(static_cast<int>(fd));
   }
   ::unsetenv(BILD_FD_VARIABLE);
   return gut;

@@ -100,7 +100,7 @@ int64_t jetzt_ms() {
 // ---------------------------------------------------------------- terminfo ----
 
 struct FAEHIGKEITEN {
-  bool farben16 = false;
+  MALFAEHIGKEITEN mal;
   std::string smkx = "\x1b[?1h\x1b=", rmkx = "\x1b[?1l\x1b>";
   std::string smcup = "\x1b[?1049h", rmcup = "\x1b[?1049l";
 };
@@ -128,12 +128,22 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
   const char* ct = std::getenv("COLORTERM");
   bool colorterm = ct && *ct;
   int fehler = 0;
-  if (!term || !*term || setupterm(const_cast<char*>(term), fd, &fehler) != OK) {
-    f.farben16 = colorterm;
-    return f;
-  }
+  f.mal.farben16 = colorterm;
+  if (!term || !*term || setupterm(const_cast<char*>(term), fd, &fehler) != OK) return f;
   int farben = tigetnum(const_cast<char*>("colors"));
-  f.farben16 = farben >= 16 || colorterm;
+  f.mal.farben16 = farben >= 16 || colorterm;
+  // The optional sequences, each only in the ECMA-48 form the renderer
+  // writes.
+  f.mal.bce = tigetflag(const_cast<char*>("bce")) > 0;
+  f.mal.ech = kette("ech") == "\x1b[%p1%dX";
+  f.mal.el = kette("el") == "\x1b[K";
+  f.mal.ed = kette("ed") == "\x1b[J";
+  f.mal.rep = kette("rep") == "%p1%c\x1b[%p2%{1}%-%db";
+  f.mal.hpa = kette("hpa") == "\x1b[%i%p1%dG";
+  f.mal.vpa = kette("vpa") == "\x1b[%i%p1%dd";
+  f.mal.acsc = kette("acsc");
+  f.mal.smacs = kette("smacs");
+  f.mal.rmacs = kette("rmacs");
   f.smkx = kette("smkx");
   f.rmkx = kette("rmkx");
   std::string smcup = kette("smcup"), rmcup = kette("rmcup");
@@ -163,7 +173,7 @@ public:
   ECHTES_TERMINAL(int ein, int aus, bool eigenes_ein, bool eigenes_aus, const FAEHIGKEITEN& f,
                   const BILDUEBERGABE* uebergabe, bool als_kind)
       : ein_(ein), aus_(aus), eigenes_ein_(eigenes_ein), eigenes_aus_(eigenes_aus), f_(f),
-        kind_(als_kind || uebergabe != nullptr), maler_(f.farben16) {
+        kind_(als_kind || uebergabe != nullptr), maler_(f.mal) {
     if (uebergabe) {
       maler_.bekannt(uebergabe->bild, uebergabe->sichtbar != 0);
       dekoder_.voranstellen(uebergabe->tasten);
@@ -194,7 +204,8 @@ public:
     roh_setzen();
     terminal_aktiv = 1;
     std::string start;
-    if (!kind_) start += f_.smcup + "\x1b[0m\x1b[H\x1b[2J";
+    // The renderer clears the screen with its first picture.
+    if (!kind_) start += f_.smcup;
     start += f_.smkx;
     schreiben(start);
     groesse_pruefen(true);
@@ -354,8 +365,7 @@ private:
       return;
     }
     if (loeschen_) {
-      aus = "\x1b[0m\x1b[H\x1b[2J";
-      maler_.alles_neu();
+      maler_.alles_neu();  // the renderer clears and sends everything
       loeschen_ = false;
     }
     aus += maler_.malen(letztes_, lx_, ly_, ls_);

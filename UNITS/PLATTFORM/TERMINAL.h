@@ -9,45 +9,81 @@
 
 #include "PLATTFORM.h"
 
+// Output encoding of the terminal.  UTF8: every glyph as itself.  LATIN1
+// and LATIN9 (ISO-8859-1/-15): characters that exist there as those bytes;
+// ASCII: Latin letters without their accents.  In both 8-bit modes box and
+// block characters go through the terminal's alternate character set and
+// the rest become the nearest ASCII character, one cell each.
+enum class ZEICHENSATZ { UTF8, LATIN1, LATIN9, ASCII };
+
+// What the renderer may use on this terminal (from terminfo).  The optional
+// sequences are used only in their ECMA-48 form and only when terminfo
+// offers them; erasing needs background-colour erase (bce), since our
+// colours are never the terminal's default ones.
+struct MALFAEHIGKEITEN {
+  bool farben16 = true;  // bright foreground as SGR 90-97, else as bold
+  bool bce = false;
+  bool ech = false, el = false, ed = false, rep = false;
+  bool hpa = false, vpa = false;
+  ZEICHENSATZ zeichensatz = ZEICHENSATZ::UTF8;
+  // Alternate character set (8-bit modes): terminfo's acsc pairs and the
+  // strings that switch it on and off.  Empty: no line drawing; ASCII.
+  std::string acsc, smacs, rmacs;
+};
+
 // The renderer, separately testable: it keeps the picture last sent and
-// produces the bytes (ECMA-48, UTF-8) that turn it into the next one.
+// produces the bytes (ECMA-48) that turn it into the next one.
 class BILDMALER {
 public:
   // farben16: the terminal has 16 colours (bright foreground as SGR 90-97);
-  // otherwise bright foreground is shown as bold.
+  // otherwise bright foreground is shown as bold.  No optional sequences.
   explicit BILDMALER(bool farben16 = true);
+  explicit BILDMALER(const MALFAEHIGKEITEN& f);
 
   // Bytes that bring the terminal from the last picture to this one: the
   // changed cells, then cursor position and visibility.  Updates the state.
-  // cursor_x/y are absolute, 1-based.
+  // cursor_x/y are absolute, 1-based.  With the terminal's contents unknown
+  // the screen is cleared first and everything else sent.
   std::string malen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar);
-  // The terminal's contents are unknown (after a child, after a resize):
-  // the next malen() sends every cell.
+  // The terminal's contents are unknown (after a resize, after a child that
+  // handed nothing back): the next malen() clears and sends every cell.
   void alles_neu();
   // The terminal is known to show this picture (the image a parent handed
-  // over); attribute and cursor position stay unknown.
+  // over, a child handed back); attribute and cursor position stay unknown.
   void bekannt(const BILD& bild, bool cursor_sichtbar);
   // The terminal's SGR state or cursor position was changed behind our back
   // (a notice was written, the screen was cleared): forget what we knew.
   void zustand_unbekannt();
+  // The picture the terminal shows (valid after a malen() or bekannt()).
+  const BILD& gezeigt() const { return alt_; }
+  bool gezeigt_gueltig() const { return alt_gueltig_; }
 
-  bool farben16() const { return farben16_; }
+  bool farben16() const { return f_.farben16; }
+  const MALFAEHIGKEITEN& faehigkeiten() const { return f_; }
   // SGR sequence for a DOS attribute from scratch ("\x1b[0;...m").
   std::string sgr_voll(unsigned char attribut) const;
-  // UTF-8 of the glyph shown for a code page 437 byte (never a control).
+  // Bytes of the glyph shown for a code page 437 byte (never a control);
+  // in the 8-bit modes acs() tells whether it is a line-drawing character.
   const std::string& glyphe(unsigned char c) const { return glyphen_[c]; }
+  bool acs(unsigned char c) const { return acs_[c]; }
 
 private:
   void sgr(std::string& aus, unsigned char attribut);
+  std::string bewegung(int x, int y) const;
   void gehe(std::string& aus, int x, int y);
+  void zeichen(std::string& aus, unsigned char c);
+  bool loeschbar(const ZELLE& z) const;
+  bool umschalten(unsigned char c) const;
 
-  bool farben16_;
+  MALFAEHIGKEITEN f_;
   std::string glyphen_[256];
+  bool acs_[256] = {};
   BILD alt_{};
   bool alt_gueltig_ = false;
   int attr_ = -1;                  // attribute in force on the terminal, -1 unknown
-  int term_x_ = -1, term_y_ = -1;  // terminal cursor (1-based), -1 unknown
+  int term_x_ = -1, term_y_ = -1;  // terminal cursor (1-based, 81 = wrap pending), -1 unknown
   int sichtbar_ = -1;              // cursor visibility on the terminal, -1 unknown
+  int acs_an_ = -1;                // alternate character set in force, -1 unknown
 };
 
 // The screen image a parent program hands to its child: 4000 bytes of

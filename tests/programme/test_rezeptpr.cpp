@@ -162,6 +162,35 @@ TEST_F(RezeptprTest, NeuesRezeptMitZweiProduktenUndZubereitung) {
   EXPECT_EQ(r.ZUBEREITUNG[0][60], ' ');
 }
 
+// A recipe entered by hand and the same lines evaluated by REZEPT_BEWERTEN
+// give the same record.
+TEST_F(RezeptprTest, EingabeGleichtDerBewertungAusDerTabelle) {
+  DATEI({});
+  TEXT("A");
+  TASTEN_GEBEN({ENTER});
+  TEXT("3");
+  TASTEN_GEBEN({ENTER});
+  TEXT("zwie");
+  TASTEN_GEBEN({ENTER});
+  TEXT("77");
+  TASTEN_GEBEN({ENTER, AB});
+  TEXT("kar");
+  TASTEN_GEBEN({ENTER});
+  TEXT("333");
+  TASTEN_GEBEN({ENTER, ESC});
+  ASSERT_EQ(LAUF("REZEPTE_EINGEBEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  REZEPTTEXT nach = v[0];
+  for (ZU& z : nach.ZUTATEN) z.GESK = -1;
+  for (unsigned char& e : nach.LISTE.EIGNUNG) e = 9;
+  TYPE_TABELLE t[2] = {PRODUKT("KAROTTE", "180", EIGNUNG_UNGEEIGNET),
+                       PRODUKT("ZWIEBEL", " 40", EIGNUNG_BESONDERS)};
+  ASSERT_EQ(REZEPT_BEWERTEN(nach, t, 2), 0);
+  EXPECT_EQ(std::memcmp(&nach, &v[0], SATZ), 0);
+  EXPECT_EQ(+nach.ZUTATEN[1].GESK, 599);  // 333 x 180 div 100
+}
+
 TEST_F(RezeptprTest, MengeNullLeertDieZeile) {
   DATEI({});
   TEXT("A");

@@ -1,0 +1,126 @@
+// AUSTAUSCH: the exchange files of the suite.
+//
+// Products go out and come in as CSV (RFC 4180) as a German spreadsheet
+// opens it: ';' between fields, UTF-8 with a byte order mark, CR LF line
+// ends; on import ';' or ',' (taken from the header line) and the mark is
+// optional.  Recipes go out and come in as a JSON array of schema.org
+// Recipe objects (JSON-LD); what the standard has no place for travels in
+// the extension property "kostilo:daten", so that an export imported again
+// gives the same records byte for byte.
+//
+// Every import converts to the system's form as the programs do it: names
+// in code page 437 and upper case, kJ from kcal with 4.187, a recipe's kcal
+// per line and its suitability codes computed from the product table.  An
+// import writes nothing when any entry of the input is rejected, unless a
+// partial import is asked for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LEBMIT1.h"
+#include "REZANZEI.h"
+
+// ------------------------------------------------------------ the task ----
+
+struct AUSTAUSCH_AUFTRAG {
+  bool EXPORT = false;       // else import
+  bool REZEPTE = false;      // else the products
+  std::string DATEI;         // host path, "-" for standard input / output
+  bool ERSETZEN = false;     // entries of an existing name are replaced
+  bool TEILWEISE = false;    // the good entries are imported, the rest reported
+  bool STARTDATEN = false;   // import the installed starter files instead of DATEI
+  std::string STARTORDNER;   // host folder of the starter ZUTATEN.LST / REZEPTE.LST
+};
+
+// Exit codes of the exchange tasks.
+constexpr int AUSTAUSCH_ERLEDIGT = 0;     // done
+constexpr int AUSTAUSCH_ABGELEHNT = 1;    // input rejected (wholly or in part)
+constexpr int AUSTAUSCH_AUFRUF = 2;       // usage
+constexpr int AUSTAUSCH_DATEIFEHLER = 3;  // a data file busy, or an I/O error
+
+struct AUSTAUSCH_ERGEBNIS {
+  int CODE = AUSTAUSCH_ERLEDIGT;
+  std::string BERICHT;   // the report (UTF-8 lines)
+  std::string MELDUNGEN; // errors and rejected entries (UTF-8 lines)
+};
+
+// Runs the task in the drive (the current directory is its root; the data
+// files are those that PFAD.SPA names).  Export to "-" writes the data to
+// standard output, import from "-" reads standard input.
+AUSTAUSCH_ERGEBNIS AUSTAUSCH_AUSFUEHREN(const AUSTAUSCH_AUFTRAG& auftrag);
+
+// ------------------------------------------------------------------ CSV ----
+
+struct CSV_ZEILE {
+  int ZEILE;                         // line of the file where the record starts (from 1)
+  std::vector<std::string> FELDER;
+};
+// Splits CSV text into records.  trenner 0: ';' or ',' taken from the
+// first line (the header), and set.  A byte order mark at the start is
+// skipped; CR LF and LF both end a record; completely empty lines are
+// skipped.  False on broken CSV, with a message naming the line.
+bool CSV_LESEN(std::string_view text, char& trenner, std::vector<CSV_ZEILE>& zeilen,
+               std::string& fehler);
+// One field as written: quoted when it holds the separator, a quote, a
+// line end or a leading or trailing blank.
+std::string CSV_FELD(std::string_view feld, char trenner);
+
+// The header of the product file's CSV form.
+std::string ZUTATEN_KOPFZEILE();
+// Products (code page 437 records) as CSV: BOM, header, one line per
+// product, CR LF.  Filler records are left out.
+std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte);
+// Reads products from CSV.  Good records land in gute (zero bytes behind
+// every text), each rejected line gives one message in fehler.  False when
+// the file as a whole cannot be read (then gute stays empty).
+bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
+                     std::vector<std::string>& fehler);
+
+// -------------------------------------------------------------- recipes ----
+
+// A recipe taken from an exchange file, in the system's form.
+struct EINGELESENES_REZEPT {
+  REZEPTTEXT SATZ;              // POSITION is set when it is written
+  bool NEU_BERECHNET = false;   // the file's kcal or codes differed from the table's
+};
+
+// Recipes as a JSON-LD array of schema.org Recipe objects, in file order.
+std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
+// Reads recipes from JSON-LD (a single object, an array or an @graph);
+// kcal and codes are computed from produkte.  Each rejected recipe gives
+// one message (with its JSON path) in fehler.  False when the file as a
+// whole cannot be read.
+bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
+                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler);
+
+// A recipe's kcal per line (GESK = grams x kcal per 100 g div 100) and its
+// eleven suitability codes from the products of its lines.  The names of
+// lines whose product is not in the table go to fehlend.
+void REZEPT_NACHRECHNEN(REZEPTTEXT& satz, const std::vector<TYPE_TABELLE>& produkte,
+                        std::vector<std::string>& fehlend);
+
+// -------------------------------------------------------------- helpers ----
+
+// Offset of the first byte that is not well-formed UTF-8, or -1.
+long UTF8_FEHLERSTELLE(std::string_view text);
+// Line (from 1) of a byte offset.
+int ZEILE_AN(std::string_view text, std::size_t stelle);
+// Stored text (code page 437) as UTF-8 for an exchange file: every byte as
+// the glyph the screen shows for it.
+std::string AUSTAUSCH_UTF8(std::string_view cp437);
+// A name from an exchange file in the system's form: code page 437, upper
+// case.  False (with a message) when it is empty, longer than 40
+// characters, holds a control character or a character without a code
+// page 437 form, or would sort behind the empty slots.
+bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler);
+// Case and umlaut spellings folded, for matching a foreign ingredient name
+// against a product: upper case, Ä -> AE, Ö -> OE, Ü -> UE, ß -> SS.
+std::string NAME_FALTEN(std::string_view cp437);
+// Text word-wrapped to lines of at most breite characters; each paragraph
+// (string of absaetze) starts a new line.
+std::vector<std::string> UMBRECHEN(const std::vector<std::string>& absaetze, std::size_t breite);
+// The name of condition k (0..10) as the CSV header and the recipe
+// extension spell it.
+const char* AUSTAUSCH_KRANKHEIT(int k);

@@ -1,0 +1,448 @@
+// The products as CSV, and the text helpers of the exchange files.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "AUSTAUSCH.h"
+#include "FELD.h"
+
+namespace {
+
+// The condition names as the CSV header and the recipe extension spell them.
+const char* const KRANKHEIT_NAME[KRANKHEITEN] = {
+    "Lactasemangel",       "Zöliakie",    "Gastroösophagealer Reflux", "Obstipation",
+    "Leber / Galle / Magen", "Gicht",     "Diabetes Mellitus",         "Hypertonie",
+    "Hypertriglycerinämie", "Hypercholesterinämie", "Übergewicht",
+};
+
+const char* const BOM = "\xEF\xBB\xBF";
+
+// Marks as the letters of the entry form.
+char MARKE_BUCHSTABE(unsigned char teil) {
+  switch (teil) {
+    case EIGNUNG_BESONDERS: return 'B';
+    case EIGNUNG_GEEIGNET: return 'G';
+    case EIGNUNG_WENIGER: return 'W';
+    case EIGNUNG_UNGEEIGNET: return 'V';
+    default: return 'N';
+  }
+}
+
+int MARKE_AUS_BUCHSTABE(std::string_view s) {
+  if (s.empty()) return EIGNUNG_NEUTRAL;
+  if (s.size() != 1) return -1;
+  switch (s[0]) {
+    case 'B': case 'b': return EIGNUNG_BESONDERS;
+    case 'G': case 'g': return EIGNUNG_GEEIGNET;
+    case 'W': case 'w': return EIGNUNG_WENIGER;
+    case 'V': case 'v': return EIGNUNG_UNGEEIGNET;
+    case 'N': case 'n': return EIGNUNG_NEUTRAL;
+    default: return -1;
+  }
+}
+
+std::string OHNE_RAND(std::string_view s) {
+  std::size_t a = s.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  std::size_t b = s.find_last_not_of(" \t");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+// Header names compare without regard to case and surrounding blanks.
+std::string KOPF_SCHLUESSEL(std::string_view s) {
+  std::string k = CP437_AUS_UTF8(OHNE_RAND(s));
+  for (char& c : k) c = UPPER(c);
+  return k;
+}
+
+// An energy field as stored: the text as given when it holds digits with
+// at most leading blanks and fits the field, "░" times the width when the
+// cell is empty (an emptied field).  False for anything else.
+bool ENERGIEFELD(std::string_view zelle, std::size_t breite, std::string& feld) {
+  std::string z(zelle);
+  while (!z.empty() && z.back() == ' ') z.pop_back();
+  if (z.find_first_not_of(' ') == std::string::npos) {
+    feld.assign(breite, static_cast<char>(176));
+    return true;
+  }
+  std::size_t erste = z.find_first_not_of(' ');
+  for (std::size_t i = erste; i < z.size(); ++i)
+    if (z[i] < '0' || z[i] > '9') return false;
+  if (z.size() > breite) z = z.substr(erste);  // blanks that do not fit are dropped
+  if (z.size() > breite) return false;
+  feld = z;
+  return true;
+}
+
+std::string ZAHL_RECHTS(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
+
+}  // namespace
+
+// -------------------------------------------------------------- helpers ----
+
+long UTF8_FEHLERSTELLE(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int folge = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2
+              : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+    if (folge < 0) return static_cast<long>(i);
+    char32_t u = folge == 0 ? b : folge == 1 ? b & 0x1F : folge == 2 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k <= folge; ++k) {
+      if (i + k >= s.size()) return static_cast<long>(i);
+      unsigned char f = static_cast<unsigned char>(s[i + k]);
+      if ((f & 0xC0) != 0x80) return static_cast<long>(i);
+      u = (u << 6) | (f & 0x3F);
+    }
+    if (folge == 2 && (u < 0x800 || (u >= 0xD800 && u < 0xE000))) return static_cast<long>(i);
+    if (folge == 3 && (u < 0x10000 || u > 0x10FFFF)) return static_cast<long>(i);
+    i += static_cast<std::size_t>(folge) + 1;
+  }
+  return -1;
+}
+
+int ZEILE_AN(std::string_view text, std::size_t stelle) {
+  stelle = std::min(stelle, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(stelle), '\n'));
+}
+
+std::string AUSTAUSCH_UTF8(std::string_view cp437) {
+  std::string aus;
+  for (char c : cp437) {
+    unsigned char b = static_cast<unsigned char>(c);
+    // 255 is shown as a blank, but it is the no-break space and goes back to 255.
+    UTF8_ANHAENGEN(aus, b == 255 ? U'\u00A0' : GLYPHE(b));
+  }
+  return aus;
+}
+
+bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler) {
+  std::string roh = OHNE_RAND(utf8);
+  if (roh.empty()) {
+    fehler = "Die Bezeichnung fehlt.";
+    return false;
+  }
+  for (char c : roh) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127) {
+      fehler = "Die Bezeichnung enthält ein Steuerzeichen.";
+      return false;
+    }
+  }
+  bool ganz = true;
+  name = CP437_AUS_UTF8(roh, &ganz);
+  if (!ganz) {
+    fehler = "Die Bezeichnung \"" + roh + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.";
+    return false;
+  }
+  for (char& c : name) c = UPPER(c);
+  if (name.size() > 40) {
+    fehler = "Die Bezeichnung \"" + roh + "\" ist länger als 40 Zeichen.";
+    return false;
+  }
+  if (!UNTER_LEER(name)) {
+    fehler = "Die Bezeichnung \"" + roh +
+             "\" kann nicht gespeichert werden: sie muss mit einem anderen Zeichen beginnen.";
+    return false;
+  }
+  return true;
+}
+
+std::string NAME_FALTEN(std::string_view cp437) {
+  std::string aus;
+  for (char c : cp437) {
+    unsigned char b = static_cast<unsigned char>(UPPER(c));
+    switch (b) {
+      case 142: aus += "AE"; break;  // Ä
+      case 153: aus += "OE"; break;  // Ö
+      case 154: aus += "UE"; break;  // Ü
+      case 225: aus += "SS"; break;  // ß
+      default: aus += static_cast<char>(b);
+    }
+  }
+  return aus;
+}
+
+std::vector<std::string> UMBRECHEN(const std::vector<std::string>& absaetze, std::size_t breite) {
+  std::vector<std::string> zeilen;
+  for (const std::string& absatz : absaetze) {
+    std::string zeile;
+    std::size_t i = 0;
+    for (;;) {
+      while (i < absatz.size() && absatz[i] == ' ') ++i;
+      if (i >= absatz.size()) break;
+      std::size_t ende = absatz.find(' ', i);
+      if (ende == std::string::npos) ende = absatz.size();
+      std::string wort = absatz.substr(i, ende - i);
+      i = ende;
+      // A word longer than a line is cut.
+      while (wort.size() > breite) {
+        if (!zeile.empty()) zeilen.push_back(zeile);
+        zeilen.push_back(wort.substr(0, breite));
+        wort.erase(0, breite);
+        zeile.clear();
+      }
+      if (wort.empty()) continue;
+      if (zeile.empty())
+        zeile = wort;
+      else if (zeile.size() + 1 + wort.size() <= breite)
+        zeile += " " + wort;
+      else {
+        zeilen.push_back(zeile);
+        zeile = wort;
+      }
+    }
+    if (!zeile.empty()) zeilen.push_back(zeile);
+  }
+  return zeilen;
+}
+
+// ------------------------------------------------------------------ CSV ----
+
+bool CSV_LESEN(std::string_view text, char& trenner, std::vector<CSV_ZEILE>& zeilen,
+               std::string& fehler) {
+  zeilen.clear();
+  if (text.substr(0, 3) == BOM) text.remove_prefix(3);
+  if (trenner == 0) {
+    // The separator of the header line, outside quotes.
+    bool zitat = false;
+    for (char c : text) {
+      if (c == '"') zitat = !zitat;
+      if (!zitat && (c == '\n' || c == '\r')) break;
+      if (!zitat && (c == ';' || c == ',')) {
+        trenner = c;
+        break;
+      }
+    }
+    if (trenner == 0) trenner = ';';
+  }
+  int zeile = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    CSV_ZEILE satz{zeile, {}};
+    std::string feld;
+    bool satz_ende = false;
+    while (!satz_ende) {
+      feld.clear();
+      if (i < text.size() && text[i] == '"') {
+        int beginn = zeile;
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            fehler = "Zeile " + std::to_string(beginn) +
+                     ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
+            return false;
+          }
+          char c = text[i++];
+          if (c == '"') {
+            if (i < text.size() && text[i] == '"') {
+              feld += '"';
+              ++i;
+            } else {
+              break;
+            }
+          } else {
+            if (c == '\n') ++zeile;
+            feld += c;
+          }
+        }
+        if (i < text.size() && text[i] != trenner && text[i] != '\r' && text[i] != '\n') {
+          fehler = "Zeile " + std::to_string(zeile) +
+                   ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
+          return false;
+        }
+      } else {
+        while (i < text.size() && text[i] != trenner && text[i] != '\r' && text[i] != '\n') {
+          if (text[i] == '"') {
+            fehler = "Zeile " + std::to_string(zeile) +
+                     ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
+            return false;
+          }
+          feld += text[i++];
+        }
+      }
+      satz.FELDER.push_back(feld);
+      if (i >= text.size()) {
+        satz_ende = true;
+      } else if (text[i] == trenner) {
+        ++i;
+      } else {
+        if (text[i] == '\r') {
+          ++i;
+          if (i >= text.size() || text[i] != '\n') {
+            fehler = "Zeile " + std::to_string(zeile) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
+            return false;
+          }
+        }
+        ++i;  // '\n'
+        ++zeile;
+        satz_ende = true;
+      }
+    }
+    bool leer = satz.FELDER.size() == 1 && satz.FELDER[0].empty();
+    if (!leer) zeilen.push_back(std::move(satz));
+  }
+  return true;
+}
+
+std::string CSV_FELD(std::string_view feld, char trenner) {
+  bool zitieren = feld.find_first_of(std::string{trenner, '"', '\r', '\n'}) != std::string_view::npos ||
+                  (!feld.empty() && (feld.front() == ' ' || feld.back() == ' '));
+  if (!zitieren) return std::string(feld);
+  std::string aus = "\"";
+  for (char c : feld) {
+    if (c == '"') aus += '"';
+    aus += c;
+  }
+  return aus + "\"";
+}
+
+// ------------------------------------------------------------- products ----
+
+std::string ZUTATEN_KOPFZEILE() {
+  std::string kopf = "Name;kcal;kJ";
+  for (const char* k : KRANKHEIT_NAME) kopf += std::string(";") + k;
+  return kopf;
+}
+
+std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte) {
+  std::string aus = BOM + ZUTATEN_KOPFZEILE() + "\r\n";
+  for (const TYPE_TABELLE& p : produkte) {
+    if (IST_LEER(p)) continue;
+    std::string kcal = p.KCAL.S(), kj = p.KJOULE.S();
+    // An emptied field ("░░░") is an empty cell.
+    if (kcal.find_first_not_of(static_cast<char>(176)) == std::string::npos) kcal.clear();
+    if (kj.find_first_not_of(static_cast<char>(176)) == std::string::npos) kj.clear();
+    aus += CSV_FELD(AUSTAUSCH_UTF8(p.TEXT.S()), ';') + ";" + CSV_FELD(AUSTAUSCH_UTF8(kcal), ';') +
+           ";" + CSV_FELD(AUSTAUSCH_UTF8(kj), ';');
+    for (unsigned char t : p.TEIL) aus += std::string(";") + MARKE_BUCHSTABE(t);
+    aus += "\r\n";
+  }
+  return aus;
+}
+
+bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
+                     std::vector<std::string>& fehler) {
+  gute.clear();
+  if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
+    fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
+                     ": Die Datei ist nicht in UTF-8 geschrieben.");
+    return false;
+  }
+  char trenner = 0;
+  std::vector<CSV_ZEILE> zeilen;
+  std::string meldung;
+  if (!CSV_LESEN(text, trenner, zeilen, meldung)) {
+    fehler.push_back(meldung);
+    return false;
+  }
+  if (zeilen.empty()) {
+    fehler.push_back("Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ").");
+    return false;
+  }
+
+  // Columns by header: -1 = not there.
+  int sp_name = -1, sp_kcal = -1, sp_kj = -1, sp_teil[KRANKHEITEN];
+  std::fill(std::begin(sp_teil), std::end(sp_teil), -1);
+  std::map<std::string, int*> bekannt;
+  bekannt[KOPF_SCHLUESSEL("Name")] = &sp_name;
+  bekannt[KOPF_SCHLUESSEL("kcal")] = &sp_kcal;
+  bekannt[KOPF_SCHLUESSEL("kJ")] = &sp_kj;
+  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT_NAME[k])] = &sp_teil[k];
+  const CSV_ZEILE& kopf = zeilen[0];
+  for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
+    auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
+    if (it == bekannt.end()) {
+      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + kopf.FELDER[s] +
+                       "\" ist unbekannt (erwartet: " + ZUTATEN_KOPFZEILE() + ").");
+      return false;
+    }
+    if (*it->second >= 0) {
+      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + kopf.FELDER[s] +
+                       "\" steht zweimal in der Kopfzeile.");
+      return false;
+    }
+    *it->second = static_cast<int>(s);
+  }
+  if (sp_name < 0 || (sp_kcal < 0 && sp_kj < 0)) {
+    fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) +
+                     ": Die Kopfzeile braucht die Spalten Name und kcal oder kJ (erwartet: " +
+                     ZUTATEN_KOPFZEILE() + ").");
+    return false;
+  }
+
+  std::map<std::string, int> gesehen;  // name -> line
+  for (std::size_t z = 1; z < zeilen.size(); ++z) {
+    const CSV_ZEILE& zeile = zeilen[z];
+    std::string ort = "Zeile " + std::to_string(zeile.ZEILE) + ": ";
+    if (zeile.FELDER.size() != kopf.FELDER.size()) {
+      fehler.push_back(ort + "Die Zeile hat " + std::to_string(zeile.FELDER.size()) +
+                       " Felder, die Kopfzeile " + std::to_string(kopf.FELDER.size()) + ".");
+      continue;
+    }
+    TYPE_TABELLE p;
+    std::memset(&p, 0, sizeof p);
+    std::string name, meldung;
+    if (!NAME_UEBERNEHMEN(zeile.FELDER[sp_name], name, meldung)) {
+      fehler.push_back(ort + meldung);
+      continue;
+    }
+    p.TEXT = name;
+
+    std::string kcal, kj;
+    if (sp_kcal >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kcal], 3, kcal)) {
+      fehler.push_back(ort + "kcal \"" + zeile.FELDER[sp_kcal] + "\" ist keine Zahl von 0 bis 999.");
+      continue;
+    }
+    if (sp_kj >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kj], 4, kj)) {
+      fehler.push_back(ort + "kJ \"" + zeile.FELDER[sp_kj] + "\" ist keine Zahl von 0 bis 9999.");
+      continue;
+    }
+    if (sp_kj < 0) {
+      // Only kcal: kJ as the entry form computes them.
+      kj = ZAHL_RECHTS(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
+    } else if (sp_kcal < 0) {
+      long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
+      if (k > 999) {
+        fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +
+                         " ergeben mehr als 999 kcal.");
+        continue;
+      }
+      kcal = ZAHL_RECHTS(k, 3);
+    } else {
+      // Both given: either may have been typed, the other computed.
+      long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);
+      if (wkcal != std::lround(static_cast<double>(wkj) / 4.187) && wkj != KJOULE_AUS_KCAL(wkcal)) {
+        fehler.push_back(ort + "kcal " + std::to_string(wkcal) + " und kJ " + std::to_string(wkj) +
+                         " passen nicht zusammen (1 kcal = 4,187 kJ).");
+        continue;
+      }
+    }
+    p.KCAL = kcal;
+    p.KJOULE = kj;
+
+    bool gut = true;
+    for (int k = 0; k < KRANKHEITEN && gut; ++k) {
+      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_AUS_BUCHSTABE(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
+      if (marke < 0) {
+        fehler.push_back(ort + std::string(KRANKHEIT_NAME[k]) + ": \"" + zeile.FELDER[sp_teil[k]] +
+                         "\" ist keine Eignung (B, G, W, V oder N).");
+        gut = false;
+      } else {
+        p.TEIL[k] = static_cast<unsigned char>(marke);
+      }
+    }
+    if (!gut) continue;
+    if (auto it = gesehen.find(name); it != gesehen.end()) {
+      fehler.push_back(ort + "Die Zutat " + AUSTAUSCH_UTF8(name) + " steht schon in Zeile " +
+                       std::to_string(it->second) + ".");
+      continue;
+    }
+    gesehen[name] = zeile.ZEILE;
+    gute.push_back(p);
+  }
+  return true;
+}
+
+// The condition names, shared with the recipe mapping.
+const char* AUSTAUSCH_KRANKHEIT(int k) { return KRANKHEIT_NAME[k]; }
