@@ -11,6 +11,7 @@
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "SP.h"
+#include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
 #include "WINDOWS.h"
 
@@ -143,6 +144,9 @@ void WIEDERGABE(int S) {
 // The page editor from index SEITE on.
 void EINGEBEN(int SEITE) {
   if (!PLATZ_REICHT()) return;
+  // Another program editing the manual: wait until it is done (Esc leaves).
+  DATEISPERRE sperre;
+  if (!DATEI_SPERREN(SPEICHERPFAD.HANDBUCHPFAD, sperre)) return;
   // 40 columns, typing up to column 39; End sees columns 1 to 38, and
   // Backspace pulls column 41 into column 40 like Del.
   const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
@@ -180,8 +184,14 @@ void EINGEBEN(int SEITE) {
     bool NEU = false;
     while (!NEU) {
       unsigned char taste = TASTE_LESEN();
+      // Leaving the page saves it.  Without room the user may keep the
+      // page and stay in the editor.
+      auto gesichert = [&] { return SCHREIBEN(SEITE) != SPEICHERSTAND::ZURUECK; };
       if (taste == TASTE::ESC) {
-        SCHREIBEN(SEITE);
+        if (!gesichert()) {
+          GEHEZU(X, Y);
+          continue;
+        }
         FENSTERZU();
         return;
       }
@@ -189,19 +199,19 @@ void EINGEBEN(int SEITE) {
       if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0) {
         switch (scan) {
           case TASTE::BILDRUNTER:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
             FENSTERZU();
             ++SEITE;
             NEU = true;
             continue;
           case TASTE::BILDHOCH:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
             FENSTERZU();
             --SEITE;
             NEU = true;
             continue;
           case TASTE::F1:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
             FENSTERZU();
             WIEDERGABE(55);
             NEU = true;

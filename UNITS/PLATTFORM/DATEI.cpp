@@ -342,6 +342,7 @@ void SATZDATEI::OEFFNEN() {
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
   fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  schreibbar_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
@@ -360,6 +361,7 @@ void SATZDATEI::ERZEUGEN() {
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "create");
   fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  schreibbar_ = fd_ >= 0;
   if (fd_ < 0)
     return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
                   "create");

@@ -212,7 +212,7 @@ public:
   void PRUEFEN(bool ja) { pruefen_ = ja; }  // false: caller tests FEHLER()
   int FEHLER() const { return fehler_; }
 
-  void OEFFNEN();               // existing file, read and write
+  void OEFFNEN();               // existing file, read and write (read only if refused)
   void ERZEUGEN();              // create or truncate
   void SUCHEN(long satz);       // 0-based record number
   void LESEN(void* satz);       // one record; a short read is error 100
@@ -221,6 +221,11 @@ public:
   void KUERZEN();               // truncate at the current position
   void SCHLIESSEN();
   const std::string& NAME() const { return dos_name_; }
+  // Whether the open file may be written: it was opened for writing (a
+  // file that refuses it, by its mode or a read-only mount, is open for
+  // reading only).  This is the kernel's answer for this process, right
+  // for root too, unlike access().
+  bool SCHREIBBAR() const { return fd_ >= 0 && schreibbar_; }
 
 private:
   void fehler(int code, const char* was);
@@ -230,6 +235,7 @@ private:
   long pos_ = 0;
   int fehler_ = 0;
   bool pruefen_ = true;
+  bool schreibbar_ = false;
 };
 
 // Write a whole file anew so that a crash or a full disk at any moment
