@@ -11,6 +11,8 @@
 #include "LEBMIT1.h"  // STRING_NULLGEFUELLT
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "WINDOWS.h"
 
 const char* const SPF = "PFAD.SPA";
@@ -24,6 +26,20 @@ constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
 
 // Parts of the last path split by the dialog.
 std::string DIR, NAME, EXT;
+
+// A path changed in the dialog that could not be saved yet (too little
+// space, and the user kept it): saved when the dialog is left.
+bool UNGESICHERT = false;
+
+// The path file's lock, held while the dialog is open.  The dialog may
+// open itself again (a first run inside it): the inner one keeps it.
+DATEISPERRE DIALOGSPERRE;
+struct DIALOGSPERRE_GEBEN {
+  bool geben;
+  ~DIALOGSPERRE_GEBEN() {
+    if (geben) DIALOGSPERRE.FREIGEBEN();
+  }
+};
 
 void PFAD_KODIEREN(const std::string& pfad, PATHSTR_DATEI& d) {
   STRING_NULLGEFUELLT(d.LAENGE, d.ZEICHEN, PFADLAENGE, pfad);
@@ -43,6 +59,19 @@ void SPEICHERPFAD_SCHREIBEN() {
   if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
 }
 
+void GELESENE_PFADE();
+
+// The dialog's save: without room the user may keep the change (it is
+// saved when the dialog is left) or discard it (the paths are read back
+// from the file).  False when the change is kept unsaved.
+bool DIALOG_SPEICHERN() {
+  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
+  SPEICHERSTAND stand = SPEICHERN(SPF, &satz, sizeof satz);
+  UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
+  if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
+  return !UNGESICHERT;
+}
+
 std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
   if (verzeichnis.empty() || verzeichnis.back() != '\\') verzeichnis += '\\';
   return verzeichnis;
@@ -54,6 +83,8 @@ void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
   FREI = 0;
+  UNGESICHERT = false;
+  DIALOGSPERRE.FREIGEBEN();
   DIR.clear();
   NAME.clear();
   EXT.clear();
@@ -103,7 +134,7 @@ void PFAD_EINGEBEN(int welcher) {
     SCHREIBEZEILE(" Bitte holen Sie das nach.");
     WARTE(2000);
   }
-  SPEICHERPFAD_SCHREIBEN();
+  DIALOG_SPEICHERN();
   FENSTERZU();
 }
 
@@ -127,6 +158,21 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
   return {PFAD_DEKODIEREN(d.ZUTATENPFAD), PFAD_DEKODIEREN(d.REZEPTPFAD),
           PFAD_DEKODIEREN(d.HANDBUCHPFAD)};
 }
+
+namespace {
+
+// The paths as the path file holds them (the file is there).
+void GELESENE_PFADE() {
+  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
+  datei.OEFFNEN();
+  SPP_DATEI satz;
+  datei.SUCHEN(0);
+  datei.LESEN(&satz);
+  datei.SCHLIESSEN();
+  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+}
+
+}  // namespace
 
 void GETSPEICHERPFAD() {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
@@ -153,6 +199,11 @@ void GETSPEICHERPFAD() {
 }
 
 void SETSPEICHERPFAD() {
+  // Another program has the dialog open: wait until it is closed (Esc
+  // leaves without the dialog).
+  DIALOGSPERRE_GEBEN geben{!DIALOGSPERRE.GEHALTEN()};
+  if (!DATEI_SPERREN(SPF, DIALOGSPERRE)) return;
+  UNGESICHERT = false;
   // The dialog always starts from what the file holds.
   GETSPEICHERPFAD();
   static const std::string ZEILEN[4] = {
@@ -169,7 +220,11 @@ void SETSPEICHERPFAD() {
     unsigned char taste = MENUE_WAHL(ZEILEN, 4, 2, zeile, nullptr, seite, nullptr);
     CURSORON();
     FENSTERZU();
-    if (taste == TASTE::ESC || zeile == 5) return;
+    if (taste == TASTE::ESC || zeile == 5) {
+      // A change kept for want of space is saved now, or kept once more.
+      if (UNGESICHERT && !DIALOG_SPEICHERN()) continue;
+      return;
+    }
     PFAD_EINGEBEN(zeile - 2);
   }
 }
