@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev)
+BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.

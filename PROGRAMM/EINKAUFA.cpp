@@ -4,11 +4,14 @@
 // quantity, kcal and kJ.  The recipe file is only read.
 #include <string>
 
+#include "EINKAUFA.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
 
 // The shopping list of REZEPT for the chosen entry, one page.
 void EINKAUF_DRUCKEN() {
@@ -31,6 +34,8 @@ void EINKAUF_DRUCKEN() {
   }
   SEITENENDE();
 }
+
+}  // namespace
 
 int EINKAUFA_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);

@@ -122,6 +122,11 @@ std::string DATUMSZEILE(const DATUMSANGABE& d) {
          ZAHL(d.tag, 2) + "." + ZAHL(d.monat, 2) + "." + std::to_string(d.jahr);
 }
 
+void EINKAUFM_START() {
+  ZEILEN_FREIGEBEN();
+  AKTUELL = ANFANG = POSY = 0;
+}
+
 int EINKAUFM_LAUF() {
   LEBMIT1_START();
   // The lines are created before the product table takes what is left.
@@ -230,4 +235,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(EINKAUFM_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(EINKAUFM_START);
+}  // namespace
 #endif

@@ -7,5 +7,7 @@
 
 // The whole program after PROGRAMM_START; returns the exit code.
 int EINKAUFM_LAUF();
+// The program's state as at its start: no shopping lines.
+void EINKAUFM_START();
 // " Einkaufszettel vom Montag     den  5. 3.1990"
 std::string DATUMSZEILE(const DATUMSANGABE& d);

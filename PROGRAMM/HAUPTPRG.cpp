@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "HAUPTPRG.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -227,6 +228,12 @@ void HANDBUCH_MENUE() {
 
 }  // namespace
 
+void HAUPTPRG_START() {
+  POSY = POSY2 = CH = CH2 = 0;
+  HANDBUCHAUSWAHL.clear();
+  SEITES.clear();
+}
+
 // Everything the program does after the platform has started.
 int HAUPTPRG_LAUF() {
   GETSPEICHERPFAD();
@@ -282,4 +289,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(HAUPTPRG_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HAUPTPRG_START);
+}  // namespace
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "HBANSEHN.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "HS.h"
@@ -17,12 +18,13 @@
 
 // ------------------------------------------------------- program state ----
 
-std::string P1;   // first argument, at most 3 characters: the mode letter
-std::string P2;   // second argument, at most 3 characters: the page number
-int P2Z = 0;      // record index to start with (page number - 1)
 bool INS = false; // editor typing mode: set = overwrite, cleared = insert
 
 namespace {
+
+std::string P1;   // first argument, at most 3 characters: the mode letter
+std::string P2;   // second argument, at most 3 characters: the page number
+int P2Z = 0;      // record index to start with (page number - 1)
 
 // The page number of the command line: leading blanks skipped, anything but
 // a whole number counts as 0, below 1 counts as 1.
@@ -70,6 +72,8 @@ char AUFRUF_AUSWERTEN(const std::string& erstes, const std::string& zweites, int
   if (modus == 'v' || modus == 'V') return 'V';
   return 0;
 }
+
+namespace {
 
 // Puts ZEICHEN at column X, line Y of the editor window, leaves the cursor
 // where it is, and keeps the page buffer in step with the screen.
@@ -238,6 +242,15 @@ void EINGEBEN(int SEITE) {
   }
 }
 
+}  // namespace
+
+void HBANSEHN_START() {
+  P1.clear();
+  P2.clear();
+  P2Z = 0;
+  INS = false;
+}
+
 // Everything the program does after the platform has started.
 int HBANSEHN_LAUF() {
   GETSPEICHERPFAD();
@@ -261,4 +274,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(HBANSEHN_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBANSEHN_START);
+}  // namespace
 #endif

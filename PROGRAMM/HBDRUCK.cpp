@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "HBDRUCK.h"
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
 
 // ------------------------------------------------------- program state ----
 
@@ -18,8 +21,6 @@ HILFTXT HILFETEXT1;  // left half of the section
 HILFTXT HILFETEXT2;  // right half, or blanks
 int LINKS = 0;       // next page index from the front
 int RECHTS = 0;      // next page index from the back
-
-namespace {
 
 constexpr char PUNKT = '\xFA';  // the fold mark, middle dot of code page 437
 
@@ -141,6 +142,13 @@ void ABSCHNITT() {
 
 }  // namespace
 
+void HBDRUCK_START() {
+  HILFEFILE.reset();
+  SEITE_LEEREN(HILFETEXT1);
+  SEITE_LEEREN(HILFETEXT2);
+  LINKS = RECHTS = 0;
+}
+
 // Everything the program does after the platform has started.
 int HBDRUCK_LAUF() {
   GETSPEICHERPFAD();
@@ -189,4 +197,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(HBDRUCK_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBDRUCK_START);
+}  // namespace
 #endif

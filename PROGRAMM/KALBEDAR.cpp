@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KALBEDAR.h"
 #include "FELD.h"
 #include "HS.h"
 #include "PLATTFORM.h"
@@ -25,13 +26,15 @@ double GEWICHT = 0;          // weight in kg
 double ARBEITSZEIT = 0;      // working hours per day
 double ARBEITSFAKTOR = 0;    // kcal spent per hour of work
 
+namespace {
+
 // The rest of the state is kept out of the linker's sight: the shared
 // modules have variables of the same names (the recipe list's POSY).
-namespace {
 std::string GROESSESTR, GEWICHTSTR, ARBEITSZEITSTR;  // the typed texts
 std::string HANDBUCHAUSWAHL;  // manual page for F1
 unsigned char POSY = 2;       // highlighted row of the mask, 2..8
 unsigned char CH = 0;         // last key read in the mask
+
 }  // namespace
 
 // Number text -> number.  Leading blanks are skipped; anything that is not a
@@ -326,9 +329,7 @@ void ZEILE_AUSFUEHREN() {
 
 }  // namespace
 
-// Everything the program does after the platform has started.
-int KALBEDAR_LAUF() {
-  GETSPEICHERPFAD();  // read like every program of the suite; no path is used here
+void KALBEDAR_START() {
   KUNDE.clear();
   SEX.clear();
   GROESSE = GEWICHT = ARBEITSZEIT = ARBEITSFAKTOR = 0;
@@ -337,6 +338,13 @@ int KALBEDAR_LAUF() {
   ARBEITSZEITSTR.clear();
   HANDBUCHAUSWAHL = std::string(HS::SEITE_KALORIENBEDARF);
   POSY = 2;
+  CH = 0;
+}
+
+// Everything the program does after the platform has started.
+int KALBEDAR_LAUF() {
+  GETSPEICHERPFAD();  // read like every program of the suite; no path is used here
+  KALBEDAR_START();
 
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
   LOESCHE_FENSTER();
@@ -376,4 +384,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(KALBEDAR_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(KALBEDAR_START);
+}  // namespace
 #endif

@@ -5,8 +5,10 @@
 // up to 50 ingredient lines picked from the product table and 20 lines of
 // preparation text; its suitability per condition follows from the marks of
 // its products.
+#include <cstring>
 #include <string>
 
+#include "REZEPTPR.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -22,20 +24,22 @@
 
 // ------------------------------------------------------- program state ----
 
+// The preparation editor's, which its tests drive (REZEPTPR.h).
+char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
+bool INS = true;            // preparation editor: true overwrites, false inserts
+int X = 1, Y = 1;           // preparation editor: cursor column and row
+
+namespace {
+
 std::string AUFGABE;        // the task word
 REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
-char WEITER = ' ';          // next editor: 'Z' ingredients, 'E' preparation, ' ' done
 long VALKAL = 0;            // kcal per 100 g of the product just picked
 std::string STRVAR2;        // the typed number of persons
 std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
-bool INS = true;            // preparation editor: true overwrites, false inserts
 std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
 DATEISPERRE REZEPTSPERRE;   // the recipe file's lock, from loading the index to the write
-int X = 1, Y = 1;           // preparation editor: cursor column and row
-
-namespace {
 
 const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
@@ -114,6 +118,8 @@ void RESET_TEXT() {
     r->LISTE.POSITION = 1;
   }
 }
+
+namespace {
 
 void RESET_ZUTATEN() {
   if (!SPEICHER_FREI(30001)) {
@@ -315,8 +321,6 @@ bool SPEICHER_DATEN() {
 
 // ----------------------------------------------------- ingredient list ----
 
-namespace {
-
 void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
   const ZU& z = EINGABE.ZUTATEN[nr - 1];
   if (gewaehlt) INVERSEON(); else INVERSEOFF();
@@ -367,8 +371,6 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   // Name, kcal of the line and the recipe's codes (a line of 0 g is emptied).
   REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
-
-}  // namespace
 
 void ZUTATEN_EINGEBEN() {
   WEITER = ' ';
@@ -438,9 +440,11 @@ void ZUTATEN_EINGEBEN() {
 // Puts the character at column X, row Y of the window and into line Y of
 // the preparation text: screen and record never differ.
 void ZEIGE(int X, int Y, char ZEICHEN) {
-  ZEIGE(X, Y, 1, ZEICHEN);
+  ::ZEIGE(X, Y, 1, ZEICHEN);  // the window module's, not this one
   EINGABE.ZUBEREITUNG[Y - 1][X - 1] = ZEICHEN;
 }
+
+}  // namespace
 
 void ZUBEREITUNG_EINGEBEN() {
   WEITER = ' ';
@@ -501,6 +505,8 @@ void ZUBEREITUNG_EINGEBEN() {
   FENSTERZU();
 }
 
+namespace {
+
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
   OPEN_ZUTATEN();
@@ -560,9 +566,23 @@ void AUSWAHL_FOLGE() {
   if (!AUFGABE_IST("REZEPTE_LOESCHEN")) EINGEBEN_DES_REZEPTES();
 }
 
-int REZEPTPR_LAUF() {
-  REZEPTSPERRE.FREIGEBEN();
+}  // namespace
+
+void REZEPTPR_START() {
+  AUFGABE.clear();
+  std::memset(&PRUEF1, 0, sizeof PRUEF1);
+  WEITER = ' ';
+  VALKAL = 0;
+  STRVAR2.clear();
+  for (auto& text : ERLAUBTARRAY) text.clear();
+  FILEZAHL = GEWAEHLTE_NR = 0;
+  INS = true;
+  X = Y = 1;
   GELADENER_NAME.clear();
+  REZEPTSPERRE.FREIGEBEN();
+}
+
+int REZEPTPR_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   LEBMIT1_START();
   GETSPEICHERPFAD();
@@ -587,4 +607,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(REZEPTPR_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(REZEPTPR_START);
+}  // namespace
 #endif

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ZUTATPRG.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -11,11 +12,11 @@
 #include "SP.h"
 #include "WINDOWS.h"
 
+namespace {
+
 // ------------------------------------------------------- program state ----
 
 unsigned char POSY2;  // highlighted menu row, 2..13
-
-namespace {
 
 // ZUTAT1 .. ZUTAT12, each one full row of the menu window (47 columns).
 const std::string ZUTAT[12] = {
@@ -148,6 +149,8 @@ void FILTERDRUCK(unsigned char AUFGABE) {
   FENSTERZU();
 }
 
+void ZUTATPRG_START() { POSY2 = 0; }
+
 int ZUTATPRG_LAUF() {
   LEBMIT1_START();
   FENSTERAUF(21, 4, 69, 20, 1, "[  ZUTATEN  ]", 0, 1);
@@ -185,4 +188,10 @@ int main(int argc, char** argv) {
   PROGRAMM_START(argc, argv);
   PROGRAMM_ENDE(ZUTATPRG_LAUF());
 }
+#else
+// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
+#include "ZURUECKSETZEN.h"
+namespace {
+const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(ZUTATPRG_START);
+}  // namespace
 #endif

@@ -50,6 +50,16 @@ struct AUSTAUSCH_ERGEBNIS {
 // files are those that PFAD.SPA names).  Export to "-" writes the data to
 // standard output, import from "-" reads standard input.
 AUSTAUSCH_ERGEBNIS AUSTAUSCH_AUSFUEHREN(const AUSTAUSCH_AUFTRAG& auftrag);
+// The words of the command line from "export" or "import" on.  False with
+// the usage text in fehler.
+bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUFTRAG& auftrag,
+                            std::string& fehler);
+// The whole task for kostilo: reads the words, names DATEI from the current
+// directory, goes into the drive (host folder laufwerk), runs the task and
+// writes its report (standard output, or standard error when the data went
+// there) and its messages (standard error).  Returns the exit code.
+int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& laufwerk,
+                     const std::string& startordner);
 
 // ------------------------------------------------------------------ CSV ----
 
@@ -95,13 +105,19 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler);
 
-// A recipe's kcal per line (GESK = grams x kcal per 100 g div 100) and its
-// eleven suitability codes from the products of its lines.  The names of
-// lines whose product is not in the table go to fehlend.
+// A recipe's kcal per line and its eleven suitability codes computed from
+// the products of its lines, as the recipe program computes them
+// (REZEPT_BEWERTEN).  When a line names a product that is not in the
+// table, every such name goes to fehlend and the record is left as it was.
 void REZEPT_NACHRECHNEN(REZEPTTEXT& satz, const std::vector<TYPE_TABELLE>& produkte,
                         std::vector<std::string>& fehlend);
 
 // -------------------------------------------------------------- helpers ----
+
+// Text from an exchange file in code page 437: typographic quotes, dashes
+// and the ellipsis in their plain form, tabs as blanks; ganz is false when a
+// character has no code page 437 form (it becomes '?').
+std::string FREMDTEXT_CP437(std::string_view utf8, bool& ganz);
 
 // Offset of the first byte that is not well-formed UTF-8, or -1.
 long UTF8_FEHLERSTELLE(std::string_view text);
@@ -111,7 +127,7 @@ int ZEILE_AN(std::string_view text, std::size_t stelle);
 // the glyph the screen shows for it.
 std::string AUSTAUSCH_UTF8(std::string_view cp437);
 // A name from an exchange file in the system's form: code page 437, upper
-// case.  False (with a message) when it is empty, longer than 40
+// case, blanks kept.  False (with a message) when it is blank, longer than 40
 // characters, holds a control character or a character without a code
 // page 437 form, or would sort behind the empty slots.
 bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler);

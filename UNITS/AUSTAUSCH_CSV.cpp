@@ -116,9 +116,33 @@ std::string AUSTAUSCH_UTF8(std::string_view cp437) {
   return aus;
 }
 
+std::string FREMDTEXT_CP437(std::string_view utf8, bool& ganz) {
+  // Typographic punctuation of web pages and word processors, which code
+  // page 437 lacks, in its plain form.
+  static const std::pair<std::string_view, std::string_view> ERSATZ[] = {
+      {"\u2018", "'"}, {"\u2019", "'"}, {"\u201A", "'"}, {"\u201C", "\""}, {"\u201D", "\""},
+      {"\u201E", "\""}, {"\u2013", "-"}, {"\u2014", "-"}, {"\u2026", "..."}, {"\t", " "},
+  };
+  std::string klar;
+  for (std::size_t i = 0; i < utf8.size();) {
+    bool ersetzt = false;
+    for (const auto& [von, nach] : ERSATZ)
+      if (utf8.substr(i, von.size()) == von) {
+        klar += nach;
+        i += von.size();
+        ersetzt = true;
+        break;
+      }
+    if (!ersetzt) klar += utf8[i++];
+  }
+  return CP437_AUS_UTF8(klar, &ganz);
+}
+
 bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& fehler) {
-  std::string roh = OHNE_RAND(utf8);
-  if (roh.empty()) {
+  // Blanks around the name are part of it, as the entry form keeps them:
+  // a stored name comes back byte for byte.
+  std::string roh(utf8);
+  if (OHNE_RAND(roh).empty()) {
     fehler = "Die Bezeichnung fehlt.";
     return false;
   }
@@ -130,7 +154,7 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
     }
   }
   bool ganz = true;
-  name = CP437_AUS_UTF8(roh, &ganz);
+  name = FREMDTEXT_CP437(roh, ganz);
   if (!ganz) {
     fehler = "Die Bezeichnung \"" + roh + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.";
     return false;
@@ -387,7 +411,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       fehler.push_back(ort + meldung);
       continue;
     }
-    p.TEXT = name;
+    STRING_NULLGEFUELLT(p.TEXT, name);
 
     std::string kcal, kj;
     if (sp_kcal >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kcal], 3, kcal)) {
@@ -398,10 +422,15 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       fehler.push_back(ort + "kJ \"" + zeile.FELDER[sp_kj] + "\" ist keine Zahl von 0 bis 9999.");
       continue;
     }
-    if (sp_kj < 0) {
+    // A value in one cell with the other left empty counts as given alone;
+    // an emptied field beside 0 is kept as the entry form leaves it.
+    auto leer = [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(176); };
+    bool nur_kcal = sp_kj < 0 || (leer(kj) && !leer(kcal) && TEXT_ZAHL(kcal) != 0);
+    bool nur_kj = sp_kcal < 0 || (leer(kcal) && !leer(kj) && TEXT_ZAHL(kj) != 0);
+    if (nur_kcal) {
       // Only kcal: kJ as the entry form computes them.
       kj = ZAHL_RECHTS(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
-    } else if (sp_kcal < 0) {
+    } else if (nur_kj) {
       long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
       if (k > 999) {
         fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +
@@ -418,8 +447,8 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
         continue;
       }
     }
-    p.KCAL = kcal;
-    p.KJOULE = kj;
+    STRING_NULLGEFUELLT(p.KCAL, kcal);
+    STRING_NULLGEFUELLT(p.KJOULE, kj);
 
     bool gut = true;
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {

@@ -1,5 +1,6 @@
-// The reset of every module's state.
 #include "ZURUECKSETZEN.h"
+
+#include <vector>
 
 #include "FELD.h"
 #include "HANDBUCH.h"
@@ -7,6 +8,20 @@
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
+
+std::vector<void (*)()>& angemeldete() {
+  static std::vector<void (*)()> liste;
+  return liste;
+}
+
+}  // namespace
+
+bool ZURUECKSETZEN_ANMELDEN(void (*start)()) {
+  angemeldete().push_back(start);
+  return true;
+}
 
 KOPFLOS& ALLES_ZURUECKSETZEN() {
   KOPFLOS& konsole = PLATTFORM_ZURUECKSETZEN();
@@ -16,5 +31,6 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  for (auto start : angemeldete()) start();
   return konsole;
 }

@@ -8,3 +8,8 @@
 
 // Returns the fresh headless console.
 KOPFLOS& ALLES_ZURUECKSETZEN();
+
+// A program built into its tests registers its own start routine here, so
+// that ALLES_ZURUECKSETZEN puts the program's state back too (the library's
+// modules are called directly).  Returns true, for use in an initialiser.
+bool ZURUECKSETZEN_ANMELDEN(void (*start)());

@@ -1,4 +1,5 @@
 // The manual builder: its checks on small sources, and the built manual.
+#include "dateihilfe.h"
 #include "../tools/handbuch_bauen.h"
 
 #include <gtest/gtest.h>
@@ -99,12 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------- built manual ----
 
-std::string HANDBUCH_LESEN() {
-  std::ifstream ein(HANDBUCH_LST, std::ios::binary);
-  std::ostringstream s;
-  s << ein.rdbuf();
-  return s.str();
-}
+std::string HANDBUCH_LESEN() { return DATEI_INHALT(HANDBUCH_LST); }
 
 // The first `zeilen` lines of a page, as UTF-8.
 std::string SEITE_UTF8(const std::string& datei, int seite, int zeilen) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dateihilfe.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "TERMINAL.h"
@@ -21,13 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lies(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // A program folder with a script under the given name that records its
 // arguments, its environment variable and the image it was handed.
@@ -67,7 +61,7 @@ struct KIND_TEST : ::testing::Test {
     f.close();
     ::chmod(p.c_str(), 0755);
   }
-  std::string protokoll() { return lies(wurzel / "protokoll"); }
+  std::string protokoll() { return DATEI_INHALT(wurzel / "protokoll"); }
 };
 
 }  // namespace
@@ -88,7 +82,7 @@ TEST_F(KIND_TEST, NameArgumenteUndBild) {
       << "blank-separated words, UTF-8\n" << p;
   EXPECT_EQ(p.find("arg=\n"), std::string::npos) << "no empty words";
 
-  std::string bild = lies(wurzel / "bild");
+  std::string bild = DATEI_INHALT(wurzel / "bild");
   ASSERT_EQ(bild.size(), static_cast<std::size_t>(UEBERGABEGROESSE) + 1);
   EXPECT_EQ(bild[UEBERGABEGROESSE], 0) << "no keys typed ahead (headless console)";
   BILDUEBERGABE u;
@@ -127,7 +121,7 @@ TEST_F(KIND_TEST, OhneBildWeissDasKindDassEsEinKindIst) {
   std::string p = protokoll();
   EXPECT_NE(p.find("\nfd=-1\n"), std::string::npos) << p;
   BILDUEBERGABE u;
-  EXPECT_FALSE(UEBERGABE_LESEN(lies(wurzel / "bild"), u));
+  EXPECT_FALSE(UEBERGABE_LESEN(DATEI_INHALT(wurzel / "bild"), u));
 }
 
 TEST_F(KIND_TEST, NameOhneEndungUndGrossKlein) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "dateihilfe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,11 +55,6 @@ ERGEBNIS KOSTILO(const std::vector<std::string>& argumente,
   std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
   fs::remove(aus);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
-std::string INHALT(const fs::path& p) {
-  std::ifstream ein(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
 }
 
 class KostiloTest : public ::testing::Test {
@@ -129,12 +126,12 @@ TEST_F(KostiloTest, LaufwerkWirdAngelegtUndBekommtDasHandbuch) {
        {{"KOSTILO_LAUFWERK", ""}, {"XDG_DATA_HOME", ""}, {"HOME", (ORT / "heim").string()}},
        ORT / "heim" / ".local" / "share" / "kostilo"},
   };
-  const std::string handbuch = INHALT(HANDBUCH_LST);
+  const std::string handbuch = DATEI_INHALT(HANDBUCH_LST);
   ASSERT_FALSE(handbuch.empty());
   for (const FALL& f : faelle) {
     KOSTILO(f.argumente, f.umgebung);
     EXPECT_TRUE(fs::is_directory(f.laufwerk)) << f.laufwerk;
-    EXPECT_EQ(INHALT(HANDBUCH_IN(f.laufwerk)), handbuch) << f.laufwerk;
+    EXPECT_EQ(DATEI_INHALT(HANDBUCH_IN(f.laufwerk)), handbuch) << f.laufwerk;
   }
   EXPECT_FALSE(fs::exists(ORT / "nicht"));
 }
@@ -143,7 +140,7 @@ TEST_F(KostiloTest, VorhandenesHandbuchBleibt) {
   fs::create_directories(ORT / "kostdat" / "lst");
   std::ofstream(ORT / "kostdat" / "lst" / "handbuch.lst") << "eigenes";
   KOSTILO({"--laufwerk", ORT.string()});
-  EXPECT_EQ(INHALT(ORT / "kostdat" / "lst" / "handbuch.lst"), "eigenes");
+  EXPECT_EQ(DATEI_INHALT(ORT / "kostdat" / "lst" / "handbuch.lst"), "eigenes");
   EXPECT_FALSE(fs::exists(HANDBUCH_IN(ORT)));
 }
 

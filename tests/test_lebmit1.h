@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,17 @@ protected:
     }
     return namen;
   }
-  TYPE_TABELLE& SLOT(int i) { return *ZUTATENTABELLE[i]; }
+  // Slot i of the loaded table.  A slot that is not there (the table did not
+  // load, or i is beyond MAXTEST) ends the test with the reason instead of
+  // dereferencing nothing: GoogleTest reports the exception and goes on
+  // with the next test.
+  TYPE_TABELLE& SLOT(int i) {
+    if (i < 0 || i > MAXTEST || i >= static_cast<int>(std::size(ZUTATENTABELLE)) ||
+        !ZUTATENTABELLE[i])
+      throw std::logic_error("Vorbedingung verletzt: Platz " + std::to_string(i) +
+                             " ist nicht belegt (MAXTEST " + std::to_string(MAXTEST) + ")");
+    return *ZUTATENTABELLE[i];
+  }
   std::string NAME(int i) { return UTF8_AUS_CP437(SLOT(i).TEXT.S()); }
 
   // Screen text anywhere on the screen (UTF-8).

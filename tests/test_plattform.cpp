@@ -9,19 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "dateihilfe.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lies_host(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void schreib_host(const fs::path& p, const std::string& inhalt) {
   std::ofstream f(p, std::ios::binary);
@@ -244,7 +238,7 @@ TEST_F(Plattform, Satzdatei) {
   d.SUCHEN(1);
   d.KUERZEN();
   d.SCHLIESSEN();
-  EXPECT_EQ(lies_host(laufwerk / "TEST.DAT"), "ABCD");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
 
   // A partial record at the end does not count, and reading it is an error.
   schreib_host(laufwerk / "TEST.DAT", "ABCDEF");
@@ -297,14 +291,14 @@ TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
   std::string neu(10000, 'n');
   SICHER_SCHREIBEN_ABBRECHEN_NACH(5000);  // crash or full disk half way
   EXPECT_NE(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
-  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), "alter Inhalt");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "alter Inhalt");
   int dateien = 0;
   for (auto& e : fs::directory_iterator(laufwerk)) dateien += e.is_regular_file();
   EXPECT_EQ(dateien, 1) << "temporary file left behind";
 
   chmod((laufwerk / "DATEN.LST").c_str(), 0600);
   EXPECT_EQ(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
-  EXPECT_EQ(lies_host(laufwerk / "DATEN.LST"), neu);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), neu);
   struct stat st;
   stat((laufwerk / "DATEN.LST").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the old file kept";
@@ -324,7 +318,7 @@ TEST_F(Plattform, DruckerInDateiAlsUtf8) {
   DRUCKE_ZEILE("Gem\x81se");
   DRUCKE("\r\f");
   DRUCKER_SCHLIESSEN();
-  EXPECT_EQ(lies_host(laufwerk / "DRUCKER.TXT"), "\r\nGemüse\r\n\r\f");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), "\r\nGemüse\r\n\r\f");
   DRUCKER_EINSTELLEN("datei:C:\\FEHLT\\DRUCKER.TXT");
   DRUCKE_ZEILE("");
   EXPECT_NE(DRUCKER_FEHLER(), 0);
@@ -338,7 +332,7 @@ TEST_F(Plattform, DruckerRohUndFehler) {
   // Control bytes from data never reach the device as printer commands.
   DRUCKE("A\x1b@B\x07\x0e\x7f\r\f");
   DRUCKER_SCHLIESSEN();
-  EXPECT_EQ(lies_host(laufwerk / "lp0"), "\x81\xB0\r\nA?@B???\r\f");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "lp0"), "\x81\xB0\r\nA?@B???\r\f");
   DRUCKER_EINSTELLEN("roh:" + (laufwerk / "gibtsnicht" / "lp0").string());
   DRUCKE_ZEILE("");
   EXPECT_NE(DRUCKER_FEHLER(), 0);
@@ -372,9 +366,9 @@ TEST_F(Plattform, DruckerLpEinAuftragJeAusdruck) {
   EXPECT_EQ(DRUCKER_FEHLER(), 0);
   DRUCKE_ZEILE("zweiter");
   DRUCKER_SCHLIESSEN();  // the end of the program closes the open job
-  EXPECT_EQ(lies_host(bin / "lp.d" / "args0"), "-s -d kueche -- -\n");
-  EXPECT_EQ(lies_host(bin / "lp.d" / "job0"), "\r\nKäse\r\n\r\f");
-  EXPECT_EQ(lies_host(bin / "lp.d" / "job1"), "zweiter\r\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-s -d kueche -- -\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job0"), "\r\nKäse\r\n\r\f");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job1"), "zweiter\r\n");
 
   // No scheduler, or no lp at all: the first write already fails.
   schreib_host(bin / "lpstat", "#!/bin/sh\necho 'scheduler is not running'\n");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testnamen.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
@@ -575,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LISTENFALL{"HochAmAnfang", {AUF}, 1, 1, 1},
                       LISTENFALL{"RunterAmEnde", {ENDE, AB}, 26, 20, 7},
                       LISTENFALL{"Pos1", {ENDE, AUF, POS1}, 1, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NACH_NAME());
 
 TEST_F(TastenTest, F10SuchtInDerListe) {
   ZWANZIG_REZEPTE();
@@ -710,7 +711,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZUTATENFALL{"EndeBildHoch", {ENDE, BILDAUF}, 36, 22},
                       ZUTATENFALL{"RunterRollt", std::vector<int>(16, AB), 17, 3},
                       ZUTATENFALL{"Pos1", {ENDE, POS1}, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NACH_NAME());
 
 // F1 and F5 in both recipe displays; F2 switches from the preparation text
 // to the ingredients and back.

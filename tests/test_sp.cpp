@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 
+#include "testnamen.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "SP.h"
@@ -52,17 +53,13 @@ protected:
     KOSTILO_TEST::TearDown();
   }
 
-  std::string DATEIINHALT(const fs::path& p) {
-    std::ifstream ein(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-  }
   void PFADDATEI_ANLEGEN(const SPP& p) {
     SPP_DATEI d = SPP_KODIEREN(p);
     std::ofstream(LAUFWERK / "PFAD.SPA", std::ios::binary)
         .write(reinterpret_cast<const char*>(&d), sizeof d);
   }
   SPP PFADDATEI() {
-    std::string s = DATEIINHALT(LAUFWERK / "PFAD.SPA");
+    std::string s = DATEI_INHALT(LAUFWERK / "PFAD.SPA");
     EXPECT_EQ(s.size(), 240u);
     SPP_DATEI d{};
     std::memcpy(&d, s.data(), std::min(s.size(), sizeof d));
@@ -134,7 +131,7 @@ TEST_F(SpTest, KurzePfaddateiEndetMitLaufzeitfehler) {
     EXPECT_NE(e.code, 0);
   }
   // The user's file is not replaced by the defaults.
-  EXPECT_EQ(DATEIINHALT(LAUFWERK / "PFAD.SPA"), std::string(100, 'x'));
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "PFAD.SPA"), std::string(100, 'x'));
   EXPECT_TRUE(BILDER.empty()) << "der Dialog darf nicht aufgehen";
 }
 
@@ -162,7 +159,7 @@ TEST_P(SpErsterStart, LegtVorgabenAnUndOeffnetDenDialog) {
   EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, f.zutaten);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, f.rezepte);
   EXPECT_EQ(SPEICHERPFAD.HANDBUCHPFAD, "\\KOSTDAT\\LST\\HANDBUCH.LST");
-  std::string datei = DATEIINHALT(ordner / "PFAD.SPA");
+  std::string datei = DATEI_INHALT(ordner / "PFAD.SPA");
   ASSERT_EQ(datei.size(), 240u);
   SPP_DATEI erwartet = SPP_KODIEREN(SPEICHERPFAD);
   EXPECT_EQ(std::memcmp(datei.data(), &erwartet, 240), 0);
@@ -175,7 +172,10 @@ TEST_P(SpErsterStart, LegtVorgabenAnUndOeffnetDenDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Orte, SpErsterStart,
     ::testing::Values(ERSTER_START{"", "C:\\ZUTATEN.LST", "C:\\REZEPTE.LST"},
-                      ERSTER_START{"KOCH", "C:\\KOCH\\ZUTATEN.LST", "C:\\KOCH\\REZEPTE.LST"}));
+                      ERSTER_START{"KOCH", "C:\\KOCH\\ZUTATEN.LST", "C:\\KOCH\\REZEPTE.LST"}),
+    [](const ::testing::TestParamInfo<ERSTER_START>& i) {
+      return *i.param.ordner ? TESTNAME(i.param.ordner) : std::string("Wurzel");
+    });
 
 TEST_F(SpTest, ZweiterStartLiestDieDateiOhneDialog) {
   SPP p{"C:\\A.LST", "C:\\B\\C.LST", "D.LST"};
@@ -218,6 +218,7 @@ TEST_F(SpTest, DialogfensterWieVorgesehen) {
 
 // Which path window the menu opens (or none) after the given keys.
 struct MENUEWAHL {
+  const char* name;
   std::vector<unsigned char> tasten;  // 0 is followed by a scan code
   const char* titel;                  // nullptr: the dialog ends
 };
@@ -248,14 +249,15 @@ TEST_P(SpMenue, ZeilenwahlMitUmlauf) {
 INSTANTIATE_TEST_SUITE_P(
     Tasten, SpMenue,
     ::testing::Values(
-        MENUEWAHL{{13}, "[  Speicherpfad für Zuteatenfile eingeben  ]"},
-        MENUEWAHL{{0, 80, 13}, "[  Speicherpfad für Rezeptfile eingeben  ]"},
-        MENUEWAHL{{0, 80, 0, 80, 13}, "[  Suchpfad für Handbuchfile eingeben  ]"},
-        MENUEWAHL{{0, 72, 13}, nullptr},                                      // Up wraps to row 5
-        MENUEWAHL{{0, 80, 0, 80, 0, 80, 0, 80, 13},
-                  "[  Speicherpfad für Zuteatenfile eingeben  ]"},            // Down wraps to row 2
-        MENUEWAHL{{0, 72, 0, 72, 13}, "[  Suchpfad für Handbuchfile eingeben  ]"},
-        MENUEWAHL{{27}, nullptr}));
+        MENUEWAHL{"Enter", {13}, "[  Speicherpfad für Zuteatenfile eingeben  ]"},
+        MENUEWAHL{"Runter", {0, 80, 13}, "[  Speicherpfad für Rezeptfile eingeben  ]"},
+        MENUEWAHL{"ZweimalRunter", {0, 80, 0, 80, 13}, "[  Suchpfad für Handbuchfile eingeben  ]"},
+        MENUEWAHL{"HochZuZeile5", {0, 72, 13}, nullptr},
+        MENUEWAHL{"RunterZuZeile2", {0, 80, 0, 80, 0, 80, 0, 80, 13},
+                  "[  Speicherpfad für Zuteatenfile eingeben  ]"},
+        MENUEWAHL{"ZweimalHoch", {0, 72, 0, 72, 13}, "[  Suchpfad für Handbuchfile eingeben  ]"},
+        MENUEWAHL{"Esc", {27}, nullptr}),
+    NACH_NAME());
 
 TEST_F(SpTest, EingabeWirdGrossGespeichert) {
   PFADDATEI_ANLEGEN(VORGABE);
@@ -283,7 +285,7 @@ TEST_F(SpTest, EingabeWirdGrossGespeichert) {
   EXPECT_EQ(p.ZUTATENPFAD, VORGABE.ZUTATENPFAD);
   EXPECT_EQ(p.HANDBUCHPFAD, VORGABE.HANDBUCHPFAD);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\DATEN\\REZ.LST");
-  std::string datei = DATEIINHALT(LAUFWERK / "PFAD.SPA");
+  std::string datei = DATEI_INHALT(LAUFWERK / "PFAD.SPA");
   for (std::size_t i = 81 + 16; i < 160; ++i) EXPECT_EQ(datei[i], '\0') << i;
   EXPECT_EQ(NR, 1);
 }
@@ -459,7 +461,10 @@ INSTANTIATE_TEST_SUITE_P(Pfadanfaenge, SpDiskfrei,
                                            PLATZFALL{'D', ':', false},  // no drive D:
                                            PLATZFALL{'A', ':', false},
                                            PLATZFALL{'@', ':', false},  // no letter at all
-                                           PLATZFALL{'1', ':', false}));
+                                           PLATZFALL{'1', ':', false}),
+                         [](const ::testing::TestParamInfo<PLATZFALL>& i) {
+                           return TESTNAME({i.param.a, i.param.b});
+                         });
 
 TEST_F(SpTest, DiskfreiOhneErzwungenenWertIstPositiv) {
   EXPECT_GT(DISKFREI('C', ':'), 0);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "PLATTFORM.h"
+#include "dateihilfe.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"

@@ -3,6 +3,7 @@
 // start, changes into the drive's root and runs the main menu program.
 //
 //   kostilo [--laufwerk VERZEICHNIS] [--help] [--version]
+//   kostilo [--laufwerk VERZEICHNIS] export|import zutaten|rezepte ...
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AUSTAUSCH.h"
 #include "PLATTFORM.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +39,20 @@ const char* const HILFETEXT =
     "  --laufwerk VERZEICHNIS  dieses Verzeichnis als Laufwerk C: benutzen\n"
     "  --help                  diese Hilfe zeigen und beenden\n"
     "  --version               die Version zeigen und beenden\n"
+    "\n"
+    "Austausch der Daten (DATEI \"-\" = Standardein-/-ausgabe):\n"
+    "  kostilo [--laufwerk VERZEICHNIS] export zutaten DATEI.csv\n"
+    "  kostilo [--laufwerk VERZEICHNIS] import zutaten DATEI.csv [--ersetzen] [--teilweise]\n"
+    "  kostilo [--laufwerk VERZEICHNIS] export rezepte DATEI.json\n"
+    "  kostilo [--laufwerk VERZEICHNIS] import rezepte DATEI.json [--ersetzen] [--teilweise]\n"
+    "  kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte --startdaten [--ersetzen]\n"
+    "  Zutaten als CSV (Tabellenkalkulation), Rezepte als schema.org-Recipe (JSON-LD).\n"
+    "  --ersetzen: vorhandene Einträge gleichen Namens ersetzen; --teilweise: die\n"
+    "  guten Einträge importieren, auch wenn andere abgelehnt werden; --startdaten:\n"
+    "  die mitgelieferten Startdaten importieren.  Beispiel:\n"
+    "    kostilo export zutaten zutaten.csv\n"
+    "  Ende mit 0 (erledigt), 1 (Eingabe abgelehnt), 2 (Aufruf falsch),\n"
+    "  3 (Datei in Benutzung oder Ein-/Ausgabefehler).\n"
     "\n"
     "Ohne --laufwerk gilt $KOSTILO_LAUFWERK, sonst $XDG_DATA_HOME/kostilo,\n"
     "sonst ~/.local/share/kostilo.\n"
@@ -138,8 +154,13 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
 
 int main(int argc, char** argv) {
   std::string laufwerk;
+  std::vector<std::string> austausch;  // export/import and its words
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "export" || a == "import") {
+      austausch.assign(argv + i, argv + argc);
+      break;
+    }
     if (a == "--help" || a == "-h") {
       std::fputs(HILFETEXT, stdout);
       return 0;
@@ -174,6 +195,8 @@ int main(int argc, char** argv) {
   fs::path bin = EIGENES_VERZEICHNIS();
   if (bin.empty()) FEHLER("Der eigene Programmordner ist nicht bekannt (/proc/self/exe).");
   const ORTE orte = ORTE_BESTIMMEN(bin);
+  // The exchange tasks work on the drive's files only: no manual, no main menu.
+  if (!austausch.empty()) return AUSTAUSCH_BEFEHL(austausch, wurzel.string(), orte.daten.string());
   const fs::path haupt = orte.programme / "hauptprg";
   if (access(haupt.c_str(), X_OK) != 0)
     FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");

@@ -1,15 +1,16 @@
-// Shared helpers of the end-to-end tests: files on the test drive.
+// Shared helpers of the end-to-end tests: files on the test drive and
+// whole-screen snapshots compared cell for cell.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <gtest/gtest.h>
 
-// A file on the host, byte for byte.
-inline void DATEI_ANLEGEN(const std::filesystem::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../dateihilfe.h"
+#include "vterm_harness.h"
+
 
 // The 240 bytes of a path file with the three given paths (code page 437
 // bytes, taken as they are: the tests also write damaged paths).
@@ -28,4 +29,31 @@ inline std::string PFADDATEI(const std::string& a, const std::string& b, const s
 inline void STANDARD_PFADDATEI_ANLEGEN(const std::filesystem::path& laufwerk) {
   DATEI_ANLEGEN(laufwerk / "PFAD.SPA",
                 PFADDATEI("C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"));
+}
+
+// The terminal's 80 x 25 cells at one moment.
+struct ZELLBILD {
+  std::vector<PTY_ZELLE> zellen;  // row by row
+};
+
+inline ZELLBILD SCHNAPPSCHUSS(const PTY_SITZUNG& s) {
+  ZELLBILD b;
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) b.zellen.push_back(s.zelle(x, y));
+  return b;
+}
+
+// Cell for cell: text and colours.  A failure names the first cell that
+// differs.
+inline ::testing::AssertionResult GLEICHE_ZELLEN(const ZELLBILD& a, const ZELLBILD& b) {
+  if (a.zellen.size() != b.zellen.size())
+    return ::testing::AssertionFailure() << a.zellen.size() << " statt " << b.zellen.size() << " Zellen";
+  for (std::size_t i = 0; i < a.zellen.size(); ++i) {
+    const auto &p = a.zellen[i], &q = b.zellen[i];
+    if (p.text != q.text || p.fg != q.fg || p.bg != q.bg || p.blinken != q.blinken)
+      return ::testing::AssertionFailure()
+             << "Zelle (" << i % 80 + 1 << ", " << i / 80 + 1 << "): '" << p.text << "' " << p.fg
+             << "/" << p.bg << " statt '" << q.text << "' " << q.fg << "/" << q.bg;
+  }
+  return ::testing::AssertionSuccess();
 }

@@ -19,12 +19,6 @@ namespace {
 const std::string BIN = BIN_DIR;
 constexpr std::size_t SEITE = 820, ZEILENLAENGE = 41;
 
-std::string lesen(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-
 // Columns 1 to 40 of line k of page n (both 1-based), as UTF-8 without
 // trailing blanks.
 std::string seitenzeile(const std::string& handbuch, int n, int k) {
@@ -40,28 +34,6 @@ std::pair<int, std::string> erste_textzeile(const std::string& handbuch, int n) 
   return {0, ""};
 }
 
-struct Zellbild {
-  std::vector<PTY_ZELLE> zellen;
-};
-
-Zellbild schnappschuss(const PTY_SITZUNG& s) {
-  Zellbild b;
-  for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) b.zellen.push_back(s.zelle(x, y));
-  return b;
-}
-
-::testing::AssertionResult gleich(const Zellbild& a, const Zellbild& b) {
-  for (std::size_t i = 0; i < a.zellen.size(); ++i) {
-    const auto &p = a.zellen[i], &q = b.zellen[i];
-    if (p.text != q.text || p.fg != q.fg || p.bg != q.bg || p.blinken != q.blinken)
-      return ::testing::AssertionFailure()
-             << "Zelle (" << i % 80 + 1 << ", " << i / 80 + 1 << "): '" << p.text << "' " << p.fg
-             << "/" << p.bg << " statt '" << q.text << "' " << q.fg << "/" << q.bg;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 struct HandbuchE2E : ::testing::Test {
   TEMP_LAUFWERK laufwerk;
   fs::path c() const { return laufwerk.pfad(); }
@@ -71,7 +43,7 @@ struct HandbuchE2E : ::testing::Test {
   }
   fs::path handbuch() const { return c() / "KOSTDAT" / "LST" / "HANDBUCH.LST"; }
   void SetUp() override {
-    gebaut = lesen(HANDBUCH_LST);
+    gebaut = DATEI_INHALT(HANDBUCH_LST);
     ASSERT_EQ(gebaut.size(), 61 * SEITE) << "das Handbuch ist nicht gebaut";
   }
   std::string gebaut;
@@ -85,11 +57,11 @@ TEST_F(HandbuchE2E, F1ImHauptmenueZeigtSeite43UndEscBringtDasMenueZurueck) {
   PTY_SITZUNG s({BIN + "/kostilo"}, env(), laufwerk.pfad());
   // First start: the path dialog opens before the menu.
   ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
-  EXPECT_EQ(lesen(handbuch()), gebaut);
+  EXPECT_EQ(DATEI_INHALT(handbuch()), gebaut);
   s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
-  Zellbild menue = schnappschuss(s);
+  ZELLBILD menue = SCHNAPPSCHUSS(s);
 
   s.sende(PTY_TASTE::F1);
   ASSERT_TRUE(s.warte_auf_text("[ Handbuch Seite  43  ]")) << s.bildschirm();
@@ -114,12 +86,12 @@ TEST_F(HandbuchE2E, F1ImHauptmenueZeigtSeite43UndEscBringtDasMenueZurueck) {
   s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_bis_weg("[ Handbuch Seite")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
-  EXPECT_TRUE(gleich(schnappschuss(s), menue)) << s.bildschirm();
+  EXPECT_TRUE(GLEICHE_ZELLEN(SCHNAPPSCHUSS(s), menue)) << s.bildschirm();
 
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
   // Viewing changed nothing.
-  EXPECT_EQ(lesen(handbuch()), gebaut);
+  EXPECT_EQ(DATEI_INHALT(handbuch()), gebaut);
 }
 
 // "Handbuch verändern" in the manual sub-menu: the page number prompt, the
@@ -151,7 +123,7 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 
   // Insert mode: "Xy" before the old text of line 1, column 41 untouched.
-  std::string neu = lesen(handbuch());
+  std::string neu = DATEI_INHALT(handbuch());
   ASSERT_EQ(neu.size(), gebaut.size());
   std::string alt_zeile = gebaut.substr(2 * SEITE, ZEILENLAENGE);
   std::string erwartet = "Xy" + alt_zeile.substr(0, 38) + alt_zeile[40];
@@ -176,7 +148,7 @@ TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   s.sende(PTY_TASTE::ENTER);
   EXPECT_EQ(s.warte_auf_ende(), 0);
 
-  std::string druck = lesen(c() / "DRUCKER.TXT");
+  std::string druck = DATEI_INHALT(c() / "DRUCKER.TXT");
   std::vector<std::string> fuesse;
   std::size_t pos = 0;
   int zeilen = 0;

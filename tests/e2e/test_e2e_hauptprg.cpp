@@ -19,31 +19,6 @@ namespace {
 
 const std::string BIN = BIN_DIR;
 
-
-
-struct Bild {
-  std::vector<PTY_ZELLE> zellen;
-};
-
-Bild schnappschuss(const PTY_SITZUNG& s) {
-  Bild b;
-  for (int y = 1; y <= 25; ++y)
-    for (int x = 1; x <= 80; ++x) b.zellen.push_back(s.zelle(x, y));
-  return b;
-}
-
-// Cell for cell: text and colours.
-::testing::AssertionResult gleich(const Bild& a, const Bild& b) {
-  for (std::size_t i = 0; i < a.zellen.size(); ++i) {
-    const auto &p = a.zellen[i], &q = b.zellen[i];
-    if (p.text != q.text || p.fg != q.fg || p.bg != q.bg || p.blinken != q.blinken)
-      return ::testing::AssertionFailure()
-             << "cell (" << i % 80 + 1 << ", " << i / 80 + 1 << "): '" << p.text << "' " << p.fg
-             << "/" << p.bg << " vs '" << q.text << "' " << q.fg << "/" << q.bg;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 struct Hauptmenue : ::testing::Test {
   TEMP_LAUFWERK laufwerk;
   fs::path c() const { return laufwerk.pfad(); }
@@ -141,7 +116,7 @@ TEST_F(Hauptmenue, TaschenrechnerUndDerSchirmDanach) {
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
-  Bild vorher = schnappschuss(s);
+  ZELLBILD vorher = SCHNAPPSCHUSS(s);
   s.sende(PTY_TASTE::F5);
   ASSERT_TRUE(s.warte_auf_text("┌─┬─┬─┐")) << s.bildschirm();
   s.tippe({"7", "*", "6", "="});
@@ -149,7 +124,7 @@ TEST_F(Hauptmenue, TaschenrechnerUndDerSchirmDanach) {
   s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_bis_weg("42.000")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
-  EXPECT_TRUE(gleich(vorher, schnappschuss(s)));
+  EXPECT_TRUE(GLEICHE_ZELLEN(vorher, SCHNAPPSCHUSS(s)));
   // Alt+5 works as F5 where the terminal keeps F5 for itself.
   s.sende("\x1b" "5");
   ASSERT_TRUE(s.warte_auf_text("┌─┬─┬─┐")) << s.bildschirm();
@@ -163,7 +138,7 @@ TEST_F(Hauptmenue, KindprogrammErscheintUeberDemMenueUndGibtEsZurueck) {
   PTY_SITZUNG s({(bin / "hauptprg").string()}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
-  Bild vorher = schnappschuss(s);
+  ZELLBILD vorher = SCHNAPPSCHUSS(s);
   s.sende("k");
   ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
   // The child's window stands over the full-screen frame with "Bitte warten..."
@@ -174,7 +149,7 @@ TEST_F(Hauptmenue, KindprogrammErscheintUeberDemMenueUndGibtEsZurueck) {
   ASSERT_TRUE(s.warte_bis_weg("[ Testkind 1 ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]"));
   ASSERT_TRUE(s.warte_auf_ruhe());
-  EXPECT_TRUE(gleich(vorher, schnappschuss(s)));
+  EXPECT_TRUE(GLEICHE_ZELLEN(vorher, SCHNAPPSCHUSS(s)));
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }

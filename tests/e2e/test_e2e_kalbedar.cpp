@@ -23,10 +23,7 @@ struct E2E_KALBEDAR : ::testing::Test {
   PTY_UMGEBUNG env() const {
     return {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_DRUCKER", "datei:C:\\DRUCK.TXT"}};
   }
-  std::string druck() const {
-    std::ifstream ein(laufwerk.pfad() + "/DRUCK.TXT", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-  }
+  std::string druck() const { return DATEI_INHALT(laufwerk.pfad() + "/DRUCK.TXT"); }
 };
 
 TEST_F(E2E_KALBEDAR, VomHauptmenueRechnenDruckenUndZurueck) {

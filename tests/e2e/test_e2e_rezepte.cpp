@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 
-std::string lies(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 
 std::string produkt(const std::string& name, const std::string& kcal, unsigned char gicht) {
   TYPE_TABELLE t;
@@ -124,7 +117,7 @@ TEST(RezepteE2E, EingebenZeigenDruckenEinkaufenLoeschen) {
   ASSERT_TRUE(s.warte_auf_text("Hauptmenü")) << s.bildschirm();
   EXPECT_EQ(fs::file_size(c / "REZEPTE.LST"), 0u);
 
-  const std::string druck = lies(c / "DRUCKER.TXT");
+  const std::string druck = DATEI_INHALT(c / "DRUCKER.TXT");
   EXPECT_NE(druck.find(" Rezept SUPPE\r\n"), std::string::npos) << druck;
   EXPECT_NE(druck.find("beziehen sich auf 2 Portionen."), std::string::npos);
   EXPECT_NE(druck.find(std::string(33, ' ') + "KAROTTE          124          224          938\r\n"),

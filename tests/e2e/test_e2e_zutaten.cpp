@@ -24,8 +24,7 @@ struct E2E_ZUTATEN : ::testing::Test {
     return {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_DRUCKER", "datei:C:\\DRUCK.TXT"}};
   }
   std::string datei(const std::string& name) const {
-    std::ifstream ein(laufwerk.pfad() + "/" + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+    return DATEI_INHALT(laufwerk.pfad() + "/" + name);
   }
 };
 

@@ -6,18 +6,16 @@
 #include <vector>
 
 #include "../testhilfe.h"
+#include "EINKAUFA.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
 
-int EINKAUFA_LAUF();
-
 namespace {
 
 constexpr std::size_t SATZ = sizeof(REZEPTTEXT);
-
 
 class EinkaufaTest : public KOSTILO_TEST {
 protected:

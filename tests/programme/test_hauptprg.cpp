@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "../testhilfe.h"
+#include "../testnamen.h"
+#include "HAUPTPRG.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
-
-int HAUPTPRG_LAUF();
 
 namespace {
 
@@ -89,7 +89,7 @@ protected:
 // ------------------------------------------------- what the keys start ----
 
 struct AUSWAHL {
-  const char* name;
+  std::string name;
   TASTENFOLGE tasten;  // followed by Esc in the main menu
   std::vector<START> erwartet;
 };
@@ -156,7 +156,7 @@ std::vector<AUSWAHL> AUSWAHLFAELLE() {
   // F1 in the main menu: the page of the highlighted entry.
   const char* hauptseiten[8] = {"43", "46", "49", "53", "59", "56", "58", "62"};
   for (int i = 0; i < 8; ++i)
-    f.push_back({"F1Haupt", MAL(AB, i) + TASTENFOLGE{F1},
+    f.push_back({"F1HauptZeile" + std::to_string(i + 2), MAL(AB, i) + TASTENFOLGE{F1},
                  {{"hbansehn", std::string("Z ") + hauptseiten[i]}}});
   // Manual sub-menu: F1 and Enter on every condition line show the same
   // page; the other lines have page 56 for F1.
@@ -164,16 +164,16 @@ std::vector<AUSWAHL> AUSWAHLFAELLE() {
                                     "15", "12", "10", "7",  "3",  "38", "56"};
   for (int i = 0; i < 15; ++i) {
     std::string seite = std::string("Z ") + handbuchseiten[i];
-    f.push_back({"F1Handbuch", TASTENFOLGE{'h'} + MAL(AB, i) + TASTENFOLGE{F1, ESC},
+    f.push_back({"F1HandbuchZeile" + std::to_string(i + 1), TASTENFOLGE{'h'} + MAL(AB, i) + TASTENFOLGE{F1, ESC},
                  {{"hbansehn", seite}}});
     if (i >= 2 && i <= 13)
-      f.push_back({"Handbuchseite", TASTENFOLGE{'h'} + MAL(AB, i) + TASTENFOLGE{ENTER},
+      f.push_back({"HandbuchseiteZeile" + std::to_string(i + 1), TASTENFOLGE{'h'} + MAL(AB, i) + TASTENFOLGE{ENTER},
                    {{"hbansehn", seite}}});
   }
   return f;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasten, HauptAuswahl, ::testing::ValuesIn(AUSWAHLFAELLE()));
+INSTANTIATE_TEST_SUITE_P(Tasten, HauptAuswahl, ::testing::ValuesIn(AUSWAHLFAELLE()), NACH_NAME());
 
 // Hot letters select at once, upper and lower case.  The sub-menus and the
 // path dialog are told apart by the page that F1 shows there.
@@ -210,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KENNBUCHSTABE{'K', {}, {{"kalbedar", ""}}},
                       KENNBUCHSTABE{'H', {AB, AB, F1, ESC}, {{"hbansehn", "Z 34"}}},
                       KENNBUCHSTABE{'A', {F1, ESC}, {{"hbansehn", "Z 58"}}},
-                      KENNBUCHSTABE{'E', {}, {}}));
+                      KENNBUCHSTABE{'E', {}, {}}),
+    [](const ::testing::TestParamInfo<KENNBUCHSTABE>& i) {
+      return std::string(1, i.param.buchstabe);
+    });
 
 // F5 opens the calculator over every menu and the path dialog; Esc closes
 // it and the menu goes on.
@@ -225,7 +228,16 @@ TEST_P(HauptRechner, F5OeffnetDenRechner) {
   EXPECT_TRUE(GESTARTET.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Menues, HauptRechner, ::testing::Values(0, 'r', 'p', 'h', 'a'));
+INSTANTIATE_TEST_SUITE_P(Menues, HauptRechner, ::testing::Values(0, 'r', 'p', 'h', 'a'),
+                         [](const ::testing::TestParamInfo<int>& i) -> std::string {
+                           switch (i.param) {
+                             case 'r': return "Rezeptaufgaben";
+                             case 'p': return "Einkaufen";
+                             case 'h': return "Handbuch";
+                             case 'a': return "Suchpfad";
+                             default: return "Hauptmenue";
+                           }
+                         });
 
 TEST_F(HauptTest, EscEndetSofort) {
   LAUF({{ESC, ENTER}});

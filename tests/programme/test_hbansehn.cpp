@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "HANDBUCH.h"
+#include "HBANSEHN.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "handbuch_hilfe.h"
-
-int HBANSEHN_LAUF();
-char AUFRUF_AUSWERTEN(const std::string& erstes, const std::string& zweites, int& start);
-extern bool INS;
 
 namespace {
 

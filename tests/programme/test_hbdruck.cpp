@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "HANDBUCH.h"
+#include "HBDRUCK.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "handbuch_hilfe.h"
-
-int HBDRUCK_LAUF();
 
 namespace {
 

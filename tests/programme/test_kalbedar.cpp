@@ -14,13 +14,9 @@
 #include "SP.h"
 #include "WINDOWS.h"
 #include "../testhilfe.h"
+#include "KALBEDAR.h"
 
 // The program's entry and state (PROGRAMM/KALBEDAR.cpp).
-int KALBEDAR_LAUF();
-double ZAHLWERT(const std::string& text);
-std::string ZAHLTEXT(double wert);
-extern std::string KUNDE, SEX;
-extern double GROESSE, GEWICHT, ARBEITSZEIT, ARBEITSFAKTOR;
 
 namespace {
 
@@ -629,8 +625,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
   DRUCKEN();
   ASSERT_EQ(LAUF(), 99);
   EXPECT_EQ(ZEILE_GEKUERZT(1), "");
-  std::ifstream ein(auftrag, std::ios::binary);
-  std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  std::string inhalt = DATEI_INHALT(auftrag);
   EXPECT_EQ(inhalt.rfind(" Person                          : \r\n", 0), 0u);
   EXPECT_NE(inhalt.find(" und es ergibt sich ein Untergewicht von     -9.50 kg zum Idealgewicht\r\n"
                         "\r\f\r\n"),

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "../testnamen.h"
 #include "../testhilfe.h"
+#include "REZEPTPR.h"
 #include "FELD.h"
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
-
-int REZEPTPR_LAUF();
-void RESET_TEXT();
-void ZUBEREITUNG_EINGEBEN();
-extern int X, Y;
-extern bool INS;
-extern char WEITER;
 
 namespace {
 
@@ -386,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "", 60, 2},
         EDITORFALL{"Pos1", "ABC", {RECHTS, RECHTS, POS1, 'X'}, "XBC", 2, 0},
         EDITORFALL{"RandZeilen", "", {AUF, ENTER}, "", 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NACH_NAME());
 
 TEST_F(RezeptprTest, EditorBildUndSatzStimmenUeberein) {
   RESET_TEXT();
@@ -592,6 +587,20 @@ TEST_F(RezeptprTest, KeinRezeptFuerDieBedingung) {
     TASTEN->leer = nullptr;
   };
   EXPECT_EQ(LAUF("REZEPTE_ZEIGEN"), 0);
+}
+
+// The program registers its state with the one reset: an editor left in
+// insert mode at (5, 3) does not reach the next test.
+TEST(RezeptprZustand, ZuruecksetzenGiltAuchFuerDasProgramm) {
+  X = 5;
+  Y = 3;
+  INS = false;
+  WEITER = 'E';
+  ALLES_ZURUECKSETZEN();
+  EXPECT_EQ(X, 1);
+  EXPECT_EQ(Y, 1);
+  EXPECT_TRUE(INS);
+  EXPECT_EQ(WEITER, ' ');
 }
 
 }  // namespace

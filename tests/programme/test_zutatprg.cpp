@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ZUTATPRG.h"
 #include "test_lebmit1.h"
-
-int ZUTATPRG_LAUF();
-void FILTERDRUCK(unsigned char AUFGABE);
 
 namespace {
 

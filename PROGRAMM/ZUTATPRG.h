@@ -1,0 +1,9 @@
+// ZUTATPRG, the product table: what its tests call.
+#pragma once
+
+// The whole program after PROGRAMM_START; returns the exit code.
+int ZUTATPRG_LAUF();
+// The program's state as at its start: the menu at its first row.
+void ZUTATPRG_START();
+// The printout of the products chosen by menu row AUFGABE (3..13).
+void FILTERDRUCK(unsigned char AUFGABE);

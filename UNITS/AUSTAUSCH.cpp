@@ -1,0 +1,497 @@
+// The exchange tasks of the kostilo command: export and import of the
+// products (CSV) and the recipes (JSON-LD) on the files that PFAD.SPA names.
+//
+// An import first reads and checks the whole input; only when nothing was
+// rejected (or a partial import is asked for) does it take the data file's
+// lock, without waiting, merge the entries into the file as it is then and
+// write the file anew in one safe whole-file write.
+#include "AUSTAUSCH.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "FEHLER.h"
+#include "FELD.h"
+#include "SP.h"
+#include "SPERRE.h"
+
+namespace {
+
+constexpr std::size_t GROESSTE_EINGABE = 64u << 20;  // bytes of an input file
+constexpr int HOECHSTENS_PRODUKTE = MAXIMAL;         // the table keeps slot 500 free
+constexpr int HOECHSTENS_REZEPTE = INDEXPLAETZE;
+
+std::string UTF8(std::string_view cp437) { return AUSTAUSCH_UTF8(cp437); }
+
+// Report text for the terminal: every line without control characters.
+std::string OHNE_STEUERZEICHEN_ZEILEN(const std::string& text) {
+  std::string aus;
+  for (std::size_t a = 0; a < text.size();) {
+    std::size_t n = text.find('\n', a);
+    if (n == std::string::npos) n = text.size();
+    aus += UTF8_OHNE_STEUERZEICHEN(text.substr(a, n - a)) + "\n";
+    a = n + 1;
+  }
+  return aus;
+}
+
+struct ABBRUCH {
+  int CODE;
+  std::string TEXT;
+};
+[[noreturn]] void ABBRECHEN(int code, const std::string& text) { throw ABBRUCH{code, text}; }
+
+// ------------------------------------------------------------ host files --
+
+std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
+  std::string inhalt;
+  int fd = pfad == "-" ? 0 : open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht geöffnet werden (" + FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
+  char puffer[65536];
+  for (;;) {
+    ssize_t r = read(fd, puffer, sizeof puffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      int e = errno;
+      if (fd != 0) close(fd);
+      ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht gelesen werden (" + FEHLERTEXT(FEHLERCODE(e, true)) + ").");
+    }
+    if (r == 0) break;
+    inhalt.append(puffer, static_cast<std::size_t>(r));
+    if (inhalt.size() > GROESSTE_EINGABE) {
+      if (fd != 0) close(fd);
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, wofuer + " " + pfad + " ist größer als 64 MB.");
+    }
+  }
+  if (fd != 0) close(fd);
+  return inhalt;
+}
+
+// The export file is written beside its final name and renamed over it, so
+// that a full disk never leaves half a file under that name.
+void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
+  auto fehler = [&](int e) {
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(FEHLERCODE(e, false)) + ").");
+  };
+  auto alles = [](int fd, const std::string& t) {
+    std::size_t n = 0;
+    while (n < t.size()) {
+      ssize_t w = write(fd, t.data() + n, t.size() - n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      n += static_cast<std::size_t>(w);
+    }
+    return true;
+  };
+  if (pfad == "-") {
+    if (!alles(1, text)) fehler(errno);
+    return;
+  }
+  namespace fs = std::filesystem;
+  fs::path ziel(pfad);
+  struct stat st;
+  if (stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or pipe (/dev/stdout, a FIFO) is written as it is.
+    int fd = open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) fehler(errno);
+    bool gut = alles(fd, text);
+    int e = errno;
+    if (close(fd) != 0 && gut) {
+      gut = false;
+      e = errno;
+    }
+    if (!gut) fehler(e);
+    return;
+  }
+  // A link keeps pointing at the new file: the file it names is replaced.
+  std::error_code f;
+  if (fs::is_symlink(ziel, f)) {
+    fs::path echt = fs::canonical(ziel, f);
+    if (!f) ziel = echt;
+  }
+  std::string vorlage = (ziel.parent_path() / ("." + ziel.filename().string() + ".neuXXXXXX")).string();
+  std::vector<char> name(vorlage.begin(), vorlage.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) fehler(errno);
+  fchmod(fd, stat(ziel.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  bool gut = alles(fd, text) && fsync(fd) == 0;
+  int e = errno;
+  if (close(fd) != 0 && gut) {
+    gut = false;
+    e = errno;
+  }
+  if (gut && rename(name.data(), ziel.c_str()) != 0) {
+    gut = false;
+    e = errno;
+  }
+  if (!gut) {
+    unlink(name.data());
+    fehler(e);
+  }
+}
+
+// ------------------------------------------------------------ drive files --
+
+[[noreturn]] void LESEN_GING_NICHT(const std::string& dos_name, int code) {
+  ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + UTF8(dos_name) + " kann nicht gelesen werden (" + FEHLERTEXT(code) + ").");
+}
+[[noreturn]] void SCHREIBEN_GING_NICHT(const std::string& dos_name, int code) {
+  ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
+            "Die Datei " + UTF8(dos_name) + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").  Sie ist unverändert.");
+}
+
+// The paths of PFAD.SPA; the path module's defaults when the drive has none.
+SPP PFADE(bool& pfaddatei_da) {
+  std::string inhalt;
+  int f = DATEI_LESEN(SPF, inhalt);
+  pfaddatei_da = f == 0;
+  if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return SPP_VORGABEN(AKTUELLES_VERZEICHNIS());
+  if (f != 0) LESEN_GING_NICHT(SPF, f);
+  if (inhalt.size() < sizeof(SPP_DATEI)) LESEN_GING_NICHT(SPF, EAFEHLER::LESEFEHLER);
+  SPP_DATEI satz;
+  std::memcpy(&satz, inhalt.data(), sizeof satz);
+  return SPP_DEKODIEREN(satz);
+}
+
+// Whole records of a data file; a partial record at the end does not count.
+// da: false when the file does not exist.
+template <typename SATZ>
+std::vector<SATZ> SAETZE_LESEN(const std::string& dos_name, bool& da) {
+  std::string inhalt;
+  int f = DATEI_LESEN(dos_name, inhalt);
+  da = f == 0;
+  if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return {};
+  if (f != 0) LESEN_GING_NICHT(dos_name, f);
+  std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
+  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
+  return saetze;
+}
+
+std::vector<TYPE_TABELLE> PRODUKTE_DER_DATEI(std::vector<TYPE_TABELLE> saetze) {
+  saetze.erase(std::remove_if(saetze.begin(), saetze.end(), [](const TYPE_TABELLE& p) { return IST_LEER(p); }),
+               saetze.end());
+  return saetze;
+}
+
+// The lock of the target file, taken once: a running program that holds it
+// makes the import fail at once.
+void SPERREN(const std::string& dos_name, DATEISPERRE& sperre) {
+  if (SPERRE_VERSUCHEN(dos_name, sperre) == SPERRSTAND::BESETZT)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
+              "Die Datei " + UTF8(dos_name) + " wird gerade von einem anderen KOSTILO-Programm benutzt.");
+}
+
+void DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t laenge) {
+  if (LAUFWERK_FREI(dos_name) < MINDESTFREI)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
+                                         " zu speichern.");
+  if (int f = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge); f != 0)
+    SCHREIBEN_GING_NICHT(dos_name, f);
+}
+
+void PFADDATEI_ANLEGEN(const SPP& pfade) {
+  SPP_DATEI satz = SPP_KODIEREN(pfade);
+  if (int f = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz); f != 0)
+    SCHREIBEN_GING_NICHT(SPF, f);
+}
+
+// ---------------------------------------------------------------- report --
+
+struct BILANZ {
+  std::vector<std::string> HINZU, ERSETZT, UEBERSPRUNGEN, NEU_BERECHNET;
+};
+
+std::string LISTENZEILE(const std::string& titel, const std::vector<std::string>& namen) {
+  std::string z = titel + " (" + std::to_string(namen.size()) + ")";
+  for (std::size_t i = 0; i < namen.size(); ++i) z += (i ? ", " : ": ") + UTF8(namen[i]);
+  return z + "\n";
+}
+
+std::string BERICHT(const BILANZ& b) {
+  std::string t = LISTENZEILE(std::string("Hinzugefügt"), b.HINZU) + LISTENZEILE("Ersetzt", b.ERSETZT) +
+                  LISTENZEILE(std::string("Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen)"),
+                              b.UEBERSPRUNGEN);
+  if (!b.NEU_BERECHNET.empty())
+    t += LISTENZEILE(std::string("Neu berechnet aus der Zutatentabelle (kcal und Eignung)"), b.NEU_BERECHNET);
+  return t;
+}
+
+std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweise) {
+  std::string t;
+  for (const std::string& f : fehler) t += f + "\n";
+  t += "Abgelehnte Einträge: " + std::to_string(fehler.size()) +
+       (teilweise ? "." : "; nichts wurde importiert (nur die guten importieren mit --teilweise).");
+  return t + "\n";
+}
+
+// ------------------------------------------------------------- the tasks --
+
+AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  bool pfaddatei_da = false, da = false;
+  SPP pfade = PFADE(pfaddatei_da);
+  std::vector<TYPE_TABELLE> produkte = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
+  HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte));
+  AUSTAUSCH_ERGEBNIS e;
+  e.BERICHT = "Zutaten exportiert: " + std::to_string(produkte.size()) + ".\n";
+  return e;
+}
+
+AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  bool pfaddatei_da = false, da = false;
+  SPP pfade = PFADE(pfaddatei_da);
+  std::vector<REZEPTTEXT> rezepte = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
+  HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
+  AUSTAUSCH_ERGEBNIS e;
+  e.BERICHT = "Rezepte exportiert: " + std::to_string(rezepte.size()) + ".\n";
+  return e;
+}
+
+std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
+  return (std::filesystem::path(a.STARTORDNER) / name).string();
+}
+
+AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  std::vector<TYPE_TABELLE> neue;
+  std::vector<std::string> fehler;
+  if (a.STARTDATEN) {
+    std::string roh = HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei");
+    std::vector<TYPE_TABELLE> saetze(roh.size() / sizeof(TYPE_TABELLE));
+    if (!saetze.empty()) std::memcpy(saetze.data(), roh.data(), saetze.size() * sizeof(TYPE_TABELLE));
+    for (const TYPE_TABELLE& p : PRODUKTE_DER_DATEI(saetze)) {
+      if (UNTER_LEER(p.TEXT.S()))
+        neue.push_back(p);
+      else
+        fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
+    }
+  } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler)) {
+    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  }
+  if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
+
+  bool pfaddatei_da = false, da = false;
+  SPP pfade = PFADE(pfaddatei_da);
+  DATEISPERRE sperre;
+  SPERREN(pfade.ZUTATENPFAD, sperre);
+  std::vector<TYPE_TABELLE> tabelle = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+
+  BILANZ b;
+  std::map<std::string, std::size_t> platz;
+  for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
+  for (const TYPE_TABELLE& p : neue) {
+    std::string name = p.TEXT.S();
+    if (auto it = platz.find(name); it != platz.end()) {
+      if (a.ERSETZEN) {
+        tabelle[it->second] = p;
+        b.ERSETZT.push_back(name);
+      } else {
+        b.UEBERSPRUNGEN.push_back(name);
+      }
+    } else {
+      platz[name] = tabelle.size();
+      tabelle.push_back(p);
+      b.HINZU.push_back(name);
+    }
+  }
+  if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
+    ABBRECHEN(AUSTAUSCH_ABGELEHNT,
+              "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
+                  std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
+  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
+    // The table as the programs write it: only products, sorted by name.
+    std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
+      return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
+    });
+    DATEI_ERSETZEN(pfade.ZUTATENPFAD, tabelle.data(), tabelle.size() * sizeof(TYPE_TABELLE));
+  }
+  // A drive without a path file gets the one the programs would make.
+  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  AUSTAUSCH_ERGEBNIS e;
+  e.BERICHT = BERICHT(b);
+  if (!fehler.empty()) {
+    e.CODE = AUSTAUSCH_ABGELEHNT;
+    e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
+  }
+  return e;
+}
+
+AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  bool pfaddatei_da = false, da = false;
+  SPP pfade = PFADE(pfaddatei_da);
+  std::vector<TYPE_TABELLE> produkte = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+
+  std::vector<EINGELESENES_REZEPT> neue;
+  std::vector<std::string> fehler;
+  if (a.STARTDATEN) {
+    std::string roh = HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei");
+    std::vector<REZEPTTEXT> saetze(roh.size() / sizeof(REZEPTTEXT));
+    if (!saetze.empty()) std::memcpy(saetze.data(), roh.data(), saetze.size() * sizeof(REZEPTTEXT));
+    std::map<std::string, std::size_t> gesehen;
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+      EINGELESENES_REZEPT r{saetze[i], false};
+      std::string name = r.SATZ.LISTE.NAME.S();
+      std::string ort = "Startdatei, Rezept " + std::to_string(i + 1) + " (" + UTF8(name) + "): ";
+      if (name.empty() || !UNTER_LEER(name) || r.SATZ.LISTE.PERSOHNEN < 1 || !gesehen.emplace(name, i).second) {
+        fehler.push_back(ort + "Der Satz kann so nicht gespeichert werden (Name oder Personen).");
+        continue;
+      }
+      std::vector<std::string> fehlend;
+      REZEPT_NACHRECHNEN(r.SATZ, produkte, fehlend);
+      if (!fehlend.empty()) {
+        std::string liste;
+        for (const std::string& f : fehlend) liste += (liste.empty() ? "" : ", ") + UTF8(f);
+        fehler.push_back(ort + "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
+        continue;
+      }
+      r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
+      neue.push_back(r);
+    }
+  } else if (!REZEPTE_AUS_JSON(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), produkte, neue, fehler)) {
+    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  }
+  if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
+
+  DATEISPERRE sperre;
+  SPERREN(pfade.REZEPTPFAD, sperre);
+  std::vector<REZEPTTEXT> datei = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+
+  BILANZ b;
+  std::map<std::string, std::size_t> platz;
+  for (std::size_t i = 0; i < datei.size(); ++i) platz.emplace(datei[i].LISTE.NAME.S(), i);
+  for (EINGELESENES_REZEPT& r : neue) {
+    std::string name = r.SATZ.LISTE.NAME.S();
+    if (auto it = platz.find(name); it != platz.end()) {
+      if (!a.ERSETZEN) {
+        b.UEBERSPRUNGEN.push_back(name);
+        continue;
+      }
+      // A changed recipe is written back at its own record number.
+      r.SATZ.LISTE.POSITION = static_cast<uint16_t>(it->second);
+      datei[it->second] = r.SATZ;
+      b.ERSETZT.push_back(name);
+    } else {
+      // A new recipe is appended.
+      r.SATZ.LISTE.POSITION = static_cast<uint16_t>(datei.size());
+      platz[name] = datei.size();
+      datei.push_back(r.SATZ);
+      b.HINZU.push_back(name);
+    }
+    if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
+  }
+  if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
+    ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
+                                       std::to_string(datei.size()) + ".  Nichts wurde importiert.");
+  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
+    DATEI_ERSETZEN(pfade.REZEPTPFAD, datei.data(), datei.size() * sizeof(REZEPTTEXT));
+  }
+  // A drive without a path file gets the one the programs would make.
+  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  AUSTAUSCH_ERGEBNIS e;
+  e.BERICHT = BERICHT(b);
+  if (!fehler.empty()) {
+    e.CODE = AUSTAUSCH_ABGELEHNT;
+    e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
+  }
+  return e;
+}
+
+const char* const AUFRUF =
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] export zutaten|rezepte DATEI\n"
+    "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte DATEI [--ersetzen] [--teilweise]\n"
+    "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte --startdaten [--ersetzen]\n"
+    "DATEI \"-\" ist die Standardausgabe bzw. -eingabe.";
+
+}  // namespace
+
+AUSTAUSCH_ERGEBNIS AUSTAUSCH_AUSFUEHREN(const AUSTAUSCH_AUFTRAG& auftrag) {
+  try {
+    if (auftrag.EXPORT) return auftrag.REZEPTE ? REZEPTE_EXPORTIEREN(auftrag) : ZUTATEN_EXPORTIEREN(auftrag);
+    return auftrag.REZEPTE ? REZEPTE_IMPORTIEREN(auftrag) : ZUTATEN_IMPORTIEREN(auftrag);
+  } catch (const ABBRUCH& a) {
+    AUSTAUSCH_ERGEBNIS e;
+    e.CODE = a.CODE;
+    e.MELDUNGEN = a.TEXT.empty() || a.TEXT.back() == '\n' ? a.TEXT : a.TEXT + "\n";
+    return e;
+  }
+}
+
+bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUFTRAG& auftrag,
+                            std::string& fehler) {
+  auftrag = AUSTAUSCH_AUFTRAG{};
+  std::vector<std::string> frei;
+  for (const std::string& w : worte) {
+    if (w == "--ersetzen")
+      auftrag.ERSETZEN = true;
+    else if (w == "--teilweise")
+      auftrag.TEILWEISE = true;
+    else if (w == "--startdaten")
+      auftrag.STARTDATEN = true;
+    else if (w.size() > 1 && w[0] == '-' && w != "-") {
+      fehler = "Unbekannte Angabe \"" + w + "\".\n" + AUFRUF;
+      return false;
+    } else
+      frei.push_back(w);
+  }
+  std::size_t erwartet = auftrag.STARTDATEN ? 2 : 3;
+  if (frei.size() != erwartet || (frei[0] != "export" && frei[0] != "import") ||
+      (frei[1] != "zutaten" && frei[1] != "rezepte")) {
+    fehler = AUFRUF;
+    return false;
+  }
+  auftrag.EXPORT = frei[0] == "export";
+  auftrag.REZEPTE = frei[1] == "rezepte";
+  if (!auftrag.STARTDATEN) auftrag.DATEI = frei[2];
+  if (auftrag.EXPORT && (auftrag.ERSETZEN || auftrag.TEILWEISE || auftrag.STARTDATEN)) {
+    fehler = "--ersetzen, --teilweise und --startdaten gehören zum Import.\n" + std::string(AUFRUF);
+    return false;
+  }
+  if (auftrag.DATEI.empty() && !auftrag.STARTDATEN) {
+    fehler = AUFRUF;
+    return false;
+  }
+  return true;
+}
+
+int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& laufwerk,
+                     const std::string& startordner) {
+  // Every line of a message with the command's name in front.
+  auto melden = [](const std::string& text) {
+    std::string t = OHNE_STEUERZEICHEN_ZEILEN(text);
+    for (std::size_t a = 0, n; a < t.size(); a = n + 1) {
+      n = t.find('\n', a);
+      std::fprintf(stderr, "kostilo: %s\n", t.substr(a, n - a).c_str());
+    }
+  };
+  AUSTAUSCH_AUFTRAG auftrag;
+  std::string fehler;
+  if (!AUSTAUSCH_AUFRUF_LESEN(worte, auftrag, fehler)) {
+    melden(fehler);
+    return AUSTAUSCH_AUFRUF;
+  }
+  // The file is named from the shell's current directory.
+  if (!auftrag.DATEI.empty() && auftrag.DATEI != "-") {
+    std::error_code f;
+    std::filesystem::path p = std::filesystem::absolute(auftrag.DATEI, f);
+    if (!f) auftrag.DATEI = p.string();
+  }
+  auftrag.STARTORDNER = startordner;
+  LAUFWERK_SETZEN(laufwerk);
+  AUSTAUSCH_ERGEBNIS e = AUSTAUSCH_AUSFUEHREN(auftrag);
+  // The report goes to standard output unless the data went there.
+  FILE* bericht = auftrag.EXPORT && auftrag.DATEI == "-" ? stderr : stdout;
+  std::fputs(OHNE_STEUERZEICHEN_ZEILEN(e.BERICHT).c_str(), bericht);
+  std::fflush(bericht);
+  melden(e.MELDUNGEN);
+  return e.CODE;
+}

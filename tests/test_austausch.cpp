@@ -1,0 +1,887 @@
+// The exchange files: the CSV reader, products as CSV, recipes as JSON-LD,
+// and the export and import tasks on a drive (round trip, bad input, the
+// limits, replacing, partial imports, the lock) and through the kostilo
+// command (standard input and output, usage).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "AUSTAUSCH.h"
+#include "FELD.h"
+#include "PLATTFORM.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "SPERRE.h"
+#include "testhilfe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using JSON = nlohmann::json;
+
+const std::string KOPF = "Name;kcal;kJ;Lactasemangel;Zöliakie;Gastroösophagealer Reflux;Obstipation;"
+                         "Leber / Galle / Magen;Gicht;Diabetes Mellitus;Hypertonie;"
+                         "Hypertriglycerinämie;Hypercholesterinämie;Übergewicht";
+
+// A product as the entry form stores it (name upper case, code page 437),
+// zero bytes behind every text; marks as the letters B G W V N.
+TYPE_TABELLE PRODUKT(const std::string& name_utf8, const std::string& kcal, const std::string& kj,
+                     const std::string& marken = "NNNNNNNNNNN") {
+  TYPE_TABELLE p;
+  std::memset(&p, 0, sizeof p);
+  STRING_NULLGEFUELLT(p.TEXT, CP437_AUS_UTF8(name_utf8));
+  STRING_NULLGEFUELLT(p.KCAL, kcal);
+  STRING_NULLGEFUELLT(p.KJOULE, kj);
+  for (int k = 0; k < KRANKHEITEN; ++k) {
+    switch (marken[static_cast<std::size_t>(k)]) {
+      case 'B': p.TEIL[k] = EIGNUNG_BESONDERS; break;
+      case 'G': p.TEIL[k] = EIGNUNG_GEEIGNET; break;
+      case 'W': p.TEIL[k] = EIGNUNG_WENIGER; break;
+      case 'V': p.TEIL[k] = EIGNUNG_UNGEEIGNET; break;
+      default: p.TEIL[k] = EIGNUNG_NEUTRAL;
+    }
+  }
+  return p;
+}
+
+// The small product table of most tests, sorted as the programs write it.
+std::vector<TYPE_TABELLE> TABELLE() {
+  return {
+      PRODUKT("BUTTER", "741", "3102", "VNNNWNNNWVV"),
+      PRODUKT("MILCH", "64", " 268", "VNNNNNNNNNN"),
+      PRODUKT("WEIZENMEHL TYPE 405", "348", "1457", "NVNGNNGBNNN"),
+      PRODUKT("ZUCKER, WEISS", "405", "1696", "NBNNNNVNNNW"),
+      PRODUKT("ÄPFEL", "52", " 218", "NBNGNBGBBBB"),
+  };
+}
+
+struct ZEILE_ {
+  int nr;
+  std::string produkt;
+  int gramm;
+};
+
+// A recipe as the entry program stores it: kcal and codes computed from
+// the product table, zero bytes behind the name.
+REZEPTTEXT REZEPT(const std::string& name, int personen, const std::vector<ZEILE_>& zeilen,
+                  const std::vector<std::string>& text, int position,
+                  const std::vector<TYPE_TABELLE>& produkte = TABELLE()) {
+  REZEPTTEXT r = REZEPT_LEER("", personen, position);
+  STRING_NULLGEFUELLT(r.LISTE.NAME, CP437_AUS_UTF8(name));
+  for (const ZEILE_& z : zeilen) {
+    STRING_NULLGEFUELLT(r.ZUTATEN[z.nr - 1].TEXT, CP437_AUS_UTF8(z.produkt));
+    r.ZUTATEN[z.nr - 1].MENGE = z.gramm;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string t = CP437_AUS_UTF8(text[i]);
+    std::memcpy(r.ZUBEREITUNG[i], t.data(), t.size());
+  }
+  EXPECT_EQ(REZEPT_BEWERTEN(r, produkte.data(), static_cast<int>(produkte.size())), 0);
+  return r;
+}
+
+std::vector<REZEPTTEXT> REZEPTE() {
+  return {
+      REZEPT("APFELKUCHEN", 4, {{1, "WEIZENMEHL TYPE 405", 250}, {2, "BUTTER", 125}, {4, "ÄPFEL", 750}},
+             {"Mehl und Butter verkneten, den Teig in die Form drücken.", "", "Äpfel darauf, 40 Min. backen."}, 0),
+      REZEPT("MILCHREIS", 2, {{50, "MILCH", 500}, {3, "ZUCKER, WEISS", 30}}, {}, 1),
+      REZEPT("ZUCKERWASSER", 1, {{1, "ZUCKER, WEISS", 10}}, {"Umrühren."}, 2),
+  };
+}
+
+std::string LESEN(const fs::path& p) {
+  std::ifstream ein(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+}
+
+void SCHREIBEN(const fs::path& p, const std::string& inhalt) {
+  std::ofstream aus(p, std::ios::binary);
+  aus << inhalt;
+}
+
+template <typename T>
+std::string BYTES(const std::vector<T>& saetze) {
+  return std::string(reinterpret_cast<const char*>(saetze.data()), saetze.size() * sizeof(T));
+}
+
+// ------------------------------------------------------------------ CSV ----
+
+TEST(CsvLesen, FelderZeilenUndTrenner) {
+  struct FALL {
+    std::string text;
+    char trenner;
+    std::vector<std::vector<std::string>> felder;
+    std::vector<int> zeilen;
+  };
+  const std::vector<FALL> faelle = {
+      {"Name;kcal\r\nA;1\r\n", ';', {{"Name", "kcal"}, {"A", "1"}}, {1, 2}},
+      {"\xEF\xBB\xBFName,kcal\nA,1", ',', {{"Name", "kcal"}, {"A", "1"}}, {1, 2}},
+      {"Name;kcal\r\n\"A;B \"\"C\"\"\";1\r\n", ';', {{"Name", "kcal"}, {"A;B \"C\"", "1"}}, {1, 2}},
+      // A quoted line end belongs to the field; the lines still count.
+      {"Name;kcal\r\n\"X\r\nY\";1\r\nZ;2\r\n", ';', {{"Name", "kcal"}, {"X\r\nY", "1"}, {"Z", "2"}}, {1, 2, 4}},
+      {"Name;kcal\r\n\r\nA;\r\n", ';', {{"Name", "kcal"}, {"A", ""}}, {1, 3}},
+      // A comma inside quotes does not decide the separator.
+      {"\"a,b\";c\n", ';', {{"a,b", "c"}}, {1}},
+  };
+  for (const FALL& f : faelle) {
+    char trenner = 0;
+    std::vector<CSV_ZEILE> zeilen;
+    std::string fehler;
+    ASSERT_TRUE(CSV_LESEN(f.text, trenner, zeilen, fehler)) << f.text << fehler;
+    EXPECT_EQ(trenner, f.trenner) << f.text;
+    ASSERT_EQ(zeilen.size(), f.felder.size()) << f.text;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+      EXPECT_EQ(zeilen[i].FELDER, f.felder[i]) << f.text;
+      EXPECT_EQ(zeilen[i].ZEILE, f.zeilen[i]) << f.text;
+    }
+  }
+}
+
+TEST(CsvLesen, KaputteDateien) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"Name;kcal\r\n\"A;1\r\nB;2\r\n", "Zeile 2: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen."},
+      {"Name;kcal\r\nA\"B;1\r\n", "Zeile 2: Ein Anführungszeichen steht mitten in einem Feld"},
+      {"Name;kcal\r\n\"A\"B;1\r\n", "Zeile 2: Nach dem schließenden Anführungszeichen folgt kein Trennzeichen."},
+      {"Name;kcal\rA;1\r\n", "Zeile 1: Ein Wagenrücklauf ohne Zeilenvorschub."},
+  };
+  for (const auto& [text, meldung] : faelle) {
+    char trenner = 0;
+    std::vector<CSV_ZEILE> zeilen;
+    std::string fehler;
+    EXPECT_FALSE(CSV_LESEN(text, trenner, zeilen, fehler)) << text;
+    EXPECT_EQ(fehler.rfind(meldung, 0), 0u) << fehler;
+  }
+}
+
+TEST(ZutatenCsv, ExportIstByteGenau) {
+  std::vector<TYPE_TABELLE> p = {PRODUKT("SALZ; JODIERT", "0", "   0"), PRODUKT("ÄPFEL", "52", " 218", "BGWVNNNNNNB")};
+  p.push_back(PRODUKT("LEER", "\xB0\xB0\xB0", "   0"));  // kcal emptied in the form
+  TYPE_TABELLE fueller;
+  LEERSATZ(fueller);
+  p.push_back(fueller);  // filler records are left out
+  const std::string erwartet = "\xEF\xBB\xBF" + KOPF + "\r\n" +
+                               "\"SALZ; JODIERT\";0;\"   0\";N;N;N;N;N;N;N;N;N;N;N\r\n"
+                               "ÄPFEL;52;\" 218\";B;G;W;V;N;N;N;N;N;N;B\r\n"
+                               "LEER;;\"   0\";N;N;N;N;N;N;N;N;N;N;N\r\n";
+  EXPECT_EQ(ZUTATEN_ALS_CSV(p), erwartet);
+}
+
+// What the import makes of a cell: the form's conversions.
+TEST(ZutatenCsv, ImportWandeltWieDasEingabeformular) {
+  struct FALL {
+    std::string csv;
+    std::string name_utf8, kcal, kj;
+    unsigned char teil0, teil1;
+  };
+  const std::string O = "\xB0";  // the filler of an emptied field
+  const std::vector<FALL> faelle = {
+      {KOPF + "\r\näpfel;52;218;b;G;N;N;N;N;N;N;N;N;N\r\n", "ÄPFEL", "52", "218", EIGNUNG_BESONDERS, EIGNUNG_GEEIGNET},
+      {"Name;kcal\nMehl;348\n", "MEHL", "348", "1457", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},  // kJ computed
+      {"Name;kJ\nÖl;3700\n", "ÖL", "884", "3700", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},      // kcal computed
+      {"Name;kcal;kJ\nX;100;418\n", "X", "100", "418", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},  // kJ typed
+      {"Name;kcal;kJ\nX;100;\n", "X", "100", " 419", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},    // kJ left empty
+      {"Name;kcal;kJ\nX;;\n", "X", O + O + O, O + O + O + O, EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},
+      {"Name;kcal;kJ\nX;;\"   0\"\n", "X", O + O + O, "   0", EIGNUNG_NEUTRAL, EIGNUNG_NEUTRAL},
+      {"kJ,Zöliakie,NAME,kcal\n\" 419\",w,\"Brot, hell\",\" 100\"\n", "BROT, HELL", "100", " 419",
+       EIGNUNG_NEUTRAL, EIGNUNG_WENIGER},
+  };
+  for (const FALL& f : faelle) {
+    std::vector<TYPE_TABELLE> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(ZUTATEN_AUS_CSV(f.csv, gute, fehler)) << f.csv;
+    ASSERT_TRUE(fehler.empty()) << f.csv << fehler.front();
+    ASSERT_EQ(gute.size(), 1u) << f.csv;
+    EXPECT_EQ(gute[0].TEXT.S(), CP437_AUS_UTF8(f.name_utf8)) << f.csv;
+    EXPECT_EQ(gute[0].KCAL.S(), f.kcal) << f.csv;
+    EXPECT_EQ(gute[0].KJOULE.S(), f.kj) << f.csv;
+    EXPECT_EQ(gute[0].TEIL[0], f.teil0) << f.csv;
+    EXPECT_EQ(gute[0].TEIL[1], f.teil1) << f.csv;
+    EXPECT_EQ(gute[0].TEIL[10], EIGNUNG_NEUTRAL) << f.csv;
+  }
+}
+
+// Every product survives export and import byte for byte, whatever glyphs
+// its name holds.
+TEST(ZutatenCsv, ExportUndImportGebenDieSelbenSaetze) {
+  std::vector<TYPE_TABELLE> p = TABELLE();
+  p.push_back(PRODUKT("\"ZITAT\" ☺ ÿ Ñ", " 10", "  42", "BGWVNBGWVNB"));
+  p.push_back(PRODUKT(" MIT RAND ", "1", "   4"));
+  std::vector<TYPE_TABELLE> zurueck;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(ZUTATEN_AUS_CSV(ZUTATEN_ALS_CSV(p), zurueck, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  EXPECT_EQ(BYTES(zurueck), BYTES(p));
+}
+
+TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
+  const std::string lang(41, 'A');
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"Name;kcal\n" + lang + ";1\n", "Zeile 2: Die Bezeichnung \"" + lang + "\" ist länger als 40 Zeichen."},
+      {"Name;kcal\nEuro €;1\n", "Zeile 2: Die Bezeichnung \"Euro €\" enthält ein Zeichen, das es in Codepage 437 nicht gibt."},
+      {"Name;kcal\n ;1\n", "Zeile 2: Die Bezeichnung fehlt."},
+      {"Name;kcal\nßahne;1\n", "Zeile 2: Die Bezeichnung \"ßahne\" kann nicht gespeichert werden"},
+      {"Name;kcal\nX;1000\n", "Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999."},
+      {"Name;kcal\nX;-5\n", "Zeile 2: kcal \"-5\" ist keine Zahl von 0 bis 999."},
+      {"Name;kcal\nX;1,5\n", "Zeile 2: kcal \"1,5\" ist keine Zahl von 0 bis 999."},
+      {"Name;kcal\nX;1;5\n", "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile 2."},
+      {"Name;kcal;kJ\nX;100;500\n", "Zeile 2: kcal 100 und kJ 500 passen nicht zusammen (1 kcal = 4,187 kJ)."},
+      {"Name;kJ\nX;5000\n", "Zeile 2: kJ 5000 ergeben mehr als 999 kcal."},
+      {"Name;kcal;Gicht\nX;1;J\n", "Zeile 2: Gicht: \"J\" ist keine Eignung (B, G, W, V oder N)."},
+      {"Name;kcal\nX;1\n\"x\";2\n", "Zeile 3: Die Zutat X steht schon in Zeile 2."},
+  };
+  for (const auto& [csv, meldung] : faelle) {
+    std::vector<TYPE_TABELLE> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(ZUTATEN_AUS_CSV(csv, gute, fehler)) << csv;
+    ASSERT_FALSE(fehler.empty()) << csv;
+    EXPECT_EQ(fehler.back().rfind(meldung, 0), 0u) << fehler.back() << "\n" << meldung;
+  }
+}
+
+TEST(ZutatenCsv, DateiDieAlsGanzesNichtPasst) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"", "Zeile 1: Die Kopfzeile fehlt"},
+      {"Name;kcal;Farbe\n", "Zeile 1: Die Spalte \"Farbe\" ist unbekannt"},
+      {"Name;kcal;kcal\n", "Zeile 1: Die Spalte \"kcal\" steht zweimal in der Kopfzeile."},
+      {"kcal;kJ\n1;4\n", "Zeile 1: Die Kopfzeile braucht die Spalten Name und kcal oder kJ"},
+  };
+  for (const auto& [csv, meldung] : faelle) {
+    std::vector<TYPE_TABELLE> gute;
+    std::vector<std::string> fehler;
+    EXPECT_FALSE(ZUTATEN_AUS_CSV(csv, gute, fehler)) << csv;
+    ASSERT_EQ(fehler.size(), 1u) << csv;
+    EXPECT_EQ(fehler[0].rfind(meldung, 0), 0u) << fehler[0];
+  }
+}
+
+// -------------------------------------------------------------- recipes ----
+
+TEST(RezepteJson, ExportHatDieFormVonSchemaOrg) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  rezepte.push_back(REZEPT("WASSER", 1, {}, {}, 3));
+  JSON alle = JSON::parse(REZEPTE_ALS_JSON(rezepte));
+  ASSERT_TRUE(alle.is_array());
+  ASSERT_EQ(alle.size(), 4u);
+  const JSON& r = alle[0];
+  EXPECT_EQ(r["@context"], JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#"}])"));
+  EXPECT_EQ(r["@type"], "Recipe");
+  EXPECT_EQ(r["name"], "APFELKUCHEN");
+  EXPECT_EQ(r["recipeYield"], "4 Portionen");
+  EXPECT_EQ(r["recipeIngredient"], JSON::parse(R"(["250 g WEIZENMEHL TYPE 405", "125 g BUTTER", "750 g ÄPFEL"])"));
+  EXPECT_EQ(r["recipeInstructions"],
+            "Mehl und Butter verkneten, den Teig in die Form drücken.\n\nÄpfel darauf, 40 Min. backen.");
+  // 870 + 926 + 390 kcal for four persons.
+  EXPECT_EQ(r["nutrition"], JSON::parse(R"({"@type": "NutritionInformation", "calories": "547 kcal",
+                                             "servingSize": "1 Portion"})"));
+  // Codes 1 and 2 only, and only for the conditions schema.org has a diet
+  // for: Diabetes 2, Hypertonie 1; not Gicht 1 (no diet), not Zöliakie 4.
+  EXPECT_EQ(r["suitableForDiet"], JSON::parse(R"(["https://schema.org/DiabeticDiet",
+            "https://schema.org/LowSaltDiet"])"));
+  EXPECT_EQ(alle[1]["suitableForDiet"], JSON::parse(R"(["https://schema.org/GlutenFreeDiet"])"));
+  EXPECT_EQ(alle[2]["recipeYield"], "1 Portion");
+  EXPECT_FALSE(alle[3].contains("suitableForDiet"));  // all codes 0: neutral is no claim
+
+  const JSON& d = r["kostilo:daten"];
+  EXPECT_TRUE(d["personen"].is_number_integer());
+  EXPECT_EQ(d["personen"], 4);
+  ASSERT_EQ(d["zutaten"].size(), 3u);
+  EXPECT_EQ(d["zutaten"][2], JSON::parse(R"({"zeile": 4, "produkt": "ÄPFEL", "gramm": 750, "kcal": 390})"));
+  for (const JSON& z : d["zutaten"])
+    for (const char* feld : {"zeile", "gramm", "kcal"}) EXPECT_TRUE(z[feld].is_number_integer()) << z;
+  ASSERT_EQ(d["eignung"].size(), 11u);
+  for (const auto& [k, v] : d["eignung"].items()) EXPECT_TRUE(v.is_number_integer()) << k;
+  EXPECT_EQ(d["eignung"]["Gicht"], 1);
+  EXPECT_EQ(d["eignung"]["Zöliakie"], 4);
+  ASSERT_EQ(d["zubereitung"].size(), 20u);
+  EXPECT_EQ(CP437_AUS_UTF8(d["zubereitung"][0].get<std::string>()).size(), 61u);
+  EXPECT_EQ(d["kcal"], 870 + 926 + 390);
+  EXPECT_TRUE(d["kcal"].is_number_integer());
+}
+
+TEST(RezepteJson, ErweiterungGibtDenSatzZurueck) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(rezepte), TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), rezepte.size());
+  for (std::size_t i = 0; i < gute.size(); ++i) {
+    gute[i].SATZ.LISTE.POSITION = static_cast<uint16_t>(i);
+    EXPECT_EQ(std::memcmp(&gute[i].SATZ, &rezepte[i], sizeof(REZEPTTEXT)), 0) << i;
+    EXPECT_FALSE(gute[i].NEU_BERECHNET) << i;
+  }
+}
+
+// When the product table no longer agrees with the stored values, kcal and
+// codes come from the table and the recipe is reported as recomputed.
+TEST(RezepteJson, AbweichendeWerteWerdenNeuBerechnet) {
+  std::vector<TYPE_TABELLE> tabelle = TABELLE();
+  tabelle[0] = PRODUKT("BUTTER", "700", "2931", "BNNNNNNNNNN");
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(REZEPTE()), tabelle, gute, fehler));
+  ASSERT_EQ(gute.size(), 3u);
+  EXPECT_TRUE(gute[0].NEU_BERECHNET);
+  EXPECT_EQ(static_cast<int>(gute[0].SATZ.ZUTATEN[1].GESK), 125 * 700 / 100);
+  EXPECT_EQ(gute[0].SATZ.LISTE.EIGNUNG[0], CODE_BESONDERS);
+  EXPECT_FALSE(gute[1].NEU_BERECHNET);  // no butter in it
+}
+
+// A recipe as a recipe web page carries it in its JSON-LD: an @graph,
+// foreign spellings of the product names, kg, steps in sections.
+const char* const WEBSEITE = R"({
+  "@context": "https://schema.org",
+  "@graph": [
+    {"@type": "WebSite", "name": "Omas Küche"},
+    {"@type": ["Recipe"],
+     "name": "Apfelkuchen vom Blech",
+     "recipeYield": ["6", "6 Portionen"],
+     "recipeIngredient": ["0,25 kg Weizenmehl", "125 g butter", "750 g Aepfel", "50 g Zucker"],
+     "recipeInstructions": [
+       {"@type": "HowToSection", "name": "Teig",
+        "itemListElement": [{"@type": "HowToStep", "text": "Mehl und Butter zu einem glatten Teig verkneten – er soll nicht kleben."}]},
+       {"@type": "HowToStep", "text": "Äpfel schälen, in Spalten schneiden und auf dem Teig verteilen."}
+     ]}
+  ]
+})";
+
+TEST(RezepteJson, WebseiteMitPassendenZutaten) {
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(WEBSEITE, TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), 1u);
+  const REZEPTTEXT& r = gute[0].SATZ;
+  EXPECT_EQ(r.LISTE.NAME.S(), "APFELKUCHEN VOM BLECH");
+  EXPECT_EQ(static_cast<int>(r.LISTE.PERSOHNEN), 6);
+  const std::vector<std::pair<std::string, int>> zeilen = {
+      {"WEIZENMEHL TYPE 405", 250}, {"BUTTER", 125}, {CP437_AUS_UTF8("ÄPFEL"), 750}, {"ZUCKER, WEISS", 50}};
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    EXPECT_EQ(r.ZUTATEN[i].TEXT.S(), zeilen[i].first) << i;
+    EXPECT_EQ(static_cast<int>(r.ZUTATEN[i].MENGE), zeilen[i].second) << i;
+  }
+  EXPECT_EQ(static_cast<int>(r.ZUTATEN[0].GESK), 870);
+  EXPECT_TRUE(r.ZUTATEN[4].TEXT == LEER);
+  EXPECT_EQ(r.LISTE.EIGNUNG[0], CODE_UNGEEIGNET);  // butter: Lactasemangel V
+  EXPECT_EQ(r.LISTE.EIGNUNG[1], CODE_UNGEEIGNET);  // flour: Zöliakie V
+  EXPECT_EQ(r.LISTE.EIGNUNG[5], CODE_BESONDERS);   // apples: Gicht B
+  // Section name and steps word-wrapped to 60 columns.
+  const std::vector<std::string> text = {
+      "Teig", "Mehl und Butter zu einem glatten Teig verkneten - er soll", "nicht kleben.",
+      "Äpfel schälen, in Spalten schneiden und auf dem Teig", "verteilen."};
+  for (std::size_t i = 0; i < TEXTZEILEN; ++i) {
+    std::string soll = i < text.size() ? CP437_AUS_UTF8(text[i]) : "";
+    soll.resize(TEXTBREITE, ' ');
+    EXPECT_EQ(std::string(r.ZUBEREITUNG[i], TEXTBREITE), soll) << i;
+  }
+  EXPECT_FALSE(gute[0].NEU_BERECHNET);
+}
+
+TEST(RezepteJson, WebseiteMitFremdenZutatenWirdAbgelehnt) {
+  std::vector<TYPE_TABELLE> tabelle = TABELLE();
+  tabelle.push_back(PRODUKT("ZUCKER, BRAUN", "380", "1591"));  // "Zucker" is no longer unique
+  std::string text = WEBSEITE;
+  text.replace(text.find("\"750 g Aepfel\""), 14, "\"3 Äpfel\", \"1 EL Öl\", \"100 g Schokolade\"");
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(text, tabelle, gute, fehler));
+  EXPECT_TRUE(gute.empty());
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_EQ(fehler[0], "$.@graph[1] (APFELKUCHEN VOM BLECH): Diese Zutaten passen zu keinem Produkt der "
+                       "Zutatentabelle (erwartet: \"250 g Name\" oder \"0,25 kg Name\"): \"3 Äpfel\", "
+                       "\"1 EL Öl\", \"100 g Schokolade\", \"50 g Zucker\".");
+}
+
+TEST(RezepteJson, PersonenAusRecipeYield) {
+  const std::vector<std::pair<std::string, long>> gut = {
+      {"4", 4}, {"\"4\"", 4}, {"\"4 Portionen\"", 4}, {"[\"4\", \"4 Portionen\"]", 4}, {"4.0", 4}, {"32767", 32767}};
+  const std::vector<std::string> schlecht = {"\"vier\"", "0", "-1", "4.5", "true", "\"4Portionen\"", "32768", "[]"};
+  auto lesen = [](const std::string& ausbeute, std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler) {
+    std::string text = R"({"@type": "Recipe", "name": "X", "recipeIngredient": ["10 g Milch"], "recipeYield": )" +
+                       ausbeute + "}";
+    return REZEPTE_AUS_JSON(text, TABELLE(), gute, fehler);
+  };
+  for (const auto& [ausbeute, personen] : gut) {
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(lesen(ausbeute, gute, fehler));
+    ASSERT_EQ(gute.size(), 1u) << ausbeute << (fehler.empty() ? "" : fehler[0]);
+    EXPECT_EQ(static_cast<int>(gute[0].SATZ.LISTE.PERSOHNEN), personen) << ausbeute;
+  }
+  for (const std::string& ausbeute : schlecht) {
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(lesen(ausbeute, gute, fehler));
+    EXPECT_TRUE(gute.empty()) << ausbeute;
+    ASSERT_EQ(fehler.size(), 1u) << ausbeute;
+    EXPECT_EQ(fehler[0].rfind("$.recipeYield", 0), 0u) << fehler[0];
+  }
+}
+
+// Bad recipe files: each message names the place (line or JSON path).
+TEST(RezepteJson, SchlechteEingabenMitOrtUndGrund) {
+  const std::string ext = R"({"@type": "Recipe", "name": "X", "kostilo:daten": )";
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"[\n{\"@type\": \"Recipe\",\n \"name\": }]", "Zeile 3: Die Datei ist kein gültiges JSON"},
+      {"{\"name\": \"K\xE4se\"}", "Zeile 1: Die Datei ist nicht in UTF-8 geschrieben."},
+      {R"([{"@type": "WebPage"}])", "$: Die Datei enthält kein Rezept"},
+      {R"([{"@type": "Recipe", "name": 7, "recipeYield": 1, "recipeIngredient": []}])",
+       "$[0].name: Hier steht Zahl, erwartet ist Text."},
+      {R"({"@type": "Recipe", "recipeYield": 1})", "$: Die Angabe \"name\" fehlt."},
+      {R"({"@type": "Recipe", "name": "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK", "recipeYield": 1})",
+       "$.name: Die Bezeichnung \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK\" ist länger als 40 Zeichen."},
+      {R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": "10 g Milch"})",
+       "$.recipeIngredient: Hier steht Text, erwartet ist eine Liste."},
+      {R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": [],
+           "recipeInstructions": [{"@type": "HowToStep"}]})",
+       "$.recipeInstructions[0]: Ein Schritt der Zubereitung ohne \"text\"."},
+      {R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": [], "recipeInstructions": "½ € Trinkgeld"})",
+       "$.recipeInstructions: Der Text \"½ € Trinkgeld\" enthält ein Zeichen, das es in Codepage 437 nicht gibt."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": 10},
+                                              {"zeile": 1, "produkt": "BUTTER", "gramm": 10}]}})",
+       "$.kostilo:daten.zutaten[1].zeile: Die Zeile 1 steht zweimal da."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 51, "produkt": "MILCH", "gramm": 10}]}})",
+       "$.kostilo:daten.zutaten[0].zeile: Die Zahl 51 liegt nicht zwischen 1 und 50."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": "10"}]}})",
+       "$.kostilo:daten.zutaten[0].gramm: Hier steht Text, erwartet ist eine ganze Zahl."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": 10000}]}})",
+       "$.kostilo:daten.zutaten[0].gramm: Die Zahl 10000 liegt nicht zwischen 1 und 9999."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": 10}],
+                 "zubereitung": ["123456789012345678901234567890123456789012345678901234567890xx"]}})",
+       "$.kostilo:daten.zubereitung[0]: Die Zeile ist länger als 61 Zeichen."},
+      {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "HONIG", "gramm": 10},
+                                              {"zeile": 2, "produkt": "SENF", "gramm": 5}]}})",
+       "$ (X): Diese Produkte fehlen in der Zutatentabelle: HONIG, SENF."},
+      {R"([{"@type": "Recipe", "name": "x", "recipeYield": 1, "recipeIngredient": []},
+           {"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": []}])",
+       "$[1]: Das Rezept X steht schon bei $[0]."},
+  };
+  for (const auto& [text, meldung] : faelle) {
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    REZEPTE_AUS_JSON(text, TABELLE(), gute, fehler);
+    ASSERT_FALSE(fehler.empty()) << text;
+    EXPECT_EQ(fehler.back().rfind(meldung, 0), 0u) << fehler.back();
+  }
+}
+
+TEST(RezepteJson, ZubereitungHoechstensZwanzigZeilen) {
+  auto mit_text = [](int absaetze) {
+    std::string schritte;
+    for (int i = 0; i < absaetze; ++i) schritte += std::string(i ? "," : "") + "\"Schritt " + std::to_string(i + 1) + "\"";
+    return R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": [], "recipeInstructions": [)" +
+           schritte + "]}";
+  };
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(mit_text(20), TABELLE(), gute, fehler));
+  ASSERT_EQ(gute.size(), 1u);
+  EXPECT_EQ(std::string(gute[0].SATZ.ZUBEREITUNG[19], 11), "Schritt 20 ");
+  ASSERT_TRUE(REZEPTE_AUS_JSON(mit_text(21), TABELLE(), gute, fehler));
+  EXPECT_TRUE(gute.empty());
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_EQ(fehler[0], "$.recipeInstructions: Die Zubereitung braucht 21 Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+}
+
+// ------------------------------------------------------- tasks on a drive ----
+
+class AustauschTest : public KOSTILO_TEST {
+protected:
+  void SetUp() override {
+    KOSTILO_TEST::SetUp();
+    char vorlage[] = "/tmp/kostilo-austausch-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    AUSSEN = vorlage;
+  }
+  void TearDown() override {
+    KOSTILO_TEST::TearDown();
+    std::error_code ec;
+    fs::remove_all(AUSSEN, ec);
+  }
+
+  // A drive with PFAD.SPA and the given files.
+  void DATEN_ANLEGEN(const std::vector<TYPE_TABELLE>& produkte, const std::vector<REZEPTTEXT>& rezepte) {
+    STANDARDPFADE_SCHREIBEN();
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", produkte.data(), produkte.size() * sizeof(TYPE_TABELLE)), 0);
+    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", rezepte.data(), rezepte.size() * sizeof(REZEPTTEXT)), 0);
+  }
+
+  AUSTAUSCH_ERGEBNIS AUFGABE(const std::string& worte, const std::string& datei = "") {
+    std::vector<std::string> w;
+    std::istringstream ein(worte);
+    for (std::string s; ein >> s;) w.push_back(s);
+    if (!datei.empty()) w.insert(w.begin() + 2, datei);
+    AUSTAUSCH_AUFTRAG a;
+    std::string fehler;
+    EXPECT_TRUE(AUSTAUSCH_AUFRUF_LESEN(w, a, fehler)) << worte << fehler;
+    a.STARTORDNER = (AUSSEN / "start").string();
+    return AUSTAUSCH_AUSFUEHREN(a);
+  }
+
+  std::string DATEI(const char* name) { return LESEN(fs::path(LAUFWERK_WURZEL()) / name); }
+  std::string ALLE_DATEN() { return DATEI("PFAD.SPA") + "|" + DATEI("ZUTATEN.LST") + "|" + DATEI("REZEPTE.LST"); }
+
+  fs::path AUSSEN;  // where the exchange files are, outside the drive
+};
+
+TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string csv = (AUSSEN / "z.csv").string(), json = (AUSSEN / "r.json").string();
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("export zutaten", csv);
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT, "Zutaten exportiert: 5.\n");
+  ASSERT_EQ(AUFGABE("export rezepte", json).CODE, 0);
+
+  fs::path leer = AUSSEN / "leer";
+  fs::create_directory(leer);
+  LAUFWERK_SETZEN(leer.string());
+  e = AUFGABE("import zutaten", csv);
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (5): BUTTER, MILCH, WEIZENMEHL TYPE 405, ZUCKER, WEISS, ÄPFEL");
+  e = AUFGABE("import rezepte", json);
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT.find("Neu berechnet"), std::string::npos) << e.BERICHT;
+
+  EXPECT_EQ(LESEN(leer / "ZUTATEN.LST"), LESEN(LAUFWERK / "ZUTATEN.LST"));
+  EXPECT_EQ(LESEN(leer / "REZEPTE.LST"), LESEN(LAUFWERK / "REZEPTE.LST"));
+  EXPECT_EQ(LESEN(leer / "PFAD.SPA"), LESEN(LAUFWERK / "PFAD.SPA"));  // the defaults of the drive root
+  EXPECT_FALSE(fs::exists(leer / "KOSTDAT"));  // no manual is copied
+}
+
+// The starter data that ships with the suite, when the build has it.
+TEST_F(AustauschTest, StartdatenUeberstehenDenRundweg) {
+  fs::path start = fs::path(BIN_DIR) / ".." / "share" / "kostilo";
+  if (!fs::exists(start / "ZUTATEN.LST") || !fs::exists(start / "REZEPTE.LST"))
+    GTEST_SKIP() << "keine Startdaten in " << start;
+  fs::copy_file(start / "ZUTATEN.LST", LAUFWERK / "ZUTATEN.LST");
+  fs::copy_file(start / "REZEPTE.LST", LAUFWERK / "REZEPTE.LST");
+  STANDARDPFADE_SCHREIBEN();
+  const std::string csv = (AUSSEN / "z.csv").string(), json = (AUSSEN / "r.json").string();
+  ASSERT_EQ(AUFGABE("export zutaten", csv).CODE, 0);
+  ASSERT_EQ(AUFGABE("export rezepte", json).CODE, 0);
+  fs::path leer = AUSSEN / "leer";
+  fs::create_directory(leer);
+  LAUFWERK_SETZEN(leer.string());
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", csv);
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  e = AUFGABE("import rezepte", json);
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(LESEN(leer / "ZUTATEN.LST"), LESEN(start / "ZUTATEN.LST"));
+  EXPECT_EQ(LESEN(leer / "REZEPTE.LST"), LESEN(start / "REZEPTE.LST"));
+}
+
+// Whatever is wrong with the input: its message, exit code 1, and every
+// data file exactly as before.
+TEST_F(AustauschTest, SchlechteEingabenAendernNichts) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  struct FALL {
+    std::string aufgabe, inhalt, meldung;
+  };
+  const std::vector<FALL> faelle = {
+      {"import zutaten", "Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"import zutaten", "Name;kcal\n\"Brot;1\n", "Zeile 2: Das Anführungszeichen"},
+      {"import zutaten", "Name;kcal\nBrot;1\n" + std::string(45, 'X') + ";1\n", "Zeile 3: Die Bezeichnung"},
+      {"import zutaten", "Name;kcal\nBrot;1000\n", "Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999."},
+      {"import zutaten --ersetzen", "Name;kcal\nMILCH;1\nEuro €;1\n", "Zeile 3: Die Bezeichnung \"Euro €\""},
+      {"import rezepte", "{\"@type\": \"Recipe\", \"name\": [}", "Zeile 1: Die Datei ist kein gültiges JSON"},
+      {"import rezepte", R"([{"@type": "Recipe", "name": "NEU", "recipeYield": "2", "recipeIngredient": ["10 g Milch"]},
+                            {"@type": "Recipe", "name": "Y", "recipeYield": "2", "recipeIngredient": ["2 Eier"]}])",
+       "$[1] (Y): Diese Zutaten passen zu keinem Produkt"},
+      {"import rezepte", R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": [],
+                             "recipeInstructions": ")" + std::string(1300, 'a') + "\"}",
+       "$.recipeInstructions: Die Zubereitung braucht 22 Zeilen"},
+  };
+  for (const FALL& f : faelle) {
+    SCHREIBEN(AUSSEN / "ein", f.inhalt);
+    AUSTAUSCH_ERGEBNIS e = AUFGABE(f.aufgabe, (AUSSEN / "ein").string());
+    EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT) << f.inhalt;
+    EXPECT_NE(e.MELDUNGEN.find(f.meldung), std::string::npos) << e.MELDUNGEN;
+    EXPECT_EQ(ALLE_DATEN(), vorher) << f.inhalt;
+  }
+  // A file that is not there is an I/O error.
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "fehlt.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_NE(e.MELDUNGEN.find("fehlt.csv kann nicht geöffnet werden"), std::string::npos) << e.MELDUNGEN;
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+}
+
+TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nMilch;66\nHonig;304\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT, "Hinzugefügt (1): HONIG\nErsetzt (0)\n"
+                       "Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen) (1): MILCH\n");
+  std::vector<TYPE_TABELLE> soll = TABELLE();
+  soll.insert(soll.begin() + 1, PRODUKT("HONIG", "304", "1273"));
+  EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
+
+  e = AUFGABE("import zutaten --ersetzen", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH, HONIG\n");
+  soll[2] = PRODUKT("MILCH", "66", " 276");
+  EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
+
+  // A replaced recipe keeps its record number, a new one is appended.
+  std::vector<REZEPTTEXT> neu = {REZEPT("MILCHREIS", 3, {{1, "MILCH", 600}}, {"Neu."}, 0),
+                                 REZEPT("HEISSE MILCH", 1, {{1, "MILCH", 250}}, {}, 0)};
+  SCHREIBEN(AUSSEN / "r.json", REZEPTE_ALS_JSON(neu));
+  e = AUFGABE("import rezepte", (AUSSEN / "r.json").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("Neu berechnet aus der Zutatentabelle (kcal und Eignung) (1): HEISSE MILCH\n"),
+            std::string::npos) << e.BERICHT;  // the milk now has 66 kcal
+  e = AUFGABE("import rezepte --ersetzen", (AUSSEN / "r.json").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  std::string datei = DATEI("REZEPTE.LST");
+  ASSERT_EQ(datei.size(), 4 * sizeof(REZEPTTEXT));
+  REZEPTTEXT r[4];
+  std::memcpy(r, datei.data(), datei.size());
+  EXPECT_EQ(r[1].LISTE.NAME.S(), "MILCHREIS");
+  EXPECT_EQ(static_cast<int>(r[1].LISTE.POSITION), 1);
+  EXPECT_EQ(static_cast<int>(r[1].LISTE.PERSOHNEN), 3);
+  EXPECT_EQ(static_cast<int>(r[1].ZUTATEN[0].GESK), 600 * 66 / 100);
+  EXPECT_EQ(r[3].LISTE.NAME.S(), "HEISSE MILCH");
+  EXPECT_EQ(static_cast<int>(r[3].LISTE.POSITION), 3);
+  EXPECT_EQ(std::memcmp(&r[0], &REZEPTE()[0], sizeof(REZEPTTEXT)), 0);
+}
+
+TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;abc\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.MELDUNGEN, "Zeile 3: kcal \"abc\" ist keine Zahl von 0 bis 999.\nAbgelehnte Einträge: 1; nichts wurde "
+                         "importiert (nur die guten importieren mit --teilweise).\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+
+  e = AUFGABE("import zutaten --teilweise", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HONIG");
+  EXPECT_EQ(e.MELDUNGEN, "Zeile 3: kcal \"abc\" ist keine Zahl von 0 bis 999.\nAbgelehnte Einträge: 1.\n");
+  EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
+
+  SCHREIBEN(AUSSEN / "r.json", R"([{"@type": "Recipe", "name": "Honigmilch", "recipeYield": 1,
+                                    "recipeIngredient": ["200 g Milch", "20 g Honig"]},
+                                   {"@type": "Recipe", "name": "Senfmilch", "recipeYield": 1,
+                                    "recipeIngredient": ["200 g Milch", "20 g Senf"]}])");
+  e = AUFGABE("import rezepte --teilweise", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HONIGMILCH");
+  EXPECT_NE(e.MELDUNGEN.find("$[1] (SENFMILCH): Diese Zutaten passen zu keinem Produkt"), std::string::npos);
+  EXPECT_EQ(DATEI("REZEPTE.LST").size(), 4 * sizeof(REZEPTTEXT));
+}
+
+// 500 products and 501 recipes fit; one more imports nothing.
+TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
+  std::vector<TYPE_TABELLE> produkte;
+  std::vector<REZEPTTEXT> rezepte;
+  for (int i = 0; i < 499; ++i) produkte.push_back(PRODUKT("P" + std::to_string(1000 + i), "1", "4"));
+  for (int i = 0; i < 500; ++i) rezepte.push_back(REZEPT("R" + std::to_string(1000 + i), 1, {}, {}, i));
+  DATEN_ANLEGEN(produkte, rezepte);
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\n");
+  ASSERT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, 0);
+  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 1, "recipeIngredient": []})");
+  ASSERT_EQ(AUFGABE("import rezepte", (AUSSEN / "r.json").string()).CODE, 0);
+
+  const std::string voll = ALLE_DATEN();
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\nQ2;1\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten --teilweise", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.MELDUNGEN, "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es 501.  "
+                         "Nichts wurde importiert.\n");
+  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S2", "recipeYield": 1, "recipeIngredient": []})");
+  e = AUFGABE("import rezepte", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es 502.  "
+                         "Nichts wurde importiert.\n");
+  EXPECT_EQ(ALLE_DATEN(), voll);
+  // Replacing adds nothing and still fits.
+  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 2, "recipeIngredient": []})");
+  EXPECT_EQ(AUFGABE("import rezepte --ersetzen", (AUSSEN / "r.json").string()).CODE, 0);
+}
+
+// A full drive or a write that breaks off leaves the files as they were;
+// a rejected import into an empty drive creates nothing, not even PFAD.SPA.
+TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  FREIER_PLATZ_ERZWINGEN(4095);
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  FREIER_PLATZ_ERZWINGEN(-2);
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN, "Der Speicherplatz des Laufwerkes reicht nicht aus, um C:\\ZUTATEN.LST zu speichern.\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(100);
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN.rfind("Die Datei C:\\ZUTATEN.LST kann nicht geschrieben werden (", 0), 0u) << e.MELDUNGEN;
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+
+  fs::path leer = AUSSEN / "leer";
+  fs::create_directory(leer);
+  LAUFWERK_SETZEN(leer.string());
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
+  EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_TRUE(fs::is_empty(leer));
+  e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei C:\\REZEPTE.LST gibt es nicht.\n");
+  EXPECT_FALSE(fs::exists(AUSSEN / "r.json"));
+}
+
+// A program that works on the file holds its lock: the import fails at once.
+TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  DATEISPERRE sperre;
+  ASSERT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", sperre), SPERRSTAND::GENOMMEN);
+  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
+  EXPECT_EQ(e.MELDUNGEN, "Die Datei C:\\ZUTATEN.LST wird gerade von einem anderen KOSTILO-Programm benutzt.\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+  // Reading needs no lock.
+  EXPECT_EQ(AUFGABE("export zutaten", (AUSSEN / "aus.csv").string()).CODE, 0);
+  sperre.FREIGEBEN();
+  EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, 0);
+}
+
+TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
+  fs::create_directory(AUSSEN / "start");
+  std::vector<TYPE_TABELLE> start = TABELLE();
+  SCHREIBEN(AUSSEN / "start" / "ZUTATEN.LST", BYTES(start));
+  SCHREIBEN(AUSSEN / "start" / "REZEPTE.LST", BYTES(REZEPTE()));
+  std::vector<TYPE_TABELLE> eigene = {PRODUKT("MILCH", "66", " 276")};
+  DATEN_ANLEGEN(eigene, {});
+
+  // Recipes before their products: refused, naming what is missing.
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import rezepte --startdaten");
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_EQ(e.MELDUNGEN.substr(0, e.MELDUNGEN.find('\n')),
+            "Startdatei, Rezept 1 (APFELKUCHEN): Diese Produkte fehlen in der Zutatentabelle: "
+            "WEIZENMEHL TYPE 405, BUTTER, ÄPFEL.");
+  EXPECT_EQ(DATEI("REZEPTE.LST"), "");
+
+  e = AUFGABE("import zutaten --startdaten");
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  start[1] = eigene[0];
+  EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(start));
+  e = AUFGABE("import rezepte --startdaten");
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("Neu berechnet aus der Zutatentabelle (kcal und Eignung) (1): MILCHREIS"), std::string::npos)
+      << e.BERICHT;
+  e = AUFGABE("import zutaten --startdaten --ersetzen");
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(TABELLE()));
+}
+
+// ------------------------------------------------------ the kostilo command ----
+
+struct LAUF {
+  int code;
+  std::string aus, fehler;
+};
+
+LAUF KOSTILO(const std::vector<std::string>& argumente, const std::string& eingabe = "") {
+  fs::path ort = fs::temp_directory_path() / ("kostilo-austausch-" + std::to_string(getpid()));
+  fs::create_directories(ort);
+  SCHREIBEN(ort / "ein", eingabe);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen((ort / "ein").c_str(), "r", stdin) || !std::freopen((ort / "aus").c_str(), "w", stdout) ||
+        !std::freopen((ort / "fehler").c_str(), "w", stderr))
+      _exit(120);
+    std::string programm = std::string(BIN_DIR) + "/kostilo";
+    std::vector<std::string> kopie = argumente;
+    std::vector<char*> argv{programm.data()};
+    for (auto& a : kopie) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(programm.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  LAUF l{WIFEXITED(status) ? WEXITSTATUS(status) : -1, LESEN(ort / "aus"), LESEN(ort / "fehler")};
+  fs::remove_all(ort);
+  return l;
+}
+
+TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string laufwerk = LAUFWERK.string();
+  LAUF l = KOSTILO({"--laufwerk", laufwerk, "export", "rezepte", "-"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  JSON j = JSON::parse(l.aus);
+  EXPECT_EQ(j[0]["@type"], "Recipe");
+  EXPECT_EQ(l.fehler, "Rezepte exportiert: 3.\n");
+
+  l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "-"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_EQ(l.aus, ZUTATEN_ALS_CSV(TABELLE()));
+
+  fs::path neu = AUSSEN / "neu";
+  l = KOSTILO({"--laufwerk", neu.string(), "import", "zutaten", "-"}, ZUTATEN_ALS_CSV(TABELLE()));
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_EQ(l.fehler, "");
+  EXPECT_EQ(l.aus.rfind("Hinzugefügt (5): ", 0), 0u) << l.aus;
+  EXPECT_EQ(LESEN(neu / "ZUTATEN.LST"), BYTES(TABELLE()));
+  EXPECT_FALSE(fs::exists(neu / "KOSTDAT"));
+
+  // DATEI is named from the shell's directory, not the drive's.
+  ASSERT_EQ(chdir(AUSSEN.c_str()), 0);
+  l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "relativ.csv"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_EQ(l.aus, "Zutaten exportiert: 5.\n");
+  EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
+  // A device is written as it is, never replaced by a file; a link keeps
+  // pointing at the new file.
+  l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "/dev/null"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::create_symlink(AUSSEN / "relativ.csv", AUSSEN / "link.csv");
+  SCHREIBEN(AUSSEN / "relativ.csv", "alt");
+  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv"}).code, 0);
+  EXPECT_TRUE(fs::is_symlink(AUSSEN / "link.csv"));
+  EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
+  // Rejected input: the messages on standard error, each with the prefix.
+  l = KOSTILO({"--laufwerk", laufwerk, "import", "zutaten", "-"}, "Name;kcal\nX;1000\n");
+  EXPECT_EQ(l.code, 1);
+  EXPECT_EQ(l.fehler.rfind("kostilo: Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999.\nkostilo: Abgelehnte Einträge: 1;", 0), 0u)
+      << l.fehler;
+}
+
+TEST_F(AustauschTest, FalscherAufrufGibtCodeZwei) {
+  const std::vector<std::vector<std::string>> faelle = {
+      {"export"},
+      {"export", "zutaten"},
+      {"export", "produkte", "x.csv"},
+      {"import", "zutaten", "x.csv", "--ueberschreiben"},
+      {"export", "zutaten", "x.csv", "--ersetzen"},
+      {"import", "rezepte", "--startdaten", "x.json"},
+      {"import", "zutaten", "a.csv", "b.csv"},
+  };
+  for (std::vector<std::string> a : faelle) {
+    a.insert(a.begin(), {"--laufwerk", LAUFWERK.string()});
+    LAUF l = KOSTILO(a);
+    EXPECT_EQ(l.code, 2) << a[2] << " " << a.size();
+    EXPECT_EQ(l.fehler.rfind("kostilo: ", 0), 0u) << l.fehler;
+    EXPECT_NE(l.fehler.find("export zutaten|rezepte DATEI"), std::string::npos) << l.fehler;
+  }
+  EXPECT_FALSE(fs::exists(LAUFWERK / "PFAD.SPA"));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// One reset for every module's state: what one test leaves behind must not
+// reach the next, in whatever order they run.
+#include <gtest/gtest.h>
+
+#include "FELD.h"
+#include "HANDBUCH.h"
+#include "LEBMIT1.h"
+#include "REZANZEI.h"
+#include "SP.h"
+#include "WINDOWS.h"
+#include "ZURUECKSETZEN.h"
+
+namespace {
+
+int aufrufe = 0;
+void ZAEHLENDER_START() { ++aufrufe; }
+const bool angemeldet = ZURUECKSETZEN_ANMELDEN(ZAEHLENDER_START);
+
+TEST(Zuruecksetzen, RuftAngemeldeteStartroutinenBeiJedemAufruf) {
+  ASSERT_TRUE(angemeldet);
+  int vorher = aufrufe;
+  ALLES_ZURUECKSETZEN();
+  ALLES_ZURUECKSETZEN();
+  EXPECT_EQ(aufrufe, vorher + 2);
+}
+
+// Leaves a trace in every module a program step changes, then resets.
+TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
+  ALLES_ZURUECKSETZEN();
+  NOCHMAHL = true;
+  FILTER = 3;
+  AKTUELL = 7;
+  FELD_ESC = true;
+  FELD_ENDTASTE = TASTE::F9;
+  VERAENDERT = true;
+  SPEICHERPFAD.REZEPTPFAD = "A:\\ALT.LST";
+  ALTERPFAD = "A:\\";
+  SEITENANZAHL = 12;
+  MAXTEST = 4;
+  GEFUNDEN = true;
+  FENSTERAUF(10, 5, 30, 9, 1, "", 0, 1);
+
+  ALLES_ZURUECKSETZEN();
+  EXPECT_FALSE(NOCHMAHL);
+  EXPECT_EQ(FILTER, 0);
+  EXPECT_EQ(AKTUELL, 1);
+  EXPECT_FALSE(FELD_ESC);
+  EXPECT_EQ(FELD_ENDTASTE, 0);
+  EXPECT_FALSE(VERAENDERT);
+  EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "");
+  EXPECT_EQ(ALTERPFAD, "");
+  EXPECT_EQ(SEITENANZAHL, 0);
+  EXPECT_EQ(MAXTEST, 0);
+  EXPECT_FALSE(GEFUNDEN);
+  EXPECT_EQ(NR, 1);
+}
+
+}  // namespace
