@@ -114,7 +114,9 @@ TEST_F(Verweise, JederZugriffPrueftDasZielNachDemAufloesen) {
       if (!f.erlaubt) {
         EXPECT_NE(fehler, 0);
         EXPECT_EQ(fs::exists(ziel), f.ziel_da) << "nothing is created outside";
-        if (f.ziel_da) EXPECT_EQ(lies(ziel), "alt") << "the file outside is never changed";
+        if (f.ziel_da) {
+          EXPECT_EQ(lies(ziel), "alt") << "the file outside is never changed";
+        }
         continue;
       }
       if (!f.ziel_da && (std::string(art.name) == "Datei oeffnen" ||
