@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "HBANSEHN.h"
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "HS.h"
@@ -151,6 +152,11 @@ void EINGEBEN(int SEITE) {
   // Another program editing the manual: wait until it is done (Esc leaves).
   DATEISPERRE sperre;
   if (!DATEI_SPERREN(SPEICHERPFAD.HANDBUCHPFAD, sperre)) return;
+  // Ended by a signal while a page is open: saved as on leaving the editor.
+  bool seite_offen = false;
+  ENDESICHERUNG sicherung([&] {
+    if (seite_offen) SCHREIBEN(SEITE);
+  });
   // 40 columns, typing up to column 39; End sees columns 1 to 38, and
   // Backspace pulls column 41 into column 40 like Del.
   const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
@@ -184,6 +190,7 @@ void EINGEBEN(int SEITE) {
     int X = 1, Y = 1;
     GEHEZU(X, Y);
     CURSORON();
+    seite_offen = true;
     // Set by the keys that leave this page: the editor restarts.
     bool NEU = false;
     while (!NEU) {
@@ -196,6 +203,7 @@ void EINGEBEN(int SEITE) {
           GEHEZU(X, Y);
           continue;
         }
+        seite_offen = false;
         FENSTERZU();
         return;
       }
@@ -204,28 +212,33 @@ void EINGEBEN(int SEITE) {
         switch (scan) {
           case TASTE::BILDRUNTER:
             if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             ++SEITE;
             NEU = true;
             continue;
           case TASTE::BILDHOCH:
             if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             --SEITE;
             NEU = true;
             continue;
           case TASTE::F1:
             if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             WIEDERGABE(55);
             NEU = true;
             continue;
           case TASTE::F3:
+            seite_offen = false;  // the pages move: the buffer is no page of the file
             SEITE_EINFUEGEN(SEITE);
             FENSTERZU();
             NEU = true;
             continue;
           case TASTE::F4:
+            seite_offen = false;
             SEITE_LOESCHEN(SEITE);
             FENSTERZU();
             NEU = true;

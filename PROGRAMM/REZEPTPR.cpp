@@ -9,6 +9,7 @@
 #include <string>
 
 #include "REZEPTPR.h"
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -306,6 +307,11 @@ void LESEN_DER_EINTRAEGE() {
 
 bool SPEICHER_DATEN() {
   while (!REZEPTDATEI_DA()) {
+    // Ended by a signal: no dialog; the recipe goes to a recovery file.
+    if (ENDE_ANGEFORDERT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+      return true;
+    }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
     if (t == TASTE::ENTER) {
@@ -510,14 +516,18 @@ namespace {
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
   OPEN_ZUTATEN();
-  // Too little space to save, and the work kept: back to the editor.
-  do {
-    WEITER = 'Z';
+  {
+    // Ended by a signal while editing: saved as on Esc.
+    ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
+    // Too little space to save, and the work kept: back to the editor.
     do {
-      if (WEITER == 'Z') ZUTATEN_EINGEBEN();
-      else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
-    } while (WEITER != ' ');
-  } while (!SPEICHER_DATEN());
+      WEITER = 'Z';
+      do {
+        if (WEITER == 'Z') ZUTATEN_EINGEBEN();
+        else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
+      } while (WEITER != ' ');
+    } while (!SPEICHER_DATEN());
+  }
   CLOSE_ZUTATEN();
 }
 

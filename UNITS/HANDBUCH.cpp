@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "SPEICHERN.h"
@@ -142,7 +143,14 @@ void TXTLESEN(int SEITE) {
 
 SPEICHERSTAND SCHREIBEN(int SEITE) {
   SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!OEFFNEN(datei, true)) {
+    // Ended by a signal: no dialog; the page goes to a recovery file.
+    if (ENDE_ANGEFORDERT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, &HILFETEXT, sizeof HILFETEXT);
+      return SPEICHERSTAND::VERWORFEN;
+    }
+    NICHT_GEFUNDEN_SCHREIBEN();
+  }
   std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
   datei.SCHLIESSEN();
   // Beyond the end the page becomes the next one: the file never gets a gap.

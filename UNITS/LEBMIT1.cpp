@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "LEBMIT1_INTERN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
@@ -24,6 +25,9 @@ namespace {
 
 // The product file's lock, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
 DATEISPERRE ZUTATENSPERRE;
+// The table's closing step when the program is ended by a signal: saved as
+// on leaving.
+std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
 
 // HEAPTOP: the records of one opening, released all at once.
 std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
@@ -172,6 +176,7 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
+  ZUTATENSICHERUNG.reset();
   ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
@@ -198,6 +203,7 @@ void OPEN_ZUTATEN() {
     PROGRAMM_ENDE(1);
   }
   GEOEFFNET = 2;
+  ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);
   SCHREIBEZEILE();
   SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
@@ -344,6 +350,7 @@ bool CLOSE_ZUTATEN() {
   }
   GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
+  ZUTATENSICHERUNG.reset();
   ZUTATENSPERRE.FREIGEBEN();
   return true;
 }

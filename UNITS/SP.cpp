@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"  // STRING_NULLGEFUELLT
@@ -204,6 +205,11 @@ void SETSPEICHERPFAD() {
   DIALOGSPERRE_GEBEN geben{!DIALOGSPERRE.GEHALTEN()};
   if (!DATEI_SPERREN(SPF, DIALOGSPERRE)) return;
   UNGESICHERT = false;
+  // Ended by a signal: a change kept for want of space is saved as on
+  // leaving the dialog.
+  ENDESICHERUNG sicherung([] {
+    if (UNGESICHERT) DIALOG_SPEICHERN();
+  });
   // The dialog always starts from what the file holds.
   GETSPEICHERPFAD();
   static const std::string ZEILEN[4] = {

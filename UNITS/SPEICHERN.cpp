@@ -1,6 +1,7 @@
 // Saving a data file with the free-space question.
 #include "SPEICHERN.h"
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
@@ -43,6 +44,12 @@ SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_
   int fehler = EAFEHLER::LAUFWERK_VOLL;
   if (PLATZ_FUER(dos_name, laenge)) fehler = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
   if (fehler == 0) return SPEICHERSTAND::GESPEICHERT;
+  // The program is being ended: no question, and no error report that
+  // would lose the data; it goes to a recovery file.
+  if (ENDE_ANGEFORDERT()) {
+    RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
+    return SPEICHERSTAND::VERWORFEN;
+  }
   if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, dos_name);
   return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
 }

@@ -515,6 +515,11 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
 
 }  // namespace
 
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::size_t laenge) {
+  if (host.empty() || host[0] != '/') return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  return sicher_schreiben_host(host, daten, laenge);
+}
+
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
 #include "TESTHAKEN.h"
@@ -192,4 +193,7 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   ::sigaction(SIGINT, &alt_int, nullptr);
   ::sigaction(SIGQUIT, &alt_quit, nullptr);
   KONSOLE().kind_nachher();
+  // Ended by a signal while the child ran (it was passed on): no notice,
+  // the program ends too.
+  ENDE_PRUEFEN();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"  // the headless console stands in until a backend is set
 
@@ -185,6 +186,7 @@ bool CURSOR_SICHTBAR() { return K().cursor_sichtbar; }
 void RANDFARBE(int) {}
 
 void WARTE(int millisekunden) {
+  ENDE_PRUEFEN();
   zeigen();
   KONSOLE().warten(millisekunden);
 }
@@ -193,12 +195,18 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
+// Every wait for a key or for time is where a program being ended by a
+// signal leaves through its closing path (BEENDEN.h).
 unsigned char TASTE_LESEN() {
+  ENDE_PRUEFEN();
   zeigen();
-  return KONSOLE().taste();
+  unsigned char t = KONSOLE().taste();
+  ENDE_PRUEFEN();
+  return t;
 }
 
 bool TASTE_BEREIT() {
+  ENDE_PRUEFEN();
   zeigen();
   return KONSOLE().taste_bereit();
 }

@@ -242,6 +242,9 @@ private:
 // leaves either the old or the new contents: temporary file in the same
 // folder, fsync, rename, fsync of the folder.  Returns 0 or an error code.
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
+// The same safe write to a host path (an absolute one), for files that are
+// not named by a DOS path (recovery files).
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge);
 // Read a whole file.  Returns 0 or an error code.
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
 bool DATEI_EXISTIERT(std::string_view dos_name);

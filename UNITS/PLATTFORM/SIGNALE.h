@@ -14,3 +14,14 @@ using WIEDERHERSTELLUNGSHAKEN = void (*)();
 void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken);
 // The child being waited for (0 = none).
 void SIGNAL_KIND_SETZEN(int pid);
+
+// The orderly end.  SIGINT, SIGTERM and SIGHUP do not end the program at
+// once: they are noted, passed on to the child being waited for (SIGTERM,
+// SIGHUP), and wake the descriptor ENDESIGNAL_FD, so that the program leaves
+// through its closing path (BEENDEN.h).  A second signal of the same kind
+// takes its default action.
+int ENDESIGNAL();      // the noted signal, 0 = none
+int ENDESIGNAL_FD();   // readable once one is noted (-1 before SIGNALE_EINRICHTEN)
+// Notes an end as the handler does (async-signal-safe); the terminal uses
+// it when it is gone without a signal.
+void ENDE_ANFORDERN(int sig);

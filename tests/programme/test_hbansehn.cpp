@@ -2,6 +2,10 @@
 // console on small manuals written by the tests.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,10 @@ protected:
     std::vector<HILFTXT> v(b.size() / sizeof(HILFTXT));
     std::memcpy(v.data(), b.data(), v.size() * sizeof(HILFTXT));
     return v;
+  }
+  std::string DATEIINHALT(const std::filesystem::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
   }
   BILD VORHER;
 };
@@ -368,6 +376,31 @@ TEST_F(ViewerTest, ZuWenigPlatzBeimSpeichernJVerwirftUndGehtWeiter) {
   EXPECT_TRUE(GESEHEN("[ Handbuch Seite    2 Verändern ]"));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
   BILDSCHIRM_WIE_VORHER();
+}
+
+// Ended by a signal while a page is being edited: the page is saved as on
+// leaving the editor and the program ends, with no key waited for.  Without
+// room the page goes to the recovery file beside the manual.
+TEST_F(ViewerTest, SignalBeimBearbeitenSpeichertDieSeite) {
+  for (bool platz : {true, false}) {
+    SCOPED_TRACE(platz ? "Platz" : "kein Platz");
+    HANDBUCH_ANLEGEN(TESTSEITEN(3));
+    std::filesystem::remove(LAUFWERK / "HB.RET");
+    FREIER_PLATZ_ERZWINGEN(platz ? -2 : 5000);  // the editor opens, the rewrite does not fit
+    TASTEN->leer = [this] {
+      ENDE_ERZWINGEN(SIGHUP);
+      TASTEN->taste('Z');  // never reaches the editor
+    };
+    EXPECT_EQ(STARTEN({"V", "2"}, {'A'}), 128 + SIGHUP);
+    TASTEN->leer = nullptr;
+    std::string gespeichert = platz ? HANDBUCH_BYTES() : DATEIINHALT(LAUFWERK / "HB.RET");
+    ASSERT_EQ(gespeichert.size(), 3 * sizeof(HILFTXT));
+    EXPECT_EQ(gespeichert.substr(sizeof(HILFTXT), 8), "AS02 Z01") << "the Z never reaches the page";
+    if (!platz) {
+      EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
+    }
+    FREIER_PLATZ_ERZWINGEN(-2);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // display with a condition filter and the free-space check.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -326,6 +327,42 @@ TEST_F(RezeptprTest, VollesLaufwerkFragtUndBehaeltDieAenderungBisPlatzDaIst) {
     EXPECT_EQ(ZEILE(v[0], 1), BIS_60(verwerfen ? "" : "Neu."));
     FREIER_PLATZ_ERZWINGEN(-2);
     TASTEN->leer = nullptr;
+  }
+}
+
+// Ended by a signal while a new recipe is being typed: it is saved as on
+// Esc; when the recipe file has gone meanwhile, no dialog waits: the recipe
+// goes to the recovery file REZEPTE.RET (same format).
+TEST_F(RezeptprTest, SignalBeimEingebenSpeichertDasRezept) {
+  for (bool datei_weg : {false, true}) {
+    SCOPED_TRACE(datei_weg ? "Datei weg" : "Datei da");
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    std::filesystem::remove(LAUFWERK / "REZEPTE.RET");
+    TEXT("Suppe");
+    TASTEN_GEBEN({ENTER});
+    TEXT("2");
+    TASTEN_GEBEN({ENTER, F2});
+    TEXT("Hallo");
+    TASTEN->leer = [&, this] {
+      if (datei_weg) std::filesystem::remove(LAUFWERK / "REZEPTE.LST");
+      ENDE_ERZWINGEN(SIGTERM);
+      TEXT("x");
+    };
+    EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1000 + 128 + SIGTERM);
+    TASTEN->leer = nullptr;
+    std::vector<REZEPTTEXT> v;
+    if (datei_weg) {
+      EXPECT_FALSE(DATEI_EXISTIERT("C:\\REZEPTE.LST")) << "no file is created on the way out";
+      v = INHALT("C:\\REZEPTE.RET");
+      ASSERT_EQ(v.size(), 1u);
+    } else {
+      v = INHALT();
+      ASSERT_EQ(v.size(), 2u);
+      v.erase(v.begin());
+    }
+    EXPECT_EQ(v[0].LISTE.NAME.S(), "SUPPE");
+    EXPECT_EQ(+v[0].LISTE.PERSOHNEN, 2);
+    EXPECT_EQ(ZEILE(v[0], 1), BIS_60("Hallo"));
   }
 }
 
