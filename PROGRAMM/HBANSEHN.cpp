@@ -239,7 +239,10 @@ void EINGEBEN(int SEITE) {
             continue;
           case TASTE::F4:
             seite_offen = false;
-            SEITE_LOESCHEN(SEITE);
+            // After the last page the editor goes to the new last page:
+            // the page after the end would be added again on leaving.
+            if (SEITE_LOESCHEN(SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
+              SEITE = SEITENANZAHL - 1;
             FENSTERZU();
             NEU = true;
             continue;

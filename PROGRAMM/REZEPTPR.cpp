@@ -21,6 +21,7 @@
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 // ------------------------------------------------------- program state ----
@@ -96,6 +97,27 @@ void REZEPTDATEI_SPERREN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(1);
   }
+}
+
+// The index lists at most INDEXPLAETZE recipes: a file that holds as many
+// takes no new one, or it could never be found, changed or deleted.
+bool REZEPTDATEI_VOLL() {
+  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+  datei.PRUEFEN(false);
+  datei.OEFFNEN();
+  return datei.FEHLER() == 0 && datei.ANZAHL() >= INDEXPLAETZE;
+}
+
+void REZEPTDATEI_VOLL_MELDUNG() {
+  FENSTERAUF(10, 10, 70, 16, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" Es können höchstens "_cp + std::to_string(INDEXPLAETZE) +
+                " Rezepte gespeichert werden.");
+  SCHREIBEZEILE();
+  SCHREIBE(" Taste drücken..."_cp);
+  TASTE_NEHMEN();
+  FENSTERZU();
 }
 
 bool REZEPTDATEI_DA() {
@@ -598,6 +620,11 @@ int REZEPTPR_LAUF() {
   GETSPEICHERPFAD();
   AUFGABE = PARAMETER(1).substr(0, 30);
   if (AUFGABE_IST("REZEPTE_EINGEBEN")) {
+    UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
+    if (REZEPTDATEI_VOLL()) {
+      REZEPTDATEI_VOLL_MELDUNG();
+      PROGRAMM_ENDE(1);
+    }
     RESET_TEXT();
     RESET_ZUTATEN();
     REZEPTNAME();
@@ -607,6 +634,7 @@ int REZEPTPR_LAUF() {
   } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
     REZEPTE_ZEIGEN();
   } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
+    UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     AUSWAHL_FOLGE();
   }
   return 0;

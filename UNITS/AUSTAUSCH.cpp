@@ -213,7 +213,8 @@ struct BILANZ {
 
 std::string LISTENZEILE(const std::string& titel, const std::vector<std::string>& namen) {
   std::string z = titel + " (" + std::to_string(namen.size()) + ")";
-  for (std::size_t i = 0; i < namen.size(); ++i) z += (i ? ", " : ": ") + UTF8(namen[i]);
+  // Names may hold commas: "; " between them.
+  for (std::size_t i = 0; i < namen.size(); ++i) z += (i ? "; " : ": ") + UTF8(namen[i]);
   return z + "\n";
 }
 

@@ -218,7 +218,7 @@ bool SEITE_LOESCHEN(int ZAHL) {
     LOESCHE_FENSTER();
     SCHREIBEZEILE(" Buchende ist bereits erreicht.");
     SCHREIBE(" Taste drücken..."_cp);
-    AUF_TASTE_WARTEN();
+    TASTE_NEHMEN();  // the key only dismisses the notice, it is not typed into the page
   } else {
     seiten.erase(seiten.begin() + ZAHL);
     gut = NEU_SCHREIBEN(seiten);

@@ -10,6 +10,7 @@
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 TABELLENARRAY ZUTATENTABELLE = {};
@@ -296,6 +297,7 @@ void OPEN_ZUTATEN() {
   while (n <= MAXTEST && !IST_LEER(*ZUTATENTABELLE[n])) ++n;
   ANZAHL_DER_EINTRAEGE = n - 1;
   FENSTERZU();
+  UNVOLLSTAENDIG_MELDEN(PFAD(), sizeof(TYPE_TABELLE));
 }
 
 // ----------------------------------------------------------- CLOSE_ZUTATEN --
@@ -338,6 +340,7 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
+    UNVOLLSTAENDIG_SICHERN(PFAD(), sizeof(TYPE_TABELLE));
     SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open

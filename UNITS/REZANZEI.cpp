@@ -12,6 +12,7 @@
 #include "RECHNER.h"
 #include "SP.h"
 #include "SPEICHERN.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
@@ -354,6 +355,7 @@ bool DATEI_HOLEN(std::string& inhalt) {
 }
 
 SPEICHERSTAND DATEI_ABLEGEN(const std::string& inhalt) {
+  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
   return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true);
 }
 
@@ -689,8 +691,12 @@ void SUCH() {
   bool gefunden = false;
   for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
     if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
-      ANFANG = AKTUELL = slot + 1;
-      POSY = 1;
+      // The found entry goes to the top row, unless that would scroll the
+      // list past its last entry: then the last page is shown with the
+      // bar on it.
+      AKTUELL = slot + 1;
+      ANFANG = MAXVAR - 6 < AKTUELL ? (MAXVAR - 6 > 1 ? MAXVAR - 6 : 1) : AKTUELL;
+      POSY = AKTUELL - ANFANG + 1;
       gefunden = true;
       break;
     }

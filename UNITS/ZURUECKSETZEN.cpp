@@ -7,6 +7,7 @@
 #include "LEBMIT1.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -31,6 +32,7 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  UNVOLLSTAENDIG_START();
   for (auto start : angemeldete()) start();
   return konsole;
 }

@@ -8,8 +8,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +19,7 @@
 #include "REZANZEI.h"
 #include "SP.h"
 #include "SPERRE.h"
+#include "dateihilfe.h"
 #include "testhilfe.h"
 
 namespace {
@@ -96,16 +95,6 @@ std::vector<REZEPTTEXT> REZEPTE() {
       REZEPT("MILCHREIS", 2, {{50, "MILCH", 500}, {3, "ZUCKER, WEISS", 30}}, {}, 1),
       REZEPT("ZUCKERWASSER", 1, {{1, "ZUCKER, WEISS", 10}}, {"Umrühren."}, 2),
   };
-}
-
-std::string LESEN(const fs::path& p) {
-  std::ifstream ein(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-}
-
-void SCHREIBEN(const fs::path& p, const std::string& inhalt) {
-  std::ofstream aus(p, std::ios::binary);
-  aus << inhalt;
 }
 
 template <typename T>
@@ -528,7 +517,7 @@ protected:
     return AUSTAUSCH_AUSFUEHREN(a);
   }
 
-  std::string DATEI(const char* name) { return LESEN(fs::path(LAUFWERK_WURZEL()) / name); }
+  std::string DATEI(const char* name) { return DATEI_INHALT(fs::path(LAUFWERK_WURZEL()) / name); }
   std::string ALLE_DATEN() { return DATEI("PFAD.SPA") + "|" + DATEI("ZUTATEN.LST") + "|" + DATEI("REZEPTE.LST"); }
 
   fs::path AUSSEN;  // where the exchange files are, outside the drive
@@ -547,14 +536,14 @@ TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
   LAUFWERK_SETZEN(leer.string());
   e = AUFGABE("import zutaten", csv);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (5): BUTTER, MILCH, WEIZENMEHL TYPE 405, ZUCKER, WEISS, ÄPFEL");
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (5): BUTTER; MILCH; WEIZENMEHL TYPE 405; ZUCKER, WEISS; ÄPFEL");
   e = AUFGABE("import rezepte", json);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   EXPECT_EQ(e.BERICHT.find("Neu berechnet"), std::string::npos) << e.BERICHT;
 
-  EXPECT_EQ(LESEN(leer / "ZUTATEN.LST"), LESEN(LAUFWERK / "ZUTATEN.LST"));
-  EXPECT_EQ(LESEN(leer / "REZEPTE.LST"), LESEN(LAUFWERK / "REZEPTE.LST"));
-  EXPECT_EQ(LESEN(leer / "PFAD.SPA"), LESEN(LAUFWERK / "PFAD.SPA"));  // the defaults of the drive root
+  EXPECT_EQ(DATEI_INHALT(leer / "ZUTATEN.LST"), DATEI_INHALT(LAUFWERK / "ZUTATEN.LST"));
+  EXPECT_EQ(DATEI_INHALT(leer / "REZEPTE.LST"), DATEI_INHALT(LAUFWERK / "REZEPTE.LST"));
+  EXPECT_EQ(DATEI_INHALT(leer / "PFAD.SPA"), DATEI_INHALT(LAUFWERK / "PFAD.SPA"));  // the defaults of the drive root
   EXPECT_FALSE(fs::exists(leer / "KOSTDAT"));  // no manual is copied
 }
 
@@ -576,8 +565,8 @@ TEST_F(AustauschTest, StartdatenUeberstehenDenRundweg) {
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   e = AUFGABE("import rezepte", json);
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(LESEN(leer / "ZUTATEN.LST"), LESEN(start / "ZUTATEN.LST"));
-  EXPECT_EQ(LESEN(leer / "REZEPTE.LST"), LESEN(start / "REZEPTE.LST"));
+  EXPECT_EQ(DATEI_INHALT(leer / "ZUTATEN.LST"), DATEI_INHALT(start / "ZUTATEN.LST"));
+  EXPECT_EQ(DATEI_INHALT(leer / "REZEPTE.LST"), DATEI_INHALT(start / "REZEPTE.LST"));
 }
 
 // Whatever is wrong with the input: its message, exit code 1, and every
@@ -603,7 +592,7 @@ TEST_F(AustauschTest, SchlechteEingabenAendernNichts) {
        "$.recipeInstructions: Die Zubereitung braucht 22 Zeilen"},
   };
   for (const FALL& f : faelle) {
-    SCHREIBEN(AUSSEN / "ein", f.inhalt);
+    DATEI_ANLEGEN(AUSSEN / "ein", f.inhalt);
     AUSTAUSCH_ERGEBNIS e = AUFGABE(f.aufgabe, (AUSSEN / "ein").string());
     EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT) << f.inhalt;
     EXPECT_NE(e.MELDUNGEN.find(f.meldung), std::string::npos) << e.MELDUNGEN;
@@ -618,7 +607,7 @@ TEST_F(AustauschTest, SchlechteEingabenAendernNichts) {
 
 TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nMilch;66\nHonig;304\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nMilch;66\nHonig;304\n");
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   EXPECT_EQ(e.BERICHT, "Hinzugefügt (1): HONIG\nErsetzt (0)\n"
@@ -629,14 +618,14 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
 
   e = AUFGABE("import zutaten --ersetzen", (AUSSEN / "z.csv").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH, HONIG\n");
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH; HONIG\n");
   soll[2] = PRODUKT("MILCH", "66", " 276");
   EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
 
   // A replaced recipe keeps its record number, a new one is appended.
   std::vector<REZEPTTEXT> neu = {REZEPT("MILCHREIS", 3, {{1, "MILCH", 600}}, {"Neu."}, 0),
                                  REZEPT("HEISSE MILCH", 1, {{1, "MILCH", 250}}, {}, 0)};
-  SCHREIBEN(AUSSEN / "r.json", REZEPTE_ALS_JSON(neu));
+  DATEI_ANLEGEN(AUSSEN / "r.json", REZEPTE_ALS_JSON(neu));
   e = AUFGABE("import rezepte", (AUSSEN / "r.json").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   EXPECT_NE(e.BERICHT.find("Neu berechnet aus der Zutatentabelle (kcal und Eignung) (1): HEISSE MILCH\n"),
@@ -659,7 +648,7 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
 TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
   const std::string vorher = ALLE_DATEN();
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;abc\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;abc\n");
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.MELDUNGEN, "Zeile 3: kcal \"abc\" ist keine Zahl von 0 bis 999.\nAbgelehnte Einträge: 1; nichts wurde "
@@ -672,7 +661,7 @@ TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
   EXPECT_EQ(e.MELDUNGEN, "Zeile 3: kcal \"abc\" ist keine Zahl von 0 bis 999.\nAbgelehnte Einträge: 1.\n");
   EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
 
-  SCHREIBEN(AUSSEN / "r.json", R"([{"@type": "Recipe", "name": "Honigmilch", "recipeYield": 1,
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"([{"@type": "Recipe", "name": "Honigmilch", "recipeYield": 1,
                                     "recipeIngredient": ["200 g Milch", "20 g Honig"]},
                                    {"@type": "Recipe", "name": "Senfmilch", "recipeYield": 1,
                                     "recipeIngredient": ["200 g Milch", "20 g Senf"]}])");
@@ -690,25 +679,25 @@ TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
   for (int i = 0; i < 499; ++i) produkte.push_back(PRODUKT("P" + std::to_string(1000 + i), "1", "4"));
   for (int i = 0; i < 500; ++i) rezepte.push_back(REZEPT("R" + std::to_string(1000 + i), 1, {}, {}, i));
   DATEN_ANLEGEN(produkte, rezepte);
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\n");
   ASSERT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, 0);
-  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 1, "recipeIngredient": []})");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 1, "recipeIngredient": []})");
   ASSERT_EQ(AUFGABE("import rezepte", (AUSSEN / "r.json").string()).CODE, 0);
 
   const std::string voll = ALLE_DATEN();
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\nQ2;1\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nQ1;1\nQ2;1\n");
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten --teilweise", (AUSSEN / "z.csv").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.MELDUNGEN, "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es 501.  "
                          "Nichts wurde importiert.\n");
-  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S2", "recipeYield": 1, "recipeIngredient": []})");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S2", "recipeYield": 1, "recipeIngredient": []})");
   e = AUFGABE("import rezepte", (AUSSEN / "r.json").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es 502.  "
                          "Nichts wurde importiert.\n");
   EXPECT_EQ(ALLE_DATEN(), voll);
   // Replacing adds nothing and still fits.
-  SCHREIBEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 2, "recipeIngredient": []})");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "S1", "recipeYield": 2, "recipeIngredient": []})");
   EXPECT_EQ(AUFGABE("import rezepte --ersetzen", (AUSSEN / "r.json").string()).CODE, 0);
 }
 
@@ -717,7 +706,7 @@ TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
 TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
   const std::string vorher = ALLE_DATEN();
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
   FREIER_PLATZ_ERZWINGEN(4095);
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
   FREIER_PLATZ_ERZWINGEN(-2);
@@ -734,7 +723,7 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   fs::path leer = AUSSEN / "leer";
   fs::create_directory(leer);
   LAUFWERK_SETZEN(leer.string());
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
   EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_TRUE(fs::is_empty(leer));
   e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
@@ -749,7 +738,7 @@ TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
   const std::string vorher = ALLE_DATEN();
   DATEISPERRE sperre;
   ASSERT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", sperre), SPERRSTAND::GENOMMEN);
-  SCHREIBEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
   EXPECT_EQ(e.MELDUNGEN, "Die Datei C:\\ZUTATEN.LST wird gerade von einem anderen KOSTILO-Programm benutzt.\n");
@@ -763,8 +752,8 @@ TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   fs::create_directory(AUSSEN / "start");
   std::vector<TYPE_TABELLE> start = TABELLE();
-  SCHREIBEN(AUSSEN / "start" / "ZUTATEN.LST", BYTES(start));
-  SCHREIBEN(AUSSEN / "start" / "REZEPTE.LST", BYTES(REZEPTE()));
+  DATEI_ANLEGEN(AUSSEN / "start" / "ZUTATEN.LST", BYTES(start));
+  DATEI_ANLEGEN(AUSSEN / "start" / "REZEPTE.LST", BYTES(REZEPTE()));
   std::vector<TYPE_TABELLE> eigene = {PRODUKT("MILCH", "66", " 276")};
   DATEN_ANLEGEN(eigene, {});
 
@@ -799,7 +788,7 @@ struct LAUF {
 LAUF KOSTILO(const std::vector<std::string>& argumente, const std::string& eingabe = "") {
   fs::path ort = fs::temp_directory_path() / ("kostilo-austausch-" + std::to_string(getpid()));
   fs::create_directories(ort);
-  SCHREIBEN(ort / "ein", eingabe);
+  DATEI_ANLEGEN(ort / "ein", eingabe);
   pid_t pid = fork();
   if (pid == 0) {
     if (!std::freopen((ort / "ein").c_str(), "r", stdin) || !std::freopen((ort / "aus").c_str(), "w", stdout) ||
@@ -815,7 +804,7 @@ LAUF KOSTILO(const std::vector<std::string>& argumente, const std::string& einga
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  LAUF l{WIFEXITED(status) ? WEXITSTATUS(status) : -1, LESEN(ort / "aus"), LESEN(ort / "fehler")};
+  LAUF l{WIFEXITED(status) ? WEXITSTATUS(status) : -1, DATEI_INHALT(ort / "aus"), DATEI_INHALT(ort / "fehler")};
   fs::remove_all(ort);
   return l;
 }
@@ -838,7 +827,7 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_EQ(l.fehler, "");
   EXPECT_EQ(l.aus.rfind("Hinzugefügt (5): ", 0), 0u) << l.aus;
-  EXPECT_EQ(LESEN(neu / "ZUTATEN.LST"), BYTES(TABELLE()));
+  EXPECT_EQ(DATEI_INHALT(neu / "ZUTATEN.LST"), BYTES(TABELLE()));
   EXPECT_FALSE(fs::exists(neu / "KOSTDAT"));
 
   // DATEI is named from the shell's directory, not the drive's.
@@ -846,17 +835,17 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "relativ.csv"});
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_EQ(l.aus, "Zutaten exportiert: 5.\n");
-  EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
+  EXPECT_EQ(DATEI_INHALT(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // A device is written as it is, never replaced by a file; a link keeps
   // pointing at the new file.
   l = KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "/dev/null"});
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink(AUSSEN / "relativ.csv", AUSSEN / "link.csv");
-  SCHREIBEN(AUSSEN / "relativ.csv", "alt");
+  DATEI_ANLEGEN(AUSSEN / "relativ.csv", "alt");
   ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv"}).code, 0);
   EXPECT_TRUE(fs::is_symlink(AUSSEN / "link.csv"));
-  EXPECT_EQ(LESEN(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
+  EXPECT_EQ(DATEI_INHALT(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // Rejected input: the messages on standard error, each with the prefix.
   l = KOSTILO({"--laufwerk", laufwerk, "import", "zutaten", "-"}, "Name;kcal\nX;1000\n");
   EXPECT_EQ(l.code, 1);

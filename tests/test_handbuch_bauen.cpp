@@ -63,6 +63,22 @@ TEST(HandbuchBauen, ZwanzigZeilenZuVierzigSpaltenPassen) {
   }
 }
 
+// Pointers that name pages of the manual pass; words that only contain
+// "Seite", or name no number, are no pointers.
+TEST(HandbuchBauen, VerweiseAufVorhandeneSeitenUndAndereWoerterGehenDurch) {
+  const std::string quelle =
+      "@@SEITE\n"
+      "Siehe Seite 2, Seiten 1 und 2, Seiten\n"
+      "1 bis 2, Seiten 1-2 und Sei-\n"
+      "te 2. Die Handbuchseite 99 und die\n"
+      "Seitennummer 99 und die Seite zum\n"
+      "Bildschirm, die 62. Seite.\n"
+      "@@SEITE\n"
+      "b\n";
+  const HANDBUCH_BAU bau = HANDBUCH_UEBERSETZEN(quelle, 2);
+  EXPECT_TRUE(bau.OK) << bau.FEHLER;
+}
+
 struct FEHLERFALL {
   const char* NAME;
   std::string QUELLE;
@@ -95,7 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         FEHLERFALL{"EinundzwanzigZeilen", "@@SEITE\n" + ZEILEN(21, "z"), 1,
                    "Seite 1, Zeile 21 (Quelltext Zeile 22): Seite hat 21 Zeilen"},
         FEHLERFALL{"ZuWenigSeiten", "@@SEITE\na\n@@SEITE\nb\n", 61, "2 Seiten, es müssen 61"},
-        FEHLERFALL{"KeineMarke", "nur Kopf\n", 1, "0 Seiten"}),
+        FEHLERFALL{"KeineMarke", "nur Kopf\n", 1, "0 Seiten"},
+        FEHLERFALL{"VerweisHinterDasEnde", "@@SEITE\neins\n@@SEITE\nmehr auf Seite 3.\n", 2,
+                   "Seite 2, Zeile 1 (Quelltext Zeile 4): Verweis auf Seite 3, die es nicht gibt"},
+        FEHLERFALL{"VerweisAufSeiteNull", "@@SEITE\n(Seite 0)\n", 1, "Verweis auf Seite 0"},
+        FEHLERFALL{"VerweisUeberDasZeilenende", "@@SEITE\nText\nsteht auf Seite\n2.\n", 1,
+                   "Seite 1, Zeile 2 (Quelltext Zeile 3): Verweis auf Seite 2"},
+        FEHLERFALL{"VerweisGetrennt", "@@SEITE\nsteht auf Sei-\nte 7.\n", 1,
+                   "Verweis auf Seite 7"},
+        FEHLERFALL{"BereichBisZuWeit", "@@SEITE\nSeiten 1 bis 4\n@@SEITE\nb\n", 2,
+                   "Verweis auf Seite 4"},
+        FEHLERFALL{"AufzaehlungZuWeit", "@@SEITE\nSeiten 1, 2 und 9\n@@SEITE\nb\n", 2,
+                   "Verweis auf Seite 9"}),
     [](const ::testing::TestParamInfo<FEHLERFALL>& i) { return std::string(i.param.NAME); });
 
 // ------------------------------------------------------- built manual ----

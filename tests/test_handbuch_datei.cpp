@@ -108,8 +108,8 @@ TEST_F(HandbuchDateiTest, LoeschenHinterDemEndeAendertNichts) {
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
   EXPECT_TRUE(GESEHEN(" Buchende ist bereits erreicht."));
   EXPECT_TRUE(GESEHEN(" Taste drücken..."));
-  // The key that ended the wait is still there for the next screen.
-  EXPECT_EQ(TASTEN->tasten.size(), 1u);
+  // The key only ended the wait: the editor does not get it as typing.
+  EXPECT_TRUE(TASTEN->tasten.empty());
   EXPECT_EQ(NR, 1);
 }
 

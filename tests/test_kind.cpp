@@ -195,6 +195,41 @@ TEST(Uebergabe, BytesHinUndZurueck) {
   EXPECT_FALSE(UEBERGABE_LESEN(std::string_view(b).substr(0, UEBERGABEGROESSE - 1), v));
 }
 
+// The longer forms: an unfinished key's bytes, what the terminal shows, a
+// child's return record; a record cut short loses only its optional tail.
+TEST(Uebergabe, GezeigtUndRueckgabe) {
+  for (unsigned char art : {BILDUEBERGABE::GEZEIGT, BILDUEBERGABE::UNBEKANNT,
+                            BILDUEBERGABE::RUECKGABE}) {
+    SCOPED_TRACE(static_cast<int>(art));
+    BILDUEBERGABE u;
+    u.bild.Z[0][0] = {'A', 0x17};
+    u.tasten = "q";
+    u.roh = "\x1b[";
+    u.art = art;
+    u.gezeigt.Z[24][79] = {'Z', 0x4F};
+    u.gezeigt_x = 81;
+    u.gezeigt_y = 25;
+    u.gezeigt_sichtbar = 0;
+    std::string b = UEBERGABE_BYTES(u);
+    BILDUEBERGABE v;
+    ASSERT_TRUE(UEBERGABE_LESEN(b, v));
+    EXPECT_EQ(v.art, art);
+    EXPECT_EQ(v.tasten, "q");
+    EXPECT_EQ(v.roh, "\x1b[");
+    EXPECT_EQ(v.bild.Z[0][0].ZE, 'A');
+    if (art != BILDUEBERGABE::UNBEKANNT) {
+      EXPECT_EQ(v.gezeigt_x, 81);
+      EXPECT_EQ(v.gezeigt_y, 25);
+      EXPECT_EQ(v.gezeigt_sichtbar, 0);
+    }
+    EXPECT_EQ(v.gezeigt.Z[24][79].ZE, art == BILDUEBERGABE::GEZEIGT ? 'Z' : 0);
+    // Cut in the tail: the keys stay, the kind falls back to the plain one.
+    ASSERT_TRUE(UEBERGABE_LESEN(std::string_view(b).substr(0, b.size() - 1), v));
+    EXPECT_EQ(v.tasten, "q");
+    EXPECT_EQ(v.art, BILDUEBERGABE::WIE_BILD);
+  }
+}
+
 TEST(Programmverzeichnis, IstDasDerLaufendenDatei) {
   PROGRAMMVERZEICHNIS_SETZEN("");
   std::string v = PROGRAMMVERZEICHNIS();

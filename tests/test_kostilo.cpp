@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,65 @@ TEST_F(KostiloTest, LaufwerkDasKeinVerzeichnisIst) {
   ERGEBNIS e = KOSTILO({"--laufwerk", (ORT / "datei").string()});
   EXPECT_EQ(e.code, 1);
   EXPECT_NE(e.ausgabe.find("kann nicht angelegt werden"), std::string::npos) << e.ausgabe;
+}
+
+// The path file a new drive gets: the path module's defaults for its root,
+// zeros behind each path.
+std::string STANDARD_PFADDATEI() {
+  std::string d(240, '\0');
+  const std::string p[3] = {"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", "\\KOSTDAT\\LST\\HANDBUCH.LST"};
+  for (int i = 0; i < 3; ++i) {
+    d[i * 80] = static_cast<char>(p[i].size());
+    d.replace(i * 80 + 1, p[i].size(), p[i]);
+  }
+  return d;
+}
+
+TEST_F(KostiloTest, NeuesLaufwerkBekommtDieStartdaten) {
+  const std::string zutaten = DATEI_INHALT(STARTZUTATEN_DATEI), rezepte = DATEI_INHALT(STARTREZEPTE_DATEI);
+  ASSERT_FALSE(zutaten.empty());
+  ASSERT_FALSE(rezepte.empty());
+  KOSTILO({"--laufwerk", ORT.string()});
+  EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.LST"), zutaten);
+  EXPECT_EQ(DATEI_INHALT(ORT / "REZEPTE.LST"), rezepte);
+  EXPECT_EQ(DATEI_INHALT(ORT / "PFAD.SPA"), STANDARD_PFADDATEI());
+  EXPECT_TRUE(fs::exists(HANDBUCH_IN(ORT)));
+
+  // The next start finds the path file and copies nothing again.
+  std::ofstream(ORT / "ZUTATEN.LST", std::ios::trunc) << "geaendert";
+  fs::remove(ORT / "REZEPTE.LST");
+  KOSTILO({"--laufwerk", ORT.string()});
+  EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.LST"), "geaendert");
+  EXPECT_FALSE(fs::exists(ORT / "REZEPTE.LST"));
+}
+
+TEST_F(KostiloTest, StartdatenNurAufEinemNeuenLaufwerk) {
+  struct FALL {
+    const char* was;
+    std::vector<std::string> vorher;  // files on the drive before the start
+    bool leer;
+  };
+  const FALL faelle[] = {
+      {"--leer", {}, true},
+      {"vorhandene Pfaddatei", {"PFAD.SPA"}, false},
+      {"vorhandene Zutaten in kleiner Schreibung", {"zutaten.lst"}, false},
+      {"vorhandene Rezepte", {"Rezepte.Lst"}, false},
+  };
+  for (const FALL& f : faelle) {
+    const fs::path laufwerk = ORT / f.was;
+    fs::create_directories(laufwerk);
+    for (const std::string& name : f.vorher) std::ofstream(laufwerk / name) << "eigen";
+    std::vector<std::string> argumente = {"--laufwerk", laufwerk.string()};
+    if (f.leer) argumente.push_back("--leer");
+    KOSTILO(argumente);
+    for (const std::string& name : f.vorher) EXPECT_EQ(DATEI_INHALT(laufwerk / name), "eigen") << f.was;
+    for (const char* name : {"ZUTATEN.LST", "REZEPTE.LST", "PFAD.SPA"}) {
+      if (std::find(f.vorher.begin(), f.vorher.end(), name) == f.vorher.end()) {
+        EXPECT_FALSE(fs::exists(laufwerk / name)) << f.was << ": " << name;
+      }
+    }
+    EXPECT_TRUE(fs::exists(HANDBUCH_IN(laufwerk))) << f.was;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TESTHAKEN.h"
+#include "UNVOLLSTAENDIG.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -394,6 +395,70 @@ TEST_F(Lebmit1Datei, ClosingUnchangedWritesNothing) {
   OPEN_ZUTATEN();
   CLOSE_ZUTATEN();
   EXPECT_EQ(DATEI_ROH(), vorher);
+}
+
+TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
+  // Two products and 30 bytes of a third, cut short; an older copy lies
+  // beside it.
+  std::string roh = BYTES({PRODUKT("APFEL", "52", " 218"), PRODUKT("BIRNE", "55", " 230")});
+  const std::string original = roh + BYTES({PRODUKT("KIWI")}).substr(0, 30);
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  std::string bak;
+  auto BAK = [&] {
+    bak.clear();
+    return DATEI_LESEN("C:\\ZUTATEN.BAK", bak) == 0 ? bak : std::string("(keine)");
+  };
+
+  // Loading says so and waits for a key, which it takes.
+  std::vector<std::string> notiz;
+  TASTEN->leer = [&] {
+    for (int y = 1; y <= ZEILEN; ++y) notiz.push_back(ZEILE_GEKUERZT(y));
+    TASTEN->leer = nullptr;
+    TASTEN->taste('x');
+  };
+  OPEN_ZUTATEN();
+  std::string alles;
+  for (const auto& z : notiz) alles += z + "\n";
+  EXPECT_NE(alles.find("Die Datei C:\\ZUTATEN.LST"), std::string::npos) << alles;
+  EXPECT_NE(alles.find("endet mit einem unvollständigen Eintrag; er wird beim Speichern entfernt."),
+            std::string::npos)
+      << alles;
+  EXPECT_NE(alles.find("C:\\ZUTATEN.BAK"), std::string::npos) << alles;
+  EXPECT_TRUE(TASTEN->tasten.empty());
+  EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 1);
+
+  // Once per run: opening again says nothing (no key is there to take).
+  CLOSE_ZUTATEN();
+  OPEN_ZUTATEN();
+  EXPECT_EQ(DATEI_ROH(), original) << "an unchanged table is not written";
+  EXPECT_EQ(BAK(), "alt");
+
+  // The first save that changes the file keeps the original as ZUTATEN.BAK.
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(DATEI_ROH(), roh);
+  EXPECT_EQ(BAK(), original);
+
+  // The file is whole now: the next run neither reports nor copies it.
+  UNVOLLSTAENDIG_START();
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  OPEN_ZUTATEN();
+  VERAENDERT = true;
+  CLOSE_ZUTATEN();
+  EXPECT_EQ(DATEI_ROH(), roh);
+  EXPECT_EQ(BAK(), "alt");
+}
+
+TEST(Unvollstaendig, NameOfTheCopy) {
+  struct FALL {
+    const char* pfad;
+    const char* kopie;
+  } faelle[] = {{"C:\\ZUTATEN.LST", "C:\\ZUTATEN.BAK"},
+                {"\\KOSTDAT\\LST\\REZEPTE.LST", "\\KOSTDAT\\LST\\REZEPTE.BAK"},
+                {"C:\\DATEN.V1\\ZUTATEN", "C:\\DATEN.V1\\ZUTATEN.BAK"},
+                {"A.B.LST", "A.B.BAK"}};
+  for (const auto& f : faelle) EXPECT_EQ(SICHERUNGSNAME(f.pfad), f.kopie) << f.pfad;
 }
 
 }  // namespace

@@ -500,3 +500,129 @@ TEST(Renderer, ZufaelligeFolgenErgebenDasBild) {
       }
     }
 }
+
+// The 8-bit encodings: what exists in ISO-8859-1 as that byte, boxes through
+// the alternate character set (double lines single), the rest as ASCII;
+// every glyph is one byte, so one cell.
+TEST(Renderer, AchtBitGlyphen) {
+  MALFAEHIGKEITEN f;
+  f.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  f.smacs = "\x1b(0";
+  f.rmacs = "\x1b(B";
+  struct FALL {
+    ZEICHENSATZ satz;
+    unsigned char cp437;
+    std::string bytes;
+    bool acs;
+  } const faelle[] = {
+      {ZEICHENSATZ::LATIN1, 0x84, "\xe4", false},  // ä
+      {ZEICHENSATZ::LATIN1, 0xE1, "\xdf", false},  // ß
+      {ZEICHENSATZ::LATIN1, 0xC9, "l", true},      // ╔ as ┌
+      {ZEICHENSATZ::LATIN1, 0xCD, "q", true},      // ═ as ─
+      {ZEICHENSATZ::LATIN1, 0xB1, "a", true},      // ▒
+      {ZEICHENSATZ::LATIN1, 0x01, "o", false},     // ☺
+      {ZEICHENSATZ::LATIN9, 0x84, "\xe4", false},
+      {ZEICHENSATZ::ASCII, 0x84, "a", false},
+      {ZEICHENSATZ::ASCII, 0x99, "O", false},
+      {ZEICHENSATZ::ASCII, 0xE1, "s", false},
+      {ZEICHENSATZ::ASCII, 0xBA, "x", true},       // ║ as │
+      {ZEICHENSATZ::ASCII, 'A', "A", false},
+  };
+  for (const auto& fall : faelle) {
+    MALFAEHIGKEITEN g = f;
+    g.zeichensatz = fall.satz;
+    BILDMALER m(g);
+    EXPECT_EQ(m.glyphe(fall.cp437), fall.bytes) << int(fall.cp437);
+    EXPECT_EQ(m.acs(fall.cp437), fall.acs) << int(fall.cp437);
+  }
+  // Without line drawing the boxes are ASCII too.
+  MALFAEHIGKEITEN ohne;
+  ohne.zeichensatz = ZEICHENSATZ::ASCII;
+  BILDMALER m(ohne);
+  EXPECT_EQ(m.glyphe(0xC9), "+");
+  EXPECT_EQ(m.glyphe(0xCD), "=");
+  EXPECT_EQ(m.glyphe(0xB3), "|");
+
+  // A whole picture in ASCII: nothing above 127, the set switched only at
+  // the boundaries of line drawing.
+  MALFAEHIGKEITEN a = f;
+  a.zeichensatz = ZEICHENSATZ::ASCII;
+  BILDMALER ma(a);
+  BILD b = leer();
+  for (int i = 0; i < 2000; ++i) b.Z[i / 80][i % 80] = {static_cast<unsigned char>(i & 0xFF), 0x07};
+  std::string s = ma.malen(b, 1, 1, false);
+  for (unsigned char c : s) ASSERT_LT(c, 0x80);
+  BILD rahmen = leer();
+  for (int x = 0; x < 80; ++x) rahmen.Z[0][x] = {0xCD, 0x07};
+  BILDMALER mr(a);
+  s = mr.malen(rahmen, 1, 1, false);
+  EXPECT_EQ(zaehle(s, "\x1b(0"), 1u) << "one switch for a row of lines";
+  EXPECT_EQ(s.find("\x1b(B"), std::string::npos) << "blanks look the same in both sets";
+}
+
+TEST(Renderer, TextInDerAusgabekodierung) {
+  MALFAEHIGKEITEN f;
+  f.zeichensatz = ZEICHENSATZ::ASCII;
+  EXPECT_EQ(BILDMALER(f).text("80 \xc3\x97 25 n\xc3\xb6tig"), "80 x 25 notig");
+  f.zeichensatz = ZEICHENSATZ::LATIN1;
+  EXPECT_EQ(BILDMALER(f).text("80 \xc3\x97 25 n\xc3\xb6tig"), "80 \xd7 25 n\xf6tig");
+  f.zeichensatz = ZEICHENSATZ::UTF8;
+  EXPECT_EQ(BILDMALER(f).text("n\xc3\xb6tig\x1b"), "n\xc3\xb6tig ") << "controls as blanks";
+}
+
+TEST(Terminal, HinweisUmbrechen) {
+  const std::string t = "Das Terminal ist zu klein:\nmindestens 80\xc2\xa0x\xc2\xa0" "25 Zeichen";
+  struct FALL {
+    int breite;
+    std::vector<std::string> zeilen;
+  } const faelle[] = {
+      {80, {"Das Terminal ist zu klein:", "mindestens 80 x 25 Zeichen"}},
+      {20, {"Das Terminal ist zu", "klein:", "mindestens 80 x 25", "Zeichen"}},
+      {8, {"Das", "Terminal", "ist zu", "klein:", "mindeste", "80 x 25", "Zeichen"}},
+      {1, {"D", "T", "i", "z", "k", "m", "8", "Z"}},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(HINWEIS_UMBRECHEN(t, f.breite), f.zeilen) << f.breite;
+}
+
+TEST(Terminal, ZeichensatzAusDerAntwort) {
+  struct FALL {
+    std::string bytes;
+    ZEICHENSATZ satz;
+    std::string rest;
+  } const faelle[] = {
+      {"\x1b[1;2R", ZEICHENSATZ::UTF8, ""},
+      {"\x1b[12;3R", ZEICHENSATZ::ASCII, ""},
+      {"a\x1b[5;3Rb", ZEICHENSATZ::ASCII, "ab"},  // keys typed meanwhile stay
+      {"\x1b[A", ZEICHENSATZ::UTF8, "\x1b[A"},    // no reply: UTF-8
+      {"", ZEICHENSATZ::UTF8, ""},
+  };
+  for (const auto& f : faelle) {
+    std::string b = f.bytes;
+    EXPECT_EQ(ZEICHENSATZ_AUS_ANTWORT(b), f.satz) << f.bytes;
+    EXPECT_EQ(b, f.rest);
+  }
+}
+
+TEST(Terminal, ZeichensatzEinstellungGehtVor) {
+  struct FALL {
+    const char* wert;
+    ZEICHENSATZ satz;
+  } const faelle[] = {
+      {"utf8", ZEICHENSATZ::UTF8}, {"latin1", ZEICHENSATZ::LATIN1}, {"ASCII", ZEICHENSATZ::ASCII}};
+  for (const auto& f : faelle) {
+    ::setenv("KOSTILO_ZEICHENSATZ", f.wert, 1);
+    bool kein_urteil = true;
+    EXPECT_EQ(ZEICHENSATZ_BESTIMMEN(kein_urteil), f.satz) << f.wert;
+    EXPECT_FALSE(kein_urteil);
+  }
+  // The C locale says nothing about the terminal.
+  ::unsetenv("KOSTILO_ZEICHENSATZ");
+  const char* lc_all = std::getenv("LC_ALL");
+  std::string alt_all = lc_all ? lc_all : "";
+  ::setenv("LC_ALL", "C", 1);
+  bool kein_urteil = false;
+  EXPECT_EQ(ZEICHENSATZ_BESTIMMEN(kein_urteil), ZEICHENSATZ::UTF8);
+  EXPECT_TRUE(kein_urteil);
+  if (lc_all) ::setenv("LC_ALL", alt_all.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+}

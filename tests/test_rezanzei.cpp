@@ -204,7 +204,7 @@ TEST_F(RezeptTest, EinkaufslisteSortiertLeereFuellerNachVorn) {
 TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
   std::vector<REZEPTTEXT> v;
   for (int i = 0; i < INDEXPLAETZE + 2; ++i) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "R%04d", INDEXPLAETZE + 1 - i);
     v.push_back(REZEPT_AUS(name, 1, {}, i));
   }
@@ -595,6 +595,39 @@ TEST_F(TastenTest, F10SuchtInDerListe) {
   EXPECT_FALSE(NOCHMAHL);
 }
 
+TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
+  // 501 recipes fill the index: the list has no filler rows behind them.
+  std::vector<REZEPTTEXT> v;
+  for (int i = 0; i <= 500; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "R%03d", i);
+    v.push_back(REZEPT_AUS(name, 1, {}, i));
+  }
+  DATEI_SCHREIBEN(v);
+  LADEN(0);
+  TASTEN_GEBEN(*TASTEN, {F10});
+  TASTEN->text("499").taste(TASTE::ENTER);
+  TASTEN_GEBEN(*TASTEN, {AB});
+  std::vector<std::string> zeilen;
+  TASTEN->leer = [&] {
+    for (int y = 4; y <= 10; ++y) zeilen.push_back(ZEILE_CP(y, 8, 47));
+    TASTEN->taste(TASTE::ENTER);
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_TRUE(AUSWAHL());
+  EXPECT_EQ(MAXVAR, 501);
+  EXPECT_EQ(GEWAEHLT().NAME.S(), "R500");
+  EXPECT_EQ(ANFANG, 495);
+  EXPECT_EQ(POSY, 7);
+  // The seven rows are the last seven recipes, each once.
+  ASSERT_EQ(zeilen.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "R%03d", 494 + i);
+    EXPECT_EQ(zeilen[i], std::string(36, ' ') + name) << i;
+  }
+}
+
 TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
   ZWANZIG_REZEPTE();
   NOCHMAHL = false;
@@ -675,7 +708,7 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   AKTUELL = 1;
   REZEPT = REZEPT_AUS("A", 1);
   for (int nr = 1; nr <= ZUTATENZEILEN; ++nr) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "Z%02d", nr);
     ZEILE_SETZEN(REZEPT, nr, name, nr, 0);
   }
@@ -683,7 +716,7 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   TASTEN->leer = [this, &f] {
     // Window (7,2)-(74,23): row 1 at screen row 3, the first line at row 6.
     EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + BREIT(f.ak, 4));
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "Z%02d", f.erste);
     EXPECT_EQ(ZEILE_CP(6, 8, 10), name);
     std::snprintf(name, sizeof name, "Z%02d", f.ak);

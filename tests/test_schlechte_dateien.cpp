@@ -16,6 +16,7 @@
 #include "HANDBUCH.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -179,7 +180,10 @@ TEST_F(SchlechteDateien, ProduktdateiLadenSuchenZeigenSchliessen) {
     ABLEGEN(ZUTATEN, f.bytes);
     LEBMIT1_START();
     TASTEN_NEU();
+    UNVOLLSTAENDIG_START();  // each case is a program run of its own
+    if (f.bytes.size() % 61 != 0) TASTEN->taste(' ');  // the incomplete-record notice
     ASSERT_EQ(LAUF(OPEN_ZUTATEN), -1);
+    EXPECT_TRUE(TASTEN->tasten.empty());
     EXPECT_EQ(LEBMIT1::ANZAHL, static_cast<int>(f.bytes.size() / 61));
     for (int i = 0; i <= MAXTEST; ++i) {
       EXPECT_LE(SLOT(i).TEXT.S().size(), 40u);

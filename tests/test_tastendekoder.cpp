@@ -343,3 +343,73 @@ TEST(Tastendekoder, TerminfoEintraege) {
   }
   EXPECT_GT(geprueft, 0) << "no terminfo entry found at all";
 }
+
+// vt100's terminfo names the application keypad's 4..8 (and ',') as
+// kf5..kf10: the keypad keys stay characters, the real F-keys stay F-keys.
+TEST(Tastendekoder, Vt100Tastenfeld) {
+  TASTENDEKODER d;
+  if (!d.terminfo_laden("vt100")) GTEST_SKIP() << "no terminfo entry for vt100";
+  const std::vector<FALL> faelle = {
+      {"keypad 4", "\x1bOt", {'4'}}, {"keypad 5", "\x1bOu", {'5'}}, {"keypad 6", "\x1bOv", {'6'}},
+      {"keypad 7", "\x1bOw", {'7'}}, {"keypad 8", "\x1bOx", {'8'}}, {"keypad ,", "\x1bOl", {','}},
+      {"PF1", "\x1bOP", ext(TASTE::F1)}, {"Up", "\x1bOA", ext(TASTE::HOCH)},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(dekodieren(f.bytes, &d), f.codes) << f.was;
+}
+
+// An 8-bit terminal sends ISO-8859 bytes; Alt still comes as Esc + key.
+TEST(Tastendekoder, AchtBitTerminal) {
+  struct ACHTFALL {
+    const char* was;
+    bool latin9;
+    std::string bytes;
+    CODES codes;
+  } const faelle[] = {
+      {"ä", false, "\xe4", {0x84}},
+      {"Ö", false, "\xd6", {0x99}},
+      {"ß", false, "\xdf", {0xE1}},
+      {"±", false, "\xb1", {0xF1}},
+      {"C1 control", false, "\x85", {}},
+      {"¤ (none in code page 437)", false, "\xa4", {}},
+      {"€ in latin9 (none in code page 437)", true, "\xa4", {}},
+      {"ü in latin9", true, "\xfc", {0x81}},
+      {"Alt+1", false, "\x1b" "1", ext(TASTE::F1)},
+      {"text", false, "a\xe4z", {'a', 0x84, 'z'}},
+  };
+  for (const auto& f : faelle) {
+    TASTENDEKODER d;
+    d.acht_bit(true, f.latin9);
+    EXPECT_EQ(dekodieren(f.bytes, &d), f.codes) << f.was;
+  }
+  // The same bytes from a UTF-8 terminal are broken characters.
+  EXPECT_EQ(dekodieren("\xe4"), CODES{});
+}
+
+// A lone Esc or half a sequence, still undecided when a child starts, goes
+// over with the keys already decoded and completes in the child's decoder.
+TEST(Tastendekoder, AusstehendesGehtAnsKind) {
+  struct UEBERFALL {
+    const char* was;
+    std::string vorher, nachher;
+    std::string tasten;
+    CODES im_kind;
+  } const faelle[] = {
+      {"lone Esc", "z\x1b", "", "z", {TASTE::ESC}},
+      {"half a sequence", "k\x1b[", "B", "k", ext(TASTE::RUNTER)},
+      {"half a character", "\xc3", "\xa4", "", {0x84}},
+  };
+  for (const auto& f : faelle) {
+    TASTENDEKODER eltern;
+    eltern.eingabe(f.vorher, 1000);
+    eltern.zeit(1005);
+    std::string tasten = eltern.codes_nehmen();
+    std::string roh = eltern.ausstehende_nehmen();
+    EXPECT_EQ(tasten, f.tasten) << f.was;
+    EXPECT_FALSE(eltern.ausstehend()) << f.was;
+    TASTENDEKODER kind;
+    kind.eingabe(roh, 2000);
+    if (!f.nachher.empty()) kind.eingabe(f.nachher, 2005);
+    kind.zeit(2005 + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+    EXPECT_EQ(kind.alle(), f.im_kind) << f.was;
+  }
+}

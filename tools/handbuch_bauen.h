@@ -10,6 +10,8 @@
 //     Trailing blanks of a line and empty lines at the end of a page are
 //     dropped; a page has at most 20 lines of at most 40 columns, and every
 //     character must have a printable code page 437 code.
+//   - A pointer to another page ("Seite 42", "Seiten 49 bis 51") must
+//     name a page of the manual.
 //
 // Page file: pages of 20 lines x 41 code page 437 bytes, back to back,
 // no header, no length bytes; every line is padded with blanks, and the
@@ -71,6 +73,82 @@ inline std::string U_PLUS(long u) {
   std::string s;
   for (int i = (u > 0xFFFF ? 5 : 3); i >= 0; --i) s += hex[(u >> (4 * i)) & 0xF];
   return "U+" + s;
+}
+
+// Pointers to other pages: "Seite 42", "Seiten 49 bis 51", "Seiten 6, 59
+// und 60".  The text of a page is read as one run, so a pointer may cross a
+// line end, also where a word is broken with a hyphen ("Sei-" / "te 42").
+// Returns an empty string when every page named exists (1 to `anzahl`),
+// else the message for the first one that does not.
+struct VERWEIS_ZEILE {
+  std::string_view TEXT;
+  int ZEILE;       // line of the page, 1-based
+  int QUELLZEILE;  // line of the source text
+};
+inline std::string VERWEISE_PRUEFEN(int seite, const std::vector<VERWEIS_ZEILE>& zeilen,
+                                    int anzahl) {
+  std::string text;
+  std::vector<std::size_t> zeile_von;  // for each byte of `text`: index into `zeilen`
+  auto buchstabe = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+  };
+  for (std::size_t k = 0; k < zeilen.size(); ++k) {
+    const std::string_view z = zeilen[k].TEXT;
+    if (k > 0) {
+      const bool getrennt = text.size() >= 2 && text.back() == '-' &&
+                            buchstabe(static_cast<unsigned char>(text[text.size() - 2])) &&
+                            !z.empty() &&
+                            ((z[0] >= 'a' && z[0] <= 'z') || static_cast<unsigned char>(z[0]) >= 0x80);
+      if (getrennt) {
+        text.pop_back();
+        zeile_von.pop_back();
+      } else {
+        text += ' ';
+        zeile_von.push_back(k);
+      }
+    }
+    text += z;
+    zeile_von.insert(zeile_von.end(), z.size(), k);
+  }
+  auto ziffer = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  auto leer_ueberspringen = [&](std::size_t& i) {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  static constexpr std::string_view WORT = "Seite";
+  for (std::size_t anf = text.find(WORT); anf != std::string::npos;
+       anf = text.find(WORT, anf + 1)) {
+    if (anf > 0 && buchstabe(static_cast<unsigned char>(text[anf - 1]))) continue;
+    std::size_t i = anf + WORT.size();
+    if (i < text.size() && text[i] == 'n') ++i;  // "Seiten"
+    if (i >= text.size() || text[i] != ' ') continue;
+    leer_ueberspringen(i);
+    for (;;) {
+      if (!ziffer(i)) break;
+      long nr = 0;
+      while (ziffer(i) && nr < 100000) nr = nr * 10 + (text[i++] - '0');
+      while (ziffer(i)) ++i;
+      if (nr < 1 || nr > anzahl) {
+        const VERWEIS_ZEILE& z = zeilen[zeile_von[anf]];
+        return ORT(seite, z.ZEILE, z.QUELLZEILE) + "Verweis auf Seite " + std::to_string(nr) +
+               ", die es nicht gibt (das Handbuch hat " + std::to_string(anzahl) + " Seiten)";
+      }
+      // A list or range goes on: ", 59", " und 60", " bis 51", "-51".
+      std::size_t j = i;
+      leer_ueberspringen(j);
+      bool weiter = false;
+      for (std::string_view b : {",", "-", "und ", "bis "}) {
+        if (text.compare(j, b.size(), b) == 0) {
+          j += b.size();
+          weiter = true;
+          break;
+        }
+      }
+      if (!weiter) break;
+      leer_ueberspringen(j);
+      i = j;
+    }
+  }
+  return {};
 }
 
 }  // namespace handbuch_detail
@@ -176,6 +254,14 @@ inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
                  std::to_string(soll_seiten) + " sein (eine Seite beginnt mit der Zeile \"" +
                  std::string(HB_MARKE) + "\")";
     return erg;
+  }
+  // Every page a pointer names must exist.
+  for (std::size_t s = 0; s < seiten.size(); ++s) {
+    std::vector<VERWEIS_ZEILE> z;
+    for (std::size_t k = 0; k < seiten[s].size(); ++k)
+      z.push_back({seiten[s][k].TEXT, static_cast<int>(k) + 1, seiten[s][k].NR});
+    erg.FEHLER = VERWEISE_PRUEFEN(static_cast<int>(s) + 1, z, static_cast<int>(seiten.size()));
+    if (!erg.FEHLER.empty()) return erg;
   }
   erg.OK = true;
   erg.SEITEN = std::move(ausgabe);

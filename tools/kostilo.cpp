@@ -2,7 +2,7 @@
 // directory that stands for drive C:), puts the manual there on the first
 // start, changes into the drive's root and runs the main menu program.
 //
-//   kostilo [--laufwerk VERZEICHNIS] [--help] [--version]
+//   kostilo [--laufwerk VERZEICHNIS] [--leer] [--help] [--version]
 //   kostilo [--laufwerk VERZEICHNIS] export|import zutaten|rezepte ...
 #include <unistd.h>
 
@@ -20,23 +20,27 @@
 
 #include "AUSTAUSCH.h"
 #include "PLATTFORM.h"
+#include "SP.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const HILFETEXT =
-    "Aufruf: kostilo [--laufwerk VERZEICHNIS]\n"
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] [--leer]\n"
     "        kostilo --help | --version\n"
     "\n"
     "KOSTILO, das Kochbuch für verschiedene Krankheiten.  Startet das Hauptmenü.\n"
     "\n"
     "Das Laufwerk C: der Programme ist ein Verzeichnis, in dem alle Daten liegen\n"
     "(Pfaddatei PFAD.SPA, Zutaten, Rezepte, Handbuch).  Es wird angelegt, wenn es\n"
-    "fehlt, und beim ersten Start bekommt es das Handbuch.\n"
+    "fehlt, und beim ersten Start bekommt es das Handbuch; ein neues Laufwerk\n"
+    "bekommt außerdem die Startdaten (Zutatentabelle und Rezepte).\n"
     "\n"
     "Optionen:\n"
     "  --laufwerk VERZEICHNIS  dieses Verzeichnis als Laufwerk C: benutzen\n"
+    "  --leer                  ein neues Laufwerk ohne die Startdaten anlegen\n"
+    "                          (nur mit dem Handbuch)\n"
     "  --help                  diese Hilfe zeigen und beenden\n"
     "  --version               die Version zeigen und beenden\n"
     "\n"
@@ -150,11 +154,50 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
                  "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
 }
 
+// The starter data on a new drive: when there is no path file and neither
+// C:\ZUTATEN.LST nor C:\REZEPTE.LST (in any case), the installed product
+// table and recipe collection are copied there and PFAD.SPA is written with
+// the path module's defaults for the drive's root, so that the first start
+// opens the main menu with a working cookbook.  Otherwise nothing is
+// copied: an existing drive keeps its data and its first-run dialog.  The
+// path file is written last, after both data files are in place.
+void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
+  static const char* const ZUTATEN = "C:\\ZUTATEN.LST";
+  static const char* const REZEPTE = "C:\\REZEPTE.LST";
+  if (DATEI_EXISTIERT(SPF) || DATEI_EXISTIERT(ZUTATEN) || DATEI_EXISTIERT(REZEPTE)) return;
+  std::string inhalt[2];
+  const char* const name[2] = {"ZUTATEN.LST", "REZEPTE.LST"};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path quelle = orte.daten / name[i];
+    std::ifstream ein(quelle, std::ios::binary);
+    if (!ein) {
+      std::fprintf(stderr, "kostilo: Die Startdaten wurden nicht gefunden (gesucht: %s).\n",
+                   UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+      return;
+    }
+    inhalt[i].assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+    if (ein.bad()) {
+      std::fprintf(stderr, "kostilo: Die Startdaten %s können nicht gelesen werden.\n",
+                   UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+      return;
+    }
+  }
+  if (DATEI_SICHER_SCHREIBEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) != 0 ||
+      DATEI_SICHER_SCHREIBEN(REZEPTE, inhalt[1].data(), inhalt[1].size()) != 0) {
+    std::fprintf(stderr, "kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden.\n");
+    return;
+  }
+  SPP_DATEI pfade = SPP_KODIEREN(SPP_VORGABEN(AKTUELLES_VERZEICHNIS()));
+  if (DATEI_SICHER_SCHREIBEN(SPF, &pfade, sizeof pfade) != 0)
+    std::fprintf(stderr, "kostilo: Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string laufwerk;
   std::vector<std::string> austausch;  // export/import and its words
+  bool leer = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "export" || a == "import") {
@@ -169,7 +212,9 @@ int main(int argc, char** argv) {
       std::printf("kostilo %s\n", KOSTILO_VERSION);
       return 0;
     }
-    if (a == "--laufwerk") {
+    if (a == "--leer") {
+      leer = true;
+    } else if (a == "--laufwerk") {
       if (i + 1 >= argc) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
       laufwerk = argv[++i];
       if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
@@ -202,6 +247,7 @@ int main(int argc, char** argv) {
     FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");
   LAUFWERK_SETZEN(wurzel.string());
   HANDBUCH_BEREITSTELLEN(orte);
+  if (!leer) STARTDATEN_BEREITSTELLEN(orte);
 
   if (chdir(wurzel.c_str()) != 0)
     FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +

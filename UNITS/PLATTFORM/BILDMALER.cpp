@@ -81,7 +81,7 @@ char ascii_naeherung(char32_t u) {
       {U'◘', '#'}, {U'○', 'o'}, {U'◙', '#'}, {U'♂', 'o'}, {U'♀', 'o'}, {U'♪', 'd'}, {U'♫', 'd'},
       {U'☼', '*'}, {U'►', '>'}, {U'◄', '<'}, {U'↕', '|'}, {U'‼', '!'}, {U'¶', 'P'}, {U'§', 'S'},
       {U'▬', '-'}, {U'↨', '|'}, {U'↑', '^'}, {U'↓', 'v'}, {U'→', '>'}, {U'←', '<'}, {U'∟', 'L'},
-      {U'↔', '-'}, {U'▲', '^'}, {U'▼', 'v'}, {U'⌂', '^'},
+      {U'↔', '-'}, {U'▲', '^'}, {U'▼', 'v'}, {U'⌂', '^'}, {U'×', 'x'},
   };
   for (const auto& e : TABELLE)
     if (e.u == u) return e.a;
@@ -144,6 +144,32 @@ BILDMALER::BILDMALER(const MALFAEHIGKEITEN& f) : f_(f) {
   }
 }
 
+std::string BILDMALER::text(std::string_view utf8) const {
+  std::string aus;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    char32_t u = c;
+    int folge = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && c < 0xC0) u = U'?';
+    ++i;
+    if (folge > 0) u = c & (0x3F >> folge);
+    for (int k = 0; k < folge && i < utf8.size(); ++k, ++i)
+      u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = U' ';
+    if (f_.zeichensatz == ZEICHENSATZ::UTF8 || u < 0x7F) {
+      UTF8_ANHAENGEN(aus, u);
+      continue;
+    }
+    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
+    if (latin && u >= 0xA0 && u <= 0xFF && !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u)))
+      aus += static_cast<char>(u);
+    else
+      aus += ascii_naeherung(u);
+  }
+  return aus;
+}
+
 void BILDMALER::alles_neu() {
   alt_gueltig_ = false;
   zustand_unbekannt();
@@ -156,10 +182,15 @@ void BILDMALER::zustand_unbekannt() {
   acs_an_ = -1;
 }
 
-void BILDMALER::bekannt(const BILD& bild, bool /*cursor_sichtbar*/) {
+void BILDMALER::bekannt(const BILD& bild, int cursor_x, int cursor_y, int cursor_sichtbar) {
   alt_ = bild;
   alt_gueltig_ = true;
   zustand_unbekannt();
+  if (cursor_x >= 1 && cursor_x <= SPALTEN + 1 && cursor_y >= 1 && cursor_y <= ZEILEN) {
+    term_x_ = cursor_x;
+    term_y_ = cursor_y;
+  }
+  if (cursor_sichtbar == 0 || cursor_sichtbar == 1) sichtbar_ = cursor_sichtbar;
 }
 
 std::string BILDMALER::sgr_voll(unsigned char a) const {

@@ -194,6 +194,8 @@ int lp_auftrag_senden() {
 }
 
 int schreiben(std::string_view text) {
+  // A printer may block: the user sees what goes to it.
+  BILD_ZEIGEN_VOR_BLOCKIEREN();
   auto& d = D();
   if (d.testpuffer) {
     if (d.gestoert) return GERAETEFEHLER;

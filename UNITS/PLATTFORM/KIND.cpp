@@ -1,6 +1,10 @@
 // Starting a sibling program with the screen hand-over: where programs are
-// looked up, the argument vector, the image and the keys handed to the child.
+// looked up, the argument vector, the image and the keys handed to the child
+// and back, the child's error output.
+#include "KIND.h"
+
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -8,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -68,23 +74,15 @@ std::vector<std::string> worte(std::string_view zeile) {
   return w;
 }
 
-// The screen image (and keys typed ahead) in an inheritable memory file (a
-// temporary file where memfd is missing).  Returns the descriptor or -1.
-int bild_ablegen() {
-  BILDUEBERGABE u;
-  u.bild = BILDSCHIRM();
-  u.cursor_x = static_cast<unsigned char>(CURSOR_X_ABSOLUT());
-  u.cursor_y = static_cast<unsigned char>(CURSOR_Y_ABSOLUT());
-  u.sichtbar = CURSOR_SICHTBAR() ? 1 : 0;
-  u.tasten = TERMINAL_TASTEN_ABGEBEN(KONSOLE());
-  std::string puffer = UEBERGABE_BYTES(u);
-
-  int fd = ::memfd_create("kostilo-bild", 0);
+// A memory file (a temporary file where memfd is missing), close-on-exec,
+// holding these bytes.  Returns the descriptor or -1.
+int speicherdatei(const char* name, const std::string& puffer) {
+  int fd = ::memfd_create(name, MFD_CLOEXEC);
   if (fd < 0) {
-    char name[] = "/tmp/kostilo-bild-XXXXXX";
-    fd = ::mkstemp(name);
+    char vorlage[] = "/tmp/kostilo-XXXXXX";
+    fd = ::mkostemp(vorlage, O_CLOEXEC);
     if (fd < 0) return -1;
-    ::unlink(name);
+    ::unlink(vorlage);
   }
   std::size_t geschrieben = 0;
   while (geschrieben < puffer.size()) {
@@ -97,10 +95,122 @@ int bild_ablegen() {
     geschrieben += static_cast<std::size_t>(w);
   }
   ::lseek(fd, 0, SEEK_SET);
-  // Inherited by the child.
-  int fl = ::fcntl(fd, F_GETFD);
-  if (fl >= 0) ::fcntl(fd, F_SETFD, fl & ~FD_CLOEXEC);
   return fd;
+}
+
+// The whole file from its start (at most `hoechstens` bytes).
+std::string alles_lesen(int fd, std::size_t hoechstens) {
+  std::string s;
+  char puffer[4096];
+  while (s.size() < hoechstens) {
+    ssize_t n = ::pread(fd, puffer, std::min(sizeof puffer, hoechstens - s.size()),
+                        static_cast<off_t>(s.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    s.append(puffer, static_cast<std::size_t>(n));
+  }
+  return s;
+}
+
+// The child's end of the hand-over file (-1: we are no child of ours).
+int rueckgabe_fd = -1;
+
+// The parent's side: the hand-over for the child.  Returns the descriptor
+// or -1.
+int bild_ablegen() {
+  BILDUEBERGABE u;
+  u.bild = BILDSCHIRM();
+  u.cursor_x = static_cast<unsigned char>(CURSOR_X_ABSOLUT());
+  u.cursor_y = static_cast<unsigned char>(CURSOR_Y_ABSOLUT());
+  u.sichtbar = CURSOR_SICHTBAR() ? 1 : 0;
+  // Keys read ahead, an unfinished key and what the terminal shows.
+  KONSOLE().kind_vorher(u);
+  return speicherdatei("kostilo-bild", UEBERGABE_BYTES(u));
+}
+
+// A run-time error report in the child's error output: its line.
+std::string fehlerbericht(const std::string& text) {
+  std::size_t p = text.rfind("Laufzeitfehler ");
+  if (p == std::string::npos || (p > 0 && text[p - 1] != '\n')) return {};
+  std::size_t e = text.find('\n', p);
+  return text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+}
+
+// What the child wrote to its standard error goes on to ours.  On a
+// terminal (ours, showing the picture) it waits until the program has put
+// the terminal back at its end.
+std::string& nachzureichen() {
+  static std::string* s = new std::string;  // still there in the exit handlers
+  return *s;
+}
+
+void fehler_nachreichen() {
+  if (nachzureichen().empty()) return;
+  KONSOLE().wiederherstellen();
+  std::string s;
+  s.swap(nachzureichen());
+  for (std::size_t i = 0; i < s.size();) {
+    ssize_t w = ::write(2, s.data() + i, s.size() - i);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    i += static_cast<std::size_t>(w);
+  }
+}
+
+void fehler_weitergeben(const std::string& text) {
+  if (text.empty()) return;
+  if (::isatty(2)) {
+    static bool vorgemerkt = false;
+    if (!vorgemerkt && std::atexit(fehler_nachreichen) == 0) vorgemerkt = true;
+    nachzureichen() += text;
+    return;
+  }
+  nachzureichen() += text;
+  fehler_nachreichen();
+}
+
+// The notice over our own screen until a key is pressed; then our picture
+// is back as it was.
+void fehler_zeigen(const std::string& programm, const std::string& bericht) {
+  BILD vorher = BILDSCHIRM();
+  int cx = CURSOR_X_ABSOLUT(), cy = CURSOR_Y_ABSOLUT();
+  bool sichtbar = CURSOR_SICHTBAR();
+  std::string zeile1 = CP437_AUS_UTF8("Das Programm " + programm + " wurde mit einem Fehler beendet:");
+  std::string zeile2 = CP437_AUS_UTF8(bericht);
+  if (zeile2.size() > 74) zeile2.resize(74);
+  std::string zeile3 = CP437_AUS_UTF8("Weiter mit einer Taste...");
+  int breite = static_cast<int>(std::max({zeile1.size(), zeile2.size(), zeile3.size()})) + 4;
+  int x1 = (SPALTEN - breite) / 2 + 1, y1 = 9, x2 = x1 + breite - 1, y2 = y1 + 6;
+  BILD b = vorher;
+  const unsigned char attr = 0x4F;  // white on red
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      unsigned char c = ' ';
+      bool oben = y == y1, unten = y == y2, links = x == x1, rechts = x == x2;
+      if ((oben || unten) && !(links || rechts)) c = 0xC4;
+      else if ((links || rechts) && !(oben || unten)) c = 0xB3;
+      else if (oben && links) c = 0xDA;
+      else if (oben && rechts) c = 0xBF;
+      else if (unten && links) c = 0xC0;
+      else if (unten && rechts) c = 0xD9;
+      b.Z[y - 1][x - 1] = {c, attr};
+    }
+  auto text = [&](int y, const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i)
+      b.Z[y - 1][x1 + 1 + static_cast<int>(i)] = {static_cast<unsigned char>(t[i]), attr};
+  };
+  text(y1 + 1, zeile1);
+  text(y1 + 3, zeile2);
+  text(y1 + 5, zeile3);
+  BILD_SCHREIBEN(b);
+  CURSORFORM(0x20, 0);
+  TASTE_NEHMEN();
+  BILD_SCHREIBEN(vorher);
+  GEHEZU(cx, cy);
+  if (sichtbar)
+    CURSORFORM(6, 7);
+  else
+    CURSORFORM(0x20, 0);
 }
 
 }  // namespace
@@ -145,9 +255,19 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // Our picture first, then the image for the child.
-  KONSOLE().zeigen(BILDSCHIRM(), CURSOR_X_ABSOLUT(), CURSOR_Y_ABSOLUT(), CURSOR_SICHTBAR());
+  // The picture goes over unflushed: the child's first frame is the only
+  // one, drawn against what the terminal really shows.
   int bild_fd = bild_ablegen();
+  if (bild_fd >= 0) {
+    int fl = ::fcntl(bild_fd, F_GETFD);
+    if (fl >= 0) ::fcntl(bild_fd, F_SETFD, fl & ~FD_CLOEXEC);
+  } else {
+    // Without the hand-over the child paints on what we sent.
+    KONSOLE().zeigen(BILDSCHIRM(), CURSOR_X_ABSOLUT(), CURSOR_Y_ABSOLUT(), CURSOR_SICHTBAR());
+  }
+  // The child's standard error: a memory file (a pipe could fill up and
+  // block the child while we wait for it), read when it has ended.
+  int fehler_fd = speicherdatei("kostilo-fehler", {});
 
   std::string fd_eintrag = std::string(BILD_FD_VARIABLE) + "=" + std::to_string(bild_fd);
   std::vector<char*> envp;
@@ -178,9 +298,12 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   posix_spawnattr_setsigmask(&attr, &leer);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  KONSOLE().kind_vorher();
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  if (fehler_fd >= 0) posix_spawn_file_actions_adddup2(&aktionen, fehler_fd, 2);
   pid_t pid = -1;
-  int r = ::posix_spawn(&pid, pfad.c_str(), nullptr, &attr, argv.data(), envp.data());
+  int r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&aktionen);
   posix_spawnattr_destroy(&attr);
   if (r == 0) {
     SIGNAL_KIND_SETZEN(pid);
@@ -189,11 +312,146 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     }
     SIGNAL_KIND_SETZEN(0);
   }
-  if (bild_fd >= 0) ::close(bild_fd);
   ::sigaction(SIGINT, &alt_int, nullptr);
   ::sigaction(SIGQUIT, &alt_quit, nullptr);
-  KONSOLE().kind_nachher();
-  // Ended by a signal while the child ran (it was passed on): no notice,
-  // the program ends too.
+
+  // The child's return record: what the terminal shows, keys not used.
+  BILDUEBERGABE rueck;
+  bool zurueck = false;
+  if (bild_fd >= 0) {
+    zurueck = r == 0 &&
+              UEBERGABE_LESEN(alles_lesen(bild_fd, 2 * BILDGROESSE + 1024), rueck) &&
+              rueck.art == BILDUEBERGABE::RUECKGABE;
+    ::close(bild_fd);
+  }
+  KONSOLE().kind_nachher(zurueck ? &rueck : nullptr);
+
+  if (fehler_fd >= 0) {
+    std::string text = alles_lesen(fehler_fd, 64 * 1024);
+    ::close(fehler_fd);
+    fehler_weitergeben(text);
+    std::string bericht = fehlerbericht(text);
+    // Ended by a signal while the child ran (it was passed on): no notice.
+    if (!bericht.empty() && !ENDE_ANGEFORDERT()) {
+      std::string n = programm;
+      for (auto& c : n)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      fehler_zeigen(n, bericht);
+    }
+  }
+  // The program ends too, through its own closing path.
   ENDE_PRUEFEN();
+}
+
+std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
+  std::string b(reinterpret_cast<const char*>(&u.bild), BILDGROESSE);
+  b += static_cast<char>(u.cursor_x);
+  b += static_cast<char>(u.cursor_y);
+  b += static_cast<char>(u.sichtbar);
+  std::size_t n = std::min<std::size_t>(u.tasten.size(), 255);
+  b += static_cast<char>(n);
+  b.append(u.tasten, 0, n);
+  if (u.roh.empty() && u.art == BILDUEBERGABE::WIE_BILD) return b;
+  std::size_t m = std::min<std::size_t>(u.roh.size(), 255);
+  b += static_cast<char>(m);
+  b.append(u.roh, 0, m);
+  b += static_cast<char>(u.art);
+  if (u.art == BILDUEBERGABE::GEZEIGT) {
+    b.append(reinterpret_cast<const char*>(&u.gezeigt), BILDGROESSE);
+    b += static_cast<char>(u.gezeigt_x);
+    b += static_cast<char>(u.gezeigt_y);
+    b += static_cast<char>(u.gezeigt_sichtbar);
+  } else if (u.art == BILDUEBERGABE::RUECKGABE) {
+    b += static_cast<char>(u.gezeigt_x);
+    b += static_cast<char>(u.gezeigt_y);
+    b += static_cast<char>(u.gezeigt_sichtbar);
+  }
+  return b;
+}
+
+bool UEBERGABE_LESEN(std::string_view b, BILDUEBERGABE& u) {
+  if (b.size() < static_cast<std::size_t>(UEBERGABEGROESSE)) return false;
+  u = BILDUEBERGABE{};
+  std::memcpy(&u.bild, b.data(), BILDGROESSE);
+  u.cursor_x = static_cast<unsigned char>(b[BILDGROESSE]);
+  u.cursor_y = static_cast<unsigned char>(b[BILDGROESSE + 1]);
+  u.sichtbar = static_cast<unsigned char>(b[BILDGROESSE + 2]);
+  std::size_t p = UEBERGABEGROESSE;
+  auto teil = [&](std::string& ziel) {
+    if (p >= b.size()) return false;
+    std::size_t n = static_cast<unsigned char>(b[p++]);
+    if (b.size() - p < n) return false;
+    ziel = std::string(b.substr(p, n));
+    p += n;
+    return true;
+  };
+  if (!teil(u.tasten)) return true;
+  if (!teil(u.roh) || p >= b.size()) return true;
+  unsigned char art = static_cast<unsigned char>(b[p++]);
+  if (art == BILDUEBERGABE::GEZEIGT) {
+    if (b.size() - p < static_cast<std::size_t>(BILDGROESSE) + 3) return true;
+    std::memcpy(&u.gezeigt, b.data() + p, BILDGROESSE);
+    p += BILDGROESSE;
+  } else if (art == BILDUEBERGABE::RUECKGABE) {
+    if (b.size() - p < 3) return true;
+  } else if (art != BILDUEBERGABE::UNBEKANNT) {
+    return true;
+  }
+  if (art != BILDUEBERGABE::UNBEKANNT) {
+    u.gezeigt_x = static_cast<unsigned char>(b[p]);
+    u.gezeigt_y = static_cast<unsigned char>(b[p + 1]);
+    u.gezeigt_sichtbar = static_cast<unsigned char>(b[p + 2]);
+  }
+  u.art = art;
+  return true;
+}
+
+bool KIND_UEBERGABE_LESEN(BILDUEBERGABE& u, bool& als_kind) {
+  als_kind = false;
+  const char* v = std::getenv(BILD_FD_VARIABLE);
+  if (!v) return false;
+  als_kind = true;
+  char* ende = nullptr;
+  errno = 0;
+  long fd = std::strtol(v, &ende, 10);
+  bool gut = false;
+  struct stat st;
+  // Only a file descriptor above the standard three that holds a file: a
+  // stray variable must not make us close stdin.
+  if (errno == 0 && ende != v && *ende == '\0' && fd >= 3 && fd <= INT_MAX &&
+      ::fstat(static_cast<int>(fd), &st) == 0 && S_ISREG(st.st_mode)) {
+    int d = static_cast<int>(fd);
+    gut = UEBERGABE_LESEN(alles_lesen(d, 2 * BILDGROESSE + 1024), u);
+    // Emptied at once: a child that dies from here on hands nothing back,
+    // and the parent repaints everything.
+    if (::ftruncate(d, 0) == 0) {
+      int fl = ::fcntl(d, F_GETFD);
+      if (fl >= 0) ::fcntl(d, F_SETFD, fl | FD_CLOEXEC);
+      rueckgabe_fd = d;
+    } else {
+      ::close(d);
+    }
+  }
+  ::unsetenv(BILD_FD_VARIABLE);
+  return gut;
+}
+
+void KIND_RUECKGABE_SCHREIBEN() {
+  if (rueckgabe_fd < 0) return;
+  int fd = rueckgabe_fd;
+  rueckgabe_fd = -1;
+  BILDUEBERGABE r;
+  if (KONSOLE().rueckgabe(r)) {
+    r.art = BILDUEBERGABE::RUECKGABE;
+    std::string b = UEBERGABE_BYTES(r);
+    // One write: the parent finds the whole record or none.
+    ssize_t w;
+    do w = ::pwrite(fd, b.data(), b.size(), 0);
+    while (w < 0 && errno == EINTR);
+  }
+  ::close(fd);
+}
+
+std::unique_ptr<KONSOLE_BACKEND> KONSOLE_ERZEUGEN(const BILDUEBERGABE* uebergabe, bool als_kind) {
+  return TERMINAL_OEFFNEN(uebergabe, als_kind);
 }

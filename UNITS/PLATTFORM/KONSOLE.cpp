@@ -1,6 +1,9 @@
 // The screen buffer and the console operations on it and the keyboard entry
 // points.
+#include <time.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "BEENDEN.h"
@@ -30,9 +33,32 @@ void bild_leeren(BILD& b, unsigned char attr) {
     for (auto& z : zeile) z = {' ', attr};
 }
 
+// When the picture last went to the backend (monotonic ms), and writes
+// since the clock was last looked at.
+int64_t zuletzt_gezeigt = 0;
+int schreibzaehler = 0;
+
+int64_t uhr_ms() {
+  struct timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 void zeigen() {
   auto& k = K();
+  zuletzt_gezeigt = uhr_ms();
+  schreibzaehler = 0;
   if (k.backend) k.backend->zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
+}
+
+// Long output without a wait: the picture at least every 50 ms.  The
+// clock is read only every 64 writes, so short work (one keystroke's
+// changes) never shows a picture of its own.
+void ausgabe_zaehlen(int zellen = 1) {
+  schreibzaehler += zellen;
+  if (schreibzaehler < 64) return;
+  schreibzaehler = 0;
+  if (uhr_ms() - zuletzt_gezeigt >= 50) BILD_ZEIGEN_VOR_BLOCKIEREN();
 }
 
 // Scroll the output window up by one row, blank row at the bottom.
@@ -52,6 +78,7 @@ void neue_zeile() {
 }
 
 void glyphe_ausgeben(unsigned char c) {
+  ausgabe_zaehlen();
   auto& k = K();
   k.bild.Z[k.cy - 1][k.cx - 1] = {c, k.attribut};
   if (k.cx < k.fx2) {
@@ -174,6 +201,7 @@ void BILD_SCHREIBEN(const BILD& bild) { K().bild = bild; }
 const BILD& BILDSCHIRM() { return K().bild; }
 
 void WIEDERHOLE_ZEICHEN(char zeichen, int anzahl) {
+  ausgabe_zaehlen(anzahl > 0 ? anzahl : 0);
   auto& k = K();
   int stelle = (k.cy - 1) * SPALTEN + (k.cx - 1);
   for (int i = 0; i < anzahl && stelle < SPALTEN * ZEILEN; ++i, ++stelle)
@@ -184,6 +212,13 @@ void WIEDERHOLE_ZEICHEN(char zeichen, int anzahl) {
 void CURSORFORM(int start, int /*ende*/) { K().cursor_sichtbar = (start & 0x20) == 0; }
 bool CURSOR_SICHTBAR() { return K().cursor_sichtbar; }
 void RANDFARBE(int) {}
+
+void BILD_ZEIGEN_VOR_BLOCKIEREN() {
+  auto& k = K();
+  zuletzt_gezeigt = uhr_ms();
+  schreibzaehler = 0;
+  if (k.backend) k.backend->zwischendurch_zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
+}
 
 void WARTE(int millisekunden) {
   ENDE_PRUEFEN();

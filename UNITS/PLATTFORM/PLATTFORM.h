@@ -117,6 +117,8 @@ void AUF_TASTE_WARTEN();
 
 // What a console backend must provide.  The screen buffer itself lives in
 // the platform layer; the backend only shows it and supplies keys.
+struct BILDUEBERGABE;  // KIND.h
+
 class KONSOLE_BACKEND {
 public:
   virtual ~KONSOLE_BACKEND() = default;
@@ -127,22 +129,39 @@ public:
   virtual bool taste_bereit() = 0;
   virtual void warten(int millisekunden) = 0;
   virtual void pieps() = 0;
-  // Around a child program: hand the terminal over and take it back.
-  virtual void kind_vorher() {}
-  virtual void kind_nachher() {}
+  // Around a child program.  Before: the backend adds to the hand-over what
+  // the child takes over besides the buffer (keys read ahead, the bytes of
+  // an unfinished key, what the terminal really shows).  After: the child's
+  // return record, nullptr if none came back (the terminal's contents are
+  // unknown then).
+  virtual void kind_vorher(BILDUEBERGABE& uebergabe) { (void)uebergabe; }
+  virtual void kind_nachher(const BILDUEBERGABE* rueckgabe) { (void)rueckgabe; }
+  // At the end of a child program: what the terminal shows and the keys not
+  // used.  False if the backend does not know.
+  virtual bool rueckgabe(BILDUEBERGABE& r) {
+    (void)r;
+    return false;
+  }
+  // Show the picture now if it changed (before an operation that may block,
+  // or during long output).
+  virtual void zwischendurch_zeigen(const BILD& bild, int cursor_x, int cursor_y,
+                                    bool cursor_sichtbar) {
+    zeigen(bild, cursor_x, cursor_y, cursor_sichtbar);
+  }
   // Restore the terminal for good (exit, fatal error).  Must be idempotent.
   virtual void wiederherstellen() {}
 };
+
+// Show the picture now, even with keys waiting: before an operation that
+// may block (a printer write, a save); long output calls it by itself every
+// 50 ms.  Sends nothing when the picture has not changed.
+void BILD_ZEIGEN_VOR_BLOCKIEREN();
 
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
 void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend);
 KONSOLE_BACKEND& KONSOLE();
 
-// The real terminal: opens /dev/tty (or stdin/stdout), sets raw mode, the
-// alternate screen when top-level, keypad-transmit; restores on every exit.
-// Declared here, implemented in TERMINAL.cpp.
-std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN();
 
 // Program start for every program's main(): chooses the backend (real
 // terminal), takes over the parent's screen image when one is handed in,
@@ -162,7 +181,9 @@ std::string PARAMETER(int i);   // 1-based, code page 437; "" beyond the end
 // in the current directory or on PATH) with a command line that is split
 // into blank-separated words.  Waits for it.  A child that cannot be started
 // is passed over.  The child gets our screen image through an inherited
-// descriptor named in KOSTILO_BILD_FD; afterwards we repaint from our buffer.
+// descriptor named in KOSTILO_BILD_FD (KIND.h) and hands its last picture
+// and the keys it did not use back; then we send only the difference.  A
+// run-time error report of the child is shown in a notice until a key.
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile);
 // Directory holding the suite's executables (that of /proc/self/exe).
 std::string PROGRAMMVERZEICHNIS();

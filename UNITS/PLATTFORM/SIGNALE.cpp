@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -31,7 +32,35 @@ void beendendes_signal(int sig) {
   ::raise(sig);
 }
 
+ANHALTEHAKEN anhalten = nullptr;
+
+void anhalte_signal(int) {
+  int e = errno;
+  if (auto h = anhalten) h(false, kind_pid > 0);
+  // The whole group: a running child stops with us.
+  ::kill(0, SIGSTOP);
+  // Here again after SIGCONT.
+  if (auto h = anhalten) h(true, kind_pid > 0);
+  if (kind_pid > 0) {
+    ::kill(kind_pid, SIGCONT);
+    ::kill(kind_pid, SIGWINCH);
+  }
+  errno = e;
+}
+
 }  // namespace
+
+void SIGNALE_ANHALTEN_EINRICHTEN(ANHALTEHAKEN haken) {
+  anhalten = haken;
+  struct sigaction alt {};
+  // A program started with job control off (SIGTSTP ignored) keeps it so.
+  if (::sigaction(SIGTSTP, nullptr, &alt) == 0 && alt.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = anhalte_signal;
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
 
 void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
   wiederherstellung = haken;

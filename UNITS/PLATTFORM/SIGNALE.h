@@ -25,3 +25,11 @@ int ENDESIGNAL_FD();   // readable once one is noted (-1 before SIGNALE_EINRICHT
 // Notes an end as the handler does (async-signal-safe); the terminal uses
 // it when it is gone without a signal.
 void ENDE_ANFORDERN(int sig);
+// Stop and continue, for the top-level program (a child keeps the default
+// actions: its parent owns the terminal).  On SIGTSTP the hook puts the
+// terminal back (weiter = false), the process group stops; when it goes on,
+// the hook takes the terminal again (weiter = true; kind_laeuft: a child
+// owns the screen and repaints it), and a running child is continued and
+// gets SIGWINCH, so that it repaints.  The hook must be async-signal-safe.
+using ANHALTEHAKEN = void (*)(bool weiter, bool kind_laeuft);
+void SIGNALE_ANHALTEN_EINRICHTEN(ANHALTEHAKEN haken);

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "RAII.h"
-#include "TERMINAL.h"
+#include "KIND.h"
 #include "TESTHAKEN.h"
 
 namespace {
@@ -24,38 +23,6 @@ std::vector<std::string>& worte() {
 }
 
 bool ende_wirft = false;
-
-// Reads the image named by KOSTILO_BILD_FD, closes the descriptor and
-// removes the variable (a grandchild gets its own).  False if none came.
-bool uebergabe_lesen(BILDUEBERGABE& u, bool& als_kind) {
-  als_kind = false;
-  const char* v = std::getenv(BILD_FD_VARIABLE);
-  if (!v) return false;
-  als_kind = true;
-  char* ende = nullptr;
-  errno = 0;
-  long fd = std::strtol(v, &ende, 10);
-  bool gut = false;
-  struct stat st;
-  // Only a file descriptor above the standard three that holds a file: a
-  // stray variable must not make us close stdin.
-  if (errno == 0 && ende != v && *ende == '\0' && fd >= 3 && fd <= INT_MAX &&
-      ::fstat(static_cast<int>(fd), &st) == 0 && S_ISREG(st.st_mode)) {
-    DESKRIPTOR bild(static_cast<int>(fd));
-    char puffer[UEBERGABEGROESSE + 256];
-    std::size_t gelesen = 0;
-    while (gelesen < sizeof puffer) {
-      ssize_t n = ::pread(bild.fd(), puffer + gelesen, sizeof puffer - gelesen,
-                          static_cast<off_t>(gelesen));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      gelesen += static_cast<std::size_t>(n);
-    }
-    gut = UEBERGABE_LESEN(std::string_view(puffer, gelesen), u);
-  }
-  ::unsetenv(BILD_FD_VARIABLE);
-  return gut;
-}
 
 bool liegt_in(const std::string& pfad, const std::string& wurzel) {
   if (wurzel == "/") return true;
@@ -103,9 +70,9 @@ void PROGRAMM_START(int argc, char** argv) {
 
   BILDUEBERGABE u{};
   bool als_kind = false;
-  bool bild_da = uebergabe_lesen(u, als_kind);
+  bool bild_da = KIND_UEBERGABE_LESEN(u, als_kind);
 
-  auto terminal = TERMINAL_OEFFNEN(bild_da ? &u : nullptr, als_kind);
+  auto terminal = KONSOLE_ERZEUGEN(bild_da ? &u : nullptr, als_kind);
   if (!terminal) {
     std::fprintf(stderr,
                  "%s: kein Terminal gefunden. Das Programm braucht ein Terminal mit mindestens "
@@ -144,13 +111,17 @@ void ENDE_WIRFT(bool ja) { ende_wirft = ja; }
 void PROGRAMM_ENDE(int code) {
   if (ende_wirft) throw PROGRAMMENDE{code};
   DRUCKER_SCHLIESSEN();
+  KIND_RUECKGABE_SCHREIBEN();
   KONSOLE().wiederherstellen();
   std::fflush(nullptr);
   std::exit(code);
 }
 
 void LAUFZEITFEHLER(int code, std::string_view datei) {
-  if (!ende_wirft) KONSOLE().wiederherstellen();
+  if (!ende_wirft) {
+    KIND_RUECKGABE_SCHREIBEN();
+    KONSOLE().wiederherstellen();
+  }
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
   PROGRAMM_ENDE(2);
 }

@@ -107,6 +107,9 @@ TASTENDEKODER::TASTENDEKODER() = default;
 
 void TASTENDEKODER::sequenz(std::string_view bytes, int taste) {
   if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != ESC) return;
+  // The application keypad (ESC O l .. ESC O y) stays the keypad's
+  // characters whatever terminfo says (vt100 names keypad keys kf5..kf10).
+  if (bytes.size() == 3 && bytes[1] == 'O' && bytes[2] >= 'l' && bytes[2] <= 'y') return;
   for (auto& [s, t] : sequenzen_)
     if (s == bytes) {
       t = taste;
@@ -211,7 +214,9 @@ void TASTENDEKODER::verarbeiten(bool zeit_um) {
         puffer_.erase(0, pos);
         pos = 0;
       }
-      ERGEBNIS e = c == ESC ? escape(zeit_um, verbraucht) : utf8(zeit_um, verbraucht);
+      ERGEBNIS e = c == ESC   ? escape(zeit_um, verbraucht)
+                   : acht_bit_ ? latin(verbraucht)
+                               : utf8(zeit_um, verbraucht);
       if (e == ERGEBNIS::MEHR) return;  // wait for more bytes (or the time)
       cr_zuletzt_ = false;
       pos += verbraucht;
@@ -345,6 +350,30 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
   n = 2;
   if (z >= 0xC0)
     while (n < L && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80) ++n;
+  return ERGEBNIS::FERTIG;
+}
+
+TASTENDEKODER::ERGEBNIS TASTENDEKODER::latin(std::size_t& n) {
+  n = 1;
+  unsigned char c = static_cast<unsigned char>(puffer_[0]);
+  if (c < 0xA0) return ERGEBNIS::FERTIG;  // C1 controls: no key
+  char32_t u = c;
+  if (latin9_) {
+    // The eight places where ISO-8859-15 differs from ISO-8859-1.
+    switch (c) {
+      case 0xA4: u = 0x20AC; break;
+      case 0xA6: u = 0x0160; break;
+      case 0xA8: u = 0x0161; break;
+      case 0xB4: u = 0x017D; break;
+      case 0xB8: u = 0x017E; break;
+      case 0xBC: u = 0x0152; break;
+      case 0xBD: u = 0x0153; break;
+      case 0xBE: u = 0x0178; break;
+      default: break;
+    }
+  }
+  int code = CP437_CODE(u);
+  if (code >= 0x80) liefern(code);
   return ERGEBNIS::FERTIG;
 }
 

@@ -40,6 +40,14 @@ public:
   // setupterm/tigetstr and leaves the global terminfo state as it was.
   bool terminfo_laden(const char* term);
 
+  // A terminal that sends ISO-8859 bytes instead of UTF-8 (an 8-bit
+  // terminal): bytes 0xA0..0xFF are characters of ISO-8859-1 (latin9:
+  // ISO-8859-15) and decode to their code page 437 codes.
+  void acht_bit(bool an, bool latin9 = false) {
+    acht_bit_ = an;
+    latin9_ = latin9;
+  }
+
   // Bytes of one read, arriving at time jetzt_ms (any monotonic clock).
   void eingabe(std::string_view bytes, int64_t jetzt_ms);
   // Time has passed without further bytes: decide what is pending.
@@ -50,6 +58,20 @@ public:
   // Forget pending bytes and queued keys (e.g. before handing the terminal
   // to a child program).
   void leeren();
+
+  // The bytes of a key not yet complete (a lone Esc, half a sequence),
+  // taken out: they go on to a child, which feeds them to its own decoder.
+  std::string ausstehende_nehmen() {
+    std::string b;
+    b.swap(puffer_);
+    return b;
+  }
+  // All queued codes taken out (they go on to a child or back to a parent).
+  std::string codes_nehmen() {
+    std::string c(codes_.begin(), codes_.end());
+    codes_.clear();
+    return c;
+  }
 
   // DOS codes to be delivered before anything decoded (keys a parent had
   // read ahead and handed on).
@@ -70,6 +92,7 @@ private:
   // used up (and keys were queued).
   ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
+  ERGEBNIS latin(std::size_t& verbraucht);
   void liefern(int taste);
 
   int64_t jetzt_ = 0;                 // time of the bytes being decoded
@@ -80,4 +103,5 @@ private:
   bool cr_zuletzt_ = false;
   std::deque<unsigned char> codes_;
   std::vector<std::pair<std::string, int>> sequenzen_;  // terminfo strings
+  bool acht_bit_ = false, latin9_ = false;
 };

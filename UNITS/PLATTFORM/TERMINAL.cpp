@@ -16,6 +16,10 @@
 #include <ctime>
 #include <string>
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include "EINSTELLUNGEN.h"
 #include "SIGNALE.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
@@ -33,11 +37,16 @@ struct WIEDERHERSTELLUNG {
   int fd_ein = -1;
   int fd_aus = -1;
   struct termios original {};
+  struct termios roh {};
   char text[512];  // bytes that put the terminal back (SGR 0, cursor, rmkx, rmcup)
   std::size_t laenge = 0;
+  char start[256];  // bytes that take it again (smcup, smkx, meta)
+  std::size_t startlaenge = 0;
 };
 WIEDERHERSTELLUNG W;
 volatile sig_atomic_t terminal_aktiv = 0;  // our modes are in force
+volatile sig_atomic_t angehalten = 0;      // put back for a stop
+volatile sig_atomic_t neu_malen = 0;       // the screen's contents are lost
 int winch_rohr[2] = {-1, -1};              // self-pipe for SIGWINCH
 
 void alles_schreiben_roh(int fd, const char* p, std::size_t n) {
@@ -66,23 +75,52 @@ void roh_wiederherstellen() {
   errno = e;
 }
 
-void winch_signal(int) {
-  int e = errno;
+void wecken() {
   if (winch_rohr[1] >= 0) {
     char c = 'w';
     ssize_t r = ::write(winch_rohr[1], &c, 1);
     (void)r;
   }
+}
+
+// Stop and continue (async-signal-safe): the shell's modes for the stop,
+// ours again after it; the picture is painted anew by whoever owns the
+// screen (we, or the child that the signal module wakes).
+void anhalten_weiter(bool weiter, bool kind_laeuft) {
+  int e = errno;
+  if (!weiter) {
+    if (terminal_aktiv) {
+      roh_wiederherstellen();
+      angehalten = 1;
+    }
+  } else if (angehalten) {
+    angehalten = 0;
+    ::tcsetattr(W.fd_ein, TCSANOW, &W.roh);
+    alles_schreiben_roh(W.fd_aus, W.start, W.startlaenge);
+    terminal_aktiv = 1;
+    if (!kind_laeuft) {
+      neu_malen = 1;
+      wecken();
+    }
+  }
+  errno = e;
+}
+
+void winch_signal(int) {
+  int e = errno;
+  wecken();
   errno = e;
 }
 
 // The size check reads SIGWINCH through the self-pipe; the ending signals
-// restore the terminal through the signal module.
-void signale_einrichten() {
+// restore the terminal through the signal module, stop and continue too
+// (the top-level program only).
+void signale_einrichten(bool kind) {
   static bool eingerichtet = false;
   if (eingerichtet) return;
   eingerichtet = true;
   SIGNALE_EINRICHTEN(roh_wiederherstellen);
+  if (!kind) SIGNALE_ANHALTEN_EINRICHTEN(anhalten_weiter);
 
   struct sigaction sw {};
   sigemptyset(&sw.sa_mask);
@@ -163,20 +201,26 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 
 // ---------------------------------------------------------------- backend ----
 
-// Short lines, each at its own row: a terminal that is too narrow must not
-// wrap the notice itself.
-constexpr const char* HINWEIS_ZEILE1 = "Das Terminal ist zu klein:";
-constexpr const char* HINWEIS_ZEILE2 = "mindestens 80 \xc3\x97 25 Zeichen sind n\xc3\xb6tig";
 
-class ECHTES_TERMINAL : public KONSOLE_BACKEND {
+// xterm's "meta sends escape": saved, set, and the saved state restored, so
+// that Alt+key arrives as Esc + key and a user's own setting survives.
+constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* META_ZURUECK = "\x1b[?1036r";
+
+class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
   ECHTES_TERMINAL(int ein, int aus, bool eigenes_ein, bool eigenes_aus, const FAEHIGKEITEN& f,
                   const BILDUEBERGABE* uebergabe, bool als_kind)
       : ein_(ein), aus_(aus), eigenes_ein_(eigenes_ein), eigenes_aus_(eigenes_aus), f_(f),
         kind_(als_kind || uebergabe != nullptr), maler_(f.mal) {
     if (uebergabe) {
-      maler_.bekannt(uebergabe->bild, uebergabe->sichtbar != 0);
+      if (uebergabe->art == BILDUEBERGABE::GEZEIGT)
+        maler_.bekannt(uebergabe->gezeigt, uebergabe->gezeigt_x, uebergabe->gezeigt_y,
+                       uebergabe->gezeigt_sichtbar);
+      else if (uebergabe->art != BILDUEBERGABE::UNBEKANNT)
+        maler_.bekannt(uebergabe->bild);
       dekoder_.voranstellen(uebergabe->tasten);
+      if (!uebergabe->roh.empty()) dekoder_.eingabe(uebergabe->roh, jetzt_ms());
     }
   }
 
@@ -188,36 +232,97 @@ public:
 
   TASTENDEKODER& dekoder() { return dekoder_; }
 
-  // Raw mode and the start sequences.
+  // The output encoding (before the first picture); fragen: ask the
+  // terminal when it is switched on.
+  void zeichensatz_setzen(ZEICHENSATZ z, bool fragen = false) {
+    fragen_ = fragen;
+    f_.mal.zeichensatz = z;
+    BILDMALER neu(f_.mal);
+    if (maler_.gezeigt_gueltig()) neu.bekannt(maler_.gezeigt(), maler_.cursor_x(), maler_.cursor_y(), maler_.sichtbar());
+    maler_ = neu;
+    dekoder_.acht_bit(z != ZEICHENSATZ::UTF8, z == ZEICHENSATZ::LATIN9);
+    // Children take the same decision without asking again.
+    const char* namen[] = {"utf8", "latin1", "latin9", "ascii"};
+    ::setenv("KOSTILO_ZEICHENSATZ", namen[static_cast<int>(z)], 1);
+    // The restore leaves the alternate character set too.
+    if (z != ZEICHENSATZ::UTF8 && !f_.mal.rmacs.empty() &&
+        W.laenge + f_.mal.rmacs.size() <= sizeof W.text && terminal_aktiv) {
+      std::memcpy(W.text + W.laenge, f_.mal.rmacs.data(), f_.mal.rmacs.size());
+      W.laenge += f_.mal.rmacs.size();
+    }
+  }
+
+  // Raw mode and the start sequences (the top-level program only).
   bool einschalten() {
     struct termios t;
     if (::tcgetattr(ein_, &t) != 0) return false;
+    aktiv_ = true;
+    if (kind_) {
+      // The parent's modes are in force; it restores them after us.
+      groesse_pruefen(true);
+      return true;
+    }
     W.fd_ein = ein_;
     W.fd_aus = aus_;
     W.original = t;
-    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx;
-    if (!kind_) rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
+    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
+    rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
     std::memcpy(W.text, rueck.data(), rueck.size());
     W.laenge = rueck.size();
 
     roh_setzen();
     terminal_aktiv = 1;
-    std::string start;
     // The renderer clears the screen with its first picture.
-    if (!kind_) start += f_.smcup;
-    start += f_.smkx;
+    std::string start = f_.smcup + f_.smkx + META_SICHERN_SETZEN;
+    if (start.size() <= sizeof W.start) {
+      std::memcpy(W.start, start.data(), start.size());
+      W.startlaenge = start.size();
+    }
     schreiben(start);
+    if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;
   }
 
+  // The locale said nothing: ask the terminal how wide one two-byte UTF-8
+  // character is (on the alternate screen, which the first picture clears).
+  void zeichensatz_erfragen() {
+    schreiben("\r\xc3\xa4\x1b[6n");
+    std::string gelesen;
+    int64_t ende = jetzt_ms() + 200;
+    for (;;) {
+      std::string probe = gelesen;
+      if (ZEICHENSATZ_AUS_ANTWORT(probe) != ZEICHENSATZ::UTF8 || probe.size() != gelesen.size()) break;
+      int rest = static_cast<int>(ende - jetzt_ms());
+      if (rest <= 0) break;
+      struct pollfd pf = {ein_, POLLIN, 0};
+      if (::poll(&pf, 1, rest) <= 0) continue;
+      char puffer[256];
+      ssize_t n = ::read(ein_, puffer, sizeof puffer);
+      if (n > 0) gelesen.append(puffer, static_cast<std::size_t>(n));
+      else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+    }
+    ZEICHENSATZ z = ZEICHENSATZ_AUS_ANTWORT(gelesen);
+    zeichensatz_setzen(z);
+    if (!gelesen.empty()) dekoder_.eingabe(gelesen, jetzt_ms());
+  }
+
   void zeigen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) override {
-    letztes_ = bild;
-    lx_ = cursor_x;
-    ly_ = cursor_y;
-    ls_ = cursor_sichtbar;
-    hat_letztes_ = true;
+    merken(bild, cursor_x, cursor_y, cursor_sichtbar);
+    groesse_pruefen(false);
+    // Keys already waiting are handled first: a burst of keys gives one
+    // frame, drawn when the program would wait.
+    if (eingabe_wartet()) {
+      zu_zeigen_ = true;
+      return;
+    }
+    ausgeben();
+  }
+
+  void zwischendurch_zeigen(const BILD& bild, int cursor_x, int cursor_y,
+                            bool cursor_sichtbar) override {
+    merken(bild, cursor_x, cursor_y, cursor_sichtbar);
     groesse_pruefen(false);
     ausgeben();
   }
@@ -226,7 +331,21 @@ public:
     for (;;) {
       // The program is being ended: Esc for any wait left on its way out.
       if (ENDESIGNAL()) return TASTE::ESC;
-      if (!zu_klein_ && dekoder_.bereit()) return dekoder_.holen();
+      if (!zu_klein_ && dekoder_.bereit()) {
+        unsigned char c = dekoder_.holen();
+        if (scan_folgt_) {
+          scan_folgt_ = false;
+          return c;
+        }
+        if (c == 0) {
+          scan_folgt_ = true;
+          return c;
+        }
+        if (c != STRG_L) return c;
+        neu_zeichnen();
+        continue;
+      }
+      if (zu_zeigen_) ausgeben();
       struct pollfd pf[3] = {{ein_, POLLIN, 0}, {winch_rohr[0], POLLIN, 0},
                              {ENDESIGNAL_FD(), POLLIN, 0}};
       int frist = dekoder_.frist_ms(jetzt_ms());
@@ -247,10 +366,18 @@ public:
     struct pollfd pf = {ein_, POLLIN, 0};
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
-    return !zu_klein_ && dekoder_.bereit();
+    // Ctrl+L is ours: it repaints and is no key of the program's.
+    while (!scan_folgt_ && dekoder_.bereit() && dekoder_.naechster() == STRG_L) {
+      dekoder_.holen();
+      neu_zeichnen();
+    }
+    bool bereit = !zu_klein_ && dekoder_.bereit();
+    if (!bereit && zu_zeigen_) ausgeben();
+    return bereit;
   }
 
   void warten(int ms) override {
+    if (zu_zeigen_) ausgeben();
     if (ms <= 0 || ENDESIGNAL()) return;
     struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     while (::nanosleep(&t, &t) != 0 && errno == EINTR && !ENDESIGNAL()) {
@@ -259,33 +386,80 @@ public:
 
   void pieps() override { schreiben("\a"); }
 
-  void kind_vorher() override {
+  void kind_vorher(BILDUEBERGABE& u) override {
     // The terminal stays in raw mode (no echo of keys typed ahead into the
-    // picture the child takes over); the child saves and restores that
-    // state.  Pending bytes belong to no key of ours any more.
-    dekoder_.leeren();
+    // picture the child takes over).  Keys read ahead and the bytes of an
+    // unfinished key go on to the child, with what the terminal shows.
+    u.tasten = dekoder_.codes_nehmen();
+    u.roh = dekoder_.ausstehende_nehmen();
+    if (maler_.gezeigt_gueltig() && !zu_klein_ && !loeschen_) {
+      u.art = BILDUEBERGABE::GEZEIGT;
+      u.gezeigt = maler_.gezeigt();
+      u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+      u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+      u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    } else {
+      u.art = BILDUEBERGABE::UNBEKANNT;
+    }
   }
 
-  void kind_nachher() override {
-    // The child has put back "its" original modes and left keypad mode.
-    if (!terminal_aktiv) return;
-    roh_setzen();
-    schreiben(f_.smkx);
-    maler_.alles_neu();
+  void kind_nachher(const BILDUEBERGABE* r) override {
+    if (!aktiv_) return;
+    // Our modes again, should the child have changed them (no bytes).
+    if (!kind_ && terminal_aktiv) roh_setzen();
+    if (r) {
+      // The child's last picture: from here on only the difference.
+      maler_.bekannt(r->bild, r->gezeigt_x, r->gezeigt_y, r->gezeigt_sichtbar);
+      dekoder_.voranstellen(r->tasten);
+      if (!r->roh.empty()) dekoder_.eingabe(r->roh, jetzt_ms());
+    } else {
+      maler_.alles_neu();
+    }
     groesse_pruefen(true);
-    if (hat_letztes_) ausgeben();
+  }
+
+  bool rueckgabe(BILDUEBERGABE& r) override {
+    if (!maler_.gezeigt_gueltig() || zu_klein_) return false;
+    r.bild = maler_.gezeigt();
+    r.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+    r.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+    r.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    r.cursor_x = r.gezeigt_x;
+    r.cursor_y = r.gezeigt_y;
+    r.sichtbar = r.gezeigt_sichtbar == 1 ? 1 : 0;
+    r.tasten = dekoder_.codes_nehmen();
+    r.roh = dekoder_.ausstehende_nehmen();
+    return true;
   }
 
   void wiederherstellen() override { roh_wiederherstellen(); }
 
-  // Keys read but not delivered: they go on to a child.
-  std::string tasten_abgeben() {
-    std::string t;
-    while (dekoder_.bereit()) t += static_cast<char>(dekoder_.holen());
-    return t;
+private:
+  static constexpr unsigned char STRG_L = 0x0C;
+
+  void merken(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
+    letztes_ = bild;
+    lx_ = cursor_x;
+    ly_ = cursor_y;
+    ls_ = cursor_sichtbar;
+    hat_letztes_ = true;
   }
 
-private:
+  // A key decoded or bytes to read.
+  bool eingabe_wartet() {
+    if (dekoder_.bereit()) return true;
+    struct pollfd pf = {ein_, POLLIN, 0};
+    return ::poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);
+  }
+
+  // Ctrl+L: the whole screen anew (the terminal's contents may be spoiled
+  // by another program's output).
+  void neu_zeichnen() {
+    loeschen_ = true;
+    hinweis_gezeigt_ = false;
+    if (hat_letztes_ || zu_klein_) ausgeben();
+  }
+
   void roh_setzen() {
     struct termios t = W.original;
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -302,6 +476,7 @@ private:
 #ifdef VDSUSP
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;
 #endif
+    W.roh = t;
     ::tcsetattr(ein_, TCSANOW, &t);
   }
 
@@ -324,7 +499,10 @@ private:
   }
 
   void schreiben(const std::string& s) {
-    if (!s.empty() && terminal_aktiv) alles_schreiben_roh(aus_, s.data(), s.size());
+    // A top-level program writes only while its modes are in force (not
+    // after the restore); a child whenever it runs.
+    bool darf = kind_ ? aktiv_ : terminal_aktiv != 0;
+    if (!s.empty() && darf) alles_schreiben_roh(aus_, s.data(), s.size());
   }
 
   // Reads the size when a SIGWINCH came (or erzwingen).  True if the state
@@ -334,6 +512,13 @@ private:
     char b[64];
     while (winch_rohr[0] >= 0 && ::read(winch_rohr[0], b, sizeof b) > 0) signal = true;
     if (!signal && !erzwingen) return false;
+    // After a stop (ours) or on SIGWINCH from a parent that was stopped
+    // (a child's) the terminal's contents are lost: everything anew.
+    bool neu = false;
+    if (neu_malen || (signal && kind_)) {
+      neu_malen = 0;
+      loeschen_ = neu = true;
+    }
     struct winsize ws {};
     int spalten = SPALTEN, zeilen = ZEILEN;
     if (::ioctl(aus_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -341,7 +526,7 @@ private:
       zeilen = ws.ws_row;
     }
     bool geaendert = spalten != spalten_ || zeilen != zeilen_;
-    if (!geaendert && !erzwingen) return false;
+    if (!geaendert && !erzwingen) return neu;
     bool erster = spalten_ == 0;
     spalten_ = spalten;
     zeilen_ = zeilen;
@@ -356,15 +541,19 @@ private:
   }
 
   void ausgeben() {
+    zu_zeigen_ = false;
     std::string aus;
     if (zu_klein_) {
       if (hinweis_gezeigt_) return;
       aus = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-      aus += HINWEIS_ZEILE1;
-      aus += "\x1b[2;1H";
-      aus += HINWEIS_ZEILE2;
-      aus += "\x1b[3;1H(jetzt " + std::to_string(spalten_) + " \xc3\x97 " +
-             std::to_string(zeilen_) + ").";
+      if (maler_.acs_moeglich()) aus += f_.mal.rmacs;
+      int zeile = 1;
+      for (const auto& z : HINWEIS_UMBRECHEN(hinweis_text(), spalten_)) {
+        if (zeile > zeilen_) break;
+        if (zeile > 1) aus += "\x1b[" + std::to_string(zeile) + "H";
+        aus += maler_.text(z);
+        ++zeile;
+      }
       hinweis_gezeigt_ = true;
       maler_.alles_neu();
       schreiben(aus);
@@ -378,16 +567,28 @@ private:
     schreiben(aus);
   }
 
+  std::string hinweis_text() const {
+    // One paragraph per line where the width allows; "80 × 25" and the
+    // size in brackets are never broken (non-breaking spaces).
+    return "Das Terminal ist zu klein:\nmindestens 80\xc2\xa0\xc3\x97\xc2\xa0"
+           "25 Zeichen sind n\xc3\xb6tig\n(jetzt\xc2\xa0" +
+           std::to_string(spalten_) + "\xc2\xa0\xc3\x97\xc2\xa0" + std::to_string(zeilen_) + ").";
+  }
+
   int ein_, aus_;
   bool eigenes_ein_, eigenes_aus_;
   FAEHIGKEITEN f_;
   bool kind_;
+  bool aktiv_ = false;
+  bool fragen_ = false;
   BILDMALER maler_;
   TASTENDEKODER dekoder_;
   BILD letztes_{};
   int lx_ = 1, ly_ = 1;
   bool ls_ = true;
   bool hat_letztes_ = false;
+  bool zu_zeigen_ = false;  // a picture waits for the keys ahead of it
+  bool scan_folgt_ = false;  // the next code is the scan code of an extended key
   int spalten_ = 0, zeilen_ = 0;
   bool zu_klein_ = false;
   bool hinweis_gezeigt_ = false;
@@ -427,41 +628,121 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
   FAEHIGKEITEN f = faehigkeiten_lesen(term, aus);
   auto t = std::make_unique<ECHTES_TERMINAL>(ein, aus, eigenes_ein, eigenes_aus, f, uebergabe, als_kind);
   if (term) t->dekoder().terminfo_laden(term);
-  signale_einrichten();
+  bool kind = als_kind || uebergabe != nullptr;
+  bool kein_urteil = false;
+  ZEICHENSATZ z = ZEICHENSATZ_BESTIMMEN(kein_urteil);
+  // Only the top-level program asks the terminal; a child is told.
+  t->zeichensatz_setzen(z, kein_urteil && !kind);
+  signale_einrichten(kind);
   if (!t->einschalten()) return nullptr;
   return t;
 }
 
-std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend) {
-  if (auto* t = dynamic_cast<ECHTES_TERMINAL*>(&backend)) return t->tasten_abgeben();
-  return {};
-}
-
-std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
-  std::string b(reinterpret_cast<const char*>(&u.bild), BILDGROESSE);
-  b += static_cast<char>(u.cursor_x);
-  b += static_cast<char>(u.cursor_y);
-  b += static_cast<char>(u.sichtbar);
-  std::size_t n = std::min<std::size_t>(u.tasten.size(), 255);
-  b += static_cast<char>(n);
-  b.append(u.tasten, 0, n);
-  return b;
-}
-
-bool UEBERGABE_LESEN(std::string_view b, BILDUEBERGABE& u) {
-  if (b.size() < static_cast<std::size_t>(UEBERGABEGROESSE)) return false;
-  std::memcpy(&u.bild, b.data(), BILDGROESSE);
-  u.cursor_x = static_cast<unsigned char>(b[BILDGROESSE]);
-  u.cursor_y = static_cast<unsigned char>(b[BILDGROESSE + 1]);
-  u.sichtbar = static_cast<unsigned char>(b[BILDGROESSE + 2]);
-  u.tasten.clear();
-  if (b.size() > static_cast<std::size_t>(UEBERGABEGROESSE)) {
-    std::size_t n = static_cast<unsigned char>(b[UEBERGABEGROESSE]);
-    u.tasten = std::string(b.substr(UEBERGABEGROESSE + 1, n));
+std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite) {
+  if (breite < 1) breite = 1;
+  const std::string_view NBSP = "\xc2\xa0";
+  auto zeichen = [](std::string_view w) {
+    int n = 0;
+    for (unsigned char c : w)
+      if ((c & 0xC0) != 0x80) ++n;
+    return n;
+  };
+  // The first `n` characters of w.
+  auto anfang = [](std::string_view w, int n) {
+    std::size_t i = 0;
+    for (int k = 0; k < n && i < w.size(); ++k) {
+      ++i;
+      while (i < w.size() && (static_cast<unsigned char>(w[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+  };
+  std::vector<std::string> zeilen;
+  std::string zeile;
+  int laenge = 0;
+  auto zeile_fertig = [&] {
+    if (laenge == 0) return;
+    // Non-breaking spaces are blanks on the screen.
+    for (std::size_t p; (p = zeile.find(NBSP)) != std::string::npos;) zeile.replace(p, 2, " ");
+    zeilen.push_back(zeile);
+    zeile.clear();
+    laenge = 0;
+  };
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (utf8[i] == '\n') {
+      zeile_fertig();
+      ++i;
+      continue;
+    }
+    if (utf8[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < utf8.size() && utf8[j] != ' ' && utf8[j] != '\n') ++j;
+    std::string_view wort = utf8.substr(i, j - i);
+    i = j;
+    int n = zeichen(wort);
+    if (laenge > 0 && laenge + 1 + n > breite) zeile_fertig();
+    if (laenge > 0) {
+      zeile += ' ';
+      ++laenge;
+    }
+    if (n > breite) {
+      wort = wort.substr(0, anfang(wort, breite));
+      n = breite;
+    }
+    zeile += wort;
+    laenge += n;
   }
-  return true;
+  zeile_fertig();
+  return zeilen;
 }
 
-std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN() {
-  return TERMINAL_OEFFNEN(nullptr, std::getenv(BILD_FD_VARIABLE) != nullptr);
+ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil) {
+  kein_urteil = false;
+  std::string wahl = EINSTELLUNG("KOSTILO_ZEICHENSATZ", "zeichensatz", "");
+  for (auto& c : wahl)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (wahl == "utf8" || wahl == "utf-8") return ZEICHENSATZ::UTF8;
+  if (wahl == "latin1") return ZEICHENSATZ::LATIN1;
+  if (wahl == "latin9") return ZEICHENSATZ::LATIN9;
+  if (wahl == "ascii") return ZEICHENSATZ::ASCII;
+  // The locale's character set, LC_CTYPE only (LC_NUMERIC would give
+  // strtod and printf a decimal comma); the program's own locale stays.
+  std::string alt;
+  if (const char* a = ::setlocale(LC_CTYPE, nullptr)) alt = a;
+  std::string satz;
+  if (::setlocale(LC_CTYPE, "")) {
+    if (const char* c = ::nl_langinfo(CODESET)) satz = c;
+  }
+  ::setlocale(LC_CTYPE, alt.empty() ? "C" : alt.c_str());
+  for (auto& c : satz)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (satz == "UTF-8" || satz == "UTF8") return ZEICHENSATZ::UTF8;
+  if (satz == "ISO-8859-1") return ZEICHENSATZ::LATIN1;
+  if (satz == "ISO-8859-15") return ZEICHENSATZ::LATIN9;
+  if (satz.empty() || satz == "ANSI_X3.4-1968" || satz == "ASCII" || satz == "US-ASCII") {
+    kein_urteil = true;  // C/POSIX: ask the terminal
+    return ZEICHENSATZ::UTF8;
+  }
+  return ZEICHENSATZ::ASCII;
 }
+
+ZEICHENSATZ ZEICHENSATZ_AUS_ANTWORT(std::string& b) {
+  // ESC [ row ; column R
+  for (std::size_t p = b.find("\x1b["); p != std::string::npos; p = b.find("\x1b[", p + 1)) {
+    std::size_t i = p + 2, z = i;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+    if (i == z || i >= b.size() || b[i] != ';') continue;
+    std::size_t s = ++i;
+    int spalte = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9' && spalte < 1000) spalte = spalte * 10 + (b[i++] - '0');
+    if (i == s || i >= b.size() || b[i] != 'R') continue;
+    b.erase(p, i + 1 - p);
+    return spalte == 3 ? ZEICHENSATZ::ASCII : ZEICHENSATZ::UTF8;
+  }
+  return ZEICHENSATZ::UTF8;
+}
+
+

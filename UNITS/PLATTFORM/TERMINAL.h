@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "KIND.h"
 #include "PLATTFORM.h"
 
 // Output encoding of the terminal.  UTF8: every glyph as itself.  LATIN1
@@ -49,14 +51,20 @@ public:
   // handed nothing back): the next malen() clears and sends every cell.
   void alles_neu();
   // The terminal is known to show this picture (the image a parent handed
-  // over, a child handed back); attribute and cursor position stay unknown.
-  void bekannt(const BILD& bild, bool cursor_sichtbar);
+  // over, a child handed back), with the cursor there (column 81: waiting
+  // to wrap; anything else outside the screen: unknown) and visible (1),
+  // hidden (0) or unknown (anything else).  The attribute stays unknown.
+  void bekannt(const BILD& bild, int cursor_x = 0, int cursor_y = 0, int cursor_sichtbar = -1);
   // The terminal's SGR state or cursor position was changed behind our back
   // (a notice was written, the screen was cleared): forget what we knew.
   void zustand_unbekannt();
   // The picture the terminal shows (valid after a malen() or bekannt()).
   const BILD& gezeigt() const { return alt_; }
   bool gezeigt_gueltig() const { return alt_gueltig_; }
+  // The terminal's cursor (1-based, -1 unknown) and visibility (-1 unknown).
+  int cursor_x() const { return term_x_; }
+  int cursor_y() const { return term_y_; }
+  int sichtbar() const { return sichtbar_; }
 
   bool farben16() const { return f_.farben16; }
   const MALFAEHIGKEITEN& faehigkeiten() const { return f_; }
@@ -66,6 +74,10 @@ public:
   // in the 8-bit modes acs() tells whether it is a line-drawing character.
   const std::string& glyphe(unsigned char c) const { return glyphen_[c]; }
   bool acs(unsigned char c) const { return acs_[c]; }
+  bool acs_moeglich() const { return f_.zeichensatz != ZEICHENSATZ::UTF8 && !f_.rmacs.empty(); }
+  // UTF-8 text (a notice written outside the picture) in the terminal's
+  // encoding, one byte or character per cell, controls as blanks.
+  std::string text(std::string_view utf8) const;
 
 private:
   void sgr(std::string& aus, unsigned char attribut);
@@ -86,31 +98,29 @@ private:
   int acs_an_ = -1;                // alternate character set in force, -1 unknown
 };
 
-// The screen image a parent program hands to its child: 4000 bytes of
-// screen, cursor column, cursor row, cursor visible (1) or hidden (0); then,
-// optionally, one byte n and n DOS key codes the parent had already read
-// from the terminal but not used (keys typed ahead go on to the child, as
-// they would through the BIOS keyboard buffer).
-struct BILDUEBERGABE {
-  BILD bild{};
-  unsigned char cursor_x = 1, cursor_y = 1, sichtbar = 1;
-  std::string tasten;
-};
-constexpr int UEBERGABEGROESSE = BILDGROESSE + 3;  // without the keys
-std::string UEBERGABE_BYTES(const BILDUEBERGABE& u);
-// False if the bytes are too short to hold an image.
-bool UEBERGABE_LESEN(std::string_view bytes, BILDUEBERGABE& u);
-// The key codes the real terminal has read but not yet delivered, taken
-// out of its queue ("" for any other backend).
-std::string TERMINAL_TASTEN_ABGEBEN(KONSOLE_BACKEND& backend);
-// The environment variable naming the inherited descriptor.
-constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";
+// The words of a notice in lines of at most `breite` characters, so that a
+// terminal of any width shows it without wrapping: '\n' starts a new line,
+// a non-breaking space (U+00A0) joins words and is shown as a blank, a word
+// longer than the line is cut.
+std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite);
 
-// Open the real terminal.  With an image handed in (a child program) the
-// terminal keeps showing the parent's screen: no alternate screen, no clear,
-// and the renderer starts from that picture.  Without one (the top-level
-// program) it switches to the alternate screen and back at the end.
-// als_kind without an image (it could not be read): no alternate screen
-// either, but the first picture is sent whole.
+// The output encoding: KOSTILO_ZEICHENSATZ or `zeichensatz =` (utf8, latin1,
+// ascii) if set, else from the locale's character set (LC_CTYPE only).
+// kein_urteil: the locale is C/POSIX, which says nothing about the terminal
+// (it is asked then, see ZEICHENSATZ_AUS_ANTWORT).
+ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil);
+// From the reply to a cursor-position request sent after a carriage return
+// and one two-byte UTF-8 character: column 2 is a UTF-8 terminal, column 3
+// an 8-bit one (ASCII then); no reply keeps UTF-8.  The reply is taken out
+// of `bytes` (keys typed meanwhile stay).
+ZEICHENSATZ ZEICHENSATZ_AUS_ANTWORT(std::string& bytes);
+
+// Open the real terminal.  The top-level program sets raw mode, the
+// alternate screen, keypad-transmit and xterm's "meta sends escape" (each
+// saved first) and puts them back on every way out.  A child program
+// (als_kind) leaves all modes alone, since its parent restores them after
+// it has ended; with an image handed in it keeps showing the parent's
+// screen and the renderer starts from what the terminal shows.  als_kind
+// without an image (it could not be read): the first picture is sent whole.
 // Returns nullptr if there is no terminal to talk to.
 std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe, bool als_kind);

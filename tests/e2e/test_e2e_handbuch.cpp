@@ -54,7 +54,8 @@ struct HandbuchE2E : ::testing::Test {
 // A fresh drive: kostilo brings the manual along, and F1 on the first menu
 // entry shows its page 43 at once, over the menu.
 TEST_F(HandbuchE2E, F1ImHauptmenueZeigtSeite43UndEscBringtDasMenueZurueck) {
-  PTY_SITZUNG s({BIN + "/kostilo"}, env(), laufwerk.pfad());
+  // --leer: a new drive without the starter data keeps the first-run dialog.
+  PTY_SITZUNG s({BIN + "/kostilo", "--leer"}, env(), laufwerk.pfad());
   // First start: the path dialog opens before the menu.
   ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
   EXPECT_EQ(DATEI_INHALT(handbuch()), gebaut);
@@ -99,7 +100,8 @@ TEST_F(HandbuchE2E, F1ImHauptmenueZeigtSeite43UndEscBringtDasMenueZurueck) {
 TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   fs::create_directories(handbuch().parent_path());
   DATEI_ANLEGEN(handbuch(), gebaut);
-  PTY_SITZUNG s({BIN + "/kostilo"}, env(), laufwerk.pfad());
+  // --leer: a new drive without the starter data keeps the first-run dialog.
+  PTY_SITZUNG s({BIN + "/kostilo", "--leer"}, env(), laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
   s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();

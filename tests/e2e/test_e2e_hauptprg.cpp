@@ -154,6 +154,111 @@ TEST_F(Hauptmenue, KindprogrammErscheintUeberDemMenueUndGibtEsZurueck) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+// "z" and Esc typed in one go: the product program gets the Esc that was
+// still undecided when it started, and leaves at once.
+TEST_F(Hauptmenue, ZUndEscInEinemZugZurueckImMenue) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  ZELLBILD vorher = SCHNAPPSCHUSS(s);
+  s.sende("z\x1b");
+  ASSERT_TRUE(s.warte_auf_ruhe(400)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  EXPECT_TRUE(GLEICHE_ZELLEN(vorher, SCHNAPPSCHUSS(s))) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// Keys typed into a child just before it ends reach the menu: "x" ends the
+// child, the Down after it moves the menu bar.
+TEST_F(Hauptmenue, TastenAusDemKindErreichenDasMenue) {
+  pfade_anlegen();
+  fs::path bin = programme({"kalbedar"});
+  PTY_SITZUNG s({(bin / "hauptprg").string()}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  ZELLBILD vorher = SCHNAPPSCHUSS(s);
+  s.sende(PTY_TASTE::RUNTER);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  ZELLBILD unten = SCHNAPPSCHUSS(s);
+  s.sende(PTY_TASTE::HOCH);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("k");
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(std::string("x") + PTY_TASTE::RUNTER);
+  ASSERT_TRUE(s.warte_bis_weg("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_FALSE(GLEICHE_ZELLEN(vorher, SCHNAPPSCHUSS(s))) << "the Down was lost";
+  EXPECT_TRUE(GLEICHE_ZELLEN(unten, SCHNAPPSCHUSS(s))) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// LANG=C on a terminal that is not UTF-8: the program asks the terminal,
+// sends no byte above 127, draws the frames with the terminal's line
+// drawing set and the text in plain ASCII, one cell per character.
+TEST_F(Hauptmenue, AchtBitTerminalImCLocale) {
+  pfade_anlegen();
+  PTY_UMGEBUNG u = env();
+  u["LANG"] = "C";
+  u["LC_ALL"] = std::nullopt;
+  u["LC_CTYPE"] = std::nullopt;
+  u["KOSTILO_ZEICHENSATZ"] = std::nullopt;
+  PTY_OPTIONEN o;
+  o.utf8 = false;
+  PTY_SITZUNG s({BIN + "/hauptprg"}, u, laufwerk.pfad(), o);
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenu  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  // Beyond the question itself (a two-byte character after CR, then the
+  // cursor position request) nothing above 127.
+  std::string a = s.ausgabe();
+  const std::string frage = "\r\xc3\xa4\x1b[6n";
+  std::size_t p = a.find(frage);
+  ASSERT_NE(p, std::string::npos);
+  a.erase(p, frage.size());
+  for (unsigned char c : a) ASSERT_LT(c, 0x80) << s.bildschirm();
+  // Frames (double lines drawn single) where the UTF-8 picture has them.
+  EXPECT_EQ(s.zelle(1, 1).text, "\xe2\x94\x8c") << s.bildschirm();  // ┌
+  EXPECT_EQ(s.zelle(MENUE_X, MENUE_Y).text, "\xe2\x94\x8c") << s.bildschirm();
+  EXPECT_EQ(s.zelle(2, 1).text, "\xe2\x94\x80");  // ─
+  EXPECT_TRUE(s.enthaelt("KOSTILO  FUR VERSCHIEDENE KRANKHEITEN")) << s.bildschirm();
+  // The menu works as always.
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// The same with the setting: no question to the terminal.
+TEST_F(Hauptmenue, ZeichensatzEinstellung) {
+  pfade_anlegen();
+  PTY_UMGEBUNG u = env();
+  u["KOSTILO_ZEICHENSATZ"] = "ascii";
+  PTY_OPTIONEN o;
+  o.utf8 = false;
+  PTY_SITZUNG s({BIN + "/hauptprg"}, u, laufwerk.pfad(), o);
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenu  ]")) << s.bildschirm();
+  EXPECT_EQ(s.ausgabe().find("\x1b[6n"), std::string::npos);
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// Ctrl+L paints the whole screen again.
+TEST_F(Hauptmenue, StrgLZeichnetNeu) {
+  pfade_anlegen();
+  PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  ZELLBILD vorher = SCHNAPPSCHUSS(s);
+  s.bytes_nullen();
+  s.sende("\x0c");
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_NE(s.ausgabe().find("\x1b[2J"), std::string::npos) << "cleared and painted";
+  EXPECT_TRUE(GLEICHE_ZELLEN(vorher, SCHNAPPSCHUSS(s)));
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 TEST_F(Hauptmenue, EscBeendetUndStelltDasTerminalWiederHer) {
   pfade_anlegen();
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());

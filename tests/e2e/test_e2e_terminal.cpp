@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PLATTFORM.h"
 #include "vterm_harness.h"
@@ -60,6 +63,10 @@ TEST_F(E2E, HauptprogrammAlternativerSchirmUndZurueck) {
   EXPECT_TRUE(s.cursor_sichtbar()) << "cursor visible again";
   EXPECT_NE(s.ausgabe().find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(s.ausgabe().find("\x1b[?1049l"), std::string::npos);
+  // xterm's "meta sends escape": saved and set at the start, the saved
+  // state back at the end.
+  EXPECT_NE(s.ausgabe().find("\x1b[?1036s\x1b[?1036h"), std::string::npos);
+  EXPECT_NE(s.ausgabe().find("\x1b[?1036r"), std::string::npos);
 }
 
 TEST_F(E2E, KindUebernimmtDasBildUndGibtEsZurueck) {
@@ -75,8 +82,11 @@ TEST_F(E2E, KindUebernimmtDasBildUndGibtEsZurueck) {
   // The child's window lies over the parent's picture, which stays.
   EXPECT_TRUE(s.enthaelt("[ Testkind 1 ]")) << s.bildschirm();
   EXPECT_NE(s.zeile(1).find("Testkind: Hauptbild"), std::string::npos);
-  EXPECT_NE(s.ausgabe().find("Taste: 107"), std::string::npos)
-      << "the parent showed its picture before the child started";
+  // The parent's last change (its key line, mostly hidden by the child's
+  // window) came with the child's frame: no frame of the parent before.
+  EXPECT_EQ(s.zelle(16, 10).text + s.zelle(17, 10).text, "Ta") << s.bildschirm();
+  EXPECT_EQ(s.ausgabe().find("Taste: 107"), std::string::npos)
+      << "the parent sent a picture before the child started";
   // Neither switch nor clear, and no full repaint: only the child's window.
   EXPECT_EQ(s.ausgabe().find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(s.ausgabe().find("\x1b[?1049"), std::string::npos);
@@ -145,6 +155,163 @@ TEST_F(E2E, VorausGetippteTastenGehenAnsKind) {
   EXPECT_TRUE(s.laeuft());
   s.sende("x");
   EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// A key typed just before the child starts, still incomplete when the
+// parent hands over (a lone Esc in the same write as 'k'), reaches the child.
+TEST_F(E2E, HalbeTasteGehtAnsKind) {
+  PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("k\x1b");
+  ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("[ Testkind 2 ]")) << s.bildschirm();
+  s.sende("x");
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// Keys the child read but did not use go back to the parent: "x" ends the
+// child, the "q" after it ends the parent.
+TEST_F(E2E, UngenutzteTastenDesKindesGehenZurueck) {
+  PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  s.sende("k");
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 2 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("xq");
+  EXPECT_EQ(s.warte_auf_ende(2000), 0) << "the second key was lost\n" << s.bildschirm();
+}
+
+namespace {
+
+// The child processes of a process.
+std::vector<pid_t> kinder(pid_t pid) {
+  std::vector<pid_t> k;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t p; f >> p;) k.push_back(p);
+  return k;
+}
+
+// Rows that differ between two screens (as bildschirm() gives them).
+int unterschiedliche_zeilen(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string za, zb;
+  int n = 0;
+  while (true) {
+    bool ga = static_cast<bool>(std::getline(x, za)), gb = static_cast<bool>(std::getline(y, zb));
+    if (!ga && !gb) break;
+    if (!ga) za.clear();
+    if (!gb) zb.clear();
+    if (za != zb) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Back from a child the parent sends only what differs from the child's
+// last picture; a killed child hands nothing back and the parent repaints
+// everything.  Either way the screen is the parent's again, cell for cell.
+TEST_F(E2E, RueckkehrVomKindNurDerUnterschied) {
+  for (bool toeten : {false, true}) {
+    SCOPED_TRACE(toeten ? "killed child" : "child ends");
+    PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    std::string vorher = s.bildschirm();
+    s.sende("k");
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 2 ]")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    s.bytes_nullen();
+    if (toeten) {
+      auto k = kinder(s.pid());
+      ASSERT_EQ(k.size(), 1u);
+      ::kill(k[0], SIGKILL);
+    } else {
+      s.sende("x");
+    }
+    ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_FALSE(s.enthaelt("[ Testkind 2 ]")) << s.bildschirm();
+    // The parent wrote its key line and "Kind beendet".
+    EXPECT_EQ(unterschiedliche_zeilen(vorher, s.bildschirm()), 2)
+        << "before:\n" << vorher << "\nafter:\n" << s.bildschirm();
+    if (toeten) {
+      EXPECT_NE(s.ausgabe().find("\x1b[2J"), std::string::npos) << "full repaint";
+    } else {
+      EXPECT_EQ(s.ausgabe().find("\x1b[2J"), std::string::npos) << "no full repaint";
+      // Only the top-level program restores the terminal's modes.
+      EXPECT_EQ(s.ausgabe().find("\x1b[?1l"), std::string::npos) << "keypad mode left";
+      EXPECT_EQ(s.ausgabe().find("\x1b[?1036r"), std::string::npos);
+      EXPECT_LT(s.bytes(), 900u) << "the child's window (41 x 8) and two lines";
+    }
+    s.sende("x");
+    EXPECT_EQ(s.warte_auf_ende(), 0);
+  }
+}
+
+// A child that ends with a run-time error: its report stays on the screen
+// in a notice until a key is pressed, then the parent's picture is back.
+TEST_F(E2E, LaufzeitfehlerDesKindesBleibtSichtbar) {
+  PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("f");
+  ASSERT_TRUE(s.warte_auf_text("Das Programm TESTKIND wurde mit einem Fehler beendet:"))
+      << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("Laufzeitfehler")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("TEST.DAT")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(" ");
+  ASSERT_TRUE(s.warte_auf_text("Kind mit Fehler")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("mit einem Fehler beendet")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("[ Testkind 1 ]"));
+  s.sende("x");
+  EXPECT_EQ(s.warte_auf_ende(), 0) << s.ausgabe();
+  // The report also reaches our standard error (here the terminal), after
+  // the terminal is put back.
+  EXPECT_NE(s.ausgabe().rfind("Laufzeitfehler"), std::string::npos);
+}
+
+// SIGTSTP from outside: the shell's screen and modes while stopped; after
+// SIGCONT raw mode, the alternate screen and the picture again, painted by
+// the program that owns the screen (the child, when one runs).
+TEST_F(E2E, AnhaltenUndWeiter) {
+  for (bool mit_kind : {false, true}) {
+    SCOPED_TRACE(mit_kind ? "with a child" : "top-level only");
+    PTY_SITZUNG s({TESTKIND}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+    std::string titel = "[ Testkind 1 ]";
+    if (mit_kind) {
+      s.sende("k");
+      titel = "[ Testkind 2 ]";
+      ASSERT_TRUE(s.warte_auf_text(titel)) << s.bildschirm();
+    }
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    std::string vorher = s.bildschirm();
+    s.signal(SIGTSTP);
+    ASSERT_TRUE(s.warte_bis([&] { return s.angehalten(); }));
+    s.pumpen(50);
+    EXPECT_FALSE(s.alternativer_schirm());
+    EXPECT_TRUE(s.cursor_sichtbar());
+    EXPECT_TRUE(s.gekocht()) << "the shell gets its modes back";
+
+    s.bytes_nullen();
+    s.signal(SIGCONT);
+    ASSERT_TRUE(s.warte_bis([&] { return s.alternativer_schirm() && s.enthaelt(titel); }))
+        << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_FALSE(s.gekocht());
+    EXPECT_EQ(s.bildschirm(), vorher);
+    // Keys work (no echo, no line buffering).
+    s.sende("x");
+    if (mit_kind) {
+      ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+      s.sende("x");
+    }
+    EXPECT_EQ(s.warte_auf_ende(), 0);
+    EXPECT_TRUE(s.gekocht());
+  }
 }
 
 TEST_F(E2E, SigtermWaehrendEinKindLaeuftBeendetBeide) {

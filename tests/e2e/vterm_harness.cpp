@@ -1,6 +1,10 @@
 // End-to-end harness: see vterm_harness.h.
 #include "vterm_harness.h"
 
+#include <termios.h>
+
+#include <fstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -97,7 +101,7 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
                          OPTIONEN optionen)
     : spalten_(optionen.spalten), zeilen_(optionen.zeilen) {
   vt_ = vterm_new(zeilen_, spalten_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, optionen.utf8 ? 1 : 0);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &RUECKRUFE, this);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -386,4 +390,18 @@ TEMP_LAUFWERK::~TEMP_LAUFWERK() {
   if (pfad_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(pfad_, ec);
+}
+
+bool PTY_SITZUNG::gekocht() const {
+  struct termios t {};
+  if (::tcgetattr(master_, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+bool PTY_SITZUNG::angehalten() const {
+  std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+  std::string zeile;
+  std::getline(f, zeile);
+  std::size_t p = zeile.rfind(')');
+  return p != std::string::npos && p + 2 < zeile.size() && zeile[p + 2] == 'T';
 }

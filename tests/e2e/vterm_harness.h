@@ -76,6 +76,7 @@ using PTY_UMGEBUNG = std::map<std::string, std::optional<std::string>>;
 struct PTY_OPTIONEN {
   int spalten = 80;
   int zeilen = 25;
+  bool utf8 = true;  // false: an 8-bit terminal (ISO-8859-1, DEC line drawing)
 };
 
 class PTY_SITZUNG {
@@ -133,6 +134,11 @@ public:
   void groesse(int spalten, int zeilen);  // resize the pty (SIGWINCH) and the screen
   void signal(int sig);
   pid_t pid() const { return pid_; }
+  // The terminal's line discipline is in cooked mode (canonical input with
+  // echo), as a shell expects it.
+  bool gekocht() const;
+  // The program is stopped (job control).
+  bool angehalten() const;
   // Every process holding the terminal has closed it (the program and any
   // child it started are gone).
   bool geschlossen() const { return eof_; }

@@ -318,15 +318,29 @@ TEST_F(ViewerTest, F4LoeschtDieAktuelleSeite) {
 }
 
 TEST_F(ViewerTest, F4AufDerLetztenUndHinterDerLetztenSeite) {
-  HANDBUCH_ANLEGEN(TESTSEITEN(5));
-  // F4 on page 5 removes it; the editor then stands on a new blank page 5,
-  // where F4 finds the end of the book (its key goes on to the editor).
-  EXPECT_EQ(STARTEN({"V", "5"}, {F4, F4, ESC}), 0);
+  // F4 on page 5 of 5 removes it and the editor goes to the new last page,
+  // so that every way out leaves four pages.
+  for (int weg : {ESC, BILDAUF, F1}) {
+    HANDBUCH_ANLEGEN(TESTSEITEN(5));
+    std::vector<int> tasten = {F4, weg};
+    if (weg == F1) tasten.push_back(ESC);  // out of the help page
+    if (weg != ESC) tasten.push_back(ESC);
+    SCHIRM->bilder.clear();
+    EXPECT_EQ(STARTEN({"V", "5"}, tasten), 0) << weg;
+    const BILD* b = BILD_MIT("[ Handbuch Seite    4 Verändern ]");
+    ASSERT_NE(b, nullptr) << weg;
+    EXPECT_EQ(BILDZEILE(*b, 3, 20, 26), "S04 Z01") << weg;
+    EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(4)}))
+        << weg;
+    BILDSCHIRM_WIE_VORHER();
+  }
+  // F4 on the blank page after the end finds the end of the book; the key
+  // that dismisses the notice is not typed into the page.
+  HANDBUCH_ANLEGEN(TESTSEITEN(2));
+  EXPECT_EQ(STARTEN({"V", "3"}, {F4, 'x', ESC}), 0);
   EXPECT_TRUE(GESEHEN(" Buchende ist bereits erreicht."));
-  // Esc saved the blank page 5, as every page left with Esc is saved.
-  EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(4),
-                                         LEERSEITE()}));
-  BILDSCHIRM_WIE_VORHER();
+  // Esc saved the blank page 3, as every page left with Esc is saved.
+  EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), LEERSEITE()}));
 }
 
 TEST_F(ViewerTest, F1ImEditorZeigtSeite56) {

@@ -626,6 +626,75 @@ TEST_F(RezeptprTest, KeinRezeptFuerDieBedingung) {
   EXPECT_EQ(LAUF("REZEPTE_ZEIGEN"), 0);
 }
 
+TEST_F(RezeptprTest, HoechstensFuenfhunderteinsRezepte) {
+  // The index lists 501 recipes: a 502nd would be saved and never seen
+  // again.  It is refused before its name is typed; the 501st is taken.
+  struct FALL {
+    int im_file;
+    bool abgewiesen;
+  } faelle[] = {{501, true}, {500, false}};
+  for (const auto& f : faelle) {
+    std::vector<REZEPTTEXT> v;
+    for (int i = 0; i < f.im_file; ++i) v.push_back(REZEPT_AUS("R" + std::to_string(i), 1, i));
+    DATEI(v);
+    std::string bild;
+    TASTEN->leer = [&] {
+      for (int y = 1; y <= ZEILEN; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
+      TASTEN->leer = nullptr;
+      TASTEN_GEBEN({ESC});
+    };
+    EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1001) << f.im_file;
+    EXPECT_EQ(bild.find("Es können höchstens 501 Rezepte gespeichert werden.") !=
+                  std::string::npos,
+              f.abgewiesen)
+        << bild;
+    EXPECT_EQ(bild.find("Geben Sie hier den Namen des Rezeptes ein") != std::string::npos,
+              !f.abgewiesen)
+        << bild;
+    EXPECT_EQ(INHALT().size(), static_cast<std::size_t>(f.im_file));
+  }
+}
+
+TEST_F(RezeptprTest, UnvollstaendigerLetzterSatzWirdGemeldetUndGesichert) {
+  DATEI({REZEPT_AUS("A", 1, 0), REZEPT_AUS("B", 1, 1)});
+  std::string original;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", original), 0);
+  original += std::string(100, 'x');  // a third record cut short
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+
+  // The notice comes first and takes its key; then A is chosen and deleted.
+  std::string bild;
+  TASTEN->leer = [&] {
+    for (int y = 1; y <= ZEILEN; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
+    TASTEN->leer = nullptr;
+    TASTEN_GEBEN({ENTER, ENTER});
+    TEXT("J");
+  };
+  EXPECT_EQ(LAUF("REZEPTE_LOESCHEN"), 0);
+  EXPECT_NE(bild.find("Die Datei C:\\REZEPTE.LST"), std::string::npos) << bild;
+  EXPECT_NE(bild.find("endet mit einem unvollständigen Eintrag; er wird beim Speichern entfernt."),
+            std::string::npos)
+      << bild;
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "B");
+  std::string kopie;
+  ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.BAK", kopie), 0);
+  EXPECT_EQ(kopie, original);
+
+  // Showing recipes never writes the file: no notice there.
+  original += "yy";
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+  bild.clear();
+  TASTEN->leer = [&] {
+    for (int y = 1; y <= ZEILEN; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
+    TASTEN->leer = nullptr;
+    TASTEN_GEBEN({ESC, ESC});
+  };
+  LAUF("REZEPTE_ZEIGEN");
+  EXPECT_EQ(bild.find("unvollständigen"), std::string::npos) << bild;
+}
+
 // The program registers its state with the one reset: an editor left in
 // insert mode at (5, 3) does not reach the next test.
 TEST(RezeptprZustand, ZuruecksetzenGiltAuchFuerDasProgramm) {

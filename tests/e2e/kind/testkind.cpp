@@ -5,8 +5,9 @@
 //                            other command line): only the window, over
 //                            the inherited screen.
 //   testkind FENSTER n       a window of level n over the inherited screen.
-//     In the window: 'k' starts another testkind (FENSTER n+1) as a child;
-//     any other key closes the window and ends with exit code 0.
+//     In the window: 'k' starts another testkind (FENSTER n+1) as a child,
+//     'f' one that ends with a run-time error (FEHLER); any other key
+//     closes the window and ends with exit code 0.
 //   testkind TASTEN [BEREIT] key log: every DOS code read is written as a
 //                            number; 'q' ends.  BEREIT: wait with
 //                            TASTE_BEREIT first (which must not consume).
@@ -75,6 +76,12 @@ int fenster(int stufe) {
       STARTE_PROGRAMM("TESTKIND.EXE", "FENSTER " + std::to_string(stufe + 1));
       GEHEZU(2, 5);
       SCHREIBE("Kind beendet"_cp);
+      continue;
+    }
+    if (c == 'f') {
+      STARTE_PROGRAMM("TESTKIND.EXE", "FEHLER");
+      GEHEZU(2, 5);
+      SCHREIBE("Kind mit Fehler"_cp);
       continue;
     }
     break;

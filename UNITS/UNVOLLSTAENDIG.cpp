@@ -1,0 +1,64 @@
+// Data files that end with an incomplete record: the notice and the copy.
+#include "UNVOLLSTAENDIG.h"
+
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "PLATTFORM.h"
+#include "WINDOWS.h"
+
+namespace {
+
+// The files reported in this run (as named in the settings).
+std::set<std::string> GEMELDET;
+
+}  // namespace
+
+bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse) {
+  std::error_code ec;
+  const std::filesystem::path host = HOSTPFAD(dos_pfad);
+  if (!std::filesystem::is_regular_file(host, ec)) return false;
+  const auto laenge = std::filesystem::file_size(host, ec);
+  return !ec && satzgroesse > 0 && laenge % satzgroesse != 0;
+}
+
+std::string SICHERUNGSNAME(std::string_view dos_pfad) {
+  std::string dir, name, ext;
+  PFAD_TEILEN(dos_pfad, dir, name, ext);
+  return dir + name + ".BAK";
+}
+
+void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse) {
+  if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return;
+  if (!GEMELDET.insert(std::string(dos_pfad)).second) return;
+  const int x = SPALTE(), y = ZEILE();
+  FENSTERAUF(1, 8, 80, 17, 1, "[  Programminformation  ]", 1, 0);
+  LOESCHE_FENSTER();
+  SCHREIBEZEILE();
+  SCHREIBE(" Die Datei ");
+  SCHREIBE_ROH(dos_pfad);  // data: bytes as glyphs
+  SCHREIBEZEILE();
+  SCHREIBEZEILE(" endet mit einem unvollständigen Eintrag; er wird beim Speichern entfernt."_cp);
+  SCHREIBE(" Die Datei bleibt vorher als ");
+  SCHREIBE_ROH(SICHERUNGSNAME(dos_pfad));
+  SCHREIBEZEILE(" erhalten.");
+  SCHREIBEZEILE();
+  SCHREIBE(" Taste drücken..."_cp);
+  // The key only dismisses the notice: it must not act on the next screen.
+  TASTE_NEHMEN();
+  FENSTERZU();
+  GEHEZU(x, y);
+}
+
+void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse) {
+  if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return;
+  std::string inhalt;
+  int fehler = DATEI_LESEN(dos_pfad, inhalt);
+  if (fehler != 0) LAUFZEITFEHLER(fehler, dos_pfad);
+  const std::string kopie = SICHERUNGSNAME(dos_pfad);
+  fehler = DATEI_SICHER_SCHREIBEN(kopie, inhalt.data(), inhalt.size());
+  if (fehler != 0) LAUFZEITFEHLER(fehler, kopie);
+}
+
+void UNVOLLSTAENDIG_START() { GEMELDET.clear(); }
