@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../testnamen.h"
+#include "../dateihilfe.h"
 #include "../testhilfe.h"
 #include "REZEPTPR.h"
 #include "FELD.h"
@@ -18,6 +19,7 @@
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "SPERRE.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -363,6 +365,49 @@ TEST_F(RezeptprTest, SignalBeimEingebenSpeichertDasRezept) {
     EXPECT_EQ(v[0].LISTE.NAME.S(), "SUPPE");
     EXPECT_EQ(+v[0].LISTE.PERSOHNEN, 2);
     EXPECT_EQ(ZEILE(v[0], 1), BIS_60("Hallo"));
+  }
+}
+
+// Another program holds the recipe file (it is entering or editing a
+// recipe): editing and deleting wait with the lock message before the index
+// is loaded; Esc ends the task and changes nothing.
+TEST_F(RezeptprTest, BelegteRezeptdateiWartetVorDemIndex) {
+  for (const char* aufgabe : {"REZEPTE_BEARBEITEN", "REZEPTE_LOESCHEN", "REZEPTE_EINGEBEN"}) {
+    SCOPED_TRACE(aufgabe);
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    std::string vorher = DATEI_INHALT(LAUFWERK / "REZEPTE.LST");
+    DATEISPERRE andere;
+    ASSERT_EQ(SPERRE_VERSUCHEN("C:\\REZEPTE.LST", andere), SPERRSTAND::GENOMMEN);
+    if (std::string(aufgabe) == "REZEPTE_EINGEBEN") {
+      TEXT("B");
+      TASTEN_GEBEN({ENTER});
+    }
+    // While the program waits for the lock: the screen is kept, then Esc.
+    struct WARTEKONSOLE : KOPFLOS {
+      std::string meldung;
+      int gewartet = 0;
+      void warten(int ms) override {
+        KOPFLOS::warten(ms);
+        if (++gewartet > 1000) PROGRAMM_ENDE(98);  // never waits for ever
+        std::string schirm;
+        for (int y = 1; y <= ZEILEN; ++y) schirm += ZEILE_GEKUERZT(y) + "\n";
+        if (!meldung.empty() || schirm.find("benutzt.") == std::string::npos) return;
+        meldung = schirm;
+        taste(TASTE::ESC);
+      }
+    };
+    auto eigene = std::make_unique<WARTEKONSOLE>();
+    WARTEKONSOLE* konsole = eigene.get();
+    eigene->tasten = TASTEN->tasten;
+    KONSOLE_SETZEN(std::move(eigene));
+    TASTEN = konsole;
+    INSTALL();
+    EXPECT_EQ(LAUF(aufgabe), 1001);
+    const std::string& meldung = konsole->meldung;
+    EXPECT_NE(meldung.find("wird gerade von einem anderen KOSTILO-Programm benutzt."),
+              std::string::npos)
+        << meldung;
+    EXPECT_EQ(DATEI_INHALT(LAUFWERK / "REZEPTE.LST"), vorher);
   }
 }
 
