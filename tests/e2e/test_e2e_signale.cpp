@@ -123,4 +123,26 @@ TEST(SignalE2EKind, ElternprogrammReichtDasSignalWeiter) {
   EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
 }
 
+// Ctrl+C typed on the terminal: the kernel sends SIGINT, the product is
+// saved as on leaving.
+TEST(SignalE2ETaste, StrgCSpeichertDieProdukte) {
+  TEMP_LAUFWERK laufwerk;
+  fs::path c = laufwerk.pfad();
+  STANDARD_PFADDATEI_ANLEGEN(c);
+  DATEI_ANLEGEN(c / "ZUTATEN.LST", "");
+  PTY_SITZUNG s({BIN + "/zutatprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({PTY_TASTE::RECHTS, "k", "i", "w", "i", PTY_TASTE::ENTER, "6", "1", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text(" 61< pro 100 g")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::CTRL_C);
+  EXPECT_EQ(s.warte_auf_ende(), 128 + SIGINT) << s.bildschirm();
+  EXPECT_FALSE(s.alternativer_schirm());
+  EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
+}
+
 }  // namespace
