@@ -3,6 +3,7 @@
 #
 #   ./bauen.sh starten [kostilo-Optionen]   installiert, baut und startet
 #   ./bauen.sh test                         installiert, baut und prüft alles
+#   ./bauen.sh vorbereiten                  installiert nur die Pakete für den Bau
 #   ./bauen.sh paket [ORDNER]               baut das Debian-Paket (Vorgabe:
 #                                           build-paket/) und prüft es mit lintian
 #   ./bauen.sh uninstall [ORDNER]           entfernt, was "cmake --install" aus
@@ -14,8 +15,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev)
-TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev)
+BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev
+  libcairo2-dev fonts-dejavu-core)
+TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
+  poppler-utils cups cups-client cups-bsd)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)
@@ -72,6 +75,8 @@ paket_bauen() {
   local ordner="$1"
   local tripel cppflags cxxflags ldflags
   tripel=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  # Alle Härtungen (auch sofortiges Binden, -z now).
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cppflags=$(dpkg-buildflags --get CPPFLAGS)
   cxxflags=$(dpkg-buildflags --get CXXFLAGS)
   ldflags=$(dpkg-buildflags --get LDFLAGS)
@@ -83,7 +88,7 @@ paket_bauen() {
   (cd "$ordner" && cpack -G DEB >/dev/null)
   local deb
   deb=$(ls "$ordner"/paket/kostilo_*.deb)
-  lintian --fail-on error --no-tag-display-limit "$deb"
+  lintian --fail-on error --tag-display-limit 0 "$deb"
   echo "Paket: $deb"
 }
 
@@ -97,7 +102,7 @@ deinstallieren() {
   fi
   local ALS_ROOT=()
   local datei ordner
-  while IFS= read -r datei; do
+  while IFS= read -r datei || [ -n "$datei" ]; do
     [ -n "$datei" ] || continue
     if [ -e "$datei" ] || [ -L "$datei" ]; then
       if [ -w "$(dirname "$datei")" ] || als_root; then
@@ -113,7 +118,7 @@ deinstallieren() {
       ordner=$(dirname "$ordner")
     done
   done <"$liste"
-  echo "Entfernt: $(wc -l <"$liste") Dateien aus $liste"
+  echo "Entfernt, was $liste nennt."
 }
 
 AUFGABE="${1:-}"
@@ -131,6 +136,9 @@ case "$AUFGABE" in
     cmake --build build-test -j"$(kerne)"
     ctest --test-dir build-test --output-on-failure -j"$(kerne)"
     ;;
+  vorbereiten)
+    pakete_installieren "${BAU_PAKETE[@]}"
+    ;;
   paket)
     pakete_installieren "${BAU_PAKETE[@]}" "${PAKET_PAKETE[@]}"
     paket_bauen "${1:-build-paket}"
@@ -139,7 +147,7 @@ case "$AUFGABE" in
     deinstallieren "${1:-build}"
     ;;
   *)
-    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | test | paket [ORDNER] | uninstall [ORDNER]" >&2
+    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | test | vorbereiten | paket [ORDNER] | uninstall [ORDNER]" >&2
     exit 2
     ;;
 esac

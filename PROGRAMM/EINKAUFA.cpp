@@ -5,6 +5,8 @@
 #include <string>
 
 #include "EINKAUFA.h"
+#include "PROGRAMMRAHMEN.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
@@ -15,24 +17,26 @@ namespace {
 
 // The shopping list of REZEPT for the chosen entry, one page.
 void EINKAUF_DRUCKEN() {
-  if (!DRUCKER_BEREIT()) return;
   const LIESTE& e = GEWAEHLT();
-  DRUCKZEILE(BREIT(1, 40));
-  DRUCKZEILE("");
-  DRUCKZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
-  DRUCKZEILE("");
-  DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+  AUSDRUCK_BEGINNEN("Einkaufszettel", e.NAME.S());
+  if (!DRUCKER_BEREIT()) return;
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(1, 40));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
-  DRUCKZEILE("");
-  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 13) + BREIT("Kcal", 13) +
-             BREIT("KJoule", 13));
-  DRUCKZEILE("");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 13) + RECHTSBUENDIG("Kcal", 13) +
+             RECHTSBUENDIG("KJoule", 13));
+  AUSDRUCK_ZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER || z.TEXT == "") continue;
-    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
-  SEITENENDE();
+  AUSDRUCK_SEITENENDE();
+  AUSDRUCK_ABSCHLIESSEN();
 }
 
 }  // namespace
@@ -78,9 +82,4 @@ int EINKAUFA_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFA_LAUF());
-}
-#endif
+KOSTILO_PROGRAMM(EINKAUFA_LAUF, nullptr)

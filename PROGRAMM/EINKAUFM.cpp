@@ -7,12 +7,15 @@
 #include <string>
 
 #include "EINKAUFM.h"
+#include "PROGRAMMRAHMEN.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LISTE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -36,8 +39,6 @@ int POSY;     // row of the current line among the 15 (1..15)
 const char* const WOCHENTAGE[7] = {"Sonntag    ", "Montag     ", "Dienstag   ", "Mittwoch   ",
                                    "Donnerstag ", "Freitag    ", "Samstag    "};
 
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 // GESK: grams times kcal per 100 g, the remainder of the division dropped.
 int32_t GESAMT_KCAL(long menge, long kcal) { return static_cast<int32_t>(menge * kcal / 100); }
 
@@ -49,14 +50,14 @@ void ZEILE_ZEIGEN(int k, int zeile, int breite_leer) {
   GEHEZU(1, zeile);
   SCHREIBE_ROH(z.TEXT);  // data: bytes as glyphs
   GEHEZU(42, zeile);
-  SCHREIBE(ZAHL(z.MENGE, 10));
+  SCHREIBE(RECHTSBUENDIG(z.MENGE, 10));
   GEHEZU(55, zeile);
-  SCHREIBE(ZAHL(z.GESK, 10));
+  SCHREIBE(RECHTSBUENDIG(z.GESK, 10));
 }
 
 void LISTE_ZEIGEN() {
   GEHEZU(1, 1);
-  SCHREIBE(" Nr. :" + ZAHL(AKTUELL, 3));
+  SCHREIBE(" Nr. :" + RECHTSBUENDIG(AKTUELL, 3));
   for (int k = ANFANG; k <= ANFANG + 14; ++k) {
     if (k > MAXVAR) {
       // Fewer lines than rows (very little memory): the row stays empty.
@@ -103,12 +104,6 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
   z.GESK = GESAMT_KCAL(z.MENGE, VALKAL);
 }
 
-// One printed list line; a printer failure here ends the program.
-void DRUCKEN(std::string_view zeile) {
-  DRUCKE_ZEILE(zeile);
-  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(EAFEHLER::SCHREIBFEHLER, "PRN");
-}
-
 void ZEILEN_FREIGEBEN() {
   for (auto& z : ZUTATEN) z.reset();
   MAXVAR = 0;
@@ -119,7 +114,7 @@ void ZEILEN_FREIGEBEN() {
 // The date line of the printout.
 std::string DATUMSZEILE(const DATUMSANGABE& d) {
   return " Einkaufszettel vom " + std::string(WOCHENTAGE[d.wochentag % 7]) + "den " +
-         ZAHL(d.tag, 2) + "." + ZAHL(d.monat, 2) + "." + std::to_string(d.jahr);
+         RECHTSBUENDIG(d.tag, 2) + "." + RECHTSBUENDIG(d.monat, 2) + "." + std::to_string(d.jahr);
 }
 
 void EINKAUFM_START() {
@@ -167,9 +162,7 @@ int EINKAUFM_LAUF() {
       unsigned char scan = TASTE_LESEN();
       if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
       switch (scan) {
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN); break;
-        case TASTE::F5: RECHNE(); break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
       }
       continue;
     }
@@ -205,40 +198,36 @@ int EINKAUFM_LAUF() {
       ZEILEN_FREIGEBEN();
       return 1;
     }
+    AUSDRUCK_BEGINNEN("Einkaufszettel");
     DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
     bool fehler = DRUCKER_FEHLER() != 0;
     DRUCKE_ZEILE("");
     fehler = fehler || DRUCKER_FEHLER() != 0;
     if (!fehler) break;
+    AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
     LOESCHE_FENSTER();
     GEHEZU(1, 1);
     TEXTFARBE(16);  // blinking black
     SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
     TEXTFARBE(0);
+    // The reason in the last row, below the prompt that follows.
+    GEHEZU(1, 9);
+    DRUCKERGRUND_SCHREIBEN(1);
+    GEHEZU(1, 2);
   }
   for (int k = 1; k <= MAXVAR; ++k) {
     const ZU& z = *ZUTATEN[k];
     if (z.TEXT == LEER) continue;
-    DRUCKEN(ZAHL(z.MENGE, 8) + " Gramm  " + z.TEXT);
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
   }
-  DRUCKEN("\r\f");
+  AUSDRUCK_SEITENENDE();
+  const bool gedruckt = AUSDRUCK_ABSCHLIESSEN();
   FENSTERZU();
   FENSTERZU();
   CURSORON();
   CLOSE_ZUTATEN();
   ZEILEN_FREIGEBEN();
-  return 0;
+  return gedruckt ? 0 : 1;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(EINKAUFM_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(EINKAUFM_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(EINKAUFM_LAUF, EINKAUFM_START)

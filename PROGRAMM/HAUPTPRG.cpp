@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "HAUPTPRG.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 
@@ -24,12 +27,6 @@ unsigned char CH;       // last key of the main, recipe and shopping menus
 unsigned char CH2;      // last key of the manual sub-menu; Esc or blank after the page field
 std::string HANDBUCHAUSWAHL;  // manual page of the highlighted entry, for F1
 std::string SEITES;           // page number typed in the page-number prompt
-
-// A menu line padded with blanks to the interior width of its window.
-std::string AUFGEFUELLT(std::string zeile, std::size_t breite) {
-  if (zeile.size() < breite) zeile.append(breite - zeile.size(), ' ');
-  return zeile;
-}
 
 const std::string HAUPTZEILEN[8] = {
     AUFGEFUELLT(" [ S ] uchen / zeigen / drucken von Rezepten"_cp, 45),
@@ -101,13 +98,17 @@ const std::string_view HANDBUCHSEITEN[15] = {
 };
 
 // Runs the shared menu loop with one of the byte-sized row variables.
-unsigned char WAEHLEN(const std::string* zeilen, int anzahl, int erste, unsigned char& posy,
-                      const std::string_view* seiten, const char* kennbuchstaben) {
+unsigned char WAEHLEN(const MENUE& menue, unsigned char& posy, std::string& seite) {
   int zeile = posy;
-  unsigned char taste =
-      MENUE_WAHL(zeilen, anzahl, erste, zeile, seiten, HANDBUCHAUSWAHL, kennbuchstaben);
+  unsigned char taste = MENUE_WAHL(menue, zeile, seite);
   posy = static_cast<unsigned char>(zeile);
   return taste;
+}
+
+unsigned char WAEHLEN(const std::string* zeilen, int anzahl, int erste, unsigned char& posy,
+                      const std::string_view* seiten, const char* kennbuchstaben) {
+  return WAEHLEN(MENUE{MENUEART::LISTE, zeilen, anzahl, erste, seiten, kennbuchstaben}, posy,
+                 HANDBUCHAUSWAHL);
 }
 
 void REZEPTAUFGABEN_MENUE() {
@@ -124,8 +125,7 @@ void REZEPTAUFGABEN_MENUE() {
 // The shopping sub-menu: two rows, the highlight is a bar over the whole
 // row, and the cursor keys do not wrap around.
 void EINKAUF_MENUE() {
-  static const std::string ZEILE_2 = " AUTOMATISCH ";
-  static const std::string ZEILE_3 = " MANUELL     ";
+  static const std::string ZEILEN[2] = {" AUTOMATISCH ", " MANUELL     "};
   FENSTERAUF(22, 10, 59, 16, 1, "[ EINKAUFEN ]", 0, 1);
   LOESCHE_FENSTER();
   CURSOROFF();
@@ -138,41 +138,8 @@ void EINKAUF_MENUE() {
   SCHREIBE("  ");
   SCHREIBE('\x19');  // arrow down
   SCHREIBE("  Enter  Esc");
-  for (;;) {
-    INVERSEOFF();
-    GEHEZU(1, 2);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(ZEILE_2);
-    GEHEZU(1, 3);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(ZEILE_3);
-    INVERSEON();
-    GEHEZU(1, POSY);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(POSY == 2 ? ZEILE_2 : ZEILE_3);
-    INVERSEOFF();
-    CH = TASTE_LESEN();
-    if (CH == 0) {
-      switch (TASTE_LESEN()) {
-        case TASTE::HOCH:
-          POSY = 2;
-          break;
-        case TASTE::RUNTER:
-          POSY = 3;
-          break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
-    if (CH == TASTE::ENTER || CH == TASTE::ESC) break;
-  }
+  std::string seite(HS::SEITE_EINKAUFEN);
+  CH = WAEHLEN(MENUE{MENUEART::OHNE_UMLAUF, ZEILEN, 2, 2}, POSY, seite);
   CURSORON();
   FENSTERZU();
   if (CH == TASTE::ENTER) STARTE_PROGRAMM(POSY == 2 ? "EINKAUFA.EXE" : "EINKAUFM.EXE", "");
@@ -284,15 +251,4 @@ int HAUPTPRG_LAUF() {
   }
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HAUPTPRG_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HAUPTPRG_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HAUPTPRG_LAUF, HAUPTPRG_START)

@@ -7,11 +7,13 @@
 
 #include "HBANSEHN.h"
 #include "BEENDEN.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "HS.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
@@ -114,7 +116,7 @@ void WIEDERGABE(int S) {
 
     unsigned char taste = TASTE_LESEN();
     if (taste == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::BILDHOCH:
           if (S > 0)
             --S;
@@ -127,13 +129,8 @@ void WIEDERGABE(int S) {
           else
             PIEPS();
           break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HS::SEITE_HANDBUCH_ANSEHEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HS::SEITE_HANDBUCH_ANSEHEN);
           break;
       }
     }
@@ -285,15 +282,4 @@ int HBANSEHN_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HBANSEHN_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBANSEHN_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HBANSEHN_LAUF, HBANSEHN_START)

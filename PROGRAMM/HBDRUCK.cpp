@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "HBDRUCK.h"
+#include "PROGRAMMRAHMEN.h"
+#include "AUSDRUCK.h"
 #include "HANDBUCH.h"
 #include "PLATTFORM.h"
 #include "SP.h"
@@ -35,13 +37,21 @@ void SCHLUSSMELDUNG(const std::string& text) {
   WARTE(2000);
 }
 
-// Printer failure: the windows close, the message stands on the plain
-// screen, and the program ends with exit code 1.
+// Printer failure: the windows close, the message and its reason stand on
+// the plain screen, nothing of the booklet is sent on, and the program ends
+// with exit code 1.
 [[noreturn]] void FEHLER() {
+  const std::string grund = DRUCKER_FEHLERTEXT();
+  AUSDRUCK_ABBRECHEN();
   LOESCHE_FENSTER();
   FENSTERZU();
   FENSTERZU();
-  SCHLUSSMELDUNG("  Druckerfehler  ");
+  SCHREIBEZEILE("  Druckerfehler  ");
+  if (!grund.empty()) {
+    SCHREIBE_ROH("  " + grund.substr(0, 77));
+    SCHREIBEZEILE();
+  }
+  WARTE(2000);
   if (HILFEFILE) HILFEFILE.reset();
   PROGRAMM_ENDE(1);
 }
@@ -53,10 +63,15 @@ void DRUCK(std::string_view text) {
   if (DRUCKER_FEHLER() != 0) FEHLER();
 }
 
+void ZEILENENDE() {
+  DRUCKE_ZEILENENDE();
+  if (DRUCKER_FEHLER() != 0) FEHLER();
+}
+
 // The same text to the printer and to the screen, as one line.
 void DRUCKZEILE(const std::string& text) {
   DRUCK(text);
-  DRUCK("\r\n");
+  ZEILENENDE();
   SCHREIBEZEILE(text);
 }
 
@@ -76,17 +91,23 @@ void HALBE_ZEILE(const HILFTXT& seite, int zeile) {
   }
 }
 
-std::string RECHTSBUENDIG(const std::string& text, std::size_t breite) {
-  return text.size() < breite ? std::string(breite - text.size(), ' ') + text : text;
-}
-
 // A line of keyboard input, read and thrown away.
 void AUF_EINGABETASTE_WARTEN() {
   while (TASTE_NEHMEN() != TASTE::ENTER) {
   }
 }
 
-void ERKLAEHRUNG() {
+// Enter (true) or Esc (false); other keys are passed over.
+bool EINGABETASTE_ODER_ESC() {
+  for (;;) {
+    unsigned char t = TASTE_NEHMEN();
+    if (t == TASTE::ENTER) return true;
+    if (t == TASTE::ESC) return false;
+  }
+}
+
+// The instructions; false when the user leaves them with Esc.
+bool ERKLAEHRUNG() {
   SCHREIBEZEILE();
   SCHREIBEZEILE(" Tip :");
   SCHREIBEZEILE();
@@ -103,8 +124,9 @@ void ERKLAEHRUNG() {
   SCHREIBEZEILE(" 2. Der Drucker eingeschaltet ist und mit 12 \" Endlospapier bestückt ist."_cp);
   SCHREIBEZEILE();
   SCHREIBE(" Wenn bereit EINGABETASTE drücken"_cp);
-  AUF_EINGABETASTE_WARTEN();
+  if (!EINGABETASTE_ODER_ESC()) return false;
   LOESCHE_FENSTER();
+  return true;
 }
 
 // One section: the cut line, two lines with the fold mark, 20 page lines and
@@ -131,13 +153,14 @@ void ABSCHNITT() {
     DRUCK(std::string_view(&PUNKT, 1));
     ZEICHEN_ZEIGEN(PUNKT);
     HALBE_ZEILE(HILFETEXT2, k);
-    DRUCK("\r\n");
+    ZEILENENDE();
     SCHREIBEZEILE();
   }
 
   DRUCKZEILE(RECHTSBUENDIG(std::to_string(LINKS), 20) + RECHTSBUENDIG(std::string(1, PUNKT), 20) +
              RECHTSBUENDIG(std::to_string(RECHTS + 2), 20));
-  WARTE(500);
+  // The matrix printer's pause after a section; a file or spooler needs none.
+  if (DRUCKER_WARTEZEITEN()) WARTE(500);
 }
 
 }  // namespace
@@ -172,18 +195,28 @@ int HBDRUCK_LAUF() {
   // From here on a failing read ends the program with the error report.
   HILFEFILE->PRUEFEN(true);
 
-  ERKLAEHRUNG();
+  if (!ERKLAEHRUNG()) {
+    // Esc: nothing is printed.
+    HILFEFILE.reset();
+    FENSTERZU();
+    FENSTERZU();
+    return 1;
+  }
 
+  AUSDRUCK_BEGINNEN("Handbuch");
   LINKS = 0;
   RECHTS = static_cast<int>(HILFEFILE->ANZAHL()) - 1;
   while (LINKS <= RECHTS) ABSCHNITT();
 
   DRUCK(SCHNITTZEILE + " ");
   SCHREIBE(SCHNITTZEILE + " ");
-  DRUCK("\r\f");
-  DRUCK("\r\n");
+  // CR, form feed and CR LF in one write, then the end of the printout:
+  // the whole booklet is one file or one spooler job.
+  DRUCKE_SEITENENDE();
+  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) FEHLER();
 
   HILFEFILE.reset();
+  AUSDRUCK_ZIEL_ZEIGEN();
   for (int i = 0; i < 3; ++i) PIEPS();
   SCHREIBE("   \" Eingabetaste betätigen...\" "_cp);
   AUF_EINGABETASTE_WARTEN();
@@ -192,15 +225,4 @@ int HBDRUCK_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(HBDRUCK_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(HBDRUCK_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(HBDRUCK_LAUF, HBDRUCK_START)

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "KALBEDAR.h"
+#include "PROGRAMMRAHMEN.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 
@@ -90,16 +94,12 @@ const std::string WEIBLICH = "WEIBLICH";
 
 // The occupation categories: each menu row 78 characters, and the kcal that
 // an hour of such work costs.
-std::string ARBEITSZEILE(std::string text) {
-  text.resize(78, ' ');
-  return text;
-}
 const std::string ARBEIT[5] = {
-    ARBEITSZEILE(" Büroarbeit     (Berufe mit sitzender Tätigkeit)"_cp),
-    ARBEITSZEILE(" Leichtarbeit   (Verkäufer,Friseur,Feinmechaniker,Hausarbeit...)"_cp),
-    ARBEITSZEILE(" Mittelschwer   (Tischler,Automechaniker,Bauarbeit,Maler,Krankenschwester...)"),
-    ARBEITSZEILE(" Schwerarbeit   (Zimmermann,Maurer,Landwirt,Winzer,Waldarbeit,Masseur...)"),
-    ARBEITSZEILE(" Schwerstarbeit (Steinbruch,Hochofen-,Stahl-,Bergarbeiter...)"),
+    AUFGEFUELLT(" Büroarbeit     (Berufe mit sitzender Tätigkeit)"_cp, 78),
+    AUFGEFUELLT(" Leichtarbeit   (Verkäufer,Friseur,Feinmechaniker,Hausarbeit...)"_cp, 78),
+    AUFGEFUELLT(" Mittelschwer   (Tischler,Automechaniker,Bauarbeit,Maler,Krankenschwester...)", 78),
+    AUFGEFUELLT(" Schwerarbeit   (Zimmermann,Maurer,Landwirt,Winzer,Waldarbeit,Masseur...)", 78),
+    AUFGEFUELLT(" Schwerstarbeit (Steinbruch,Hochofen-,Stahl-,Bergarbeiter...)", 78),
 };
 const double ARBEITSKALORIEN[5] = {50, 100, 150, 200, 300};
 
@@ -110,12 +110,6 @@ const std::string MARKE_GROESSE = " Größe       ( in cm )           : "_cp;
 const std::string MARKE_GEWICHT = " Gewicht     ( in kg )           : ";
 const std::string MARKE_ARBEITSZEIT = " Arbeitszeit                     : ";
 const std::string MARKE_ARBEIT = " Energieverbrauch bei der Arbeit : ";
-
-// Text padded with blanks to the column before the one where a number starts.
-std::string BIS_SPALTE_61(std::string text) {
-  if (text.size() < 61) text.resize(61, ' ');
-  return text;
-}
 
 // The weight assessment, decided on the difference to the ideal weight as
 // it is shown (to the hundredth): a weight equal to the shown ideal weight
@@ -151,11 +145,11 @@ std::string ZEILENTEXT(int zeile) {
       return MARKE_ARBEIT + ZAHLTEXT(ARBEITSFAKTOR) + " Kcal/Std ergibt " + ZAHLTEXT(W) +
              " Kcal/Tag";
     case 12:
-      return BIS_SPALTE_61(" Energieverbrauch für Herzschlag-/Atmung-/Verdauung u.s.w."_cp) +
+      return AUFGEFUELLT(" Energieverbrauch für Herzschlag-/Atmung-/Verdauung u.s.w."_cp, 61) +
              ZAHLTEXT(B) + " Kcal/Tag";
     case 13: return std::string(62, ' ') + std::string(9, '-');
     case 14:
-      return BIS_SPALTE_61(" Gesamtenergiebedarf (ohne Freizeit)") + ZAHLTEXT(T) + " Kcal/Tag";
+      return AUFGEFUELLT(" Gesamtenergiebedarf (ohne Freizeit)", 61) + ZAHLTEXT(T) + " Kcal/Tag";
     case 15: return std::string(62, ' ') + std::string(9, '=');
     case 17:
       return " Sie dürfen pro Stunde intensiver Freizeitbetätigung je nach Art ca.100 - 1000 "_cp;
@@ -166,9 +160,9 @@ std::string ZEILENTEXT(int zeile) {
   if (SEX.empty()) return {};
   switch (zeile) {
     case 20:
-      return BIS_SPALTE_61(" Normalgewicht für "_cp + KUNDE + " beträgt "_cp) + ZAHLTEXT(N) + " kg";
+      return AUFGEFUELLT(" Normalgewicht für "_cp + KUNDE + " beträgt "_cp, 61) + ZAHLTEXT(N) + " kg";
     case 21:
-      return BIS_SPALTE_61(" Idealgewicht  für "_cp + KUNDE + " beträgt"_cp) + ZAHLTEXT(I) + " kg";
+      return AUFGEFUELLT(" Idealgewicht  für "_cp + KUNDE + " beträgt"_cp, 61) + ZAHLTEXT(I) + " kg";
     case 23:
       if (befund == 0) return {};
       return " Daraus ergibt sich ein " + gewicht_wort + " von " + ZAHLTEXT(GEWICHT - N) +
@@ -251,11 +245,18 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// stands on its first row until a later printout succeeds.
+// (with its reason) stands on its first row until a later printout succeeds.
 void DRUCKERFEHLER_ZEIGEN() {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
+  // The reason after it, as far as the row holds it.
+  const std::string grund = DRUCKER_FEHLERTEXT();
+  if (grund.empty()) return;
+  int x1, y1, x2, y2;
+  AKTUELLES_FENSTER(x1, y1, x2, y2);
+  const int platz = (x2 - x1 + 1) - SPALTE() - 1;
+  if (platz > 2) SCHREIBE_ROH((": " + grund).substr(0, static_cast<std::size_t>(platz)));
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any
@@ -276,23 +277,27 @@ void DRUCKEN() {
       zeilen.push_back(ZEILENTEXT(24));
     }
   }
+  AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
   for (const std::string& zeile : zeilen) {
     DRUCKE_ZEILE(zeile);
     if (DRUCKER_FEHLER() != 0) {
+      AUSDRUCK_ABBRECHEN();
       DRUCKERFEHLER_ZEIGEN();
       return;
     }
   }
-  // CR, form feed and CR LF in one write: with a print spooler the form feed
-  // closes the job, and the line end belongs to it.
-  DRUCKE("\r\f\r\n");
-  if (DRUCKER_FEHLER() != 0) {
+  // The page end, then the end of the printout: only now does a PDF or a
+  // spooler job exist, and only its success counts as printed.
+  DRUCKE_SEITENENDE();
+  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) {
+    AUSDRUCK_ABBRECHEN();
     DRUCKERFEHLER_ZEIGEN();
     return;
   }
   // Done: an earlier printer message no longer holds.
   GEHEZU(1, 1);
   LOESCHE_ZEILENREST();
+  AUSDRUCK_ZIEL_ZEIGEN();
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key
@@ -348,46 +353,22 @@ int KALBEDAR_LAUF() {
 
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
   LOESCHE_FENSTER();
+  // Up and Down choose a row of the mask, Enter or a typed character
+  // starts its entry (the character is its first), Esc ends.
+  const MENUE maske{MENUEART::MASKE, nullptr, 7, 2, nullptr, nullptr, [](int zeile) {
+                      POSY = static_cast<unsigned char>(zeile);
+                      MASKE_ZEICHNEN();
+                    }};
   for (;;) {
-    MASKE_ZEICHNEN();
-    CURSOROFF();
-    CH = TASTE_LESEN();
-    if (CH == 0) {
-      switch (TASTE_LESEN()) {
-        case TASTE::HOCH:
-          POSY = POSY > 2 ? POSY - 1 : 8;
-          break;
-        case TASTE::RUNTER:
-          POSY = POSY < 8 ? POSY + 1 : 2;
-          break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HANDBUCHAUSWAHL);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
+    int zeile = POSY;
+    CH = MENUE_WAHL(maske, zeile, HANDBUCHAUSWAHL);
+    POSY = static_cast<unsigned char>(zeile);
     if (CH == TASTE::ESC) break;
-    if (CH == TASTE::ENTER || CH >= 32) ZEILE_AUSFUEHREN();
+    ZEILE_AUSFUEHREN();
   }
   CURSORON();
   FENSTERZU();
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(KALBEDAR_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(KALBEDAR_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(KALBEDAR_LAUF, KALBEDAR_START)

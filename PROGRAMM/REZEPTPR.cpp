@@ -10,6 +10,7 @@
 
 #include "REZEPTPR.h"
 #include "BEENDEN.h"
+#include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -17,6 +18,7 @@
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "REZANZEI.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
@@ -166,7 +168,7 @@ void REZEPTNAME() {
   SCHREIBEZEILE(" Geben Sie hier den Namen des Rezeptes ein");
   SCHREIBEZEILE();
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   std::string name = LIES(FELDFORM::LIES_REZEPT, "", EINGABE.LISTE.NAME.S(), 2, 3, 1,
                           ZEICHENBEREICH(32, 255), 40, 1, 4, HS::SEITE_REZEPTEEINGEBEN);
   EINGABE.LISTE.NAME = name;
@@ -210,7 +212,7 @@ void LOESCHE(long POSITION) {
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Wollen Sie das Rezept");
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   SCHREIBEZEILE();
   SCHREIBE(" Filesize Nr.: " + std::to_string(POSITION) + " wirklich löschen (J/N) ?"_cp);
   unsigned char t;
@@ -272,7 +274,7 @@ void LESEN_DER_EINTRAEGE() {
       LOESCHE_FENSTER();
       SCHREIBE('\a');
       SCHREIBE("  Das Rezept ");
-      DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
       SCHREIBEZEILE();
       SCHREIBEZEILE("  für"_cp);
       SCHREIBEZEILE();
@@ -355,7 +357,7 @@ void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
   GEHEZU(1, y);
   SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
   GEHEZU(1, y);
-  DATEN_SCHREIBEN(z.TEXT.S());
+  SCHREIBE_ROH(z.TEXT.S());
   GEHEZU(42, y);
   SCHREIBE_ZAHL(z.MENGE, 6);
   SCHREIBE_ZAHL(nr, 5);
@@ -392,7 +394,7 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   GEHEZU(1, y);
   SCHREIBE_BREIT(LEER, 41);
   GEHEZU(1, y);
-  DATEN_SCHREIBEN(z.TEXT.S());
+  SCHREIBE_ROH(z.TEXT.S());
   std::string menge = LIES(FELDFORM::LIES_REZEPT, "", "", 42, y, 1, ZEICHENBEREICH('0', '9'), 4,
                            0, 0, HS::SEITE_ZUTATENEINGEBEN);
   z.MENGE = static_cast<int32_t>(TEXT_ZAHL(menge));
@@ -407,7 +409,7 @@ void ZUTATEN_EINGEBEN() {
   POSY = ANFANG = AKTUELL = 1;
   GEHEZU(1, 1);
   SCHREIBE(" ");
-  DATEN_SCHREIBEN(EINGABE.LISTE.NAME.S());
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(1, 2);
@@ -443,13 +445,8 @@ void ZUTATEN_EINGEBEN() {
           WEITER = 'E';
           ende = true;
           break;
-        case TASTE::F1:
-          HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         default:
+          SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
           break;
       }
       if (ende) break;
@@ -491,7 +488,7 @@ void ZUBEREITUNG_EINGEBEN() {
   INVERSEOFF();
   for (int r = 0; r < TEXTZEILEN; ++r) {
     GEHEZU(1, r + 1);
-    DATEN_SCHREIBEN(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
+    SCHREIBE_ROH(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
   }
   X = 1;
   Y = 1;
@@ -640,15 +637,4 @@ int REZEPTPR_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(REZEPTPR_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(REZEPTPR_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(REZEPTPR_LAUF, REZEPTPR_START)

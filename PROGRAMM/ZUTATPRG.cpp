@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "ZUTATPRG.h"
+#include "PROGRAMMRAHMEN.h"
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
@@ -40,14 +43,15 @@ const std::string_view SEITEN[12] = {
     HS::SEITE_ZUTATENDRUCKEN,  HS::SEITE_ZUTATENDRUCKEN, HS::SEITE_ZUTATENDRUCKEN,
 };
 
-// One printed line.  The printer was tested by the first line of the list;
-// a failure later on ends the program with a run-time error.
-void DRUCKEN(std::string_view zeile) {
-  DRUCKE_ZEILE(zeile);
-  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(EAFEHLER::SCHREIBFEHLER, "PRN");
+// The condition of menu row AUFGABE as it stands in the menu ("Gicht"):
+// the name of the printout.
+std::string KRANKHEIT_DER_AUFGABE(unsigned char AUFGABE) {
+  const std::string& zeile = ZUTAT[AUFGABE - 2];
+  const std::string vor = " Zutaten drucken für "_cp;
+  std::string name = zeile.substr(vor.size());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
 }
-
-std::string ZAHL(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
 
 // Printer not ready: true = try again (Enter), false = give up (Esc).
 bool DRUCKERFEHLER_DIALOG() {
@@ -57,6 +61,8 @@ bool DRUCKERFEHLER_DIALOG() {
   SCHREIBEZEILE(" \" DRUCKERFEHLER \"...");
   SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und drücken dann"_cp);
   SCHREIBEZEILE(" die Eingabetaste. \" Esc \" beendet diesen Programmteil"_cp);
+  SCHREIBEZEILE();
+  DRUCKERGRUND_SCHREIBEN();
   unsigned char CH;
   for (;;) {
     CH = TASTE_LESEN();
@@ -80,13 +86,13 @@ std::string MARKENTEXT(unsigned char teil) {
 }
 
 void SEITENKOPF(unsigned char AUFGABE, int SEITE) {
-  DRUCKEN(RECHTSBUENDIG(" Seite : ", 40) + ZAHL(SEITE, 4));
-  DRUCKEN("");
-  DRUCKEN(ZUTAT[AUFGABE - 2]);
-  DRUCKEN("");
-  DRUCKEN(RECHTSBUENDIG("PRODUKTBEZEICHNUNG", 43) + "  Kcal / KJoule    EIGNUNG  ");
-  DRUCKEN(std::string(43, ' ') + " (pro 100 Gramm)");
-  DRUCKEN("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(" Seite : ", 40) + RECHTSBUENDIG(SEITE, 4));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(ZUTAT[AUFGABE - 2]);
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("PRODUKTBEZEICHNUNG", 43) + "  Kcal / KJoule    EIGNUNG  ");
+  AUSDRUCK_ZEILE(std::string(43, ' ') + " (pro 100 Gramm)");
+  AUSDRUCK_ZEILE("");
 }
 
 }  // namespace
@@ -97,10 +103,12 @@ void FILTERDRUCK(unsigned char AUFGABE) {
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
   LOESCHE_FENSTER();
   int SEITE = 1;
+  AUSDRUCK_BEGINNEN("Zutatenliste", KRANKHEIT_DER_AUFGABE(AUFGABE));
   for (;;) {
     OPEN_ZUTATEN();
     DRUCKE_ZEILE("");
     if (DRUCKER_FEHLER() == 0) break;
+    AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
     if (!DRUCKERFEHLER_DIALOG()) {
       FENSTERZU();
       return;
@@ -131,20 +139,21 @@ void FILTERDRUCK(unsigned char AUFGABE) {
     SCHREIBE_ROH(RECHTSBUENDIG(satz.TEXT.S(), 40) + werte);  // data: bytes as glyphs
     LOESCHE_ZEILENREST();
     SCHREIBEZEILE(MARKENTEXT(teil));
-    DRUCKEN(RECHTSBUENDIG(satz.TEXT.S(), 43) + werte + MARKENTEXT(teil));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(satz.TEXT.S(), 43) + werte + MARKENTEXT(teil));
     if (ZEILE == 70) {
       ++SEITE;
-      DRUCKEN("");
-      DRUCKEN("");
-      DRUCKEN("");
+      AUSDRUCK_ZEILE("");
+      AUSDRUCK_ZEILE("");
+      AUSDRUCK_ZEILE("");
       SEITENKOPF(AUFGABE, SEITE);
       ZEILE = 8;
     }
   }
   CLOSE_ZUTATEN();
-  DRUCKEN("");
-  DRUCKEN(" Anzahl der gedruckten Eintraege : " + ZAHL(ANZAHL, 10));
-  DRUCKEN("\r\f");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
+  AUSDRUCK_SEITENENDE();
+  AUSDRUCK_ABSCHLIESSEN();
   FENSTERZU();
   FENSTERZU();
 }
@@ -183,15 +192,4 @@ int ZUTATPRG_LAUF() {
   return 0;
 }
 
-#ifndef KOSTILO_KEIN_MAIN
-int main(int argc, char** argv) {
-  PROGRAMM_START(argc, argv);
-  PROGRAMM_ENDE(ZUTATPRG_LAUF());
-}
-#else
-// Built into its tests: ALLES_ZURUECKSETZEN puts the program's state back too.
-#include "ZURUECKSETZEN.h"
-namespace {
-const bool ANGEMELDET = ZURUECKSETZEN_ANMELDEN(ZUTATPRG_START);
-}  // namespace
-#endif
+KOSTILO_PROGRAMM(ZUTATPRG_LAUF, ZUTATPRG_START)

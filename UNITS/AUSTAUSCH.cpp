@@ -21,7 +21,9 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
+#include "SPEICHERN.h"
 #include "SPERRE.h"
+#include "UNVOLLSTAENDIG.h"
 
 namespace {
 
@@ -191,12 +193,24 @@ void SPERREN(const std::string& dos_name, DATEISPERRE& sperre) {
               "Die Datei " + UTF8(dos_name) + " wird gerade von einem anderen KOSTILO-Programm benutzt.");
 }
 
-void DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t laenge) {
-  if (LAUFWERK_FREI(dos_name) < MINDESTFREI)
+// The data file replaced as the programs save it: the room for the safe
+// write checked first, a file that ends with an incomplete record kept as
+// its .BAK copy.  Returns a note for the report ("" when there is none).
+std::string DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t laenge,
+                           std::size_t satzgroesse) {
+  if (!PLATZ_FUER(dos_name, laenge))
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
                                          " zu speichern.");
+  std::string hinweis;
+  if (ENDET_UNVOLLSTAENDIG(dos_name, satzgroesse)) {
+    std::string datei;
+    if (int f = UNVOLLSTAENDIG_KOPIEREN(dos_name, satzgroesse, datei); f != 0) SCHREIBEN_GING_NICHT(datei, f);
+    hinweis = "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
+              UTF8(datei) + ".\n";
+  }
   if (int f = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge); f != 0)
     SCHREIBEN_GING_NICHT(dos_name, f);
+  return hinweis;
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {
@@ -288,6 +302,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<TYPE_TABELLE> tabelle = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
 
   BILANZ b;
+  std::string hinweis;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
   for (const TYPE_TABELLE& p : neue) {
@@ -314,12 +329,12 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
       return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
     });
-    DATEI_ERSETZEN(pfade.ZUTATENPFAD, tabelle.data(), tabelle.size() * sizeof(TYPE_TABELLE));
+    hinweis = DATEI_ERSETZEN(pfade.ZUTATENPFAD, tabelle.data(), tabelle.size() * sizeof(TYPE_TABELLE), sizeof(TYPE_TABELLE));
   }
   // A drive without a path file gets the one the programs would make.
   if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b);
+  e.BERICHT = BERICHT(b) + hinweis;
   if (!fehler.empty()) {
     e.CODE = AUSTAUSCH_ABGELEHNT;
     e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
@@ -368,6 +383,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<REZEPTTEXT> datei = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
 
   BILANZ b;
+  std::string hinweis;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < datei.size(); ++i) platz.emplace(datei[i].LISTE.NAME.S(), i);
   for (EINGELESENES_REZEPT& r : neue) {
@@ -394,12 +410,12 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
   if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
-    DATEI_ERSETZEN(pfade.REZEPTPFAD, datei.data(), datei.size() * sizeof(REZEPTTEXT));
+    hinweis = DATEI_ERSETZEN(pfade.REZEPTPFAD, datei.data(), datei.size() * sizeof(REZEPTTEXT), sizeof(REZEPTTEXT));
   }
   // A drive without a path file gets the one the programs would make.
   if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b);
+  e.BERICHT = BERICHT(b) + hinweis;
   if (!fehler.empty()) {
     e.CODE = AUSTAUSCH_ABGELEHNT;
     e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);

@@ -75,28 +75,15 @@ bool ENERGIEFELD(std::string_view zelle, std::size_t breite, std::string& feld) 
   return true;
 }
 
-std::string ZAHL_RECHTS(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
-
 }  // namespace
 
 // -------------------------------------------------------------- helpers ----
 
 long UTF8_FEHLERSTELLE(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int folge = b < 0x80 ? 0 : b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2
-              : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
-    if (folge < 0) return static_cast<long>(i);
-    char32_t u = folge == 0 ? b : folge == 1 ? b & 0x1F : folge == 2 ? b & 0x0F : b & 0x07;
-    for (int k = 1; k <= folge; ++k) {
-      if (i + k >= s.size()) return static_cast<long>(i);
-      unsigned char f = static_cast<unsigned char>(s[i + k]);
-      if ((f & 0xC0) != 0x80) return static_cast<long>(i);
-      u = (u << 6) | (f & 0x3F);
-    }
-    if (folge == 2 && (u < 0x800 || (u >= 0xD800 && u < 0xE000))) return static_cast<long>(i);
-    if (folge == 3 && (u < 0x10000 || u > 0x10FFFF)) return static_cast<long>(i);
-    i += static_cast<std::size_t>(folge) + 1;
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(s.substr(i));
+    if (z.status != UTF8_STATUS::GANZ) return static_cast<long>(i);
+    i += z.laenge;
   }
   return -1;
 }
@@ -350,7 +337,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   gute.clear();
   if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
     fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
-                     ": Die Datei ist nicht in UTF-8 geschrieben.");
+                     ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
     return false;
   }
   char trenner = 0;
@@ -429,7 +416,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     bool nur_kj = sp_kcal < 0 || (leer(kcal) && !leer(kj) && TEXT_ZAHL(kj) != 0);
     if (nur_kcal) {
       // Only kcal: kJ as the entry form computes them.
-      kj = ZAHL_RECHTS(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
+      kj = RECHTSBUENDIG(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
     } else if (nur_kj) {
       long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
       if (k > 999) {
@@ -437,7 +424,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
                          " ergeben mehr als 999 kcal.");
         continue;
       }
-      kcal = ZAHL_RECHTS(k, 3);
+      kcal = RECHTSBUENDIG(k, 3);
     } else {
       // Both given: either may have been typed, the other computed.
       long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);

@@ -8,8 +8,6 @@
 #include "RECHNER.h"
 #include "WINDOWS.h"
 
-const std::string LEER(40, '\xB0');  // ░
-
 bool FELD_ESC = false;
 unsigned char FELD_ENDTASTE = 0;
 bool VERAENDERT = false;
@@ -18,27 +16,6 @@ void FELD_START() {
   FELD_ESC = false;
   FELD_ENDTASTE = 0;
   VERAENDERT = false;
-}
-
-char UPPER(char ch) {
-  unsigned char c = static_cast<unsigned char>(ch);
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  switch (c) {
-    case 132: return static_cast<char>(142);  // ä -> Ä
-    case 148: return static_cast<char>(153);  // ö -> Ö
-    case 129: return static_cast<char>(154);  // ü -> Ü
-    default: return ch;                       // ß and all others unchanged
-  }
-}
-
-void INVERSEON() {
-  TEXTFARBE(1);
-  HINTERGRUNDFARBE(0);
-}
-
-void INVERSEOFF() {
-  TEXTFARBE(0);
-  HINTERGRUNDFARBE(1);
 }
 
 namespace {

@@ -1,18 +1,12 @@
-// The single-line field editor of the suite, with its forms, and the three
-// small colour and case helpers every program carries.
+// The single-line field editor of the suite, with its forms.  The filler,
+// UPPER and the colour pairs it uses live below it (BASIS.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "BASIS.h"
 #include "PLATTFORM.h"
-
-// The empty-field filler: 40 times code 176.
-extern const std::string LEER;
-
-char UPPER(char ch);
-void INVERSEON();   // blue on black
-void INVERSEOFF();  // black on blue
 
 // The forms of the editor.  They differ only in the hint line, the end mark,
 // the empty result and a few keys; one routine serves all of them.

@@ -130,13 +130,6 @@ bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
   return n == text.size();
 }
 
-std::string RECHTSBUENDIG(std::string_view text, int breite) {
-  std::string s;
-  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
-  s += text;
-  return s;
-}
-
 int LETZTER_FREIER_PLATZ() { return MAXTEST > 0 ? MAXTEST - 1 : 0; }
 
 std::string TABELLE_VOLL_TEXT() {

@@ -124,9 +124,6 @@ void LEERSATZ(TYPE_TABELLE& satz);
 long TEXT_ZAHL(std::string_view text);
 // A product of the open table: kcal per 100 g as a number.
 long KCAL_WERT(const TYPE_TABELLE& satz);
-// Text right-aligned in a width, blank-filled (longer text is kept whole),
-// for the printed lists.
-std::string RECHTSBUENDIG(std::string_view text, int breite);
 // The highest slot the editors may fill: MAXTEST - 1, so that slot MAXTEST
 // stays free and a saved table can always be loaded again.
 int LETZTER_FREIER_PLATZ();

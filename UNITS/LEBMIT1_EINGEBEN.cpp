@@ -7,6 +7,7 @@
 #include "LEBMIT1.h"
 #include "LEBMIT1_INTERN.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -44,11 +45,6 @@ const char S = '\xB3';  // │
 const char W = '\xC4';  // ─
 const std::string R = "<\xC4\xD9 ";  // <─┘
 
-std::string AUFGEFUELLT(std::string s, std::size_t breite) {
-  if (s.size() < breite) s.append(breite - s.size(), ' ');
-  return s;
-}
-
 // The mark whose Enter columns hold column x (34..58), 0 for none.
 unsigned char MARKE_BEI_SPALTE(int x) {
   if (x < 34 || x > 58) return 0;
@@ -67,9 +63,6 @@ unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) {
 }
 
 bool IM_RASTER(int x, int y) { return y >= 6 && y <= 16 && x >= 4 && x <= 58; }
-
-// A number right-aligned in a width.
-std::string ZAHL_BREIT(long wert, int breite) { return RECHTSBUENDIG(std::to_string(wert), breite); }
 
 }  // namespace
 
@@ -171,13 +164,13 @@ void EINGEBEN(int NR) {
     INVERSEOFF();
     GEHEZU(57, 23);
     LOESCHE_ZEILENREST();
-    SCHREIBE(" Nr.:" + ZAHL_BREIT(NR, 4) + "/" + ZAHL_BREIT(ANZAHL_DER_EINTRAEGE, 4));
+    SCHREIBE(" Nr.:" + RECHTSBUENDIG(NR, 4) + "/" + RECHTSBUENDIG(ANZAHL_DER_EINTRAEGE, 4));
 
     INVERSEON();
     const std::string knopf[9] = {
         "[ SUCHEN     F10  ]",
         "[ Zu    0    Home ]",
-        "[ Zu" + ZAHL_BREIT(ANZAHL_DER_EINTRAEGE, 5) + "    End  ]",
+        "[ Zu" + RECHTSBUENDIG(ANZAHL_DER_EINTRAEGE, 5) + "    End  ]",
         "[ 9 vor      +    ]",
         "[ 9 zurück   -    ]"_cp,
         "[ 1 vor      PgUp ]",
@@ -266,7 +259,7 @@ void EINGEBEN(int NR) {
     NACH_FELD();
     SATZ().KCAL = text;
     long kj = std::lround(static_cast<double>(TEXT_ZAHL(text)) * 4.187);
-    SATZ().KJOULE = ZAHL_BREIT(kj, 4);
+    SATZ().KJOULE = RECHTSBUENDIG(kj, 4);
     ZEICHNEN();
   };
 
@@ -305,7 +298,7 @@ void EINGEBEN(int NR) {
       SATZ().KJOULE = vorher.KJOULE;
     } else {
       SATZ().KJOULE = text;
-      SATZ().KCAL = ZAHL_BREIT(kcal, 3).substr(0, 3);
+      SATZ().KCAL = RECHTSBUENDIG(kcal, 3).substr(0, 3);
     }
     ZEICHNEN();
   };
@@ -377,7 +370,7 @@ void EINGEBEN(int NR) {
     unsigned char CH = TASTE_LESEN();
 
     if (CH == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::HOCH: if (POSY > 1) --POSY; break;
         case TASTE::RUNTER: if (POSY < 23) ++POSY; break;
         case TASTE::LINKS: if (POSX > 1) --POSX; break;
@@ -388,9 +381,7 @@ void EINGEBEN(int NR) {
         case TASTE::BILDRUNTER: BLAETTERN(NR > 0, NR - 1, true); break;
         case TASTE::POS1: BLAETTERN(true, 0, true); break;
         case TASTE::ENDE: BLAETTERN(true, ANZAHL_DER_EINTRAEGE, true); break;
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_ZUTATENEINGEBEN); break;
         case TASTE::F2: LOESCHEN(); break;
-        case TASTE::F5: RECHNE(); break;
         case TASTE::F10:
           if (!SUCHE(false)) {
             FENSTERZU();
@@ -398,7 +389,7 @@ void EINGEBEN(int NR) {
             return;
           }
           break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN); break;
       }
       continue;
     }

@@ -6,6 +6,7 @@
 #include "LEBMIT1.h"
 #include "LEBMIT1_INTERN.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 bool PRODUKT_GEWAEHLT = false;
@@ -160,7 +161,7 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
 
     unsigned char CH = TASTE_LESEN();
     if (CH == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::BILDHOCH:
           if (AKTUELL < ANZAHL_GEFUNDEN) ++AKTUELL;
           else PIEPS();
@@ -169,9 +170,7 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
           if (AKTUELL > 1) --AKTUELL;
           else PIEPS();
           break;
-        case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_ZUTATENEINGEBEN); break;
-        case TASTE::F5: RECHNE(); break;
-        default: break;
+        default: SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN); break;
       }
       continue;
     }

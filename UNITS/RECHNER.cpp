@@ -26,7 +26,7 @@
 #include <numbers>
 #include <string>
 
-#include "FELD.h"
+#include "BASIS.h"
 #include "HS.h"
 #include "PLATTFORM.h"
 #include "WINDOWS.h"

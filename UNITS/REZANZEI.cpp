@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LISTE.h"
+#include "MENUE.h"
 #include "RECHNER.h"
+#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "UNVOLLSTAENDIG.h"
@@ -22,7 +25,7 @@ int N = 0;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
-std::string FUELLNAME = LEER;
+std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global may not be built yet
 
 REZEPTTEXT REZEPT;
 REZEPTTEXT EINGABE;
@@ -433,20 +436,6 @@ void KEINE_REZEPTE_MELDUNG() {
   TASTE_NEHMEN();
 }
 
-void DATEN_SCHREIBEN(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u == 7 || u == 8 || u == 10 || u == 13) {
-      int x1, y1, x2, y2;
-      AKTUELLES_FENSTER(x1, y1, x2, y2);
-      WIEDERHOLE_ZEICHEN(c, 1);
-      if (SPALTE() < x2 - x1 + 1) GEHEZU(SPALTE() + 1, ZEILE());
-    } else {
-      SCHREIBE(c);
-    }
-  }
-}
-
 // --------------------------------------------------------------- display ----
 
 bool REZEPT_WAEHLEN() {
@@ -529,7 +518,7 @@ void LISTENZEILE(int nr, int zeile, bool gewaehlt) {
     SCHREIBE_BREIT(A.BALKEN ? LEER : std::string(40, ' '), 63);
   GEHEZU(1, zeile);
   SCHREIBE_BREIT("", 40 - static_cast<int>(e.NAME.S().size()));
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   SCHREIBE(' ');
   for (int k = 0; k < KRANKHEITEN; ++k) SCHREIBE(CODE_PASST(e.EIGNUNG[k]) ? "+ " : "  ");
   if (gewaehlt) {
@@ -594,12 +583,12 @@ bool AUSWAHL() {
     if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
     LOESCHE_ZEILENREST();
     if (!A.REZEPTWORT) SCHREIBE("  ");
-    DATEN_SCHREIBEN(EINTRAG(AKTUELL).NAME.S());
+    SCHREIBE_ROH(EINTRAG(AKTUELL).NAME.S());
 
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
     if (FRAGE == 0) {
-      switch (TASTE_LESEN()) {
+      switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::RUNTER:
           if (AKTUELL < MAXVAR) ++AKTUELL;
           if (POSY < 7) ++POSY;
@@ -630,12 +619,6 @@ bool AUSWAHL() {
             ANFANG -= 6;
           }
           break;
-        case TASTE::F1:
-          HANDBUCH_STARTEN(A.F1_MODUS, A.SEITE);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
         case TASTE::F9: {
           // The highlighted entry belongs to the file the list was loaded
           // from: it is fetched (or changed, or deleted) there, not by its
@@ -653,6 +636,7 @@ bool AUSWAHL() {
           SUCH();
           break;
         default:
+          SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
           break;
       }
     } else if (FRAGE == TASTE::ESC) {
@@ -758,19 +742,17 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEOFF();
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
-      DATEN_SCHREIBEN(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+      SCHREIBE_ROH(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
     }
     GEHEZU(1, 1);
     CURSORON();
     unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
-    switch (TASTE_LESEN()) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
+    switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
   FENSTERZU();
@@ -783,7 +765,7 @@ void ZUTATEN_ZEIGEN() {
   const LIESTE& e = GEWAEHLT();
   GEHEZU(13, 1);
   SCHREIBE("Rezept : ");
-  DATEN_SCHREIBEN(e.NAME.S());
+  SCHREIBE_ROH(e.NAME.S());
   int AK = 1;
   POSY = ANFANG = 1;
   GEHEZU(1, 2);
@@ -812,7 +794,7 @@ void ZUTATEN_ZEIGEN() {
     GEHEZU(1, y);
     SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
     GEHEZU(1, y);
-    DATEN_SCHREIBEN(z.TEXT.S());
+    SCHREIBE_ROH(z.TEXT.S());
     GEHEZU(42, y);
     SCHREIBE_ZAHL(z.MENGE, 10);
     GEHEZU(55, y);
@@ -834,11 +816,9 @@ void ZUTATEN_ZEIGEN() {
     unsigned char scan = TASTE_LESEN();
     if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
     switch (scan) {
-      case TASTE::F1: HANDBUCH_ZEIGEN(HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F5: RECHNE(); break;
-      default: break;
+      default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;
   }
@@ -848,22 +828,21 @@ void ZUTATEN_ZEIGEN() {
 
 // --------------------------------------------------------------- printer ----
 
-std::string BREIT(std::string_view text, int breite) { return RECHTSBUENDIG(text, breite); }
-
-std::string BREIT(long zahl, int breite) { return BREIT(std::to_string(zahl), breite); }
-
 long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
 
 bool DRUCKER_BEREIT() {
   for (;;) {
     DRUCKE_ZEILE("");
     if (DRUCKER_FEHLER() == 0) return true;
+    AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
     FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
     LOESCHE_FENSTER();
     SCHREIBEZEILE();
     SCHREIBEZEILE(" " + ANF + " DRUCKERFEHLER " + ANF + "...");
     SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und betätigen dann"_cp);
     SCHREIBEZEILE(" die Eingabetaste. " + ANF + " Esc " + ANF + " beendet diesen Programmteil");
+    SCHREIBEZEILE();
+    DRUCKERGRUND_SCHREIBEN();
     unsigned char t;
     do {
       t = TASTE_NEHMEN();
@@ -873,49 +852,44 @@ bool DRUCKER_BEREIT() {
   }
 }
 
-void DRUCKZEILE(std::string_view text) {
-  DRUCKE_ZEILE(text);
-  if (DRUCKER_FEHLER() != 0) LAUFZEITFEHLER(DRUCKER_FEHLER(), "PRN");
-}
-
-void SEITENENDE() { DRUCKZEILE("\r\f"); }
-
 void DRUCKEN() {
-  if (!DRUCKER_BEREIT()) return;
   const LIESTE& e = GEWAEHLT();
   const std::string name = e.NAME.S();
+  AUSDRUCK_BEGINNEN("Rezept", name);
+  if (!DRUCKER_BEREIT()) return;
   int SEITE = 1;
 
-  DRUCKZEILE(BREIT(SEITE, 40));
-  DRUCKZEILE("");
-  DRUCKZEILE(" Rezept " + name);
-  DRUCKZEILE("");
-  DRUCKZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Rezept " + name);
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
              std::to_string(e.PERSOHNEN) + " Portionen.");
-  DRUCKZEILE("");
-  DRUCKZEILE(BREIT("Bezeichnung", 40) + BREIT("Gramm", 12) + BREIT("Kcal", 12) +
-             BREIT("KJoule", 12));
-  DRUCKZEILE("");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
+             RECHTSBUENDIG("KJoule", 12));
+  AUSDRUCK_ZEILE("");
   for (const ZU& z : REZEPT.ZUTATEN) {
     if (z.TEXT == LEER) continue;
-    DRUCKZEILE(BREIT(z.TEXT.S(), 40) + BREIT(z.MENGE, 13) + BREIT(z.GESK, 13) +
-               BREIT(KJOULE_AUS_KCAL(z.GESK), 13));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
   }
-  SEITENENDE();
+  AUSDRUCK_SEITENENDE();
   ++SEITE;
 
-  DRUCKZEILE("");
-  DRUCKZEILE(BREIT(SEITE, 40));
-  DRUCKZEILE("");
-  DRUCKZEILE(" Rezept " + name + " Zubereitung");
-  DRUCKZEILE("");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
+  AUSDRUCK_ZEILE("");
   for (const auto& zeile : REZEPT.ZUBEREITUNG) {
-    DRUCKZEILE(std::string(10, ' ') + std::string(zeile, 60));
-    DRUCKZEILE("");
+    AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
+    AUSDRUCK_ZEILE("");
   }
   for (int k = 1; k <= KRANKHEITEN; ++k) {
     unsigned char code = e.EIGNUNG[k - 1];
-    DRUCKZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+    AUSDRUCK_ZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
   }
-  SEITENENDE();
+  AUSDRUCK_SEITENENDE();
+  AUSDRUCK_ABSCHLIESSEN();
 }

@@ -177,21 +177,11 @@ void ZUBEREITUNG_ZEIGEN();
 void ZUTATEN_ZEIGEN();
 
 // ---------------------------------------------------------- the printer ----
-// The printer check: an empty line; on failure the retry dialog.  False when
-// the user gave up with Esc.
+// The printer check: an empty line; on failure the retry dialog (with the
+// reason).  False when the user gave up with Esc.  The lines after it go
+// through AUSDRUCK_ZEILE (AUSDRUCK.h).
 bool DRUCKER_BEREIT();
-// One printed line (text and CR LF); a failure after the check ends the
-// program with the run-time error.
-void DRUCKZEILE(std::string_view text);
-void SEITENENDE();  // CR, form feed, line end
 // kJ of a kcal value: kcal * 4.187, rounded.
 long KJOULE_AUS_KCAL(long kcal);
-// Right-aligned in breite columns (longer texts are kept whole).
-std::string BREIT(std::string_view text, int breite);
-std::string BREIT(long zahl, int breite);
 void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
 
-// Writes data text into the current window: bytes that the console would
-// act upon (bell, backspace, line feed, carriage return) are shown as their
-// glyphs instead.
-void DATEN_SCHREIBEN(std::string_view text);

@@ -10,10 +10,12 @@
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"  // STRING_NULLGEFUELLT
+#include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
+#include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
 const char* const SPF = "PFAD.SPA";
@@ -249,55 +251,3 @@ int32_t LAUFWERK_FREI(const std::string& pfad) {
   return DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');
 }
 
-// ------------------------------------------------------------ menu loop ----
-
-unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
-                         const std::string_view* seiten, std::string& seite,
-                         const char* kennbuchstaben) {
-  int letzte = erste + anzahl - 1;
-  for (;;) {
-    CURSOROFF();
-    INVERSEOFF();
-    for (int i = 0; i < anzahl; ++i) {
-      GEHEZU(1, erste + i);
-      SCHREIBE(texte[i]);
-    }
-    INVERSEON();
-    GEHEZU(1, zeile);
-    SCHREIBE(texte[zeile - erste]);
-    INVERSEOFF();
-    if (seiten != nullptr) seite = std::string(seiten[zeile - erste]);
-
-    unsigned char taste = TASTE_LESEN();
-    if (taste == 0) {
-      switch (TASTE_LESEN()) {
-        case TASTE::HOCH:
-          zeile = zeile > erste ? zeile - 1 : letzte;
-          break;
-        case TASTE::RUNTER:
-          zeile = zeile < letzte ? zeile + 1 : erste;
-          break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(seite);
-          break;
-        case TASTE::F5:
-          RECHNE();
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
-    if (taste == TASTE::ENTER || taste == TASTE::ESC) return taste;
-    if (kennbuchstaben != nullptr) {
-      unsigned char gross = static_cast<unsigned char>(UPPER(static_cast<char>(taste)));
-      for (int i = 0; i < anzahl; ++i)
-        if (kennbuchstaben[i] != 0 && static_cast<unsigned char>(kennbuchstaben[i]) == gross) {
-          // The chosen line's page holds from now on, as after Enter.
-          zeile = erste + i;
-          if (seiten != nullptr) seite = std::string(seiten[i]);
-          return TASTE::ENTER;
-        }
-    }
-  }
-}

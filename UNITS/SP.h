@@ -40,14 +40,3 @@ SPP SPP_VORGABEN(const std::string& verzeichnis);
 SPP_DATEI SPP_KODIEREN(const SPP& p);
 SPP SPP_DEKODIEREN(const SPP_DATEI& d);
 
-// The menu loop of the suite's small menus: draws TEXTE[0..ANZAHL-1] from
-// row ERSTE of the current window in the normal colours, the line of row
-// ZEILE in INVERSEON colours, and reads keys.  Up and Down move the
-// highlight with wrap-around, F1 shows the manual page SEITE, F5 opens the
-// calculator.  SEITEN (or nullptr) gives each line its own page, which then
-// becomes SEITE.  KENNBUCHSTABEN (or nullptr) gives each line an upper-case
-// letter that selects it at once, in upper or lower case.  Returns Enter or
-// Esc; ZEILE is the highlighted row.  The cursor is hidden on return.
-unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
-                         const std::string_view* seiten, std::string& seite,
-                         const char* kennbuchstaben);

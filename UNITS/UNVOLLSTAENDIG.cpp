@@ -51,14 +51,20 @@ void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse) {
   GEHEZU(x, y);
 }
 
-void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse) {
-  if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return;
+int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, std::string& datei) {
+  datei = dos_pfad;
+  if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return 0;
   std::string inhalt;
   int fehler = DATEI_LESEN(dos_pfad, inhalt);
-  if (fehler != 0) LAUFZEITFEHLER(fehler, dos_pfad);
-  const std::string kopie = SICHERUNGSNAME(dos_pfad);
-  fehler = DATEI_SICHER_SCHREIBEN(kopie, inhalt.data(), inhalt.size());
-  if (fehler != 0) LAUFZEITFEHLER(fehler, kopie);
+  if (fehler != 0) return fehler;
+  datei = SICHERUNGSNAME(dos_pfad);
+  return DATEI_SICHER_SCHREIBEN(datei, inhalt.data(), inhalt.size());
+}
+
+void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse) {
+  std::string datei;
+  if (int fehler = UNVOLLSTAENDIG_KOPIEREN(dos_pfad, satzgroesse, datei); fehler != 0)
+    LAUFZEITFEHLER(fehler, datei);
 }
 
 void UNVOLLSTAENDIG_START() { GEMELDET.clear(); }

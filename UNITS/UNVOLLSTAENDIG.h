@@ -25,5 +25,9 @@ void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse);
 // replaced).  A copy that cannot be written ends the program with the
 // run-time error before the file is touched.
 void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse);
+// The same copy for callers that report errors themselves: 0 when it was
+// made or not needed, else the error code, and in datei the file it
+// concerns (the data file or its copy).
+int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, std::string& datei);
 // Module start: nothing reported yet.
 void UNVOLLSTAENDIG_START();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AUSDRUCK.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
 #include "LEBMIT1.h"
@@ -20,7 +21,7 @@ std::vector<void (*)()>& angemeldete() {
 }  // namespace
 
 bool ZURUECKSETZEN_ANMELDEN(void (*start)()) {
-  angemeldete().push_back(start);
+  if (start) angemeldete().push_back(start);
   return true;
 }
 
@@ -32,6 +33,7 @@ KOPFLOS& ALLES_ZURUECKSETZEN() {
   HANDBUCH_START();
   LEBMIT1_ZUSTAND_START();
   REZANZEI_START();
+  AUSDRUCK_START();
   UNVOLLSTAENDIG_START();
   for (auto start : angemeldete()) start();
   return konsole;

@@ -11,5 +11,6 @@ KOPFLOS& ALLES_ZURUECKSETZEN();
 
 // A program built into its tests registers its own start routine here, so
 // that ALLES_ZURUECKSETZEN puts the program's state back too (the library's
-// modules are called directly).  Returns true, for use in an initialiser.
+// modules are called directly; nullptr registers nothing).  Returns true,
+// for use in an initialiser.
 bool ZURUECKSETZEN_ANMELDEN(void (*start)());

@@ -238,7 +238,7 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
 
 TEST(ZutatenCsv, DateiDieAlsGanzesNichtPasst) {
   const std::vector<std::pair<std::string, std::string>> faelle = {
-      {"Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern)."},
       {"", "Zeile 1: Die Kopfzeile fehlt"},
       {"Name;kcal;Farbe\n", "Zeile 1: Die Spalte \"Farbe\" ist unbekannt"},
       {"Name;kcal;kcal\n", "Zeile 1: Die Spalte \"kcal\" steht zweimal in der Kopfzeile."},
@@ -578,7 +578,7 @@ TEST_F(AustauschTest, SchlechteEingabenAendernNichts) {
     std::string aufgabe, inhalt, meldung;
   };
   const std::vector<FALL> faelle = {
-      {"import zutaten", "Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."},
+      {"import zutaten", "Name;kcal\nK\xE4se;1\n", "Zeile 2: Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern)."},
       {"import zutaten", "Name;kcal\n\"Brot;1\n", "Zeile 2: Das Anführungszeichen"},
       {"import zutaten", "Name;kcal\nBrot;1\n" + std::string(45, 'X') + ";1\n", "Zeile 3: Die Bezeichnung"},
       {"import zutaten", "Name;kcal\nBrot;1000\n", "Zeile 2: kcal \"1000\" ist keine Zahl von 0 bis 999."},
@@ -702,7 +702,8 @@ TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
 }
 
 // A full drive or a write that breaks off leaves the files as they were;
-// a rejected import into an empty drive creates nothing, not even PFAD.SPA.
+// a file cut short is kept; a rejected import into an empty drive creates
+// nothing, not even PFAD.SPA.
 TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   DATEN_ANLEGEN(TABELLE(), REZEPTE());
   const std::string vorher = ALLE_DATEN();
@@ -719,6 +720,17 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
   EXPECT_EQ(e.MELDUNGEN.rfind("Die Datei C:\\ZUTATEN.LST kann nicht geschrieben werden (", 0), 0u) << e.MELDUNGEN;
   EXPECT_EQ(ALLE_DATEN(), vorher);
+
+  // A product file cut short: its whole records are kept, the file as it
+  // was goes to ZUTATEN.BAK.
+  const std::string kurz = BYTES(TABELLE()) + "HALB";
+  DATEI_ANLEGEN(LAUFWERK / "ZUTATEN.LST", kurz);
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("Die Datei C:\\ZUTATEN.LST endete mit einem unvollständigen Satz; sie liegt unverändert "
+                           "in C:\\ZUTATEN.BAK.\n"), std::string::npos) << e.BERICHT;
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
+  EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
 
   fs::path leer = AUSSEN / "leer";
   fs::create_directory(leer);

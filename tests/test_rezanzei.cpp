@@ -3,8 +3,11 @@
 // search, and the printout.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
+#include "AUSDRUCK.h"
+#include "pdf_hilfe.h"
 #include "testhilfe.h"
 
 namespace {
@@ -546,7 +551,7 @@ TEST_P(ListenTastenTest, BlaetternUndSpringen) {
   TASTEN->leer = [this, &f] {
     // Row 1 names the selection; row 3 shows the entry ANFANG, the bar the
     // entry AKTUELL at row POSY + 2 (window (7,1)-(72,25)).
-    EXPECT_EQ(ZEILE_CP(2, 8, 16), " Nr. :" + BREIT(f.aktuell, 3));
+    EXPECT_EQ(ZEILE_CP(2, 8, 16), " Nr. :" + RECHTSBUENDIG(f.aktuell, 3));
     auto name_in = [](int zeile) {
       std::string z = ZEILE_CP(zeile + 1, 8, 47);
       return z.substr(z.find_last_of(' ') + 1);
@@ -715,7 +720,7 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   TASTEN_GEBEN(*TASTEN, f.tasten);
   TASTEN->leer = [this, &f] {
     // Window (7,2)-(74,23): row 1 at screen row 3, the first line at row 6.
-    EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + BREIT(f.ak, 4));
+    EXPECT_EQ(ZEILE_CP(3, 8, 17), " Nr. :" + RECHTSBUENDIG(f.ak, 4));
     char name[16];
     std::snprintf(name, sizeof name, "Z%02d", f.erste);
     EXPECT_EQ(ZEILE_CP(6, 8, 10), name);
@@ -847,6 +852,107 @@ TEST_F(DruckTest, DruckerfehlerMitEscDrucktNichts) {
   DRUCKER_STOERUNG(false);
   EXPECT_EQ(DRUCK, "");
   EXPECT_TRUE(TASTEN->tasten.empty());
+}
+
+// Text anywhere on the screen (UTF-8).
+bool SCHIRM_ZEIGT(const std::string& utf8) {
+  for (int y = 1; y <= ZEILEN; ++y)
+    if (ZEILE_TEXT(y).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+// The recipe as PDF: two pages and no blank one, also when an ingredient
+// name and the preparation text from a damaged file hold control bytes.
+TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  const std::filesystem::path ordner = LAUFWERK / "AUSDRUCKE";
+  for (bool beschaedigt : {false, true}) {
+    std::filesystem::remove_all(ordner);
+    VORBEREITEN(true);
+    if (beschaedigt) {
+      ZEILE_SETZEN(REZEPT, 5, "SALZ\f\r\nX", 5, 0);
+      std::memcpy(REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
+    }
+    DRUCKEN();
+    const std::filesystem::path pdf = EINZIGE_PDF(ordner);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_NE(pdf.filename().string().find("_Rezept_SUPPE.pdf"), std::string::npos) << pdf;
+    EXPECT_EQ(PDF_SEITEN(pdf), 2) << beschaedigt;
+    const std::string seite1 = EINFACH(PDF_TEXT(pdf, 1, 1)), seite2 = EINFACH(PDF_TEXT(pdf, 2, 2));
+    EXPECT_NE(seite1.find("Rezept SUPPE\n"), std::string::npos) << seite1;
+    EXPECT_NE(seite1.find("KAROTTE 124 100 419"), std::string::npos) << seite1;
+    EXPECT_NE(seite2.find("Rezept SUPPE Zubereitung"), std::string::npos) << seite2;
+    EXPECT_NE(seite2.find("Für Übergewicht neutral wenn norm. Portionen."), std::string::npos);
+    if (beschaedigt) {
+      EXPECT_NE(seite1.find("SALZ♀♪◙X"), std::string::npos) << seite1;
+      EXPECT_NE(seite2.find("Ofen♀♀an."), std::string::npos) << seite2;
+    } else {
+      EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "rezept_1"), "");
+    }
+  }
+}
+
+// A printer failing in the middle of the printout: the message once, the
+// rest of the printout dropped, the program goes on (no run-time error).
+TEST_F(DruckTest, AusfallMittenImAusdruck) {
+  VORBEREITEN(true);
+  DRUCKER_STOERUNG_NACH(4);
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(SCHIRM_ZEIGT("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(SCHIRM_ZEIGT("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  DRUCKEN();
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(DRUCK, "\r\n" + std::string(39, ' ') + "1\r\n\r\n Rezept SUPPE\r\n");
+  EXPECT_EQ(NR, 1);
+}
+
+// A spooler that refuses the job: the message with lp's words stands until
+// a key is pressed, the program goes on, nothing counts as printed.
+TEST_F(DruckTest, AbgelehnterAuftragWirdGemeldet) {
+  const std::filesystem::path bin = LAUFWERK / "bin";
+  std::filesystem::create_directories(bin);
+  auto skript = [&](const char* name, const std::string& rumpf) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << rumpf;
+    chmod((bin / name).c_str(), 0755);
+  };
+  skript("lpstat", "case \"$1\" in -r) echo 'scheduler is running';; -p) [ \"$2\" = kueche ] || exit 1;; esac\n");
+  skript("lp", "cat >/dev/null\necho 'lp: Error - printer kueche is not accepting jobs.' >&2\nexit 1\n");
+  const std::string alter_pfad = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + alter_pfad).c_str(), 1);
+  DRUCKER_TESTPUFFER(nullptr);
+  VORBEREITEN(true);
+
+  // A queue that does not exist: the retry dialog says so; Esc gives up.
+  DRUCKER_EINSTELLEN("lp:buero");
+  TASTEN->leer = [this] {
+    EXPECT_TRUE(SCHIRM_ZEIGT("DRUCKERFEHLER"));
+    EXPECT_TRUE(SCHIRM_ZEIGT("Die Warteschlange buero ist nicht eingerichtet."));
+    TASTEN->leer = nullptr;
+    TASTEN->taste(TASTE::ESC);
+  };
+  DRUCKEN();
+  EXPECT_EQ(NR, 1);
+
+  // The queue is there but refuses the job.
+  DRUCKER_EINSTELLEN("lp:kueche");
+  bool gemeldet = false;
+  TASTEN->leer = [&] {
+    gemeldet = true;
+    EXPECT_TRUE(SCHIRM_ZEIGT("DRUCKERFEHLER"));
+    EXPECT_TRUE(SCHIRM_ZEIGT("not accepting jobs"));
+    TASTEN->leer = nullptr;
+    TASTEN->taste(' ');
+  };
+  DRUCKEN();
+  EXPECT_TRUE(gemeldet);
+  EXPECT_EQ(NR, 1);
+  setenv("PATH", alter_pfad.c_str(), 1);
 }
 
 TEST(KJoule, GerundetAusKcal) {

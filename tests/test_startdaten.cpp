@@ -68,6 +68,8 @@ TEST(StartdatenDateien, EindeutigeMarkenUndNeutraleZutaten) {
       {"SALZ", HYPERTONIE, EIGNUNG_UNGEEIGNET},
       {"BUTTER", CHOLESTERIN, EIGNUNG_WENIGER},
       {"EIGELB", CHOLESTERIN, EIGNUNG_WENIGER},
+      {"KOKOSFETT", CHOLESTERIN, EIGNUNG_WENIGER},
+      {"OLIVENÖL", CHOLESTERIN, EIGNUNG_GEEIGNET},  // little saturated fat for an oil
       {"ZUCKER", DIABETES, EIGNUNG_WENIGER},
       {"HONIG", DIABETES, EIGNUNG_WENIGER},
       {"WEISSWEIN", LEBER, EIGNUNG_UNGEEIGNET},
@@ -239,8 +241,8 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
       const ZU& neu = REZEPT.ZUTATEN[z];
       if (alt.TEXT == LEER) continue;
       EXPECT_EQ(+neu.MENGE, alt.MENGE / gespeichert.LISTE.PERSOHNEN * doppelt);
-      const std::string zeile = BREIT(neu.TEXT.S(), 40) + BREIT(neu.MENGE, 13) +
-                                BREIT(neu.GESK, 13) + BREIT(KJOULE_AUS_KCAL(neu.GESK), 13);
+      const std::string zeile = RECHTSBUENDIG(neu.TEXT.S(), 40) + RECHTSBUENDIG(neu.MENGE, 13) +
+                                RECHTSBUENDIG(neu.GESK, 13) + RECHTSBUENDIG(KJOULE_AUS_KCAL(neu.GESK), 13);
       EXPECT_NE(DRUCK.find(zeile + "\r\n"), std::string::npos)
           << UTF8_AUS_CP437(name) << ": " << UTF8_AUS_CP437(zeile);
     }

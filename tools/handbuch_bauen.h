@@ -41,26 +41,15 @@ struct HANDBUCH_BAU {
 namespace handbuch_detail {
 
 // Decodes one UTF-8 character at text[pos]; advances pos.  Returns -1 for
-// a malformed sequence (pos then stands behind the offending byte).
+// a malformed or unfinished sequence (pos then stands one byte further).
 inline long NAECHSTES_ZEICHEN(std::string_view text, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(text[pos++]);
-  if (b0 < 0x80) return b0;
-  int folge;
-  long wert;
-  long mindest;
-  if ((b0 & 0xE0) == 0xC0) { folge = 1; wert = b0 & 0x1F; mindest = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { folge = 2; wert = b0 & 0x0F; mindest = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { folge = 3; wert = b0 & 0x07; mindest = 0x10000; }
-  else return -1;
-  for (int i = 0; i < folge; ++i) {
-    if (pos >= text.size()) return -1;
-    const auto b = static_cast<unsigned char>(text[pos]);
-    if ((b & 0xC0) != 0x80) return -1;
-    wert = (wert << 6) | (b & 0x3F);
+  const UTF8_ZEICHEN z = UTF8_DEKODIEREN(text.substr(pos));
+  if (z.status != UTF8_STATUS::GANZ) {
     ++pos;
+    return -1;
   }
-  if (wert < mindest || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return -1;
-  return wert;
+  pos += z.laenge;
+  return static_cast<long>(z.zeichen);
 }
 
 inline std::string ORT(int seite, int zeile, int quellzeile) {

@@ -107,10 +107,12 @@ fs::path EIGENES_VERZEICHNIS() {
 }
 
 // Where the programs and the files that ship with the suite (the manual,
-// the starter data) are.  In the build tree the programs lie beside
-// kostilo and the shipped files in ../share/kostilo.  In an installed tree
-// both folders were fixed when the suite was configured, relative to the
-// folder of kostilo (or absolute), so a tree moved as a whole still works.
+// the starter data) are.  In an installed tree both folders were fixed
+// when the suite was configured, relative to the folder of kostilo (or
+// absolute), so a tree moved as a whole still works.  In the build tree the
+// programs lie beside kostilo and the shipped files in ../share/kostilo.
+// When neither holds the main program, the installed folders are the ones
+// a message names.
 struct ORTE {
   fs::path programme;
   fs::path daten;
@@ -122,9 +124,12 @@ fs::path ORDNER_VON(const fs::path& bin, const char* ordner) {
 }
 
 ORTE ORTE_BESTIMMEN(const fs::path& bin) {
-  if (access((bin / "hauptprg").c_str(), X_OK) == 0)
+  const ORTE installiert{ORDNER_VON(bin, KOSTILO_PROGRAMMORDNER),
+                         ORDNER_VON(bin, KOSTILO_DATENORDNER)};
+  if (access((installiert.programme / "hauptprg").c_str(), X_OK) != 0 &&
+      access((bin / "hauptprg").c_str(), X_OK) == 0)
     return {bin, (bin / ".." / "share" / "kostilo").lexically_normal()};
-  return {ORDNER_VON(bin, KOSTILO_PROGRAMMORDNER), ORDNER_VON(bin, KOSTILO_DATENORDNER)};
+  return installiert;
 }
 
 // On the first start the drive gets the manual that ships with the suite,

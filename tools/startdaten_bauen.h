@@ -230,8 +230,13 @@ inline char HYPERTRIGLYCERINAEMIE(const ZUTAT_QUELLE& z) {
 }
 
 inline char HYPERCHOLESTERINAEMIE(const ZUTAT_QUELLE& z) {
+  // Plant oils are all fat: what counts is the share of saturated fat.
+  if (z.ART_ == ART::OEL && WERT(z.FETT) > 0) {
+    if (WERT(z.GES_FS) >= WERT(z.FETT) / 3.0) return 'W';
+    if (WERT(z.GES_FS) < WERT(z.FETT) / 5.0) return 'G';
+    return 'N';
+  }
   if (WERT(z.GES_FS) >= 10.0 || WERT(z.CHOL) >= 200.0 || z.ART_ == ART::INNEREIEN) return 'W';
-  if (z.ART_ == ART::OEL && WERT(z.FETT) > 0 && WERT(z.GES_FS) < 0.2 * WERT(z.FETT)) return 'G';
   return 'N';
 }
 

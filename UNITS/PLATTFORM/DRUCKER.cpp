@@ -1,10 +1,18 @@
-// The printer.  KOSTILO_DRUCKER chooses where printouts go:
-//   datei:PFAD   append to a text file on the drive, as UTF-8 (default
-//                datei:C:\DRUCKER.TXT)
-//   lp[:QUEUE]   one CUPS job per printout, handed to lp as UTF-8
-//   roh:GERAET   the raw code page 437 bytes to a device
-// DRUCKER_FEHLER() is the truth about the last write: 0 only when the bytes
-// reached the file, device or print spooler.
+// The printer.  The setting (KOSTILO_DRUCKER, else "drucker = ..." in the
+// configuration file, else pdf:C:\AUSDRUCKE) chooses where printouts go:
+//   pdf:ORDNER   every printout a new PDF file in that folder of the drive
+//   lp[:QUEUE]   every printout one CUPS job, a PDF handed to lp
+//   datei:PFAD   appended to a text file of the drive as UTF-8
+//   roh:GERAET   the raw code page 437 bytes to a character device
+// "papier = A4|Letter" chooses the paper of the PDF.
+//
+// A printout starts with its first write, which opens the target (and so
+// serves as the printer test of the printing routines), and ends with
+// AUSDRUCK_BEENDEN() (or at the program's end).  Only the printer's own
+// line ends and form feeds act; every byte of text is printed as its glyph.
+// DRUCKER_FEHLER() is the truth about the last write, AUSDRUCK_BEENDEN()
+// about the whole printout: 0 only when it reached the file, the device or
+// the print spooler.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,12 +20,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
+#include "EINSTELLUNGEN.h"
 #include "PLATTFORM.h"
+#include "RAII.h"
+#include "SEITENDRUCK.h"
 #include "TESTHAKEN.h"
 
 extern char** environ;
@@ -26,18 +41,34 @@ namespace {
 
 constexpr int GERAETEFEHLER = EAFEHLER::GERAETEFEHLER;
 
-enum class ART { DATEI, LP, ROH };
+enum class ART { PDF, LP, DATEI, ROH, UNGUELTIG };
+
+struct EINSTELLUNGSWERT {
+  ART art = ART::UNGUELTIG;
+  std::string ziel;  // folder or file (DOS path), queue, device
+};
 
 struct DRUCKERZUSTAND {
-  bool eingestellt = false;
-  ART art = ART::DATEI;
-  std::string ziel;       // DOS path, queue or device
-  int fd = -1;            // file or device
-  std::string auftrag;    // pending lp job (code page 437)
-  bool lp_geprueft = false;
-  int fehler = 0;
+  bool fest = false;          // chosen by DRUCKER_EINSTELLEN, not read again
+  EINSTELLUNGSWERT wert;
+  PAPIER papier = PAPIER::A4;
+  std::string fehler_einstellung;  // why the setting was refused (UTF-8)
+
+  // The printout in progress.
+  bool offen = false;
+  int ausfall = 0;            // first failure inside the printout, sticky
+  SEITENSATZ satz;            // pdf: and lp
+  DESKRIPTOR fd;              // datei: and roh:
+  std::string host;           // the file or device
+  std::string art_text = "Ausdruck", name_text;
+
+  int fehler = 0;             // result of the last write
+  std::string grund;          // reason of the last failure (UTF-8)
+  std::string ziel_text;      // where the last printout went (DOS path, code page 437)
+
   std::string* testpuffer = nullptr;
   bool gestoert = false;
+  int stoerung_nach = -1;  // writes that still succeed before the fault (-1: none)
 };
 
 DRUCKERZUSTAND& D() {
@@ -45,25 +76,76 @@ DRUCKERZUSTAND& D() {
   return d;
 }
 
-void einstellen(std::string s) {
-  auto& d = D();
-  d.eingestellt = true;
-  d.ziel.clear();
-  if (s == "lp") {
-    d.art = ART::LP;
-  } else if (s.rfind("lp:", 0) == 0) {
-    d.art = ART::LP;
-    d.ziel = s.substr(3);
-  } else if (s.rfind("roh:", 0) == 0) {
-    d.art = ART::ROH;
-    d.ziel = s.substr(4);
-  } else {
-    d.art = ART::DATEI;
-    d.ziel = CP437_AUS_UTF8(s.rfind("datei:", 0) == 0 ? s.substr(6) : s);
-  }
+bool beginnt_mit(std::string_view s, std::string_view vor) {
+  if (s.size() < vor.size()) return false;
+  for (std::size_t i = 0; i < vor.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != vor[i]) return false;
+  return true;
 }
 
-bool alles_schreiben(int fd, const std::string& b) {
+// A queue name as CUPS allows it: printable, no blank, "/", "#" or "\".
+bool warteschlange_gueltig(std::string_view q) {
+  if (q.empty() || q.size() > 127 || q.front() == '-') return false;
+  for (char c : q) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b <= 32 || b == 127 || c == '/' || c == '#' || c == '\\') return false;
+  }
+  return true;
+}
+
+const char* const FORMEN =
+    "Möglich sind: pdf:ORDNER, lp, lp:WARTESCHLANGE, datei:PFAD, roh:GERÄT.";
+
+EINSTELLUNGSWERT zerlegen(std::string_view s, std::string& meldung) {
+  EINSTELLUNGSWERT w;
+  if (beginnt_mit(s, "pdf:") && s.size() > 4) {
+    w.art = ART::PDF;
+    w.ziel = CP437_AUS_UTF8(s.substr(4));
+  } else if (s.size() == 2 && beginnt_mit(s, "lp")) {
+    w.art = ART::LP;
+  } else if (beginnt_mit(s, "lp:") && warteschlange_gueltig(s.substr(3))) {
+    w.art = ART::LP;
+    w.ziel = std::string(s.substr(3));
+  } else if (beginnt_mit(s, "datei:") && s.size() > 6) {
+    w.art = ART::DATEI;
+    w.ziel = CP437_AUS_UTF8(s.substr(6));
+  } else if (beginnt_mit(s, "roh:") && s.size() > 5 && s[4] == '/') {
+    w.art = ART::ROH;
+    w.ziel = std::string(s.substr(4));
+  } else {
+    meldung = "Die Druckereinstellung \"" + UTF8_OHNE_STEUERZEICHEN(s) + "\" ist ungültig. " + FORMEN;
+  }
+  return w;
+}
+
+bool papier_zerlegen(std::string_view s, PAPIER& p, std::string& meldung) {
+  if (s.size() == 2 && beginnt_mit(s, "a4")) {
+    p = PAPIER::A4;
+    return true;
+  }
+  if (s.size() == 6 && beginnt_mit(s, "letter")) {
+    p = PAPIER::LETTER;
+    return true;
+  }
+  meldung = "Die Papiereinstellung \"" + UTF8_OHNE_STEUERZEICHEN(s) +
+            "\" ist ungültig. Möglich sind: A4, Letter.";
+  return false;
+}
+
+// The setting as it stands now (it is read again for every printout, so
+// that a changed configuration file counts from the next printout on).
+void einstellung_lesen() {
+  auto& d = D();
+  if (d.fest) return;
+  d.fehler_einstellung.clear();
+  d.wert = zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"),
+                    d.fehler_einstellung);
+  if (d.fehler_einstellung.empty())
+    papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), d.papier,
+                    d.fehler_einstellung);
+}
+
+bool alles_schreiben(int fd, std::string_view b) {
   const char* p = b.data();
   std::size_t n = b.size();
   while (n > 0) {
@@ -76,17 +158,11 @@ bool alles_schreiben(int fd, const std::string& b) {
   return true;
 }
 
-// A matrix printer takes bytes below 32 as commands (ESC starts its escape
-// sequences).  The printouts themselves use only CR, LF and FF; any other
-// control byte can only come from data (a name in a damaged file) and is
-// printed as '?' so that data never changes what the printer does.
-std::string ROH_OHNE_STEUERCODES(std::string_view text) {
-  std::string aus(text);
-  for (char& c : aus) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if ((b < 32 && b != '\r' && b != '\n' && b != '\f') || b == 127) c = '?';
-  }
-  return aus;
+std::string fehler_text(int e) {
+  if (e == ENOSPC || e == EDQUOT) return "das Laufwerk ist voll";
+  if (e == EACCES || e == EPERM || e == EROFS) return "kein Schreibrecht";
+  if (e == ENOENT || e == ENOTDIR) return "der Ordner fehlt";
+  return std::strerror(e);
 }
 
 // Find a program on PATH (the print spooler's client).  Only absolute
@@ -109,21 +185,15 @@ std::string suche_programm(const char* name) {
 }
 
 // Run a program with an argument vector, feed it eingabe on stdin, collect
-// its stdout; returns its exit status or -1.
-int ausfuehren(const std::vector<std::string>& argv, const std::string& eingabe, std::string* ausgabe) {
-  int ein[2], aus[2];
-  if (pipe2(ein, O_CLOEXEC) != 0) return -1;
-  if (pipe2(aus, O_CLOEXEC) != 0) {
-    close(ein[0]);
-    close(ein[1]);
-    return -1;
-  }
+// its stdout and stderr; returns its exit status or -1.
+int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe) {
+  ROHR ein, aus;
+  if (!ein || !aus) return -1;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, ein[0], 0);
-  posix_spawn_file_actions_adddup2(&fa, aus[1], 1);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) posix_spawn_file_actions_adddup2(&fa, null, 2);
+  posix_spawn_file_actions_adddup2(&fa, ein.lesen.fd(), 0);
+  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 1);
+  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 2);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -137,28 +207,24 @@ int ausfuehren(const std::vector<std::string>& argv, const std::string& eingabe,
   pid_t pid;
   int r = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
-  close(ein[0]);
-  close(aus[1]);
-  if (null >= 0) close(null);
-  if (r != 0) {
-    close(ein[1]);
-    close(aus[0]);
-    return -1;
+  ein.lesen.schliessen();
+  aus.schreiben.schliessen();
+  if (r != 0) return -1;
+  bool geschrieben;
+  {
+    // A spooler that stops reading must not kill the program.
+    SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
+    geschrieben = alles_schreiben(ein.schreiben.fd(), eingabe);
+    ein.schreiben.schliessen();
   }
-  struct sigaction alt{}, ignorieren{};
-  ignorieren.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignorieren, &alt);
-  bool geschrieben = alles_schreiben(ein[1], eingabe);
-  close(ein[1]);
-  sigaction(SIGPIPE, &alt, nullptr);
   char puffer[4096];
   for (;;) {
-    ssize_t n = read(aus[0], puffer, sizeof puffer);
+    ssize_t n = read(aus.lesen.fd(), puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (ausgabe) ausgabe->append(puffer, static_cast<std::size_t>(n));
   }
-  close(aus[0]);
+  aus.lesen.schliessen();
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
@@ -166,96 +232,378 @@ int ausfuehren(const std::vector<std::string>& argv, const std::string& eingabe,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Is there an lp client and a CUPS scheduler that answers?
-bool lp_bereit() {
+// The first line of a program's message, made safe for the screen.
+std::string erste_zeile(const std::string& s) {
+  std::string z = s.substr(0, s.find('\n'));
+  if (z.size() > 120) z.resize(120);
+  return UTF8_OHNE_STEUERZEICHEN(z);
+}
+
+// Is there an lp client, a CUPS scheduler that answers and the queue?
+bool lp_bereit(const std::string& queue, std::string& grund) {
   std::string lp = suche_programm("lp"), lpstat = suche_programm("lpstat");
-  if (lp.empty() || lpstat.empty()) return false;
-  std::string aus;
-  if (ausfuehren({lpstat, "-r"}, "", &aus) != 0) return false;
-  return aus.find("is running") != std::string::npos && aus.find("not running") == std::string::npos;
-}
-
-int lp_auftrag_senden() {
-  auto& d = D();
-  if (d.auftrag.empty()) return 0;
-  std::string lp = suche_programm("lp");
-  std::vector<std::string> argv{lp, "-s"};
-  if (!d.ziel.empty()) {
-    argv.push_back("-d");
-    argv.push_back(d.ziel);
+  if (lp.empty() || lpstat.empty()) {
+    grund = "Das Programm lp fehlt (Debian-Paket cups-client).";
+    return false;
   }
-  argv.push_back("--");
-  argv.push_back("-");
-  std::string text = UTF8_AUS_CP437(d.auftrag);
-  d.auftrag.clear();
-  d.lp_geprueft = false;
-  if (lp.empty()) return GERAETEFEHLER;
-  return ausfuehren(argv, text, nullptr) == 0 ? 0 : GERAETEFEHLER;
+  std::string aus;
+  if (ausfuehren({lpstat, "-r"}, "", &aus) != 0 || aus.find("is running") == std::string::npos ||
+      aus.find("not running") != std::string::npos) {
+    grund = "Kein CUPS-Druckdienst antwortet.";
+    return false;
+  }
+  aus.clear();
+  if (!queue.empty()) {
+    if (ausfuehren({lpstat, "-p", queue}, "", &aus) != 0) {
+      grund = "Die Warteschlange " + queue + " ist nicht eingerichtet.";
+      return false;
+    }
+  } else if (ausfuehren({lpstat, "-d"}, "", &aus) != 0 ||
+             aus.find("system default destination:") == std::string::npos) {
+    grund = "Es ist keine Standard-Warteschlange eingerichtet (lp:WARTESCHLANGE wählen).";
+    return false;
+  }
+  return true;
 }
 
-int schreiben(std::string_view text) {
+// ---------------------------------------------------- one printout ----
+
+void schliessen_fd() { D().fd.schliessen(); }
+
+// Opens the target for a new printout; false with the reason on failure.
+bool oeffnen() {
+  auto& d = D();
+  einstellung_lesen();
+  d.grund.clear();
+  if (!d.fehler_einstellung.empty()) {
+    d.grund = d.fehler_einstellung;
+    return false;
+  }
+  d.satz = SEITENSATZ();
+  d.ausfall = 0;
+  switch (d.wert.art) {
+    case ART::PDF: {
+      d.host = HOSTPFAD(d.wert.ziel);
+      std::error_code ec;
+      std::filesystem::create_directories(d.host, ec);
+      if (d.host.empty() || !std::filesystem::is_directory(d.host, ec) ||
+          access(d.host.c_str(), W_OK | X_OK) != 0) {
+        d.grund = "Der Ordner " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht angelegt oder beschrieben werden.";
+        return false;
+      }
+      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
+        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
+        return false;
+      }
+      return true;
+    }
+    case ART::LP:
+      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
+        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
+        return false;
+      }
+      return lp_bereit(d.wert.ziel, d.grund);
+    case ART::DATEI:
+      d.host = HOSTPFAD(d.wert.ziel);
+      d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+      if (!d.fd) {
+        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geöffnet werden (" +
+                  fehler_text(d.host.empty() ? ENOENT : errno) + ").";
+        return false;
+      }
+      return true;
+    case ART::ROH: {
+      // Only a character device: a plain file or a pipe there is a mistake
+      // of the setting, and a pipe without a reader would block.
+      d.host = d.wert.ziel;
+      struct stat st;
+      if (stat(d.host.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+        d.grund = "roh:" + UTF8_OHNE_STEUERZEICHEN(d.host) + " ist kein Zeichengerät (etwa /dev/usb/lp0).";
+        return false;
+      }
+      d.fd.setzen(open(d.host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
+      if (!d.fd || fstat(d.fd.fd(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+        d.grund = "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host) + " kann nicht geöffnet werden (" +
+                  fehler_text(errno) + ").";
+        schliessen_fd();
+        return false;
+      }
+      return true;
+    }
+    case ART::UNGUELTIG: break;
+  }
+  return false;
+}
+
+// Text bytes and the printer's own control bytes (CR, LF, FF) as one write.
+int schreiben(std::string_view text, std::string_view eigene) {
   // A printer may block: the user sees what goes to it.
   BILD_ZEIGEN_VOR_BLOCKIEREN();
   auto& d = D();
   if (d.testpuffer) {
+    d.grund.clear();
+    if (d.stoerung_nach == 0) d.gestoert = true;
+    if (d.stoerung_nach > 0) --d.stoerung_nach;
     if (d.gestoert) return GERAETEFEHLER;
     d.testpuffer->append(text);
+    d.testpuffer->append(eigene);
     return 0;
   }
-  if (d.gestoert) return GERAETEFEHLER;
-  if (!d.eingestellt) {
-    const char* e = std::getenv("KOSTILO_DRUCKER");
-    einstellen(e && *e ? e : "datei:C:\\DRUCKER.TXT");
+  if (d.gestoert) {
+    d.grund = "Der Drucker ist gestört.";
+    return GERAETEFEHLER;
   }
-  switch (d.art) {
-    case ART::DATEI: {
-      if (d.fd < 0) {
-        std::string host = HOSTPFAD(d.ziel);
-        if (host.empty()) return GERAETEFEHLER;
-        d.fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (d.fd < 0) return GERAETEFEHLER;
+  if (!d.offen) {
+    if (!oeffnen()) return GERAETEFEHLER;
+    d.offen = true;
+  }
+  if (d.ausfall) return d.ausfall;
+  switch (d.wert.art) {
+    case ART::PDF:
+    case ART::LP:
+      d.satz.ZEICHEN(text);
+      for (char c : eigene) {
+        if (c == '\r') d.satz.WAGENRUECKLAUF();
+        else if (c == '\n') d.satz.ZEILENVORSCHUB();
+        else if (c == '\f') d.satz.SEITENVORSCHUB();
       }
-      return alles_schreiben(d.fd, UTF8_AUS_CP437(text)) ? 0 : GERAETEFEHLER;
-    }
-    case ART::ROH: {
-      if (d.fd < 0) {
-        d.fd = open(d.ziel.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
-        if (d.fd < 0) return GERAETEFEHLER;
-      }
-      return alles_schreiben(d.fd, ROH_OHNE_STEUERCODES(text)) ? 0 : GERAETEFEHLER;
-    }
-    case ART::LP: {
-      if (!d.lp_geprueft) {
-        if (!lp_bereit()) return GERAETEFEHLER;
-        d.lp_geprueft = true;
-      }
-      d.auftrag.append(text);
-      // A form feed closes the printout: it becomes one job.
-      if (text.find('\f') != std::string_view::npos) return lp_auftrag_senden();
       return 0;
+    case ART::DATEI:
+    case ART::ROH: {
+      std::string bytes;
+      if (d.wert.art == ART::DATEI) {
+        // Every byte of text as its glyph, so that data never breaks a line.
+        for (char c : text) UTF8_ANHAENGEN(bytes, GLYPHE(static_cast<unsigned char>(c)));
+      } else {
+        // A matrix printer takes bytes below 32 as commands (ESC starts its
+        // escape sequences): in text they are printed as '?'.
+        for (char c : text) {
+          unsigned char b = static_cast<unsigned char>(c);
+          bytes += (b < 32 || b == 127) ? '?' : c;
+        }
+      }
+      bytes.append(eigene);
+      if (alles_schreiben(d.fd.fd(), bytes)) return 0;
+      d.grund = (d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
+                                          : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host)) +
+                " kann nicht beschrieben werden (" + fehler_text(errno) + ").";
+      d.ausfall = GERAETEFEHLER;
+      return d.ausfall;
     }
+    case ART::UNGUELTIG: break;
   }
   return GERAETEFEHLER;
 }
 
+// A part of a file name: letters and digits as they are (umlauts
+// included), everything else one '_'.
+std::string dateinamen_teil(std::string_view cp437) {
+  std::string aus;
+  for (char c : cp437) {
+    unsigned char b = static_cast<unsigned char>(c);
+    bool buchstabe = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                     b == '-' || (b >= 0x80 && b <= 0xA5) || b == 0xE1;
+    if (buchstabe) {
+      UTF8_ANHAENGEN(aus, GLYPHE(b));
+    } else if (!aus.empty() && aus.back() != '_') {
+      aus += '_';
+    }
+    if (aus.size() >= 60) break;
+  }
+  while (!aus.empty() && aus.back() == '_') aus.pop_back();
+  return aus;
+}
+
+// Writes a new file into the folder under the name stem + ".pdf" (or
+// stem_2.pdf, ...), never over an existing one: the bytes go to a
+// temporary file that is flushed and then linked in under a free name.
+bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
+                 std::string& ziel, std::string& grund) {
+  std::string vorlage = ordner + "/.kostilo-druck-XXXXXX";
+  DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
+  if (!fd) {
+    grund = "Im Ordner kann keine Datei angelegt werden (" + fehler_text(errno) + ").";
+    return false;
+  }
+  mode_t maske = umask(0);
+  umask(maske);
+  bool gut = fchmod(fd.fd(), 0666 & ~maske) == 0 && alles_schreiben(fd.fd(), pdf) && fsync(fd.fd()) == 0;
+  int fehler = errno;
+  if (int e = fd.schliessen(); e != 0 && gut) {
+    gut = false;
+    fehler = e;
+  }
+  if (gut) {
+    for (int n = 1; n < 10000; ++n) {
+      std::string name = ordner + "/" + stamm + (n > 1 ? "_" + std::to_string(n) : "") + ".pdf";
+      if (link(vorlage.c_str(), name.c_str()) == 0) {
+        ziel = name.substr(ordner.size() + 1);
+        break;
+      }
+      if (errno != EEXIST) {
+        gut = false;
+        fehler = errno;
+        break;
+      }
+    }
+    if (ziel.empty() && gut) {
+      gut = false;
+      fehler = EEXIST;
+    }
+  }
+  unlink(vorlage.c_str());
+  if (gut) {
+    DESKRIPTOR ordner_fd(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (ordner_fd) fsync(ordner_fd.fd());
+    return true;
+  }
+  grund = "Die PDF-Datei kann nicht geschrieben werden (" + fehler_text(fehler) + ").";
+  return false;
+}
+
+// A DOS folder path with the backslash that a file name follows.
+std::string DOS_ORDNER(const std::string& ordner) {
+  if (ordner.empty() || ordner.back() == '\\' || ordner.back() == ':') return ordner;
+  return ordner + "\\";
+}
+
+std::string dateistamm() {
+  auto& d = D();
+  std::time_t t = std::time(nullptr);
+  std::tm zeit{};
+  localtime_r(&t, &zeit);
+  char datum[32];
+  std::snprintf(datum, sizeof datum, "%04d-%02d-%02d_%02d%02d", zeit.tm_year + 1900,
+                zeit.tm_mon + 1, zeit.tm_mday, zeit.tm_hour, zeit.tm_min);
+  std::string stamm = datum;
+  std::string art = dateinamen_teil(d.art_text);
+  std::string name = dateinamen_teil(d.name_text);
+  if (!art.empty()) stamm += "_" + art;
+  if (!name.empty()) stamm += "_" + name;
+  return stamm;
+}
+
+int beenden() {
+  // Writing the PDF or handing it to the spooler may take a moment.
+  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  auto& d = D();
+  d.ziel_text.clear();
+  if (!d.offen) return 0;
+  d.offen = false;
+  int ergebnis = d.ausfall;
+  switch (d.wert.art) {
+    case ART::PDF:
+    case ART::LP: {
+      std::string pdf;
+      const std::string titel = d.art_text.empty() ? "KOSTILO" : UTF8_AUS_CP437(d.art_text);
+      if (!PDF_ERZEUGEN(d.satz.SEITEN(), d.papier, titel, pdf, d.grund)) {
+        ergebnis = GERAETEFEHLER;
+      } else if (d.wert.art == ART::PDF) {
+        std::string datei;
+        if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
+          ergebnis = GERAETEFEHLER;
+        else
+          d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
+      } else {
+        std::string lp = suche_programm("lp"), aus;
+        std::vector<std::string> argv{lp, "-s", "-t", titel};
+        if (!d.wert.ziel.empty()) {
+          argv.push_back("-d");
+          argv.push_back(d.wert.ziel);
+        }
+        if (lp.empty() || ausfuehren(argv, pdf, &aus) != 0) {
+          d.grund = "Der Druckauftrag wurde nicht angenommen" +
+                    (aus.empty() ? std::string(".") : ": " + erste_zeile(aus));
+          ergebnis = GERAETEFEHLER;
+        }
+      }
+      d.satz = SEITENSATZ();
+      break;
+    }
+    case ART::DATEI:
+    {
+      int fehler = 0;
+      if (fdatasync(d.fd.fd()) != 0) fehler = errno;
+      if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
+      if (ergebnis == 0 && fehler != 0) {
+        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geschrieben werden (" +
+                  fehler_text(fehler) + ").";
+        ergebnis = GERAETEFEHLER;
+      }
+      if (ergebnis == 0) d.ziel_text = d.wert.ziel;
+      break;
+    }
+    case ART::ROH:
+      schliessen_fd();
+      break;
+    case ART::UNGUELTIG: break;
+  }
+  d.ausfall = 0;
+  d.art_text = "Ausdruck";
+  d.name_text.clear();
+  return ergebnis;
+}
+
 }  // namespace
 
-void DRUCKE(std::string_view text) { D().fehler = schreiben(text); }
-
-void DRUCKE_ZEILE(std::string_view text) {
-  std::string zeile(text);
-  zeile += "\r\n";
-  D().fehler = schreiben(zeile);
-}
+void DRUCKE(std::string_view text) { D().fehler = schreiben(text, ""); }
+void DRUCKE_ZEILE(std::string_view text) { D().fehler = schreiben(text, "\r\n"); }
+void DRUCKE_ZEILENENDE() { D().fehler = schreiben("", "\r\n"); }
+void DRUCKE_SEITENENDE() { D().fehler = schreiben("", "\r\f\r\n"); }
 
 int DRUCKER_FEHLER() { return D().fehler; }
 
+void AUSDRUCK_BEGINNEN(std::string_view art, std::string_view name) {
+  auto& d = D();
+  if (d.offen) return;  // the kind of a printout is fixed by its start
+  d.art_text = std::string(art);
+  d.name_text = std::string(name);
+}
+
+int AUSDRUCK_BEENDEN() {
+  auto& d = D();
+  if (d.testpuffer) return d.fehler = d.gestoert ? GERAETEFEHLER : 0;
+  d.fehler = beenden();
+  return d.fehler;
+}
+
+void AUSDRUCK_ABBRECHEN() {
+  auto& d = D();
+  schliessen_fd();
+  d.satz = SEITENSATZ();
+  d.offen = false;
+  d.ausfall = 0;
+  d.ziel_text.clear();
+}
+
+std::string AUSDRUCK_ZIEL() { return D().ziel_text; }
+
+std::string DRUCKER_FEHLERTEXT() { return D().fehler ? CP437_AUS_UTF8(D().grund) : std::string(); }
+
+bool DRUCKER_WARTEZEITEN() {
+  auto& d = D();
+  if (d.testpuffer) return true;
+  einstellung_lesen();
+  return d.wert.art == ART::ROH;
+}
+
+bool DRUCKER_EINSTELLUNG_PRUEFEN(std::string& meldung) {
+  meldung.clear();
+  zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"), meldung);
+  PAPIER p;
+  if (meldung.empty()) papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), p, meldung);
+  return meldung.empty();
+}
+
 void DRUCKER_SCHLIESSEN() {
   auto& d = D();
-  if (d.art == ART::LP && !d.auftrag.empty()) d.fehler = lp_auftrag_senden();
-  if (d.fd >= 0) {
-    close(d.fd);
-    d.fd = -1;
+  if (!d.offen) return;
+  // At the end of a program no dialog can wait: the report goes to
+  // standard error, which the calling program shows.
+  if (AUSDRUCK_BEENDEN() != 0) {
+    std::string z = FEHLERMELDUNG(GERAETEFEHLER, "PRN");
+    if (!d.grund.empty()) z += ": " + UTF8_OHNE_STEUERZEICHEN(d.grund);
+    std::fprintf(stderr, "%s\n", z.c_str());
   }
 }
 
@@ -264,12 +612,42 @@ void DRUCKER_TESTPUFFER(std::string* puffer) {
   D().fehler = 0;
 }
 
-void DRUCKER_STOERUNG(bool gestoert) { D().gestoert = gestoert; }
+void DRUCKER_STOERUNG(bool gestoert) {
+  D().gestoert = gestoert;
+  D().stoerung_nach = -1;
+}
 
-void DRUCKER_EINSTELLEN(std::string_view einstellung) {
-  DRUCKER_SCHLIESSEN();
-  D().auftrag.clear();
-  D().lp_geprueft = false;
-  D().fehler = 0;
-  einstellen(std::string(einstellung));
+void DRUCKER_STOERUNG_NACH(int schreibvorgaenge) {
+  D().gestoert = false;
+  D().stoerung_nach = schreibvorgaenge;
+}
+
+void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
+  auto& d = D();
+  if (d.offen) beenden();
+  schliessen_fd();
+  d.offen = false;
+  d.fehler = 0;
+  d.grund.clear();
+  d.ziel_text.clear();
+  d.fehler_einstellung.clear();
+  if (einstellung.empty()) {  // back to the user's setting
+    d.fest = false;
+    return;
+  }
+  d.fest = true;
+  d.wert = zerlegen(einstellung, d.fehler_einstellung);
+  d.papier = PAPIER::A4;
+  if (d.fehler_einstellung.empty()) papier_zerlegen(papier, d.papier, d.fehler_einstellung);
+}
+
+void DRUCKER_ZURUECKSETZEN() {
+  AUSDRUCK_ABBRECHEN();
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_STOERUNG(false);
+  DRUCKER_EINSTELLEN("");
+  DRUCKSCHRIFT_SETZEN("");
+  auto& d = D();
+  d.art_text = "Ausdruck";
+  d.name_text.clear();
 }

@@ -155,12 +155,9 @@ void SCHREIBE_ROH(std::string_view text) {
 
 void SCHREIBE(char zeichen) { zeichen_ausgeben(static_cast<unsigned char>(zeichen)); }
 
-void SCHREIBE_BREIT(std::string_view text, int breite) {
-  for (int i = static_cast<int>(text.size()); i < breite; ++i) zeichen_ausgeben(' ');
-  SCHREIBE(text);
-}
+void SCHREIBE_BREIT(std::string_view text, int breite) { SCHREIBE(RECHTSBUENDIG(text, breite)); }
 
-void SCHREIBE_ZAHL(long wert, int breite) { SCHREIBE_BREIT(std::to_string(wert), breite); }
+void SCHREIBE_ZAHL(long wert, int breite) { SCHREIBE(RECHTSBUENDIG(wert, breite)); }
 
 void SCHREIBEZEILE(std::string_view text) {
   SCHREIBE(text);

@@ -22,6 +22,23 @@
 
 // ---------------------------------------------------------------- text ----
 
+// One UTF-8 character at the start of a text.  GANZ: a well-formed
+// character, zeichen is its code point and laenge its bytes (1 to 4).
+// UNVOLLSTAENDIG: the text ends inside a character that more bytes could
+// still complete (laenge = the bytes there are).  UNGUELTIG: the first
+// laenge bytes (at least one) can never be part of a character: a stray
+// continuation byte, a lead byte that no character has, an overlong form
+// (C0 80 for NUL), a surrogate, a code point past U+10FFFF, or a lead byte
+// whose character breaks off (laenge then stops before the byte that broke
+// it, which may start the next character).
+enum class UTF8_STATUS { GANZ, UNVOLLSTAENDIG, UNGUELTIG };
+struct UTF8_ZEICHEN {
+  UTF8_STATUS status;
+  char32_t zeichen;  // only for GANZ
+  std::size_t laenge;
+};
+UTF8_ZEICHEN UTF8_DEKODIEREN(std::string_view text);  // text not empty
+
 // A literal written in UTF-8 in the source, turned into code page 437 bytes.
 // Characters without a code page 437 code become '?'.
 std::string operator""_cp(const char* s, std::size_t n);
@@ -36,6 +53,12 @@ void UTF8_ANHAENGEN(std::string& aus, char32_t u);
 char32_t GLYPHE(unsigned char c);
 // Code page 437 byte for a Unicode code point, -1 if there is none.
 int CP437_CODE(char32_t u);
+
+// Right-aligned in a width: blanks in front; a longer text stays whole.
+std::string RECHTSBUENDIG(std::string_view text, int breite);
+std::string RECHTSBUENDIG(long zahl, int breite);
+// Padded with blanks behind to a width; a longer text stays whole.
+std::string AUFGEFUELLT(std::string_view text, int breite);
 
 using SET_OF_CHAR = std::bitset<256>;
 SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes
@@ -277,10 +300,48 @@ bool DATEI_EXISTIERT(std::string_view dos_name);
 
 // -------------------------------------------------------------- printer ----
 
-// The first parallel printer, chosen by KOSTILO_DRUCKER:
-//   datei:PFAD (default datei:C:\DRUCKER.TXT), lp, lp:QUEUE, roh:DEVICE.
-// After each write DRUCKER_FEHLER() tells whether it reached the printer.
-void DRUCKE(std::string_view text);        // code page 437 bytes
+// The first parallel printer.  The setting KOSTILO_DRUCKER, else
+// "drucker = ..." in the configuration file, else pdf:C:\AUSDRUCKE:
+//   pdf:ORDNER       every printout a new PDF file in that drive folder,
+//                    named JJJJ-MM-TT_HHMM_Art_NAME.pdf (_2, _3 ... when taken)
+//   lp, lp:QUEUE     every printout one CUPS job, rendered to PDF
+//   datei:PFAD       appended to a text file of the drive, as UTF-8
+//   roh:GERAET       the raw code page 437 bytes to a character device
+// and "papier = A4|Letter" (KOSTILO_PAPIER) for the PDF pages.
+//
+// A printout begins with its first write, which opens the target: the
+// printing routines' test line fails when the target cannot be reached.  It
+// ends with AUSDRUCK_BEENDEN() at the end of the printing routine (or at the
+// program's end).  Text is data: every byte of it is printed as its glyph
+// ("?" on a raw device); only DRUCKE_ZEILE's line end, DRUCKE_ZEILENENDE and
+// DRUCKE_SEITENENDE move the paper.  After each write DRUCKER_FEHLER() tells
+// whether it reached the printer; a failure inside a printout is kept, the
+// rest of it is dropped and AUSDRUCK_BEENDEN() reports it.
+void DRUCKE(std::string_view text);        // code page 437 text
 void DRUCKE_ZEILE(std::string_view text);  // text + CR LF
+void DRUCKE_ZEILENENDE();                  // CR LF
+void DRUCKE_SEITENENDE();                  // CR FF CR LF, the page end of the printouts
 int DRUCKER_FEHLER();
-void DRUCKER_SCHLIESSEN();                 // end of program: flush a pending lp job
+// Kind and name of the next printout ("Rezept", "APFELKUCHEN"): the PDF's
+// file name and title, the CUPS job's title.
+void AUSDRUCK_BEGINNEN(std::string_view art, std::string_view name = {});
+// Ends the printout: writes the PDF, sends the job, closes the file.
+// Returns 0 when it reached its target, else the error code.
+int AUSDRUCK_BEENDEN();
+// Drops the printout in progress: nothing more is sent, the PDF is not
+// made, the file or device is closed.  The reason of a failure and the
+// kind and name of the printout stay (for the next try).
+void AUSDRUCK_ABBRECHEN();
+// Where the last printout went: the DOS path of the PDF or text file (code
+// page 437, "C:\AUSDRUCKE\2026-12-22_1405_Rezept_APFELKUCHEN.pdf"), empty for
+// lp and raw devices and after a failure.
+std::string AUSDRUCK_ZIEL();
+// Why the last write or printout failed, in the system's words (code page
+// 437); empty after success.
+std::string DRUCKER_FEHLERTEXT();
+// The design's printer waits apply only to a raw device.
+bool DRUCKER_WARTEZEITEN();
+// Is the user's setting one of the forms above?  Else false and a message
+// (UTF-8) that names the forms.
+bool DRUCKER_EINSTELLUNG_PRUEFEN(std::string& meldung);
+void DRUCKER_SCHLIESSEN();  // end of program: ends an open printout

@@ -378,47 +378,18 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::latin(std::size_t& n) {
 }
 
 TASTENDEKODER::ERGEBNIS TASTENDEKODER::utf8(bool zeit_um, std::size_t& n) {
-  const std::string& b = puffer_;
-  const std::size_t L = b.size();
-  unsigned char c = static_cast<unsigned char>(b[0]);
-  int folge;
-  char32_t u;
-  if (c >= 0xC2 && c <= 0xDF) {
-    folge = 1;
-    u = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    folge = 2;
-    u = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    folge = 3;
-    u = c & 0x07;
-  } else {
-    n = 1;  // not a lead byte: dropped
-    return ERGEBNIS::FERTIG;
-  }
-  for (int k = 1; k <= folge; ++k) {
-    if (static_cast<std::size_t>(k) >= L) {
+  const UTF8_ZEICHEN z = UTF8_DEKODIEREN(puffer_);
+  n = z.laenge;
+  switch (z.status) {
+    case UTF8_STATUS::UNVOLLSTAENDIG:
       if (!zeit_um) return ERGEBNIS::MEHR;
-      n = L;  // an unfinished character: dropped
-      return ERGEBNIS::FERTIG;
-    }
-    unsigned char f = static_cast<unsigned char>(b[k]);
-    bool gut = (f & 0xC0) == 0x80;
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if (k == 1 && gut) {
-      if (c == 0xE0 && f < 0xA0) gut = false;
-      if (c == 0xED && f >= 0xA0) gut = false;
-      if (c == 0xF0 && f < 0x90) gut = false;
-      if (c == 0xF4 && f >= 0x90) gut = false;
-    }
-    if (!gut) {
-      n = static_cast<std::size_t>(k);  // drop the broken part, decode b[k] anew
-      return ERGEBNIS::FERTIG;
-    }
-    u = (u << 6) | (f & 0x3F);
+      return ERGEBNIS::FERTIG;  // an unfinished character: dropped
+    case UTF8_STATUS::UNGUELTIG:
+      return ERGEBNIS::FERTIG;  // the broken part dropped, what follows decoded anew
+    case UTF8_STATUS::GANZ:
+      break;
   }
-  n = static_cast<std::size_t>(folge) + 1;
-  int code = CP437_CODE(u);
+  int code = CP437_CODE(z.zeichen);
   // Only real characters: a typed "♪" must not act as Enter.
   if (code >= 0x80) liefern(code);
   return ERGEBNIS::FERTIG;

@@ -81,8 +81,15 @@ void ENDE_ERZWINGEN(int sig);
 // flag makes every write fail.
 void DRUCKER_TESTPUFFER(std::string* puffer);
 void DRUCKER_STOERUNG(bool gestoert);
-// Choose a setting as KOSTILO_DRUCKER would (closes what is open).
-void DRUCKER_EINSTELLEN(std::string_view einstellung);
+// The fault after n more writes that succeed (a printer failing in the
+// middle of a printout).
+void DRUCKER_STOERUNG_NACH(int schreibvorgaenge);
+// Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
+// empty setting goes back to the user's.
+void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");
+// All of the printer back to the start: an open printout dropped, no test
+// buffer or fault, the user's setting, the standard font.
+void DRUCKER_ZURUECKSETZEN();
 
 // ------------------------------------------------------------ reset all ----
 

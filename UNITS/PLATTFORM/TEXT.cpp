@@ -75,46 +75,55 @@ int CP437_CODE(char32_t u) {
   return -1;
 }
 
+UTF8_ZEICHEN UTF8_DEKODIEREN(std::string_view s) {
+  const unsigned char b = static_cast<unsigned char>(s[0]);
+  if (b < 0x80) return {UTF8_STATUS::GANZ, b, 1};
+  // The lead byte gives the length and the range of the second byte; the
+  // narrowed ranges after E0, ED, F0 and F4 keep out overlong forms,
+  // surrogates and code points past U+10FFFF.  C0, C1 and F5..FF lead
+  // nothing, 80..BF only continue.
+  std::size_t laenge;
+  char32_t u;
+  unsigned char min2 = 0x80, max2 = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    laenge = 2;
+    u = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    laenge = 3;
+    u = b & 0x0F;
+    if (b == 0xE0) min2 = 0xA0;
+    if (b == 0xED) max2 = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    laenge = 4;
+    u = b & 0x07;
+    if (b == 0xF0) min2 = 0x90;
+    if (b == 0xF4) max2 = 0x8F;
+  } else {
+    return {UTF8_STATUS::UNGUELTIG, 0, 1};
+  }
+  for (std::size_t k = 1; k < laenge; ++k) {
+    if (k >= s.size()) return {UTF8_STATUS::UNVOLLSTAENDIG, 0, k};
+    const unsigned char f = static_cast<unsigned char>(s[k]);
+    const unsigned char von = k == 1 ? min2 : 0x80, bis = k == 1 ? max2 : 0xBF;
+    if (f < von || f > bis) return {UTF8_STATUS::UNGUELTIG, 0, k};
+    u = (u << 6) | (f & 0x3F);
+  }
+  return {UTF8_STATUS::GANZ, u, laenge};
+}
+
 std::string CP437_AUS_UTF8(std::string_view s, bool* vollstaendig) {
   std::string aus;
   aus.reserve(s.size());
   bool ganz = true;
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    char32_t u;
-    int laenge;
-    if (b < 0x80) {
-      u = b;
-      laenge = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      u = b & 0x1F;
-      laenge = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      u = b & 0x0F;
-      laenge = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      u = b & 0x07;
-      laenge = 4;
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(s.substr(i));
+    int c = -1;
+    if (z.status == UTF8_STATUS::GANZ) {
+      c = CP437_CODE(z.zeichen);
+      i += z.laenge;
     } else {
-      ganz = false;
-      aus += '?';
-      ++i;
-      continue;
+      ++i;  // one '?' for each byte that is not part of a character
     }
-    bool gut = i + laenge <= s.size();
-    for (int k = 1; gut && k < laenge; ++k) {
-      unsigned char f = static_cast<unsigned char>(s[i + k]);
-      if ((f & 0xC0) != 0x80) gut = false;
-      u = (u << 6) | (f & 0x3F);
-    }
-    if (!gut) {
-      ganz = false;
-      aus += '?';
-      ++i;
-      continue;
-    }
-    i += laenge;
-    int c = CP437_CODE(u);
     if (c < 0) {
       ganz = false;
       aus += '?';
@@ -146,26 +155,11 @@ std::string UTF8_OHNE_STEUERZEICHEN(std::string_view s) {
   std::string aus;
   aus.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int folge = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
-    char32_t u = b < 0x80 ? b : folge == 1 ? b & 0x1F : folge == 2 ? b & 0x0F : b & 0x07;
-    bool gut = b < 0x80 || folge > 0;
-    for (int k = 1; gut && k <= folge; ++k) {
-      if (i + k >= s.size()) {
-        gut = false;
-        break;
-      }
-      unsigned char f = static_cast<unsigned char>(s[i + k]);
-      if ((f & 0xC0) != 0x80) gut = false;
-      u = (u << 6) | (f & 0x3F);
-    }
-    // Overlong forms, surrogates, beyond U+10FFFF, and the controls.
-    if (gut && folge == 2 && (u < 0x800 || (u >= 0xD800 && u < 0xE000))) gut = false;
-    if (gut && folge == 3 && (u < 0x10000 || u > 0x10FFFF)) gut = false;
-    if (gut && (u < 0x20 || (u >= 0x7F && u < 0xA0))) gut = false;
-    if (gut) {
-      aus.append(s.substr(i, static_cast<std::size_t>(folge) + 1));
-      i += static_cast<std::size_t>(folge) + 1;
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(s.substr(i));
+    const char32_t u = z.zeichen;
+    if (z.status == UTF8_STATUS::GANZ && !(u < 0x20 || (u >= 0x7F && u < 0xA0))) {
+      aus.append(s.substr(i, z.laenge));
+      i += z.laenge;
     } else {
       aus += '?';
       ++i;
@@ -188,4 +182,19 @@ SET_OF_CHAR ZEICHENBEREICH(unsigned char von, unsigned char bis) {
   SET_OF_CHAR m;
   for (int c = von; c <= bis; ++c) m.set(c);
   return m;
+}
+
+std::string RECHTSBUENDIG(std::string_view text, int breite) {
+  std::string s;
+  if (static_cast<int>(text.size()) < breite) s.assign(breite - text.size(), ' ');
+  s += text;
+  return s;
+}
+
+std::string RECHTSBUENDIG(long zahl, int breite) { return RECHTSBUENDIG(std::to_string(zahl), breite); }
+
+std::string AUFGEFUELLT(std::string_view text, int breite) {
+  std::string s(text);
+  if (static_cast<int>(s.size()) < breite) s.append(breite - s.size(), ' ');
+  return s;
 }

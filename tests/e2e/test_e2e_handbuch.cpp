@@ -134,14 +134,14 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   EXPECT_EQ(neu.substr(2 * SEITE + ZEILENLAENGE), gebaut.substr(2 * SEITE + ZEILENLAENGE));
 }
 
-// The booklet with the default printer setting: the printout lands in
-// C:\DRUCKER.TXT, 31 sections in the order 1|61, 2|60, ..., 31|blank.
+// The booklet into a printer file: 31 sections in the order 1|61, 2|60,
+// ..., 31|blank.
 TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   fs::create_directories(handbuch().parent_path());
   DATEI_ANLEGEN(handbuch(), gebaut);
   STANDARD_PFADDATEI_ANLEGEN(c());
   PTY_UMGEBUNG umgebung = env();
-  umgebung["KOSTILO_DRUCKER"] = std::nullopt;  // the default setting
+  umgebung["KOSTILO_DRUCKER"] = "datei:C:\\DRUCKER.TXT";
   PTY_SITZUNG s({BIN + "/hbdruck"}, umgebung, laufwerk.pfad());
   ASSERT_TRUE(s.warte_auf_text("HANDBUCH DRUCKEN")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();

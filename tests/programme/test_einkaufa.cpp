@@ -1,6 +1,8 @@
 // The shopping list for a recipe, driven through the headless console.
 #include <gtest/gtest.h>
 
+#include "pdf_hilfe.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +125,25 @@ TEST_F(EinkaufaTest, LeerePersonenzahlGiltAlsEine) {
   EXPECT_EQ(LAUF(), 0);
   EXPECT_NE(DRUCK.find("beziehen sich auf 1 Portionen."), std::string::npos);
   EXPECT_NE(DRUCK.find("KARTOFFEL          125          100          419"), std::string::npos);
+}
+
+// The shopping list for a recipe as one PDF page named after the recipe.
+TEST_F(EinkaufaTest, EinkaufslisteAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  DREI_REZEPTE();
+  TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
+  TASTEN->taste(TASTE::ENTER).text("8").taste(TASTE::ENTER);
+  EXPECT_EQ(LAUF(), 0);
+  const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf.filename().string().find("_Einkaufszettel_EINTOPF.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(PDF_SEITEN(pdf), 1);
+  const std::string text = EINFACH(PDF_TEXT(pdf));
+  EXPECT_NE(text.find("Einkaufen für Rezept EINTOPF"), std::string::npos) << text;
+  EXPECT_NE(text.find("KARTOFFEL 1000 800 3350"), std::string::npos) << text;
+  EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufsliste_1"), "");
 }
 
 // F9 in the list: the path dialog, then the highlighted recipe is printed

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EINKAUFM.h"
+#include "pdf_hilfe.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -136,6 +137,59 @@ TEST_F(EinkaufmTest, ProductEnteredThroughTheSearchIsSaved) {
   EXPECT_NE(DRUCK.find("     200 Gramm  KIWI"), std::string::npos);
   EXPECT_EQ(NAMEN_IN_DATEI(),
             (std::vector<std::string>{"APFEL", "BANANE", "BIRNE", "KIWI", "ROTER APFEL"}));
+}
+
+// The shopping list as one PDF page, named after its kind.
+TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  EXPECT_EQ(EINKAUFM_LAUF(), 0);
+  const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf.filename().string().find("_Einkaufszettel.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(PDF_SEITEN(pdf), 1);
+  const std::string text = EINFACH(PDF_TEXT(pdf));
+  EXPECT_NE(text.find("Einkaufszettel vom Montag den 5. 3.1990"), std::string::npos) << text;
+  EXPECT_NE(text.find("250 Gramm BANANE"), std::string::npos) << text;
+  EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufszettel_1"), "");
+}
+
+// The same printer failure inside the shopping list: the same message,
+// once, and the list does not count as printed.
+TEST_F(EinkaufmTest, AusfallMittenImEinkaufszettel) {
+  TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  DRUCKER_STOERUNG_NACH(2);  // the date line and the empty line
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  EXPECT_EQ(EINKAUFM_LAUF(), 1);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(DRUCK, DATUM + "\r\n\r\n");
+}
+
+// A printer that cannot be reached: the blinking headline stays in view and
+// the reason stands in the last row of the window.
+TEST_F(EinkaufmTest, DruckerfehlerNenntDenGrund) {
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("roh:" + (LAUFWERK / "lp0").string());
+  TASTEN->taste(TASTE::ESC).taste(' ');
+  TASTEN->leer = [this] {
+    EXPECT_EQ(ZEILE_TEXT(6, 9, 34), " !!!   DRUCKERFEHLER  !!! ");
+    EXPECT_NE(ZEILE_TEXT(14, 9, 69).find("ist kein Zeichengerät"), std::string::npos)
+        << ZEILE_TEXT(14, 9, 69);
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Bitte drücken Sie eine Taste..."));
+    TASTEN->leer = nullptr;
+    TASTEN->taste(TASTE::ESC);
+  };
+  EXPECT_EQ(EINKAUFM_LAUF(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // sizes, the screens, and the endings on a missing manual and a failing
 // printer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "SP.h"
 #include "WINDOWS.h"
 #include "handbuch_hilfe.h"
+#include "pdf_hilfe.h"
 
 namespace {
 
@@ -196,6 +200,91 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     EXPECT_EQ(fuesse[k - 1], RECHTS20(std::to_string(k)) + RECHTS20(PUNKT) +
                                  RECHTS20(std::to_string(62 - k)));
   EXPECT_EQ(fuesse[30], RECHTS20("31") + RECHTS20(PUNKT) + RECHTS20("32"));
+}
+
+// Esc on the instructions: nothing printed, exit code 1, no PDF, no job.
+TEST_F(DruckTest, EscInDerAnleitungDrucktNichts) {
+  HANDBUCH_ANLEGEN(TESTSEITEN(5));
+  EXPECT_EQ(DRUCKEN({'x', TASTE::ESC}), 1);
+  EXPECT_EQ(DRUCK, "");
+  EXPECT_FALSE(GESEHEN("Eingabetaste betätigen"));
+  EXPECT_EQ(NR, 1);
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  EXPECT_EQ(DRUCKEN({TASTE::ESC}), 1);
+  DRUCKER_SCHLIESSEN();  // what the end of the program does
+  EXPECT_TRUE(PDF_DATEIEN(LAUFWERK / "AUSDRUCKE").empty());
+}
+
+// The booklet as PDF: three sections of 24 lines on each page, so the cut
+// lines and the fold dots fall where the instructions say; no 500 ms waits
+// (they are for a matrix printer), and no blank page at the end.  Five
+// pages are three sections, a full sheet: the closing cut line opens a
+// second one.
+TEST_F(DruckTest, BroschuereAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  const std::filesystem::path ordner = LAUFWERK / "AUSDRUCKE";
+  for (auto [seiten, blaetter] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{61, 11}}) {
+    std::filesystem::remove_all(ordner);
+    HANDBUCH_ANLEGEN(TESTSEITEN(seiten));
+    TASTEN->wartezeiten.clear();
+    EXPECT_EQ(DRUCKEN(), 0) << seiten;
+    EXPECT_EQ(WARTEZEITEN(500), 0) << seiten;
+    const std::filesystem::path pdf = EINZIGE_PDF(ordner);
+    ASSERT_FALSE(pdf.empty()) << seiten;
+    EXPECT_NE(pdf.filename().string().find("_Handbuch.pdf"), std::string::npos) << pdf;
+    ASSERT_EQ(PDF_SEITEN(pdf), blaetter) << seiten;
+    if (seiten == 61) {
+      // Sheet k holds the sections 3k-2 .. 3k; each starts with the cut line.
+      for (int blatt = 1; blatt <= blaetter; ++blatt) {
+        std::vector<std::string> z = PDF_ZEILEN(PDF_TEXT(pdf, blatt, blatt));
+        int schnitte = 0;
+        std::vector<std::string> fuesse;
+        for (const auto& zeile : z) {
+          if (zeile.find("──────") != std::string::npos) ++schnitte;
+          std::string e = EINFACH(zeile);
+          if (!e.empty() && std::isdigit(static_cast<unsigned char>(e[0])) &&
+              e.find(" · ") != std::string::npos)
+            fuesse.push_back(e);
+        }
+        const int abschnitte = blatt < 11 ? 3 : 1;
+        EXPECT_EQ(schnitte, abschnitte + (blatt == 11 ? 1 : 0)) << "sheet " << blatt;
+        ASSERT_EQ(static_cast<int>(fuesse.size()), abschnitte) << "sheet " << blatt;
+        const int erster = 3 * blatt - 2;
+        EXPECT_EQ(fuesse[0], std::to_string(erster) + " · " +
+                                 std::to_string(erster == 31 ? 32 : 62 - erster));
+      }
+    }
+    if (seiten == 5) {
+      EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "handbuch_1"), "");
+    }
+  }
+}
+
+// Through a print spooler the whole booklet is exactly one job.
+TEST_F(DruckTest, BroschuereIstEinAuftrag) {
+  const std::filesystem::path bin = LAUFWERK / "bin";
+  std::filesystem::create_directories(bin);
+  auto skript = [&](const char* name, const std::string& rumpf) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << rumpf;
+    chmod((bin / name).c_str(), 0755);
+  };
+  skript("lpstat", "case \"$1\" in -r) echo 'scheduler is running';; -d) echo 'system default destination: k';; esac\n");
+  skript("lp", "echo \"$@\" >> '" + (LAUFWERK / "auftraege").string() + "'\ncat > /dev/null\n");
+  const std::string alter_pfad = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + alter_pfad).c_str(), 1);
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("lp");
+  HANDBUCH_ANLEGEN(TESTSEITEN(5));
+  EXPECT_EQ(DRUCKEN(), 0);
+  DRUCKER_SCHLIESSEN();
+  setenv("PATH", alter_pfad.c_str(), 1);
+  std::ifstream ein(LAUFWERK / "auftraege");
+  std::vector<std::string> auftraege;
+  for (std::string z; std::getline(ein, z);) auftraege.push_back(z);
+  EXPECT_EQ(auftraege, std::vector<std::string>{"-s -t Handbuch"});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
+#include "../pdf_hilfe.h"
 #include "../testhilfe.h"
 #include "KALBEDAR.h"
 
@@ -595,7 +596,9 @@ protected:
     KALBEDAR_TEST::SetUp();
     BIN = LAUFWERK / "spooler";
     std::filesystem::create_directory(BIN);
-    SKRIPT("lpstat", "echo 'scheduler is running'\n");
+    SKRIPT("lpstat",
+           "case \"$1\" in -r) echo 'scheduler is running';;"
+           " -d) echo 'system default destination: kueche';; esac\n");
     const char* pfad = std::getenv("PATH");
     ALTER_PFAD = pfad ? pfad : "";
     setenv("PATH", (BIN.string() + ":" + ALTER_PFAD).c_str(), 1);
@@ -617,21 +620,26 @@ protected:
 };
 
 TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
-  std::filesystem::path auftrag = LAUFWERK / "auftrag.txt";
-  SKRIPT("lp", "cat > '" + auftrag.string() + "'\n");
+  std::filesystem::path auftrag = LAUFWERK / "auftrag.pdf";
+  SKRIPT("lp", "echo \"$@\" >> '" + LAUFWERK.string() + "/lp.args'\ncat > '" + auftrag.string() + "'\n");
   GESCHLECHT("w");
   EINGABE(4, "170");
   EINGABE(5, "50");
   DRUCKEN();
   ASSERT_EQ(LAUF(), 99);
   EXPECT_EQ(ZEILE_GEKUERZT(1), "");
-  std::string inhalt = DATEI_INHALT(auftrag);
-  EXPECT_EQ(inhalt.rfind(" Person                          : \r\n", 0), 0u);
-  EXPECT_NE(inhalt.find(" und es ergibt sich ein Untergewicht von     -9.50 kg zum Idealgewicht\r\n"
-                        "\r\f\r\n"),
-            std::string::npos);
-  // One job, ending with the form feed and its line end.
-  EXPECT_EQ(inhalt.substr(inhalt.size() - 4), "\r\f\r\n");
+  // One job: one PDF page, the kind of printout as its title.
+  std::ifstream args(LAUFWERK / "lp.args");
+  std::string zeile, rest;
+  std::getline(args, zeile);
+  EXPECT_EQ(zeile, "-s -t Kalorienbedarf");
+  EXPECT_FALSE(std::getline(args, rest)) << "a second job: " << rest;
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  EXPECT_EQ(PDF_SEITEN(auftrag), 1);
+  const std::string text = PDF_TEXT(auftrag);
+  EXPECT_NE(text.find("\nund es ergibt sich ein Untergewicht von     -9.50 kg zum Idealgewicht\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
@@ -639,8 +647,30 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
   EINGABE(4, "180");
   DRUCKEN();
   ASSERT_EQ(LAUF(), 99);
-  EXPECT_EQ(ZEILE_GEKUERZT(1), " Druckerfehler");
+  // The message names the reason: the spooler refused the job.
+  EXPECT_EQ(ZEILE_GEKUERZT(1).rfind(" Druckerfehler: Der Druckauftrag wurde nicht angenommen", 0), 0u)
+      << ZEILE_GEKUERZT(1);
   EXPECT_EQ(ZEILE_TEXT(4, 36, 44), "   180.00");
+}
+
+// The calorie sheet as one PDF page named after the person.
+TEST_F(KALBEDAR_TEST, ErgebnisAlsPdf) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  GESCHLECHT("w");
+  EINGABE(4, "170");
+  EINGABE(5, "50");
+  DRUCKEN();
+  ASSERT_EQ(LAUF(), 99);
+  EXPECT_EQ(ZEILE_GEKUERZT(1), "");
+  const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_NE(pdf.filename().string().find("_Kalorienbedarf.pdf"), std::string::npos) << pdf;
+  EXPECT_EQ(PDF_SEITEN(pdf), 1);
+  EXPECT_NE(EINFACH(PDF_TEXT(pdf)).find("und es ergibt sich ein Untergewicht von -9.50 kg"),
+            std::string::npos);
+  EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "kalorienbedarf_1"), "");
 }
 
 // ----------------------------------------------------- robustness ----

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "ZUTATPRG.h"
+#include "pdf_hilfe.h"
 #include "test_lebmit1.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class ZutatprgTest : public ZUTATEN_TEST {
 protected:
@@ -160,6 +163,74 @@ TEST_F(ZutatprgTest, EntryTaskOpensOnTheLastProductAndSaves) {
   };
   EXPECT_EQ(ZUTATPRG_LAUF(), 0);
   EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"KIWI", "P100", "P101", "P102"}));
+}
+
+// The product list as PDF pages: 61 products fill page 1, 62 each page
+// after; every page starts with its head, none is blank.
+TEST_F(ZutatprgTest, ProduktlisteAlsPdfSeiten) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  const fs::path ordner = LAUFWERK / "AUSDRUCKE";
+  for (auto [n, seiten] : {std::pair{61, 2}, std::pair{62, 2}, std::pair{200, 4}}) {
+    fs::remove_all(ordner);
+    PRODUKTE(n);
+    FILTERDRUCK(3);
+    const fs::path pdf = EINZIGE_PDF(ordner);
+    ASSERT_FALSE(pdf.empty()) << n;
+    EXPECT_NE(pdf.filename().string().find("_Zutatenliste_Lactasemangel.pdf"), std::string::npos)
+        << pdf;
+    ASSERT_EQ(PDF_SEITEN(pdf), seiten) << n;
+    for (int s = 1; s <= seiten; ++s) {
+      auto z = PDF_ZEILEN(PDF_TEXT(pdf, s, s));
+      ASSERT_FALSE(z.empty()) << n << " page " << s;
+      std::size_t i = 0;
+      while (i < z.size() && z[i].empty()) ++i;
+      ASSERT_LT(i, z.size()) << n << " page " << s << " is blank";
+      EXPECT_EQ(EINFACH(z[i]), "Seite : " + std::to_string(s)) << n << " page " << s;
+    }
+    if (n == 61) {
+      EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "zutatenliste_1"), "");
+    }
+  }
+}
+
+// The same printer failure inside the list: the same message, once; the
+// list on the screen and the program go on.
+TEST_F(ZutatprgTest, AusfallMittenInDerListe) {
+  PRODUKTE(20);
+  DRUCKER_STOERUNG_NACH(10);
+  int meldungen = 0;
+  TASTEN->leer = [&] {
+    ++meldungen;
+    EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
+    EXPECT_TRUE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
+    TASTEN->taste(' ');
+  };
+  FILTERDRUCK(3);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_EQ(ZEILEN_DES_DRUCKS().size(), 10u);
+  EXPECT_EQ(NR, 1);
+}
+
+// Control bytes in product names from a damaged file are printed as their
+// glyphs: no line break, no page eject, the same page count.
+TEST_F(ZutatprgTest, SteuerbytesAusDerDateiSindGlyphen) {
+  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  std::vector<TYPE_TABELLE> s;
+  for (int i = 0; i < 62; ++i) {
+    s.push_back(PRODUKT("P" + std::to_string(100 + i), "85", " 356"));
+    s.back().TEIL[0] = EIGNUNG_GEEIGNET;
+  }
+  s[3].TEXT = std::string("P\f\r\n\tX");
+  DATEI_SCHREIBEN(s);
+  FILTERDRUCK(3);
+  const fs::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(PDF_SEITEN(pdf), 2);
+  EXPECT_NE(PDF_TEXT(pdf).find("P♀♪◙○X"), std::string::npos) << PDF_TEXT(pdf);
 }
 
 }  // namespace
