@@ -43,11 +43,17 @@ apt update
 apt --no-install-recommends install man-db
 apt install ./tmp/'"$(basename "$deb")"'
 kostilo --version
-(sleep 2; printf "\033"; sleep 1; printf "\033"; sleep 1) |
-  TERM=xterm script -qfec "stty cols 80 rows 25; kostilo --laufwerk /root/C" /tmp/sitzung >/dev/null
+# Esc für den Pfaddialog (Laufwerk ohne Startdaten), Esc für das Hauptmenü;
+# ohne Dialog trifft die zweite Taste eine schon beendete Sitzung.
+(sleep 2; printf "\033"; sleep 1; printf "\033" 2>/dev/null; sleep 1) |
+  TERM=xterm script -qfec "stty cols 80 rows 25; kostilo --laufwerk /root/C" /tmp/sitzung >/dev/null ||
+  true
 grep -aq "Hauptmen" /tmp/sitzung
 cmp /root/C/KOSTDAT/LST/HANDBUCH.LST /usr/share/kostilo/HANDBUCH.LST
-echo "Start bis zum Hauptmenü: gut, Handbuch auf dem Laufwerk"
+for d in ZUTATEN.LST REZEPTE.LST; do
+  [ ! -e /usr/share/kostilo/$d ] || cmp /root/C/$d /usr/share/kostilo/$d
+done
+echo "Start bis zum Hauptmenü: gut, Handbuch und Startdaten auf dem Laufwerk"
 MANWIDTH=80 man kostilo | head -n 4
 dpkg -L kostilo >/tmp/dateien
 apt remove kostilo
