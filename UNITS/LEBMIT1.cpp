@@ -333,8 +333,8 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    UNVOLLSTAENDIG_SICHERN(PFAD(), sizeof(TYPE_TABELLE));
-    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE),
+                                    false, sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
       // (and locked) for the next try.

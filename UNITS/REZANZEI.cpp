@@ -15,7 +15,6 @@
 #include "SONDERTASTEN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
-#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
@@ -358,8 +357,7 @@ bool DATEI_HOLEN(std::string& inhalt) {
 }
 
 SPEICHERSTAND DATEI_ABLEGEN(const std::string& inhalt) {
-  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true);
+  return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true, SATZGROESSE);
 }
 
 // The record number of the recipe named name, -1 if there is none.

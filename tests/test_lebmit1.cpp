@@ -264,6 +264,29 @@ TEST_F(Lebmit1Datei, TooLittleSpaceAsksAndKeepsTheWorkUntilThereIsRoom) {
   }
 }
 
+// A file that ends with an incomplete record is first kept as its .BAK
+// copy; no room for the copy is no room for the save: the question, not
+// the run-time error.
+TEST_F(Lebmit1Datei, NoRoomForTheBackupCopyAsksToo) {
+  std::string roh = BYTES({PRODUKT("APFEL")}) + "kaputt";
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
+  TASTEN->taste(TASTE::ENTER);  // the notice about the incomplete record
+  OPEN_ZUTATEN();
+  SLOT(1) = PRODUKT("BIRNE");
+  VERAENDERT = true;
+  SYSTEMAUFRUF_STOEREN(1, ENOSPC);  // the copy's write
+  TASTEN->tasten.clear();
+  TASTEN->taste('n');
+  EXPECT_FALSE(CLOSE_ZUTATEN());
+  EXPECT_TRUE(TASTEN->tasten.empty());
+  EXPECT_EQ(DATEI_ROH(), roh);
+  SYSTEMAUFRUF_STOEREN(0, 0);
+  EXPECT_TRUE(CLOSE_ZUTATEN());
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE"}));
+  std::ifstream bak(LAUFWERK / "ZUTATEN.BAK", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bak), std::istreambuf_iterator<char>()), roh);
+}
+
 TEST_F(Lebmit1Datei, TooLittleSpaceMessageAndJDiscards) {
   DATEI_SCHREIBEN({PRODUKT("APFEL")});
   std::string vorher = DATEI_ROH();
