@@ -19,6 +19,8 @@ BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev
   libcairo2-dev fonts-dejavu-core)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)
+# Die Prüfung in einem echten xterm unter Xvfb (Alt+1 im Hauptmenü).
+TEST_PAKETE+=(xterm xvfb xdotool)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)

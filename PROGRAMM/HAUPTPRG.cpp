@@ -130,14 +130,7 @@ void EINKAUF_MENUE() {
   LOESCHE_FENSTER();
   CURSOROFF();
   POSY = 2;
-  INVERSEON();
-  GEHEZU(1, 5);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  ");
-  SCHREIBE('\x18');  // arrow up
-  SCHREIBE("  ");
-  SCHREIBE('\x19');  // arrow down
-  SCHREIBE("  Enter  Esc");
+  MENUE_LEGENDE(5);
   std::string seite(HS::SEITE_EINKAUFEN);
   CH = WAEHLEN(MENUE{MENUEART::OHNE_UMLAUF, ZEILEN, 2, 2}, POSY, seite);
   CURSORON();

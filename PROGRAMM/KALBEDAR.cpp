@@ -200,15 +200,7 @@ void BERUF() {
   GEHEZU(1, 2);
   SCHREIBE(" für Sie zutreffenden Berufszweig."_cp);
   CURSOROFF();
-  INVERSEON();
-  GEHEZU(1, 10);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  ");
-  SCHREIBE('\x18');  // arrow up
-  SCHREIBE("  ");
-  SCHREIBE('\x19');  // arrow down
-  SCHREIBE("  Enter  Esc");
-  INVERSEOFF();
+  MENUE_LEGENDE(10);
   // The highlight starts on the first category, whatever the factor was.
   // The factor follows the highlight; it is not shown while the menu is
   // open, so taking it from the row the menu ends on is the same thing.

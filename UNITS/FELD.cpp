@@ -4,6 +4,8 @@
 // differ (hint line, end mark, empty result, a few keys).
 #include "FELD.h"
 
+#include <algorithm>
+
 #include "HS.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
@@ -161,9 +163,15 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
     SCHREIBE(std::string(max, ' '));
     SCHREIBE(F.ENDMARKE);
     GEHEZU(x, y);
-    SCHREIBE_ROH(text);  // data: control bytes show as glyphs
-    SCHREIBE('\xAE');  // «
-    GEHEZU(x + cursor, y);
+    // What fits: a stored text longer than the field (a path file written
+    // elsewhere) is shown cut and kept whole; nothing lands beyond the field.
+    if (static_cast<int>(text.size()) <= max) {
+      SCHREIBE_ROH(text);  // data: control bytes show as glyphs
+      SCHREIBE('\xAE');  // «
+    } else {
+      SCHREIBE_ROH(std::string_view(text).substr(0, static_cast<std::size_t>(max)));
+    }
+    GEHEZU(x + std::min(cursor, max), y);
 
     // Take the key: the pre-read one first.
     bool erweitert = false;

@@ -86,6 +86,18 @@ unsigned char MENUE_WAHL(const MENUE& m, int& zeile, std::string& seite) {
   }
 }
 
+void MENUE_LEGENDE(int zeile) {
+  INVERSEON();
+  GEHEZU(1, zeile);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F1  F5  ");
+  SCHREIBE('\x18');  // arrow up
+  SCHREIBE("  ");
+  SCHREIBE('\x19');  // arrow down
+  SCHREIBE("  Enter  Esc");
+  INVERSEOFF();
+}
+
 unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
                          const std::string_view* seiten, std::string& seite,
                          const char* kennbuchstaben) {

@@ -36,6 +36,10 @@ struct MENUE {
 // the highlighted row; the cursor is hidden on return.
 unsigned char MENUE_WAHL(const MENUE& menue, int& zeile, std::string& seite);
 
+// The key legend of a menu, " F1  F5  ↑  ↓  Enter  Esc", as an INVERSEON bar
+// across row zeile of the current window.
+void MENUE_LEGENDE(int zeile);
+
 // The LISTE menu in one call.
 unsigned char MENUE_WAHL(const std::string* texte, int anzahl, int erste, int& zeile,
                          const std::string_view* seiten, std::string& seite,

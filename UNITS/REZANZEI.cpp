@@ -17,7 +17,7 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-LIESTE* LISTENARRAY[INDEXPLAETZE] = {};
+std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
 LIESTE LISTENPUFF;
 int MAXVAR = 0;
 int N = 0;
@@ -191,7 +191,7 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) 
 void NE() {
   if (INDEX_BELEGT) DIS();
   for (auto& platz : LISTENARRAY) {
-    platz = new LIESTE;
+    platz = std::make_unique<LIESTE>();
     FUELLER(*platz);
   }
   INDEX_BELEGT = true;
@@ -201,10 +201,7 @@ void NE() {
 
 void DIS() {
   if (!INDEX_BELEGT) return;
-  for (auto& platz : LISTENARRAY) {
-    delete platz;
-    platz = nullptr;
-  }
+  for (auto& platz : LISTENARRAY) platz.reset();
   INDEX_BELEGT = false;
 }
 

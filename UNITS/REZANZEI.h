@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,7 +79,7 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl);
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 
 // ------------------------------------------------------------ the index ----
-extern LIESTE* LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
+extern std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
 extern LIESTE LISTENPUFF;                  // header buffer while filtering
 extern int MAXVAR;   // records in the file; in the list: number of list entries
 extern int N;        // headers taken into the index

@@ -225,6 +225,20 @@ TEST_F(Feld, RechtsHoertBeiMaxAufUndDasFeldZeigtDenAngehaengtenText) {
   EXPECT_EQ(ZEILE_TEXT(4, 6, 12), "ABC«  <");
 }
 
+// A stored text longer than the field (a path of 80 characters in a
+// 10-character field): what fits is shown, nothing is written beyond the end
+// mark, and the text comes back whole.
+TEST_F(Feld, LangerTextBleibtImFeldUndGanz) {
+  std::string lang = "ABCDEFGHIJKLMNOP";
+  GEHEZU(FX, FY + 1);
+  SCHREIBE("unten");
+  TASTEN->erweitert(TASTE::ENDE).taste(TASTE::ENTER);
+  EXPECT_EQ(FELD(FELDFORM::EINLESEN2_PFAD, lang, 1, 10), lang);
+  // Screen row 4 from column 6 (see above), the row below from column 6.
+  EXPECT_EQ(ZEILE_TEXT(4, 6, 16), "ABCDEFGHIJ<") << "cut at the field, end mark kept";
+  EXPECT_EQ(ZEILE_TEXT(5, 6, 10), "unten") << "nothing wrapped into the next row";
+}
+
 TEST_F(Feld, VorgelesenesZeichenZaehltWieGetippt) {
   TASTEN->taste(TASTE::ENTER);
   EXPECT_EQ(FELD(FELDFORM::EINLESEN2_ZUTAT, "AB", 1, 10, "q"), "QAB");

@@ -163,12 +163,15 @@ TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
   for (const auto& f : faelle) EXPECT_EQ(HOSTPFAD(f.dos), f.host) << f.dos;
   EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\");
   ASSERT_EQ(chdir((laufwerk / "Koch").c_str()), 0);
-  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\Koch");
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\KOCH") << "DOS form: upper case";
   EXPECT_EQ(HOSTPFAD("REZEPTE.LST"), (laufwerk / "Koch" / "rezepte.lst").string());
   EXPECT_EQ(HOSTPFAD("..\\ZUTATEN.LST"), (laufwerk / "ZUTATEN.LST").string());
   // Umlauts in names become UTF-8 host names and match without regard to case.
   fs::create_directories(laufwerk / "Gemüse");
   EXPECT_EQ(HOSTPFAD(std::string("\\GEM\x9a" "SE\\A")), (laufwerk / "Gemüse" / "A").string());
+  ASSERT_EQ(chdir((laufwerk / "Gemüse").c_str()), 0);
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), std::string("C:\\GEM\x9a" "SE")) << "code page 437";
+  ASSERT_EQ(chdir((laufwerk / "Koch").c_str()), 0);
   // A host name without a code page 437 form is no match for the '?' that
   // stands in for it: a new file takes the DOS name as given.
   schreib_host(laufwerk / "A日B.LST", "fremd");
@@ -183,7 +186,7 @@ TEST(Pfade, LaufwerkAnDerWurzel) {
   std::string vorher = LAUFWERK_WURZEL();
   LAUFWERK_SETZEN("/");
   ASSERT_EQ(chdir("/tmp"), 0);
-  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\tmp");
+  EXPECT_EQ(AKTUELLES_VERZEICHNIS(), "C:\\TMP");
   EXPECT_EQ(HOSTPFAD("X.LST"), "/tmp/X.LST");
   LAUFWERK_SETZEN(vorher);
   ASSERT_EQ(chdir(alt), 0);

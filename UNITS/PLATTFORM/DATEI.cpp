@@ -25,14 +25,11 @@ std::string& wurzel_speicher() {
 }
 
 int64_t erzwungener_platz = -2;
-bool speicher_knapp = false;
 long abbrechen_nach = -1;
 long stoerung_bei = 0;     // the n-th write-related call fails (0 = off)
 int stoerung_art = 0;      // errno to fail with, or -SIGKILL
 long systemaufrufe = 0;    // write-related calls made since the seam was set
 int hostpfad_fehler = 0;
-bool heute_erzwungen = false;
-DATUMSANGABE erzwungenes_datum{};
 
 std::string standard_wurzel() {
   if (const char* l = std::getenv("KOSTILO_LAUFWERK"); l && *l) return l;
@@ -144,12 +141,6 @@ int sys_ftruncate(int fd, off_t laenge) {
   return ::ftruncate(fd, laenge);
 }
 
-bool liegt_in(const std::string& pfad, const std::string& wurzel) {
-  if (wurzel == "/") return true;
-  return pfad.compare(0, wurzel.size(), wurzel) == 0 &&
-         (pfad.size() == wurzel.size() || pfad[wurzel.size()] == '/');
-}
-
 // The real file behind a host path: links followed (a dangling link names
 // its target), the folders made canonical.  "" when it cannot be resolved
 // (a loop, a link whose target climbs out of a folder that does not exist).
@@ -202,6 +193,12 @@ bool alles_schreiben(int fd, const char* p, std::size_t n) {
 }  // namespace
 
 // --------------------------------------------------------- drive, paths ----
+
+bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner) {
+  if (ordner == "/") return true;
+  return pfad.compare(0, ordner.size(), ordner) == 0 &&
+         (pfad.size() == ordner.size() || pfad[ordner.size()] == '/');
+}
 
 std::string LAUFWERK_WURZEL() {
   auto& w = wurzel_speicher();
@@ -256,7 +253,7 @@ std::string HOSTPFAD(std::string_view dos) {
   // Links are honoured only while they stay inside the drive: a file
   // outside is never read or changed through a DOS name.
   std::string echt = echter_pfad(host);
-  if (echt.empty() || !liegt_in(echt, LAUFWERK_WURZEL())) {
+  if (echt.empty() || !HOSTPFAD_LIEGT_IN(echt, LAUFWERK_WURZEL())) {
     hostpfad_fehler = EAFEHLER::ZUGRIFF_VERWEIGERT;
     return {};
   }
@@ -267,7 +264,8 @@ std::string AKTUELLES_VERZEICHNIS() {
   std::string d = "C:";
   auto komp = aktuelle_komponenten();
   if (komp.empty()) return d + "\\";
-  for (const auto& k : komp) d += "\\" + k;
+  // In DOS form: upper case (C:\KOCH for the folder Koch).
+  for (const auto& k : komp) d += "\\" + gross(k);
   return d;
 }
 
@@ -297,29 +295,6 @@ int32_t FREIER_PLATZ(int laufwerk) {
 }
 
 void FREIER_PLATZ_ERZWINGEN(int64_t wert) { erzwungener_platz = wert; }
-
-DATUMSANGABE HEUTE() {
-  if (heute_erzwungen) return erzwungenes_datum;
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
-}
-
-void HEUTE_ERZWINGEN(const DATUMSANGABE* d) {
-  heute_erzwungen = d != nullptr;
-  if (d) erzwungenes_datum = *d;
-}
-
-bool SPEICHER_FREI(std::size_t bytes) {
-  if (speicher_knapp) return false;
-  void* p = std::malloc(bytes);
-  if (!p) return false;
-  std::free(p);
-  return true;
-}
-
-void SPEICHER_KNAPP_ERZWINGEN(bool knapp) { speicher_knapp = knapp; }
 
 // ---------------------------------------------------------------- files ----
 

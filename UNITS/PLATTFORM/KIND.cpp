@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BEENDEN.h"
+#include "RAII.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
 #include "TESTHAKEN.h"
@@ -257,8 +258,9 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
 
   // The picture goes over unflushed: the child's first frame is the only
   // one, drawn against what the terminal really shows.
-  int bild_fd = bild_ablegen();
-  if (bild_fd >= 0) {
+  DESKRIPTOR bild(bild_ablegen());
+  int bild_fd = bild.fd();
+  if (bild) {
     int fl = ::fcntl(bild_fd, F_GETFD);
     if (fl >= 0) ::fcntl(bild_fd, F_SETFD, fl & ~FD_CLOEXEC);
   } else {
@@ -267,7 +269,7 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   }
   // The child's standard error: a memory file (a pipe could fill up and
   // block the child while we wait for it), read when it has ended.
-  int fehler_fd = speicherdatei("kostilo-fehler", {});
+  DESKRIPTOR fehler(speicherdatei("kostilo-fehler", {}));
 
   std::string fd_eintrag = std::string(BILD_FD_VARIABLE) + "=" + std::to_string(bild_fd);
   std::vector<char*> envp;
@@ -279,14 +281,6 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   // (no alternate screen, no clear): it names no descriptor then.
   envp.push_back(fd_eintrag.data());
   envp.push_back(nullptr);
-
-  // While the child runs, Ctrl+C is the child's: it ends the child, and we
-  // take the terminal back.  The child gets the default actions.
-  struct sigaction ignorieren {}, alt_int {}, alt_quit {};
-  sigemptyset(&ignorieren.sa_mask);
-  ignorieren.sa_handler = SIG_IGN;
-  ::sigaction(SIGINT, &ignorieren, &alt_int);
-  ::sigaction(SIGQUIT, &ignorieren, &alt_quit);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -300,35 +294,40 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
 
   posix_spawn_file_actions_t aktionen;
   posix_spawn_file_actions_init(&aktionen);
-  if (fehler_fd >= 0) posix_spawn_file_actions_adddup2(&aktionen, fehler_fd, 2);
-  pid_t pid = -1;
-  int r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+  if (fehler) posix_spawn_file_actions_adddup2(&aktionen, fehler.fd(), 2);
+  int r;
+  {
+    // While the child runs, Ctrl+C is the child's: it ends the child, and
+    // we take the terminal back.  The child gets the default actions.
+    SIGNAL_WAECHTER ohne_int(SIGINT, SIG_IGN), ohne_quit(SIGQUIT, SIG_IGN);
+    pid_t pid = -1;
+    r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+    if (r == 0) {
+      SIGNAL_KIND_SETZEN(pid);
+      int status;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      SIGNAL_KIND_SETZEN(0);
+    }
+  }
   posix_spawn_file_actions_destroy(&aktionen);
   posix_spawnattr_destroy(&attr);
-  if (r == 0) {
-    SIGNAL_KIND_SETZEN(pid);
-    int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    SIGNAL_KIND_SETZEN(0);
-  }
-  ::sigaction(SIGINT, &alt_int, nullptr);
-  ::sigaction(SIGQUIT, &alt_quit, nullptr);
 
   // The child's return record: what the terminal shows, keys not used.
   BILDUEBERGABE rueck;
   bool zurueck = false;
-  if (bild_fd >= 0) {
+  if (bild) {
     zurueck = r == 0 &&
-              UEBERGABE_LESEN(alles_lesen(bild_fd, 2 * BILDGROESSE + 1024), rueck) &&
+              UEBERGABE_LESEN(alles_lesen(bild.fd(), 2 * BILDGROESSE + 1024), rueck) &&
               rueck.art == BILDUEBERGABE::RUECKGABE;
-    ::close(bild_fd);
+    bild.schliessen();
   }
   KONSOLE().kind_nachher(zurueck ? &rueck : nullptr);
+  ARBEIT_BEGINNT();
 
-  if (fehler_fd >= 0) {
-    std::string text = alles_lesen(fehler_fd, 64 * 1024);
-    ::close(fehler_fd);
+  if (fehler) {
+    std::string text = alles_lesen(fehler.fd(), 64 * 1024);
+    fehler.schliessen();
     fehler_weitergeben(text);
     std::string bericht = fehlerbericht(text);
     // Ended by a signal while the child ran (it was passed on): no notice.

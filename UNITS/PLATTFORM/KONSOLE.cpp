@@ -46,8 +46,6 @@ int64_t uhr_ms() {
 
 void zeigen() {
   auto& k = K();
-  zuletzt_gezeigt = uhr_ms();
-  schreibzaehler = 0;
   if (k.backend) k.backend->zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
@@ -217,10 +215,16 @@ void BILD_ZEIGEN_VOR_BLOCKIEREN() {
   if (k.backend) k.backend->zwischendurch_zeigen(k.bild, k.cx, k.cy, k.cursor_sichtbar);
 }
 
+void ARBEIT_BEGINNT() {
+  zuletzt_gezeigt = uhr_ms();
+  schreibzaehler = 0;
+}
+
 void WARTE(int millisekunden) {
   ENDE_PRUEFEN();
   zeigen();
   KONSOLE().warten(millisekunden);
+  ARBEIT_BEGINNT();
 }
 
 void PIEPS() { KONSOLE().pieps(); }
@@ -232,15 +236,18 @@ void PIEPS() { KONSOLE().pieps(); }
 unsigned char TASTE_LESEN() {
   ENDE_PRUEFEN();
   zeigen();
-  unsigned char t = KONSOLE().taste();
+  unsigned char c = KONSOLE().taste();
   ENDE_PRUEFEN();
-  return t;
+  ARBEIT_BEGINNT();
+  return c;
 }
 
 bool TASTE_BEREIT() {
   ENDE_PRUEFEN();
   zeigen();
-  return KONSOLE().taste_bereit();
+  bool bereit = KONSOLE().taste_bereit();
+  ARBEIT_BEGINNT();
+  return bereit;
 }
 
 unsigned char TASTE_NEHMEN() {

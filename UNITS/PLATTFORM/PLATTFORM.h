@@ -179,6 +179,9 @@ public:
 // may block (a printer write, a save); long output calls it by itself every
 // 50 ms.  Sends nothing when the picture has not changed.
 void BILD_ZEIGEN_VOR_BLOCKIEREN();
+// The program works again after waiting (for a key, a child): the 50 ms of
+// long output count from here.
+void ARBEIT_BEGINNT();
 
 // Install a backend (the platform layer owns it).  Resets the screen buffer
 // to blanks in light grey on black unless a start image is handed over.
@@ -223,6 +226,8 @@ void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
 // drive; HOSTPFAD_FEHLER() then tells which (3 or 5).
 std::string HOSTPFAD(std::string_view dos_pfad);
 int HOSTPFAD_FEHLER();
+// Host path pfad is the folder ordner or lies below it ("/" holds all).
+bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner);
 // Current directory in DOS form: "C:\" at the root, "C:\KOCH" below it.
 std::string AKTUELLES_VERZEICHNIS();
 // Split: directory up to and including the last '\' or ':', name without

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "PLATTFORM.h"
+#include "TESTHAKEN.h"
 
 // ---------------------------------------------------------------- layout ----
 

@@ -54,7 +54,6 @@ constexpr double DRUCKRAND = 36.0;
 
 // Host path of the font file.
 const std::string& DRUCKSCHRIFT();
-void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad);  // tests; "" = the standard path
 
 // Renders the pages as a PDF into `pdf`.  Returns true, or false with the
 // reason in `grund` (UTF-8, the system's own words).

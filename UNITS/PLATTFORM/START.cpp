@@ -1,6 +1,7 @@
 // Program start and end for every program: command line, the screen image
 // a parent hands over, the real terminal, the drive; the program end and the
-// run-time error report.
+// run-time error report; the date and the memory check of the machine the
+// program runs on.
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,18 +19,16 @@
 
 namespace {
 
+bool heute_erzwungen = false;
+DATUMSANGABE erzwungenes_datum{};
+bool speicher_knapp = false;
+
 std::vector<std::string>& worte() {
   static std::vector<std::string> w;
   return w;
 }
 
 bool ende_wirft = false;
-
-bool liegt_in(const std::string& pfad, const std::string& wurzel) {
-  if (wurzel == "/") return true;
-  return pfad.compare(0, wurzel.size(), wurzel) == 0 &&
-         (pfad.size() == wurzel.size() || pfad[wurzel.size()] == '/');
-}
 
 // A program started outside the drive changes into the drive's root first.
 void laufwerk_einrichten() {
@@ -54,7 +54,7 @@ void laufwerk_einrichten() {
   // LAUFWERK_SETZEN normalises the root (realpath) and changes into it.
   LAUFWERK_SETZEN(wurzel);
   std::string w = LAUFWERK_WURZEL();
-  if (!hier.empty() && liegt_in(hier, w)) {
+  if (!hier.empty() && HOSTPFAD_LIEGT_IN(hier, w)) {
     if (::chdir(hier.c_str()) != 0) {
       // Stays at the root.
     }
@@ -125,3 +125,28 @@ void LAUFZEITFEHLER(int code, std::string_view datei) {
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
   PROGRAMM_ENDE(2);
 }
+
+// ------------------------------------------------------- date, memory ----
+
+DATUMSANGABE HEUTE() {
+  if (heute_erzwungen) return erzwungenes_datum;
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+void HEUTE_ERZWINGEN(const DATUMSANGABE* d) {
+  heute_erzwungen = d != nullptr;
+  if (d) erzwungenes_datum = *d;
+}
+
+bool SPEICHER_FREI(std::size_t bytes) {
+  if (speicher_knapp) return false;
+  void* p = std::malloc(bytes);
+  if (!p) return false;
+  std::free(p);
+  return true;
+}
+
+void SPEICHER_KNAPP_ERZWINGEN(bool knapp) { speicher_knapp = knapp; }

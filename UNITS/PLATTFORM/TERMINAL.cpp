@@ -206,6 +206,7 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 // that Alt+key arrives as Esc + key and a user's own setting survives.
 constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* META_ZURUECK = "\x1b[?1036r";
+constexpr const char* META_SETZEN = "\x1b[?1036h";
 
 class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
@@ -244,12 +245,23 @@ public:
     // Children take the same decision without asking again.
     const char* namen[] = {"utf8", "latin1", "latin9", "ascii"};
     ::setenv("KOSTILO_ZEICHENSATZ", namen[static_cast<int>(z)], 1);
-    // The restore leaves the alternate character set too.
-    if (z != ZEICHENSATZ::UTF8 && !f_.mal.rmacs.empty() &&
-        W.laenge + f_.mal.rmacs.size() <= sizeof W.text && terminal_aktiv) {
-      std::memcpy(W.text + W.laenge, f_.mal.rmacs.data(), f_.mal.rmacs.size());
-      W.laenge += f_.mal.rmacs.size();
-    }
+    if (terminal_aktiv) rueck_setzen();
+  }
+
+  // The bytes that put the terminal back, for the restore (also from a
+  // signal handler): colours, cursor, keypad, meta, the line-drawing set,
+  // the screen.
+  void rueck_setzen() {
+    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
+    if (f_.mal.zeichensatz != ZEICHENSATZ::UTF8) rueck += f_.mal.rmacs;
+    rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
+    if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
+    // Not read by a handler while half written.
+    sig_atomic_t war = terminal_aktiv;
+    terminal_aktiv = 0;
+    std::memcpy(W.text, rueck.data(), rueck.size());
+    W.laenge = rueck.size();
+    terminal_aktiv = war;
   }
 
   // Raw mode and the start sequences (the top-level program only).
@@ -265,21 +277,19 @@ public:
     W.fd_ein = ein_;
     W.fd_aus = aus_;
     W.original = t;
-    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
-    rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
-    if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
-    std::memcpy(W.text, rueck.data(), rueck.size());
-    W.laenge = rueck.size();
+    rueck_setzen();
 
     roh_setzen();
     terminal_aktiv = 1;
     // The renderer clears the screen with its first picture.
-    std::string start = f_.smcup + f_.smkx + META_SICHERN_SETZEN;
-    if (start.size() <= sizeof W.start) {
-      std::memcpy(W.start, start.data(), start.size());
-      W.startlaenge = start.size();
+    // After a stop the modes are set again, the user's meta setting is not
+    // saved a second time (the restore at the end brings back the first).
+    std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
+    if (weiter.size() <= sizeof W.start) {
+      std::memcpy(W.start, weiter.data(), weiter.size());
+      W.startlaenge = weiter.size();
     }
-    schreiben(start);
+    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;

@@ -55,6 +55,9 @@ public:
   // to wrap; anything else outside the screen: unknown) and visible (1),
   // hidden (0) or unknown (anything else).  The attribute stays unknown.
   void bekannt(const BILD& bild, int cursor_x = 0, int cursor_y = 0, int cursor_sichtbar = -1);
+  // The attribute in force on the terminal is known (a measurement that
+  // starts from a known terminal state).
+  void attribut_bekannt(unsigned char attribut) { attr_ = attribut; }
   // The terminal's SGR state or cursor position was changed behind our back
   // (a notice was written, the screen was cleared): forget what we knew.
   void zustand_unbekannt();

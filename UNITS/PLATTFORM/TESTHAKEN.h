@@ -84,6 +84,8 @@ void DRUCKER_STOERUNG(bool gestoert);
 // The fault after n more writes that succeed (a printer failing in the
 // middle of a printout).
 void DRUCKER_STOERUNG_NACH(int schreibvorgaenge);
+// Another font file for the PDF pages ("" = the standard path).
+void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad);
 // Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
 // empty setting goes back to the user's.
 void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");

@@ -106,3 +106,58 @@ TEST(BildmalerVterm, RepWieImModell) {
   vterm_state_get_cursorpos(vterm_obtain_state(e.vt), &p);
   EXPECT_EQ(p.col + 1, 12);
 }
+
+// The same in the ASCII mode on an 8-bit terminal: the line-drawing set
+// switched on and off between the cells, also around gaps and REP.
+TEST(BildmalerVterm, AchtBitMitLinienzeichen) {
+  MALFAEHIGKEITEN f;
+  f.bce = f.ech = f.el = f.ed = f.rep = f.hpa = f.vpa = true;
+  f.zeichensatz = ZEICHENSATZ::ASCII;
+  f.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  f.smacs = "\x1b(0";
+  f.rmacs = "\x1b(B";
+  // What libvterm shows for the DEC line-drawing characters the renderer uses.
+  auto dec = [](char c) -> char32_t {
+    switch (c) {
+      case 'j': return U'┘'; case 'k': return U'┐'; case 'l': return U'┌'; case 'm': return U'└';
+      case 'n': return U'┼'; case 'q': return U'─'; case 't': return U'├'; case 'u': return U'┤';
+      case 'v': return U'┴'; case 'w': return U'┬'; case 'x': return U'│'; case 'a': return U'▒';
+      case '`': return U'◆'; case 'f': return U'°'; case 'g': return U'±'; case 'y': return U'≤';
+      case 'z': return U'≥'; case '{': return U'π'; case '}': return U'£'; case '~': return U'·';
+      case '0': return U'█';
+      default: return 0;
+    }
+  };
+  std::mt19937 zufall(99);
+  BILDMALER m(f);
+  EMULATOR e;
+  vterm_set_utf8(e.vt, 0);
+  BILD b;
+  for (auto& r : b.Z)
+    for (auto& c : r) c = {' ', 0x07};
+  const unsigned char linien[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC, 0xB3, 0xC4, 0xB1, 0xDB, 0xC5};
+  for (int runde = 0; runde < 150; ++runde) {
+    int n = runde % 10 == 0 ? 2000 : static_cast<int>(zufall() % 60);
+    for (int k = 0; k < n; ++k) {
+      int x = static_cast<int>(zufall() % 80), y = static_cast<int>(zufall() % 25);
+      unsigned char a = static_cast<unsigned char>(zufall() % 3 == 0 ? 0x1E : 0x17);
+      int lauf = static_cast<int>(zufall() % 12) + 1;
+      bool linie = zufall() % 2 == 0;
+      unsigned char z = linie ? linien[zufall() % sizeof linien]
+                              : static_cast<unsigned char>(0x20 + zufall() % 0x5F);
+      for (int l = 0; l < lauf && x + l < 80; ++l) b.Z[y][x + l] = {z, a};
+    }
+    e.schreiben(m.malen(b, 1, 1, false));
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 80; ++x) {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(e.schirm, VTermPos{y, x}, &c);
+        unsigned char cp = b.Z[y][x].ZE;
+        std::string g = m.glyphe(cp);
+        char32_t soll = m.acs(cp) ? dec(g[0]) : static_cast<unsigned char>(g[0]);
+        char32_t hat = c.chars[0] ? c.chars[0] : U' ';
+        ASSERT_EQ(static_cast<uint32_t>(hat), static_cast<uint32_t>(soll))
+            << "round " << runde << " at " << x + 1 << "," << y + 1 << " code " << int(cp);
+      }
+  }
+}

@@ -224,9 +224,10 @@ TEST_F(Hauptmenue, AchtBitTerminalImCLocale) {
   EXPECT_EQ(s.zelle(MENUE_X, MENUE_Y).text, "\xe2\x94\x8c") << s.bildschirm();
   EXPECT_EQ(s.zelle(2, 1).text, "\xe2\x94\x80");  // ─
   EXPECT_TRUE(s.enthaelt("KOSTILO  FUR VERSCHIEDENE KRANKHEITEN")) << s.bildschirm();
-  // The menu works as always.
+  // The menu works as always; the end leaves the line-drawing set too.
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
+  EXPECT_NE(s.ausgabe().rfind("\x1b(B\x1b[?1049l"), std::string::npos);
 }
 
 // The same with the setting: no question to the terminal.
@@ -241,6 +242,7 @@ TEST_F(Hauptmenue, ZeichensatzEinstellung) {
   EXPECT_EQ(s.ausgabe().find("\x1b[6n"), std::string::npos);
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
+  EXPECT_NE(s.ausgabe().rfind("\x1b(B\x1b[?1049l"), std::string::npos);
 }
 
 // Ctrl+L paints the whole screen again.

@@ -270,7 +270,10 @@ TEST_F(E2E, LaufzeitfehlerDesKindesBleibtSichtbar) {
   EXPECT_EQ(s.warte_auf_ende(), 0) << s.ausgabe();
   // The report also reaches our standard error (here the terminal), after
   // the terminal is put back.
-  EXPECT_NE(s.ausgabe().rfind("Laufzeitfehler"), std::string::npos);
+  std::string a = s.ausgabe();
+  std::size_t ende = a.rfind("\x1b[?1049l");
+  ASSERT_NE(ende, std::string::npos);
+  EXPECT_NE(a.find("Laufzeitfehler 100", ende), std::string::npos) << a.substr(ende);
 }
 
 // SIGTSTP from outside: the shell's screen and modes while stopped; after
@@ -303,6 +306,10 @@ TEST_F(E2E, AnhaltenUndWeiter) {
     ASSERT_TRUE(s.warte_auf_ruhe());
     EXPECT_FALSE(s.gekocht());
     EXPECT_EQ(s.bildschirm(), vorher);
+    // Meta-sends-escape set again but not saved again: the end restores
+    // the user's own setting from the start.
+    EXPECT_NE(s.ausgabe().find("\x1b[?1036h"), std::string::npos);
+    EXPECT_EQ(s.ausgabe().find("\x1b[?1036s"), std::string::npos);
     // Keys work (no echo, no line buffering).
     s.sende("x");
     if (mit_kind) {

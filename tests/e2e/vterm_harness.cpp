@@ -405,3 +405,21 @@ bool PTY_SITZUNG::angehalten() const {
   std::size_t p = zeile.rfind(')');
   return p != std::string::npos && p + 2 < zeile.size() && zeile[p + 2] == 'T';
 }
+
+unsigned char PTY_SITZUNG::pen_attribut() const {
+  VTermState* st = vterm_obtain_state(vt_);
+  VTermValue v;
+  int fg = 7, bg = 0, blink = 0, bold = 0;
+  if (vterm_state_get_penattr(st, VTERM_ATTR_FOREGROUND, &v)) {
+    int f = farbe(v.color, true);
+    if (f >= 0) fg = f;
+  }
+  if (vterm_state_get_penattr(st, VTERM_ATTR_BACKGROUND, &v)) {
+    int b = farbe(v.color, false);
+    if (b >= 0) bg = b & 7;
+  }
+  if (vterm_state_get_penattr(st, VTERM_ATTR_BLINK, &v)) blink = v.boolean;
+  if (vterm_state_get_penattr(st, VTERM_ATTR_BOLD, &v)) bold = v.boolean;
+  if (bold && fg < 8) fg += 8;
+  return static_cast<unsigned char>(fg | bg << 4 | (blink ? 0x80 : 0));
+}

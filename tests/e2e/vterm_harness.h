@@ -125,6 +125,9 @@ public:
   int cursor_x() const;
   int cursor_y() const;
   bool cursor_sichtbar() const { return cursor_sichtbar_; }
+  // The terminal's pen as a DOS attribute (foreground, background, blink;
+  // default colours as light grey on black).
+  unsigned char pen_attribut() const;
   bool alternativer_schirm() const { return alternativ_; }
   int pieptoene() const { return pieptoene_; }
   int spalten() const { return spalten_; }
