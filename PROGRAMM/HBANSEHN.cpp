@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "HBANSEHN.h"
+#include "BEENDEN.h"
 #include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HANDBUCH.h"
@@ -14,6 +15,7 @@
 #include "RECHNER.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
+#include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
 #include "WINDOWS.h"
 
@@ -144,6 +146,14 @@ void WIEDERGABE(int S) {
 // The page editor from index SEITE on.
 void EINGEBEN(int SEITE) {
   if (!PLATZ_REICHT()) return;
+  // Another program editing the manual: wait until it is done (Esc leaves).
+  DATEISPERRE sperre;
+  if (!DATEI_SPERREN(SPEICHERPFAD.HANDBUCHPFAD, sperre)) return;
+  // Ended by a signal while a page is open: saved as on leaving the editor.
+  bool seite_offen = false;
+  ENDESICHERUNG sicherung([&] {
+    if (seite_offen) SCHREIBEN(SEITE);
+  });
   // 40 columns, typing up to column 39; End sees columns 1 to 38, and
   // Backspace pulls column 41 into column 40 like Del.
   const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
@@ -177,12 +187,20 @@ void EINGEBEN(int SEITE) {
     int X = 1, Y = 1;
     GEHEZU(X, Y);
     CURSORON();
+    seite_offen = true;
     // Set by the keys that leave this page: the editor restarts.
     bool NEU = false;
     while (!NEU) {
       unsigned char taste = TASTE_LESEN();
+      // Leaving the page saves it.  Without room the user may keep the
+      // page and stay in the editor.
+      auto gesichert = [&] { return SCHREIBEN(SEITE) != SPEICHERSTAND::ZURUECK; };
       if (taste == TASTE::ESC) {
-        SCHREIBEN(SEITE);
+        if (!gesichert()) {
+          GEHEZU(X, Y);
+          continue;
+        }
+        seite_offen = false;
         FENSTERZU();
         return;
       }
@@ -190,29 +208,34 @@ void EINGEBEN(int SEITE) {
       if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0) {
         switch (scan) {
           case TASTE::BILDRUNTER:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             ++SEITE;
             NEU = true;
             continue;
           case TASTE::BILDHOCH:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             --SEITE;
             NEU = true;
             continue;
           case TASTE::F1:
-            SCHREIBEN(SEITE);
+            if (!gesichert()) break;
+            seite_offen = false;
             FENSTERZU();
             WIEDERGABE(55);
             NEU = true;
             continue;
           case TASTE::F3:
+            seite_offen = false;  // the pages move: the buffer is no page of the file
             SEITE_EINFUEGEN(SEITE);
             FENSTERZU();
             NEU = true;
             continue;
           case TASTE::F4:
+            seite_offen = false;
             // After the last page the editor goes to the new last page:
             // the page after the end would be added again on leaving.
             if (SEITE_LOESCHEN(SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)

@@ -41,14 +41,15 @@ void SCHLUSSMELDUNG(const std::string& text) {
 // the plain screen, nothing of the booklet is sent on, and the program ends
 // with exit code 1.
 [[noreturn]] void FEHLER() {
-  const std::string grund = DRUCKER_FEHLERTEXT();
   AUSDRUCK_ABBRECHEN();
   LOESCHE_FENSTER();
   FENSTERZU();
   FENSTERZU();
   SCHREIBEZEILE("  Druckerfehler  ");
-  if (!grund.empty()) {
-    SCHREIBE_ROH("  " + grund.substr(0, 77));
+  // The reason wrapped over as many rows as it needs (a refused setting
+  // names every form), never cut.
+  if (!DRUCKER_FEHLERTEXT().empty()) {
+    DRUCKERGRUND_SCHREIBEN(3);
     SCHREIBEZEILE();
   }
   WARTE(2000);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "REZEPTPR.h"
+#include "BEENDEN.h"
 #include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
@@ -19,6 +20,8 @@
 #include "REZANZEI.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "TEXTEDITOR.h"
 #include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
@@ -39,6 +42,8 @@ std::string STRVAR2;        // the typed number of persons
 std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
+std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
+DATEISPERRE REZEPTSPERRE;   // the recipe file's lock, from loading the index to the write
 
 const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
@@ -85,6 +90,15 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
   } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
   FENSTERZU();
   return t;
+}
+
+// Another program working on the recipes: wait until it is done (Esc ends
+// the task).  A lock held since the index was loaded is kept.
+void REZEPTDATEI_SPERREN() {
+  if (!DATEI_SPERREN(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
 }
 
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
@@ -207,7 +221,10 @@ void LOESCHE(long POSITION) {
   } while (t != 'J' && t != 'N');
   FENSTERZU();
   if (t == 'N') PROGRAMM_ENDE(1);
-  REZEPT_ENTFERNEN(POSITION - 1);
+  // Without room for the rewrite nothing is deleted (the user has been
+  // told); the task ends either way.
+  REZEPT_ENTFERNEN(EINGABE.LISTE.NAME.S());
+  REZEPTSPERRE.FREIGEBEN();
 }
 
 // The duplicate check, the number of persons, and the fetch of the record
@@ -217,6 +234,7 @@ void LESEN_DER_EINTRAEGE() {
     PLATZ_MELDUNG();
     if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
   }
+  REZEPTDATEI_SPERREN();
   for (;;) {
     ERLAUBTARRAY[0] = " Neutral wenn norm. Portionen,";
     ERLAUBTARRAY[1] = " Besonders geeignet,          ";
@@ -284,6 +302,8 @@ void LESEN_DER_EINTRAEGE() {
     }
     datei.SCHLIESSEN();
 
+    // The save finds the record again by this name.
+    GELADENER_NAME = EINGABE.LISTE.NAME.S();
     if (!gefunden) {
       // A new recipe: it will be appended.
       EINGABE.LISTE.POSITION = static_cast<uint16_t>(anzahl);
@@ -296,10 +316,10 @@ void LESEN_DER_EINTRAEGE() {
       LOESCHE(GEWAEHLTE_NR + 1);
       return;
     }
-    // The record to change: the one chosen in the list, or the stored
-    // recipe of the same name that is to be overwritten.  Its record
-    // number is kept as POSITION, so that saving writes it back in place.
-    long nr = AUFGABE_IST("REZEPTE_BEARBEITEN") ? GEWAEHLTE_NR : FILEZAHL;
+    // The record to change: the recipe of that name (the one chosen in the
+    // list, or the stored one to be overwritten), found by the scan above
+    // in the file as it is now.
+    long nr = FILEZAHL;
     if (!REZEPT_HOLEN(nr, EINGABE)) {
       if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
       continue;
@@ -309,12 +329,13 @@ void LESEN_DER_EINTRAEGE() {
   }
 }
 
-void SPEICHER_DATEN() {
-  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
-    PLATZ_MELDUNG();
-    return;
-  }
+bool SPEICHER_DATEN() {
   while (!REZEPTDATEI_DA()) {
+    // Ended by a signal: no dialog; the recipe goes to a recovery file.
+    if (ENDE_ANGEFORDERT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+      return true;
+    }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
     if (t == TASTE::ENTER) {
@@ -323,7 +344,9 @@ void SPEICHER_DATEN() {
       datei.SCHLIESSEN();
     }
   }
-  REZEPT_SPEICHERN(EINGABE);
+  if (REZEPT_SPEICHERN(EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK) return false;
+  REZEPTSPERRE.FREIGEBEN();
+  return true;
 }
 
 // ----------------------------------------------------- ingredient list ----
@@ -512,12 +535,18 @@ namespace {
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
   OPEN_ZUTATEN();
-  WEITER = 'Z';
-  do {
-    if (WEITER == 'Z') ZUTATEN_EINGEBEN();
-    else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
-  } while (WEITER != ' ');
-  SPEICHER_DATEN();
+  {
+    // Ended by a signal while editing: saved as on Esc.
+    ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
+    // Too little space to save, and the work kept: back to the editor.
+    do {
+      WEITER = 'Z';
+      do {
+        if (WEITER == 'Z') ZUTATEN_EINGEBEN();
+        else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
+      } while (WEITER != ' ');
+    } while (!SPEICHER_DATEN());
+  }
   CLOSE_ZUTATEN();
 }
 
@@ -526,6 +555,7 @@ void EINGEBEN_DES_REZEPTES() {
 void AUSWAHL_FOLGE() {
   RESET_TEXT();
   RESET_ZUTATEN();
+  REZEPTDATEI_SPERREN();
   SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
   if (!LESEN_BEGINNEN(datei)) {
     DATEI_FEHLT_MELDUNG();
@@ -577,6 +607,8 @@ void REZEPTPR_START() {
   FILEZAHL = GEWAEHLTE_NR = 0;
   INS = true;
   X = Y = 1;
+  GELADENER_NAME.clear();
+  REZEPTSPERRE.FREIGEBEN();
 }
 
 int REZEPTPR_LAUF() {

@@ -366,7 +366,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       REZEPT_NACHRECHNEN(r.SATZ, produkte, fehlend);
       if (!fehlend.empty()) {
         std::string liste;
-        for (const std::string& f : fehlend) liste += (liste.empty() ? "" : ", ") + UTF8(f);
+        for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
         fehler.push_back(ort + "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
         continue;
       }

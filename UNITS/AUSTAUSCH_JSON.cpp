@@ -415,7 +415,7 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
   REZEPT_NACHRECHNEN(satz, produkte, fehlend);
   if (!fehlend.empty()) {
     std::string liste;
-    for (const std::string& f : fehlend) liste += (liste.empty() ? "" : ", ") + UTF8(f);
+    for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
     ABLEHNEN(ort, "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
   }
   if (daten != nullptr) {

@@ -3,15 +3,15 @@
 // missing or the drive is full.
 #include "HANDBUCH.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SP.h"
+#include "SPEICHERN.h"
 #include "WINDOWS.h"
 
 HILFTXT HILFETEXT;
@@ -19,7 +19,6 @@ int16_t SEITENANZAHL = 0;
 
 namespace {
 
-constexpr int32_t MINDESTPLATZ = 4096;
 
 // The information window of every message of the manual file.
 void INFOFENSTER(int bis_zeile) {
@@ -70,7 +69,7 @@ bool OEFFNEN(SATZDATEI& datei, bool schreiben) {
   datei.PRUEFEN(false);
   datei.OEFFNEN();
   if (datei.FEHLER() != 0) return false;
-  if (schreiben && ::access(HOSTPFAD(datei.NAME()).c_str(), W_OK) != 0) {
+  if (schreiben && !datei.SCHREIBBAR()) {
     datei.SCHLIESSEN();
     return false;
   }
@@ -88,12 +87,16 @@ std::vector<HILFTXT> ALLE_SEITEN(SATZDATEI& datei) {
   return seiten;
 }
 
-// Writes the changed manual as a whole.  A full disk leaves the old manual
-// and is reported like too little space; any other failure ends the program
-// with the run-time error report (the old manual is still intact).
+// Writes the changed manual as a whole (the safe write: a crash leaves the
+// old or the new manual).  Too little room for it (checked beforehand, or
+// reported by the write) leaves the old manual and is told with the
+// free-space message; any other failure ends the program with the run-time
+// error report (the old manual is still intact).
 bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
-  int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
-                                      seiten.size() * sizeof(HILFTXT));
+  const std::size_t laenge = seiten.size() * sizeof(HILFTXT);
+  int fehler = EAFEHLER::LAUFWERK_VOLL;
+  if (PLATZ_FUER(SPEICHERPFAD.HANDBUCHPFAD, laenge))
+    fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(), laenge);
   if (fehler == 0) return true;
   if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
   PLATZMELDUNG();
@@ -113,7 +116,7 @@ void HANDBUCH_START() {
 
 bool PLATZ_REICHT() {
   FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
-  if (FREI >= MINDESTPLATZ) return true;
+  if (FREI >= MINDESTFREI_BYTES) return true;
   PLATZMELDUNG();
   return false;
 }
@@ -138,18 +141,30 @@ void TXTLESEN(int SEITE) {
   datei.SCHLIESSEN();
 }
 
-bool SCHREIBEN(int SEITE) {
-  if (!PLATZ_REICHT()) return false;
+SPEICHERSTAND SCHREIBEN(int SEITE) {
   SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
-  // Beyond the end the page becomes the next one: the file never gets a gap.
-  long anzahl = datei.ANZAHL();
-  long satz = std::clamp<long>(SEITE, 0, anzahl);
-  datei.SUCHEN(satz);
-  datei.SCHREIBEN(&HILFETEXT);
-  SEITENANZAHL = ALS_SEITENZAHL(std::max(anzahl, satz + 1));
+  if (!OEFFNEN(datei, true)) {
+    // Ended by a signal: no dialog; the page goes to a recovery file.
+    if (ENDE_ANGEFORDERT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, &HILFETEXT, sizeof HILFETEXT);
+      return SPEICHERSTAND::VERWORFEN;
+    }
+    NICHT_GEFUNDEN_SCHREIBEN();
+  }
+  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
   datei.SCHLIESSEN();
-  return true;
+  // Beyond the end the page becomes the next one: the file never gets a gap.
+  long anzahl = static_cast<long>(seiten.size());
+  long satz = std::clamp<long>(SEITE, 0, anzahl);
+  if (satz == anzahl) seiten.push_back(HILFETEXT);
+  else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
+  // The whole manual is written anew, like every other file: durable, and
+  // a crash leaves the old or the new manual, never a torn page.
+  SPEICHERSTAND stand =
+      SPEICHERN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(), seiten.size() * sizeof(HILFTXT));
+  if (stand == SPEICHERSTAND::GESPEICHERT)
+    SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
+  return stand;
 }
 
 bool SEITE_EINFUEGEN(int ZAHL) {

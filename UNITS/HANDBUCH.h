@@ -2,12 +2,14 @@
 // back without a header.  Page n (as the user counts) is record n - 1; every
 // operation here takes the record index.
 //
-// The file is opened and closed again for every single operation.  Inserting
-// and deleting pages write the whole file anew (temporary file, fsync,
-// rename), so a crash at any moment leaves the old or the new manual.
+// The file is opened and closed again for every single operation.  Writing,
+// inserting and deleting pages write the whole file anew (temporary file,
+// fsync, rename), so a crash at any moment leaves the old or the new manual.
 #pragma once
 
 #include <cstdint>
+
+#include "SPEICHERN.h"
 
 constexpr int HB_ZEILEN = 20;   // lines per page
 constexpr int HB_SPALTEN = 41;  // characters per line; column 41 is never shown
@@ -35,9 +37,11 @@ void RT();
 // Reads page SEITE (below the page count) into the page buffer.
 void TXTLESEN(int SEITE);
 // Writes the page buffer as page SEITE, or appends it when SEITE is at or
-// beyond the page count.  False when nothing was written (too little space,
-// or the file refused the write; the user has been told).
-bool SCHREIBEN(int SEITE);
+// beyond the page count; the whole manual is written anew (the safe write).
+// Without room for it the user is asked whether to discard the page's
+// changes: VERWORFEN or ZURUECK, and nothing is written.  A manual that
+// cannot be opened for writing ends the program (message, path dialog).
+SPEICHERSTAND SCHREIBEN(int SEITE);
 // Inserts a blank page before page ZAHL and reads it into the page buffer.
 bool SEITE_EINFUEGEN(int ZAHL);
 // Deletes page ZAHL; at or beyond the end the user is told and nothing changes.

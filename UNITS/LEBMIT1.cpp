@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "LEBMIT1_INTERN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
@@ -25,6 +26,9 @@ namespace {
 
 // The product file's lock, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
 DATEISPERRE ZUTATENSPERRE;
+// The table's closing step when the program is ended by a signal: saved as
+// on leaving.
+std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
 
 // HEAPTOP: the records of one opening, released all at once.
 std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
@@ -157,6 +161,7 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
+  ZUTATENSICHERUNG.reset();
   ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
@@ -183,6 +188,7 @@ void OPEN_ZUTATEN() {
     PROGRAMM_ENDE(1);
   }
   GEOEFFNET = 2;
+  ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);
   SCHREIBEZEILE();
   SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
@@ -318,8 +324,8 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    UNVOLLSTAENDIG_SICHERN(PFAD(), sizeof(TYPE_TABELLE));
-    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE),
+                                    false, sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
       // (and locked) for the next try.
@@ -331,6 +337,7 @@ bool CLOSE_ZUTATEN() {
   }
   GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
+  ZUTATENSICHERUNG.reset();
   ZUTATENSPERRE.FREIGEBEN();
   return true;
 }

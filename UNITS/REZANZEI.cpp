@@ -14,7 +14,7 @@
 #include "RECHNER.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
-#include "UNVOLLSTAENDIG.h"
+#include "SPEICHERN.h"
 #include "WINDOWS.h"
 
 std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
@@ -353,35 +353,45 @@ bool DATEI_HOLEN(std::string& inhalt) {
   return true;
 }
 
-void DATEI_ABLEGEN(const std::string& inhalt) {
-  UNVOLLSTAENDIG_SICHERN(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  int fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size());
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
+SPEICHERSTAND DATEI_ABLEGEN(const std::string& inhalt) {
+  return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true, SATZGROESSE);
+}
+
+// The record number of the recipe named name, -1 if there is none.
+long SATZ_MIT_NAMEN(const std::string& inhalt, std::string_view name) {
+  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
+  for (long n = 0; n < anzahl; ++n) {
+    const auto* satz = reinterpret_cast<const REZEPTTEXT*>(inhalt.data() + n * SATZGROESSE);
+    if (satz->LISTE.NAME == std::string(name)) return n;
+  }
+  return -1;
 }
 
 }  // namespace
 
-void REZEPT_SPEICHERN(REZEPTTEXT& satz) {
+SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen) {
   std::string inhalt;
   DATEI_HOLEN(inhalt);
   long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
-  long nr = satz.LISTE.POSITION;
-  if (nr >= anzahl) {
+  long nr = SATZ_MIT_NAMEN(inhalt, geladen);
+  if (nr < 0) {
     nr = anzahl;
     satz.LISTE.POSITION = static_cast<uint16_t>(nr);
     inhalt.append(reinterpret_cast<const char*>(&satz), SATZGROESSE);
   } else {
+    satz.LISTE.POSITION = static_cast<uint16_t>(nr);
     inhalt.replace(nr * SATZGROESSE, SATZGROESSE, reinterpret_cast<const char*>(&satz),
                    SATZGROESSE);
   }
-  DATEI_ABLEGEN(inhalt);
+  return DATEI_ABLEGEN(inhalt);
 }
 
-void REZEPT_ENTFERNEN(long d) {
+SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name) {
   std::string inhalt;
   DATEI_HOLEN(inhalt);
   long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
-  if (d >= 0 && d < anzahl) {
+  long d = SATZ_MIT_NAMEN(inhalt, name);
+  if (d >= 0) {
     inhalt.erase(d * SATZGROESSE, SATZGROESSE);
     for (long n = d; n < anzahl - 1; ++n) {
       REZEPTTEXT satz;
@@ -390,7 +400,7 @@ void REZEPT_ENTFERNEN(long d) {
       std::memcpy(inhalt.data() + n * SATZGROESSE, &satz, SATZGROESSE);
     }
   }
-  DATEI_ABLEGEN(inhalt);
+  return DATEI_ABLEGEN(inhalt);
 }
 
 // ------------------------------------------------------------- messages ----

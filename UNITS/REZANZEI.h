@@ -19,6 +19,7 @@
 
 #include "LEBMIT1.h"  // STRING_40
 #include "PLATTFORM.h"
+#include "SPEICHERN.h"
 
 constexpr int ZUTATENZEILEN = 50;   // ingredient lines of a recipe
 constexpr int TEXTZEILEN = 20;      // lines of the preparation text
@@ -137,16 +138,21 @@ bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
 // no longer holds the recipe.
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz);
 
-// The writes of the recipe file.  Each writes the whole file anew through
-// DATEI_SICHER_SCHREIBEN, so that a crash or a full disk at any moment leaves
-// either the old or the new file; a failure ends the program with the
+// The writes of the recipe file.  Each re-reads the file and writes it anew
+// as a whole (SPEICHERN: the space check, the safe write, on missing space
+// the question), so that a crash or a full disk at any moment leaves either
+// the old or the new file; any other failure ends the program with the
 // run-time error.  A partial record at the end of the file is dropped.
-// REZEPT_SPEICHERN writes satz at its POSITION; a POSITION at or beyond the
-// end appends it, with POSITION set to its record number.
-void REZEPT_SPEICHERN(REZEPTTEXT& satz);
-// Removes record d (from 0): the records behind it move one place down and
-// get their new record number as POSITION.  A missing file is created empty.
-void REZEPT_ENTFERNEN(long d);
+// Records are found by their name, the key of the file, never by a record
+// number remembered from an earlier reading.
+// REZEPT_SPEICHERN writes satz over the record named geladen (the name the
+// recipe had when it was loaded), or appends it when there is none; its
+// POSITION becomes its record number.
+SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen);
+// Removes the record named name: the records behind it move one place down
+// and get their new record number as POSITION.  A missing file is created
+// empty.
+SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name);
 
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.

@@ -7,11 +7,14 @@
 #include <cstring>
 
 #include "BASIS.h"
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
@@ -26,6 +29,20 @@ constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
 
 // Parts of the last path split by the dialog.
 std::string DIR, NAME, EXT;
+
+// A path changed in the dialog that could not be saved yet (too little
+// space, and the user kept it): saved when the dialog is left.
+bool UNGESICHERT = false;
+
+// The path file's lock, held while the dialog is open.  The dialog may
+// open itself again (a first run inside it): the inner one keeps it.
+DATEISPERRE DIALOGSPERRE;
+struct DIALOGSPERRE_GEBEN {
+  bool geben;
+  ~DIALOGSPERRE_GEBEN() {
+    if (geben) DIALOGSPERRE.FREIGEBEN();
+  }
+};
 
 void PFAD_KODIEREN(const std::string& pfad, PATHSTR_DATEI& d) {
   STRING_NULLGEFUELLT(d.LAENGE, d.ZEICHEN, PFADLAENGE, pfad);
@@ -45,6 +62,19 @@ void SPEICHERPFAD_SCHREIBEN() {
   if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
 }
 
+void GELESENE_PFADE();
+
+// The dialog's save: without room the user may keep the change (it is
+// saved when the dialog is left) or discard it (the paths are read back
+// from the file).  False when the change is kept unsaved.
+bool DIALOG_SPEICHERN() {
+  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
+  SPEICHERSTAND stand = SPEICHERN(SPF, &satz, sizeof satz);
+  UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
+  if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
+  return !UNGESICHERT;
+}
+
 std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
   if (verzeichnis.empty() || verzeichnis.back() != '\\') verzeichnis += '\\';
   return verzeichnis;
@@ -56,6 +86,8 @@ void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
   FREI = 0;
+  UNGESICHERT = false;
+  DIALOGSPERRE.FREIGEBEN();
   DIR.clear();
   NAME.clear();
   EXT.clear();
@@ -105,7 +137,7 @@ void PFAD_EINGEBEN(int welcher) {
     SCHREIBEZEILE(" Bitte holen Sie das nach.");
     WARTE(2000);
   }
-  SPEICHERPFAD_SCHREIBEN();
+  DIALOG_SPEICHERN();
   FENSTERZU();
 }
 
@@ -129,6 +161,21 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
   return {PFAD_DEKODIEREN(d.ZUTATENPFAD), PFAD_DEKODIEREN(d.REZEPTPFAD),
           PFAD_DEKODIEREN(d.HANDBUCHPFAD)};
 }
+
+namespace {
+
+// The paths as the path file holds them (the file is there).
+void GELESENE_PFADE() {
+  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
+  datei.OEFFNEN();
+  SPP_DATEI satz;
+  datei.SUCHEN(0);
+  datei.LESEN(&satz);
+  datei.SCHLIESSEN();
+  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+}
+
+}  // namespace
 
 void GETSPEICHERPFAD() {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
@@ -155,6 +202,16 @@ void GETSPEICHERPFAD() {
 }
 
 void SETSPEICHERPFAD() {
+  // Another program has the dialog open: wait until it is closed (Esc
+  // leaves without the dialog).
+  DIALOGSPERRE_GEBEN geben{!DIALOGSPERRE.GEHALTEN()};
+  if (!DATEI_SPERREN(SPF, DIALOGSPERRE)) return;
+  UNGESICHERT = false;
+  // Ended by a signal: a change kept for want of space is saved as on
+  // leaving the dialog.
+  ENDESICHERUNG sicherung([] {
+    if (UNGESICHERT) DIALOG_SPEICHERN();
+  });
   // The dialog always starts from what the file holds.
   GETSPEICHERPFAD();
   static const std::string ZEILEN[4] = {
@@ -171,7 +228,11 @@ void SETSPEICHERPFAD() {
     unsigned char taste = MENUE_WAHL(ZEILEN, 4, 2, zeile, nullptr, seite, nullptr);
     CURSORON();
     FENSTERZU();
-    if (taste == TASTE::ESC || zeile == 5) return;
+    if (taste == TASTE::ESC || zeile == 5) {
+      // A change kept for want of space is saved now, or kept once more.
+      if (UNGESICHERT && !DIALOG_SPEICHERN()) continue;
+      return;
+    }
     PFAD_EINGEBEN(zeile - 2);
   }
 }

@@ -1,8 +1,10 @@
 // Saving a data file with the free-space question.
 #include "SPEICHERN.h"
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SP.h"
+#include "UNVOLLSTAENDIG.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -39,10 +41,25 @@ bool AENDERUNGEN_VERWERFEN(bool der) {
 }
 
 SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_t laenge,
-                        bool der) {
-  int fehler = EAFEHLER::LAUFWERK_VOLL;
-  if (PLATZ_FUER(dos_name, laenge)) fehler = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
+                        bool der, std::size_t satzgroesse) {
+  int fehler = 0;
+  if (satzgroesse > 0) {
+    std::string kopie;
+    fehler = UNVOLLSTAENDIG_KOPIEREN(dos_name, satzgroesse, kopie);
+    if (fehler != 0 && fehler != EAFEHLER::LAUFWERK_VOLL && !ENDE_ANGEFORDERT())
+      LAUFZEITFEHLER(fehler, kopie);
+  }
+  if (fehler == 0) {
+    fehler = EAFEHLER::LAUFWERK_VOLL;
+    if (PLATZ_FUER(dos_name, laenge)) fehler = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
+  }
   if (fehler == 0) return SPEICHERSTAND::GESPEICHERT;
+  // The program is being ended: no question, and no error report that
+  // would lose the data; it goes to a recovery file.
+  if (ENDE_ANGEFORDERT()) {
+    RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
+    return SPEICHERSTAND::VERWORFEN;
+  }
   if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, dos_name);
   return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
 }

@@ -33,6 +33,11 @@ enum class SPEICHERSTAND {
 
 // The space check, the safe write, and on missing space the question.  Any
 // other write error ends the program with the run-time error report (the
-// old file is intact).
+// old file is intact).  While the program is being ended by a signal
+// (BEENDEN.h) nothing is asked: a failed save goes to the recovery file,
+// and the result is VERWORFEN.
+// satzgroesse: a record file (product, recipe) that ends with an incomplete
+// record is first kept as its .BAK copy (UNVOLLSTAENDIG.h); no room for the
+// copy counts as no room for the save.
 SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_t laenge,
-                        bool der = false);
+                        bool der = false, std::size_t satzgroesse = 0);

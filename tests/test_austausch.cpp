@@ -448,9 +448,10 @@ TEST(RezepteJson, SchlechteEingabenMitOrtUndGrund) {
       {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": 10}],
                  "zubereitung": ["123456789012345678901234567890123456789012345678901234567890xx"]}})",
        "$.kostilo:daten.zubereitung[0]: Die Zeile ist länger als 61 Zeichen."},
+      // Names may hold commas: the missing ones are listed apart by ";".
       {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "HONIG", "gramm": 10},
-                                              {"zeile": 2, "produkt": "SENF", "gramm": 5}]}})",
-       "$ (X): Diese Produkte fehlen in der Zutatentabelle: HONIG, SENF."},
+                                              {"zeile": 2, "produkt": "SENF, MITTELSCHARF", "gramm": 5}]}})",
+       "$ (X): Diese Produkte fehlen in der Zutatentabelle: HONIG; SENF, MITTELSCHARF."},
       {R"([{"@type": "Recipe", "name": "x", "recipeYield": 1, "recipeIngredient": []},
            {"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": []}])",
        "$[1]: Das Rezept X steht schon bei $[0]."},
@@ -774,7 +775,7 @@ TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.MELDUNGEN.substr(0, e.MELDUNGEN.find('\n')),
             "Startdatei, Rezept 1 (APFELKUCHEN): Diese Produkte fehlen in der Zutatentabelle: "
-            "WEIZENMEHL TYPE 405, BUTTER, ÄPFEL.");
+            "WEIZENMEHL TYPE 405; BUTTER; ÄPFEL.");
   EXPECT_EQ(DATEI("REZEPTE.LST"), "");
 
   e = AUFGABE("import zutaten --startdaten");

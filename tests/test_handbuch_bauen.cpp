@@ -1,9 +1,11 @@
 // The manual builder: its checks on small sources, and the built manual.
 #include "dateihilfe.h"
 #include "../tools/handbuch_bauen.h"
+#include "PLATTFORM.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -174,6 +176,37 @@ TEST(Handbuch, JedeHilfeseiteStehtAnIhrerNummer) {
     EXPECT_NE(kopf.find(s.THEMA), std::string::npos)
         << "Seite " << s.SEITE << " beginnt mit: " << kopf;
   }
+}
+
+// The printing page names the printer settings as the programs know them:
+// every form that the refusal of a bad setting lists, and the default.
+TEST(Handbuch, DieDruckseiteNenntDieFormenDerEinstellung) {
+  const std::string seite = SEITE_UTF8(HANDBUCH_LESEN(), 42, HB_ZEILEN);
+  std::string meldung;
+  {
+    const char* alt = std::getenv("KOSTILO_DRUCKER");
+    const std::string alter_wert = alt ? alt : "";
+    setenv("KOSTILO_DRUCKER", "irgendwo", 1);
+    EXPECT_FALSE(DRUCKER_EINSTELLUNG_PRUEFEN(meldung));
+    if (alt) setenv("KOSTILO_DRUCKER", alter_wert.c_str(), 1);
+    else unsetenv("KOSTILO_DRUCKER");
+  }
+  const std::string vor = "Möglich sind: ";
+  const std::size_t p = meldung.find(vor);
+  ASSERT_NE(p, std::string::npos) << meldung;
+  std::string liste = meldung.substr(p + vor.size());
+  if (!liste.empty() && liste.back() == '.') liste.pop_back();
+  int formen = 0;
+  for (std::size_t a = 0; a < liste.size();) {
+    std::size_t e = liste.find(", ", a);
+    if (e == std::string::npos) e = liste.size();
+    const std::string form = liste.substr(a, e - a);
+    EXPECT_NE(seite.find(form), std::string::npos) << form << " fehlt auf Seite 42:\n" << seite;
+    ++formen;
+    a = e + 2;
+  }
+  EXPECT_GE(formen, 5) << meldung;
+  EXPECT_NE(seite.find("pdf:C:\\AUSDRUCKE"), std::string::npos) << seite;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // bytes afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "SP.h"
 #include "WINDOWS.h"
 #include "programme/handbuch_hilfe.h"
+#include "namensraum.h"
 
 namespace {
 
@@ -41,9 +43,9 @@ TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
   TXTLESEN(1);
   EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
 
-  // In place: only that record changes.
+  // Only that record changes.
   HILFETEXT = TESTSEITE(7);
-  EXPECT_TRUE(SCHREIBEN(1));
+  EXPECT_EQ(SCHREIBEN(1), SPEICHERSTAND::GESPEICHERT);
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(7), TESTSEITE(3)}));
 }
 
@@ -51,7 +53,7 @@ TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   for (int seite : {3, 5, 200}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
     HILFETEXT = TESTSEITE(8);
-    EXPECT_TRUE(SCHREIBEN(seite));
+    EXPECT_EQ(SCHREIBEN(seite), SPEICHERSTAND::GESPEICHERT);
     EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(8)}))
         << "Seite " << seite;
   }
@@ -111,16 +113,14 @@ TEST_F(HandbuchDateiTest, LoeschenHinterDemEndeAendertNichts) {
   EXPECT_EQ(NR, 1);
 }
 
-// Too little space: nothing of the three operations happens, the message
+// Too little space: inserting or deleting does not happen, the message
 // waits for a key and leaves it in the keyboard.
-TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertJedeAenderung) {
+TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertEinfuegenUndLoeschen) {
   struct FALL {
     const char* name;
     bool (*tun)();
   };
   const FALL faelle[] = {
-      {"SCHREIBEN", [] { return SCHREIBEN(0); }},
-      {"SCHREIBEN am Ende", [] { return SCHREIBEN(3); }},
       {"SEITE_EINFUEGEN", [] { return SEITE_EINFUEGEN(1); }},
       {"SEITE_LOESCHEN", [] { return SEITE_LOESCHEN(1); }},
   };
@@ -143,11 +143,53 @@ TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertJedeAenderung) {
   }
 }
 
-TEST_F(HandbuchDateiTest, Mit4096FreienBytesWirdGeschrieben) {
+// Too little space for the saved page, found beforehand (below 4096 bytes,
+// or below what the new manual needs) or reported by the write, fsync or
+// rename: the question; N and Esc keep the page (nothing written), J
+// discards it.
+TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
+  struct FALL {
+    const char* name;
+    int64_t frei;
+    long aufruf;
+    int seite;
+  };
+  const FALL faelle[] = {
+      {"unter 4096", 4095, 0, 0},        {"unter der Dateigröße", 5000, 0, 0},
+      {"am Ende", 5000, 0, 3},           {"ENOSPC beim Schreiben", -2, 1, 0},
+      {"ENOSPC bei fsync", -2, 2, 1},    {"ENOSPC beim Umbenennen", -2, 3, 2},
+  };
+  for (const FALL& f : faelle)
+    for (auto [taste, erwartet] : {std::pair{'n', SPEICHERSTAND::ZURUECK},
+                                   std::pair{static_cast<char>(TASTE::ESC), SPEICHERSTAND::ZURUECK},
+                                   std::pair{'J', SPEICHERSTAND::VERWORFEN}}) {
+      SCOPED_TRACE(std::string(f.name) + " " + taste);
+      HANDBUCH_ANLEGEN(TESTSEITEN(3));
+      RT();
+      FREIER_PLATZ_ERZWINGEN(f.frei);
+      SYSTEMAUFRUF_STOEREN(f.aufruf, ENOSPC);
+      SCHIRM->bilder.clear();
+      TASTEN->tasten.clear();
+      TASTEN->taste('x').taste(static_cast<unsigned char>(taste));
+      HILFETEXT = TESTSEITE(9);
+      EXPECT_EQ(SCHREIBEN(f.seite), erwartet);
+      EXPECT_TRUE(TASTEN->tasten.empty());
+      EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
+      EXPECT_EQ(SEITENANZAHL, 3);
+      EXPECT_TRUE(GESEHEN("  Die Speicherplatz des Laufwerkes reicht nicht aus,"));
+      EXPECT_TRUE(GESEHEN("  Änderungen verwerfen? (J/N)"));
+      EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(9)})) << "the page is kept";
+      EXPECT_EQ(NR, 1);
+      SYSTEMAUFRUF_STOEREN(0, 0);
+    }
+}
+
+// The new manual fits: it is written.
+TEST_F(HandbuchDateiTest, MitPlatzFuerDasNeueHandbuchWirdGeschrieben) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  FREIER_PLATZ_ERZWINGEN(4096);
+  FREIER_PLATZ_ERZWINGEN(8192);  // 3 or 4 pages in one block, and one block more
   HILFETEXT = TESTSEITE(5);
-  EXPECT_TRUE(SCHREIBEN(0));
+  EXPECT_EQ(SCHREIBEN(0), SPEICHERSTAND::GESPEICHERT);
   EXPECT_TRUE(SEITE_EINFUEGEN(0));
   EXPECT_TRUE(SEITE_LOESCHEN(3));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({LEERSEITE(), TESTSEITE(5), TESTSEITE(2)}));
@@ -239,17 +281,53 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
   EXPECT_FALSE(DATEI_EXISTIERT(HB_PFAD));  // the programs never create the manual
 }
 
+// A manual on a read-only mount is read but never changed.  The mount is
+// made read-only in a mount namespace of a child process of its own, which
+// holds for root too (root may write a file whatever its mode).
 TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaendert) {
-  if (geteuid() == 0) GTEST_SKIP() << "root darf jede Datei schreiben";
   HANDBUCH_ANLEGEN(TESTSEITEN(2));
-  ASSERT_EQ(chmod((LAUFWERK / "HB.LST").c_str(), 0444), 0);
-  RT();
-  EXPECT_EQ(SEITENANZAHL, 2);
-  TXTLESEN(1);
-  EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
-  TASTEN->taste(TASTE::ESC);
-  EXPECT_THROW(SEITE_EINFUEGEN(0), PROGRAMMENDE);
-  EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(2)));
+  int meldung[2];
+  ASSERT_EQ(pipe(meldung), 0);
+  pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    close(meldung[0]);
+    auto melden = [&](const std::string& text, int code) {
+      (void)!write(meldung[1], text.data(), text.size());
+      _exit(code);
+    };
+    std::string grund = NUR_LESEND_EINHAENGEN(LAUFWERK.string());
+    if (!grund.empty()) melden(grund, 77);
+    std::string fehler;
+    RT();
+    if (SEITENANZAHL != 2) fehler += "Seitenzahl; ";
+    TXTLESEN(1);
+    if (ALS_BYTES({HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
+    for (int fall = 0; fall < 2; ++fall) {
+      TASTEN->tasten.clear();
+      TASTEN->taste(TASTE::ESC);  // the path dialog
+      try {
+        if (fall == 0) SEITE_EINFUEGEN(0);
+        else SCHREIBEN(0);
+        fehler += "kein Ende; ";
+      } catch (const PROGRAMMENDE& e) {
+        if (e.code != 1) fehler += "Code " + std::to_string(e.code) + "; ";
+      }
+    }
+    if (!GESEHEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.")) fehler += "Meldung; ";
+    if (HANDBUCH_BYTES() != ALS_BYTES(TESTSEITEN(2))) fehler += "Datei verändert; ";
+    melden(fehler, fehler.empty() ? 0 : 1);
+  }
+  close(meldung[1]);
+  std::string text;
+  char puffer[256];
+  for (ssize_t n; (n = read(meldung[0], puffer, sizeof puffer)) > 0;) text.append(puffer, n);
+  close(meldung[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Product table: record layout, loading, saving, sorting and collation.
 #include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -261,6 +264,29 @@ TEST_F(Lebmit1Datei, TooLittleSpaceAsksAndKeepsTheWorkUntilThereIsRoom) {
   }
 }
 
+// A file that ends with an incomplete record is first kept as its .BAK
+// copy; no room for the copy is no room for the save: the question, not
+// the run-time error.
+TEST_F(Lebmit1Datei, NoRoomForTheBackupCopyAsksToo) {
+  std::string roh = BYTES({PRODUKT("APFEL")}) + "kaputt";
+  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
+  TASTEN->taste(TASTE::ENTER);  // the notice about the incomplete record
+  OPEN_ZUTATEN();
+  SLOT(1) = PRODUKT("BIRNE");
+  VERAENDERT = true;
+  SYSTEMAUFRUF_STOEREN(1, ENOSPC);  // the copy's write
+  TASTEN->tasten.clear();
+  TASTEN->taste('n');
+  EXPECT_FALSE(CLOSE_ZUTATEN());
+  EXPECT_TRUE(TASTEN->tasten.empty());
+  EXPECT_EQ(DATEI_ROH(), roh);
+  SYSTEMAUFRUF_STOEREN(0, 0);
+  EXPECT_TRUE(CLOSE_ZUTATEN());
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"APFEL", "BIRNE"}));
+  std::ifstream bak(LAUFWERK / "ZUTATEN.BAK", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bak), std::istreambuf_iterator<char>()), roh);
+}
+
 TEST_F(Lebmit1Datei, TooLittleSpaceMessageAndJDiscards) {
   DATEI_SCHREIBEN({PRODUKT("APFEL")});
   std::string vorher = DATEI_ROH();
@@ -301,6 +327,61 @@ TEST_F(Lebmit1Datei, OtherWriteErrorEndsWithTheReportAndLeavesTheOldFile) {
   EXPECT_EQ(DATEI_ROH(), vorher);
   for (const auto& eintrag : std::filesystem::directory_iterator(LAUFWERK))
     EXPECT_EQ(eintrag.path().filename().string().find(".neu"), std::string::npos);
+}
+
+// Ended by a signal while the table is open: saved as on leaving, at the
+// next wait for a key.  Without room nothing is asked: the table goes to the
+// recovery file beside it, an earlier one being kept.
+TEST_F(Lebmit1Datei, SignalSavesTheTableOrWritesTheRecoveryFile) {
+  struct FALL {
+    const char* name;
+    int64_t frei;
+    bool alte_rettung;
+    const char* ziel;
+  };
+  const FALL faelle[] = {
+      {"room", -2, false, "ZUTATEN.LST"},
+      {"no room", 100, false, "ZUTATEN.RET"},
+      {"no room, earlier recovery file", 100, true, "ZUTATEN_2.RET"},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* n : {"ZUTATEN.RET", "ZUTATEN_2.RET"}) std::filesystem::remove(LAUFWERK / n);
+    if (f.alte_rettung) std::ofstream(LAUFWERK / "ZUTATEN.RET") << "alt";
+    DATEI_SCHREIBEN({PRODUKT("APFEL")});
+    std::string vorher = DATEI_ROH();
+    OPEN_ZUTATEN();
+    SLOT(1) = PRODUKT("BIRNE");
+    VERAENDERT = true;
+    FREIER_PLATZ_ERZWINGEN(f.frei);
+    ENDE_ERZWINGEN(SIGINT);
+    TASTEN->taste('x');
+    try {
+      TASTE_LESEN();
+      FAIL() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, 128 + SIGINT);
+    }
+    EXPECT_EQ(TASTEN->tasten.size(), 1u) << "nothing waits for a key";
+    EXPECT_EQ(GEOEFFNET, 1);
+    std::string gesichert;
+    {
+      std::ifstream ein(LAUFWERK / f.ziel, std::ios::binary);
+      gesichert.assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(gesichert, BYTES({PRODUKT("APFEL"), PRODUKT("BIRNE")}));
+    if (f.frei != -2) {
+      EXPECT_EQ(DATEI_ROH(), vorher);
+    }
+    if (f.alte_rettung) {
+      std::ifstream alt(LAUFWERK / "ZUTATEN.RET");
+      std::string text;
+      alt >> text;
+      EXPECT_EQ(text, "alt");
+    }
+    TASTEN->tasten.clear();
+    FREIER_PLATZ_ERZWINGEN(-2);
+  }
 }
 
 TEST_F(Lebmit1Datei, NamesSortingBehindTheFillerAreNeverLost) {

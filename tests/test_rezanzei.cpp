@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "FELD.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
+#include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "AUSDRUCK.h"
@@ -225,25 +227,42 @@ TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
 
 // --------------------------------------------------------- file writes ----
 
-TEST_F(RezeptTest, AnhaengenUndUeberschreibenHaltenPositionGleichSatznummer) {
+// A save finds its record by the name it had when it was loaded, never by
+// a remembered record number: another program may have deleted or added
+// recipes in the meantime.
+TEST_F(RezeptTest, AnhaengenUndUeberschreibenFindenDenSatzAmNamen) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1, {}, 0)}, "kaputt");  // a partial record at the end
-  REZEPTTEXT neu = REZEPT_AUS("B", 2, {}, 1);
-  REZEPT_SPEICHERN(neu);
+  REZEPTTEXT neu = REZEPT_AUS("B", 2, {}, 0);  // a stale number: still appended
+  EXPECT_EQ(REZEPT_SPEICHERN(neu, "B"), SPEICHERSTAND::GESPEICHERT);
+  EXPECT_EQ(+neu.LISTE.POSITION, 1);
   REZEPTTEXT weit = REZEPT_AUS("C", 3, {}, 40);  // beyond the end: appended at 2
-  REZEPT_SPEICHERN(weit);
+  REZEPT_SPEICHERN(weit, "C");
   EXPECT_EQ(+weit.LISTE.POSITION, 2);
-  REZEPTTEXT aenderung = REZEPT_AUS("B", 6, {}, 1);
-  REZEPT_SPEICHERN(aenderung);
+  REZEPTTEXT aenderung = REZEPT_AUS("B", 6, {}, 2);  // the number is ignored
+  REZEPT_SPEICHERN(aenderung, "B");
+  REZEPTTEXT umbenannt = REZEPT_AUS("D", 7, {}, 0);  // renamed while editing
+  REZEPT_SPEICHERN(umbenannt, "C");
   auto v = DATEI_LESEN_ALLE();
   ASSERT_EQ(v.size(), 3u);
   for (int n = 0; n < 3; ++n) EXPECT_EQ(+v[n].LISTE.POSITION, n);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "A");
   EXPECT_EQ(+v[1].LISTE.PERSOHNEN, 6);
-  EXPECT_EQ(v[2].LISTE.NAME.S(), "C");
+  EXPECT_EQ(v[2].LISTE.NAME.S(), "D");
+  EXPECT_EQ(+v[2].LISTE.PERSOHNEN, 7);
+
+  // An edit of a recipe another program deleted in the meantime overwrites
+  // nothing else: it is appended.
+  REZEPTTEXT weg = REZEPT_AUS("X", 9, {}, 0);
+  REZEPT_SPEICHERN(weg, "GELOESCHT");
+  v = DATEI_LESEN_ALLE();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].LISTE.NAME.S(), "A");
+  EXPECT_EQ(v[3].LISTE.NAME.S(), "X");
 }
 
 TEST_F(RezeptTest, LoeschenRuecktNachUndNummeriertNeu) {
   FUENF_REZEPTE();
-  REZEPT_ENTFERNEN(2);
+  REZEPT_ENTFERNEN("GULASCH");
   auto v = DATEI_LESEN_ALLE();
   ASSERT_EQ(v.size(), 4u);
   std::vector<std::string> namen;
@@ -257,7 +276,7 @@ TEST_F(RezeptTest, LoeschenRuecktNachUndNummeriertNeu) {
 
 TEST_F(RezeptTest, LoeschenDesEinzigenSatzesGibtLeereDatei) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
-  REZEPT_ENTFERNEN(0);
+  REZEPT_ENTFERNEN("A");
   EXPECT_TRUE(DATEI_EXISTIERT("C:\\REZEPTE.LST"));
   EXPECT_TRUE(DATEI_LESEN_ALLE().empty());
 }
@@ -266,12 +285,12 @@ TEST_F(RezeptTest, AbsturzBeimLoeschenLaesstAlteDateiStehen) {
   FUENF_REZEPTE();
   std::string vorher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
-  SICHER_SCHREIBEN_ABBRECHEN_NACH(SATZ + 100);
+  SYSTEMAUFRUF_STOEREN(1, EIO);
   try {
-    REZEPT_ENTFERNEN(1);
+    REZEPT_ENTFERNEN("APFELKUCHEN");
     FAIL() << "a failed write must end the program";
   } catch (const PROGRAMMENDE& e) {
-    EXPECT_NE(e.code, 0);
+    EXPECT_EQ(e.code, 2);
   }
   std::string nachher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
@@ -282,9 +301,11 @@ TEST_F(RezeptTest, AbsturzBeimAnhaengenLaesstAlteDateiStehen) {
   FUENF_REZEPTE();
   std::string vorher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
-  SICHER_SCHREIBEN_ABBRECHEN_NACH(5 * SATZ + 10);
+  SICHER_SCHREIBEN_ABBRECHEN_NACH(5 * SATZ + 10);  // a full disk half way
   REZEPTTEXT neu = REZEPT_AUS("NEU", 1, {}, 5);
-  EXPECT_THROW(REZEPT_SPEICHERN(neu), PROGRAMMENDE);
+  TASTEN->taste('n');
+  EXPECT_EQ(REZEPT_SPEICHERN(neu, "NEU"), SPEICHERSTAND::ZURUECK);
+  EXPECT_TRUE(TASTEN->tasten.empty());
   std::string nachher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
   EXPECT_EQ(nachher, vorher);
@@ -306,29 +327,39 @@ TEST_F(RezeptTest, SatznummernBleibenUeberAnhaengenAendernLoeschenUndAbstuerze) 
     const long anzahl = static_cast<long>(modell.size());
     std::vector<std::string> neu = modell;
     unsigned art = anzahl == 0 ? 0 : naechste(3);
-    if (absturz) SICHER_SCHREIBEN_ABBRECHEN_NACH(static_cast<long>(naechste(SATZ * (anzahl + 1))));
+    // A broken write: a full disk (the user discards) or another write
+    // error (the program ends).
+    if (absturz) {
+      if (schritt % 8 == 3) SICHER_SCHREIBEN_ABBRECHEN_NACH(static_cast<long>(naechste(SATZ * (anzahl + 1))));
+      else SYSTEMAUFRUF_STOEREN(1 + naechste(3), EIO);
+      TASTEN->taste('j');
+    }
     try {
+      SPEICHERSTAND stand;
       if (art == 0) {  // append
         std::string name = "N" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 1, {}, 9999);
-        REZEPT_SPEICHERN(r);
+        stand = REZEPT_SPEICHERN(r, name);
         neu.push_back(name);
-      } else if (art == 1) {  // overwrite in place
+      } else if (art == 1) {  // overwrite, renamed
         long nr = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
         std::string name = "U" + std::to_string(schritt);
-        REZEPTTEXT r = REZEPT_AUS(name, 2, {}, static_cast<int>(nr));
-        REZEPT_SPEICHERN(r);
+        REZEPTTEXT r = REZEPT_AUS(name, 2, {}, 0);
+        stand = REZEPT_SPEICHERN(r, modell[nr]);
         neu[nr] = name;
       } else {  // delete
         long d = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
-        REZEPT_ENTFERNEN(d);
+        stand = REZEPT_ENTFERNEN(modell[d]);
         neu.erase(neu.begin() + d);
       }
-      EXPECT_FALSE(absturz) << "step " << schritt << ": a broken write must end the program";
-      modell = neu;
+      EXPECT_EQ(stand, absturz ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::GESPEICHERT)
+          << "step " << schritt;
+      if (stand == SPEICHERSTAND::GESPEICHERT) modell = neu;
     } catch (const PROGRAMMENDE&) {
       EXPECT_TRUE(absturz) << "step " << schritt;
     }
+    TASTEN->tasten.clear();
+    SYSTEMAUFRUF_STOEREN(0, 0);
     SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
     auto v = DATEI_LESEN_ALLE();
     ASSERT_EQ(v.size(), modell.size()) << "step " << schritt;

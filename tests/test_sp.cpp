@@ -1,5 +1,6 @@
 // Tests of the data paths: the path file "PFAD.SPA", its defaults on a
 // first run, the path dialog and the free space of a drive.
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
+#include "TESTHAKEN.h"
 #include "testhilfe.h"
 
 namespace {
@@ -390,16 +392,48 @@ TEST_F(SpTest, SteuerzeichenImPfadErscheinenAlsGlyphe) {
 TEST_F(SpTest, SchreibfehlerEndetMitLaufzeitfehler) {
   PFADDATEI_ANLEGEN(VORGABE);
   SCHRITTE = {[](KOPFLOS& k) { k.taste(TASTE::ENTER).text("X").taste(TASTE::ENTER); }};
-  SICHER_SCHREIBEN_ABBRECHEN_NACH(10);
+  SYSTEMAUFRUF_STOEREN(1, EIO);
   try {
     SETSPEICHERPFAD();
-    SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
     FAIL() << "kein Programmende";
   } catch (const PROGRAMMENDE& e) {
-    SICHER_SCHREIBEN_ABBRECHEN_NACH(-1);
-    EXPECT_NE(e.code, 0);
+    EXPECT_EQ(e.code, 2);
   }
+  SYSTEMAUFRUF_STOEREN(0, 0);
   EXPECT_EQ(PFADDATEI().ZUTATENPFAD, VORGABE.ZUTATENPFAD);  // old contents intact
+}
+
+// No room for the path file: the question.  N keeps the changed path, the
+// dialog goes on, and leaving it once there is room saves the change; J
+// puts back the paths the file holds.
+TEST_F(SpTest, OhnePlatzBleibtDieAenderungBisZumVerlassen) {
+  for (bool verwerfen : {false, true}) {
+    SCOPED_TRACE(verwerfen ? "J" : "N");
+    PFADDATEI_ANLEGEN(VORGABE);
+    SCHRITT = 0;
+    BILDER.clear();
+    std::string frage;
+    SCHRITTE = {
+        [](KOPFLOS& k) {
+          FREIER_PLATZ_ERZWINGEN(4095);
+          k.taste(TASTE::ENTER).text("X").taste(TASTE::ENTER);
+        },
+        [&](KOPFLOS& k) {
+          frage = ALLES(BILDSCHIRM());
+          k.text(verwerfen ? "j" : "n");
+        },
+        [](KOPFLOS& k) {  // back in the dialog: room is made, and Esc leaves
+          FREIER_PLATZ_ERZWINGEN(-2);
+          k.taste(TASTE::ESC);
+        },
+    };
+    SETSPEICHERPFAD();
+    EXPECT_NE(frage.find("Änderungen verwerfen? (J/N)"), std::string::npos) << frage;
+    std::string erwartet = VORGABE.ZUTATENPFAD + (verwerfen ? "" : "X");
+    EXPECT_EQ(PFADDATEI().ZUTATENPFAD, erwartet);
+    EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, erwartet);
+    EXPECT_EQ(SCHRITT, SCHRITTE.size());
+  }
 }
 
 // --------------------------------------------------------- free space ----

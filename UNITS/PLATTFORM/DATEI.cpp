@@ -317,6 +317,7 @@ void SATZDATEI::OEFFNEN() {
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
   fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  schreibbar_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
@@ -335,6 +336,7 @@ void SATZDATEI::ERZEUGEN() {
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "create");
   fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  schreibbar_ = fd_ >= 0;
   if (fd_ < 0)
     return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
                   "create");
@@ -487,6 +489,11 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
 }
 
 }  // namespace
+
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::size_t laenge) {
+  if (host.empty() || host[0] != '/') return EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  return sicher_schreiben_host(host, daten, laenge);
+}
 
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
   // A save may block (a slow or full disk): the picture first.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BEENDEN.h"
 #include "RAII.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
@@ -329,13 +330,16 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     fehler.schliessen();
     fehler_weitergeben(text);
     std::string bericht = fehlerbericht(text);
-    if (!bericht.empty()) {
+    // Ended by a signal while the child ran (it was passed on): no notice.
+    if (!bericht.empty() && !ENDE_ANGEFORDERT()) {
       std::string n = programm;
       for (auto& c : n)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       fehler_zeigen(n, bericht);
     }
   }
+  // The program ends too, through its own closing path.
+  ENDE_PRUEFEN();
 }
 
 std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"  // the headless console stands in until a backend is set
 
@@ -220,6 +221,7 @@ void ARBEIT_BEGINNT() {
 }
 
 void WARTE(int millisekunden) {
+  ENDE_PRUEFEN();
   zeigen();
   KONSOLE().warten(millisekunden);
   ARBEIT_BEGINNT();
@@ -229,14 +231,19 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
+// Every wait for a key or for time is where a program being ended by a
+// signal leaves through its closing path (BEENDEN.h).
 unsigned char TASTE_LESEN() {
+  ENDE_PRUEFEN();
   zeigen();
   unsigned char c = KONSOLE().taste();
+  ENDE_PRUEFEN();
   ARBEIT_BEGINNT();
   return c;
 }
 
 bool TASTE_BEREIT() {
+  ENDE_PRUEFEN();
   zeigen();
   bool bereit = KONSOLE().taste_bereit();
   ARBEIT_BEGINNT();

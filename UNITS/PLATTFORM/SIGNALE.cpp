@@ -1,7 +1,9 @@
 // Ending and fatal signals: restore, pass on to the child, default action.
 #include "SIGNALE.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +13,8 @@ namespace {
 
 volatile sig_atomic_t kind_pid = 0;                 // the child we wait for
 WIEDERHERSTELLUNGSHAKEN wiederherstellung = nullptr;  // set before the handlers
+volatile sig_atomic_t endesignal = 0;               // an orderly end was asked for
+int ende_rohr[2] = {-1, -1};                        // self-pipe that wakes the key wait
 
 void wiederherstellen() {
   if (auto h = wiederherstellung) h();
@@ -18,6 +22,10 @@ void wiederherstellen() {
 
 void beendendes_signal(int sig) {
   if (kind_pid > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(kind_pid, sig);
+  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+    ENDE_ANFORDERN(sig);
+    return;
+  }
   wiederherstellen();
   // SA_RESETHAND has put back the default action; the signal is blocked
   // while we run, so it takes effect when the handler returns.
@@ -60,6 +68,7 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
   if (eingerichtet) return;
   eingerichtet = true;
   std::atexit(wiederherstellen);
+  if (::pipe2(ende_rohr, O_CLOEXEC | O_NONBLOCK) != 0) ende_rohr[0] = ende_rohr[1] = -1;
 
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
@@ -76,3 +85,15 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
 }
 
 void SIGNAL_KIND_SETZEN(int pid) { kind_pid = pid; }
+
+int ENDESIGNAL() { return endesignal; }
+
+int ENDESIGNAL_FD() { return ende_rohr[0]; }
+
+void ENDE_ANFORDERN(int sig) {
+  if (endesignal == 0) endesignal = sig;
+  if (ende_rohr[1] >= 0) {
+    char b = 1;
+    (void)!::write(ende_rohr[1], &b, 1);
+  }
+}

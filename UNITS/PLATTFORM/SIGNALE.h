@@ -15,6 +15,16 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken);
 // The child being waited for (0 = none).
 void SIGNAL_KIND_SETZEN(int pid);
 
+// The orderly end.  SIGINT, SIGTERM and SIGHUP do not end the program at
+// once: they are noted, passed on to the child being waited for (SIGTERM,
+// SIGHUP), and wake the descriptor ENDESIGNAL_FD, so that the program leaves
+// through its closing path (BEENDEN.h).  A second signal of the same kind
+// takes its default action.
+int ENDESIGNAL();      // the noted signal, 0 = none
+int ENDESIGNAL_FD();   // readable once one is noted (-1 before SIGNALE_EINRICHTEN)
+// Notes an end as the handler does (async-signal-safe); the terminal uses
+// it when it is gone without a signal.
+void ENDE_ANFORDERN(int sig);
 // Stop and continue, for the top-level program (a child keeps the default
 // actions: its parent owns the terminal).  On SIGTSTP the hook puts the
 // terminal back (weiter = false), the process group stops; when it goes on,

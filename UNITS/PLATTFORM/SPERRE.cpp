@@ -41,8 +41,9 @@ std::string SPERRDATEI(std::string_view dos_name) {
 }
 
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s) {
-  s.FREIGEBEN();
   std::string pfad = SPERRDATEI(dos_name);
+  if (s.fd_ >= 0 && s.pfad_ == pfad) return SPERRSTAND::GENOMMEN;  // held already
+  s.FREIGEBEN();
   int fd = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0 && !pfad.empty() && (errno == EACCES || errno == EROFS))
     fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access

@@ -53,8 +53,8 @@ std::string SPERRDATEI(std::string_view dos_name);
 // nothing to guard: the name leads nowhere, or its folder cannot hold the
 // lock file because it is missing or not writable, so no program can change
 // the file there either; the caller meets the real error when it opens the
-// file).  BESETZT: another program holds it.  A lock already held by s is
-// given up first.
+// file).  BESETZT: another program holds it.  When s holds this file's
+// lock already it keeps it; a lock of another file held by s is given up.
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s);
 
 // The waiting form: while the lock is held elsewhere, melden(true) is called

@@ -339,6 +339,8 @@ public:
 
   unsigned char taste() override {
     for (;;) {
+      // The program is being ended: Esc for any wait left on its way out.
+      if (ENDESIGNAL()) return TASTE::ESC;
       if (!zu_klein_ && dekoder_.bereit()) {
         unsigned char c = dekoder_.holen();
         if (scan_folgt_) {
@@ -354,9 +356,10 @@ public:
         continue;
       }
       if (zu_zeigen_) ausgeben();
-      struct pollfd pf[2] = {{ein_, POLLIN, 0}, {winch_rohr[0], POLLIN, 0}};
+      struct pollfd pf[3] = {{ein_, POLLIN, 0}, {winch_rohr[0], POLLIN, 0},
+                             {ENDESIGNAL_FD(), POLLIN, 0}};
       int frist = dekoder_.frist_ms(jetzt_ms());
-      int r = ::poll(pf, 2, frist);
+      int r = ::poll(pf, 3, frist);
       if (r < 0 && errno != EINTR) ende();
       if (r > 0 && (pf[1].revents & POLLIN)) {
         groesse_pruefen(false);
@@ -368,6 +371,7 @@ public:
   }
 
   bool taste_bereit() override {
+    if (ENDESIGNAL()) return true;
     if (groesse_pruefen(false) && hat_letztes_) ausgeben();
     struct pollfd pf = {ein_, POLLIN, 0};
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
@@ -384,9 +388,9 @@ public:
 
   void warten(int ms) override {
     if (zu_zeigen_) ausgeben();
-    if (ms <= 0) return;
+    if (ms <= 0 || ENDESIGNAL()) return;
     struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR && !ENDESIGNAL()) {
     }
   }
 
@@ -499,7 +503,9 @@ private:
       return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    ende();
+    // The terminal is gone (a hang-up): the program leaves through its
+    // closing path, as on SIGHUP.
+    ENDE_ANFORDERN(SIGHUP);
   }
 
   void schreiben(const std::string& s) {

@@ -71,6 +71,9 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
 long SYSTEMAUFRUFE();
+// An orderly end as if signal sig had arrived (0 = none): the next key
+// read or wait runs the closing steps (BEENDEN.h).
+void ENDE_ERZWINGEN(int sig);
 
 // -------------------------------------------------------------- printer ----
 

@@ -2,6 +2,10 @@
 // console on small manuals written by the tests.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,10 @@ protected:
     std::vector<HILFTXT> v(b.size() / sizeof(HILFTXT));
     std::memcpy(v.data(), b.data(), v.size() * sizeof(HILFTXT));
     return v;
+  }
+  std::string DATEIINHALT(const std::filesystem::path& p) {
+    std::ifstream ein(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
   }
   BILD VORHER;
 };
@@ -356,19 +364,57 @@ TEST_F(ViewerTest, ZuWenigPlatzBeimStartOeffnetDenEditorNicht) {
   BILDSCHIRM_WIE_VORHER();
 }
 
-// Too little space at a save: the page is not written, the editor goes on
-// as if it had been.
-TEST_F(ViewerTest, ZuWenigPlatzBeimSpeichernGehtWeiter) {
+// Too little space at a save: the question.  N keeps the page in the
+// editor, and leaving it once there is room saves it; J discards the
+// change and goes on as if it had been saved.
+TEST_F(ViewerTest, ZuWenigPlatzBeimSpeichernFragtUndBehaeltDieSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  // The drive fills up once the editor has opened.
+  // The drive is full while the editor is open, until the fourth key has
+  // been read; room is made before the Esc.
+  int gelesen = 0;
+  SCHIRM->vor_taste = [&] { FREIER_PLATZ_ERZWINGEN(++gelesen <= 4 ? 100 : -2); };
+  EXPECT_EQ(STARTEN({"V", "1"}, {'A', BILDAB, 'n', ESC}), 0);
+  EXPECT_TRUE(GESEHEN("  Änderungen verwerfen? (J/N)"));
+  EXPECT_FALSE(GESEHEN("[ Handbuch Seite    2 Verändern ]")) << "N stays on the page";
+  std::string datei = HANDBUCH_BYTES();
+  ASSERT_EQ(datei.size(), 3 * sizeof(HILFTXT));
+  EXPECT_EQ(datei.substr(0, 8), "AS01 Z01") << "the typed letter is saved";
+  EXPECT_EQ(datei.substr(sizeof(HILFTXT)), ALS_BYTES({TESTSEITE(2), TESTSEITE(3)}));
+  BILDSCHIRM_WIE_VORHER();
+}
+
+TEST_F(ViewerTest, ZuWenigPlatzBeimSpeichernJVerwirftUndGehtWeiter) {
+  HANDBUCH_ANLEGEN(TESTSEITEN(3));
   SCHIRM->vor_taste = [] { FREIER_PLATZ_ERZWINGEN(100); };
-  // Each message leaves its key for the next read: the Esc goes to the
-  // editor, the "x" ends the second message.
-  EXPECT_EQ(STARTEN({"V", "1"}, {'A', BILDAB, ESC, 'x'}), 0);
-  EXPECT_TRUE(GESEHEN("  Die Speicherplatz des Laufwerkes reicht nicht aus,"));
+  EXPECT_EQ(STARTEN({"V", "1"}, {'A', BILDAB, 'j', ESC, 'J'}), 0);
   EXPECT_TRUE(GESEHEN("[ Handbuch Seite    2 Verändern ]"));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
   BILDSCHIRM_WIE_VORHER();
+}
+
+// Ended by a signal while a page is being edited: the page is saved as on
+// leaving the editor and the program ends, with no key waited for.  Without
+// room the page goes to the recovery file beside the manual.
+TEST_F(ViewerTest, SignalBeimBearbeitenSpeichertDieSeite) {
+  for (bool platz : {true, false}) {
+    SCOPED_TRACE(platz ? "Platz" : "kein Platz");
+    HANDBUCH_ANLEGEN(TESTSEITEN(3));
+    std::filesystem::remove(LAUFWERK / "HB.RET");
+    FREIER_PLATZ_ERZWINGEN(platz ? -2 : 5000);  // the editor opens, the rewrite does not fit
+    TASTEN->leer = [this] {
+      ENDE_ERZWINGEN(SIGHUP);
+      TASTEN->taste('Z');  // never reaches the editor
+    };
+    EXPECT_EQ(STARTEN({"V", "2"}, {'A'}), 128 + SIGHUP);
+    TASTEN->leer = nullptr;
+    std::string gespeichert = platz ? HANDBUCH_BYTES() : DATEIINHALT(LAUFWERK / "HB.RET");
+    ASSERT_EQ(gespeichert.size(), 3 * sizeof(HILFTXT));
+    EXPECT_EQ(gespeichert.substr(sizeof(HILFTXT), 8), "AS02 Z01") << "the Z never reaches the page";
+    if (!platz) {
+      EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
+    }
+    FREIER_PLATZ_ERZWINGEN(-2);
+  }
 }
 
 }  // namespace

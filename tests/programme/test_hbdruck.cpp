@@ -171,6 +171,19 @@ TEST_F(DruckTest, DruckerfehlerBeendetDenDruck) {
   }
 }
 
+// A printer setting that is refused: the reason under "Druckerfehler" is
+// wrapped, not cut, so every form the message names can be read.
+TEST_F(DruckTest, AbgelehnteEinstellungNenntAlleFormen) {
+  HANDBUCH_ANLEGEN(TESTSEITEN(1));
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("drucker");
+  EXPECT_EQ(DRUCKEN(), 1);
+  EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), "  Druckerfehler  "));
+  for (const char* form : {"\"drucker\" ist ", "pdf:ORDNER", "lp:WARTESCHLANGE", "datei:PFAD",
+                           "roh:GER"})
+    EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), form)) << form;
+}
+
 // The installed manual, when it has been built: 31 sections in booklet order.
 TEST_F(DruckTest, DasMitgelieferteHandbuch) {
   std::string inhalt;

@@ -4,12 +4,14 @@
 // display with a condition filter and the free-space check.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../testnamen.h"
+#include "../dateihilfe.h"
 #include "../testhilfe.h"
 #include "REZEPTPR.h"
 #include "FELD.h"
@@ -17,6 +19,7 @@
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "SP.h"
+#include "SPERRE.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -293,19 +296,119 @@ TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
   EXPECT_TRUE(INHALT().empty());
 }
 
-TEST_F(RezeptprTest, VollesLaufwerkVerwirftDieAenderungBeimSpeichern) {
-  DATEI({REZEPT_AUS("A", 5, 0)});
-  FREIER_PLATZ_ERZWINGEN(1000);
-  TASTEN_GEBEN({ENTER});  // A
-  TASTEN_GEBEN({ENTER});  // the free-space notice; editing goes on
-  TASTEN_GEBEN({F2});
-  TEXT("Neu.");
-  TASTEN_GEBEN({ESC, ENTER});  // the notice before writing
-  TASTEN_GEBEN({ENTER});       // and the product table's own notice
-  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
-  auto v = INHALT();
-  ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(ZEILE(v[0], 1), BIS_60(""));
+// Too little space when the edited recipe is saved: the question.  N goes
+// back to the editor with the work kept, and leaving again once there is
+// room saves it; J discards the change.
+TEST_F(RezeptprTest, VollesLaufwerkFragtUndBehaeltDieAenderungBisPlatzDaIst) {
+  for (bool verwerfen : {false, true}) {
+    SCOPED_TRACE(verwerfen ? "J" : "N");
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    FREIER_PLATZ_ERZWINGEN(5000);  // above 4096, below what the rewrite needs
+    TASTEN_GEBEN({ENTER});  // A
+    TASTEN_GEBEN({F2});
+    TEXT("Neu.");
+    TASTEN_GEBEN({ESC});  // save: no room
+    std::string frage;
+    int schritt = 0;
+    TASTEN->leer = [&, this] {
+      if (++schritt == 1) {
+        frage = ZEILE_GEKUERZT(14);
+        TEXT(verwerfen ? "j" : "n");
+      } else if (schritt == 2 && !verwerfen) {
+        // Back in the ingredient editor: room is made, and Esc saves.
+        FREIER_PLATZ_ERZWINGEN(-2);
+        TASTEN_GEBEN({ESC});
+      } else {
+        PROGRAMM_ENDE(99);
+      }
+    };
+    EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+    EXPECT_NE(frage.find("Änderungen verwerfen? (J/N)"), std::string::npos) << frage;
+    auto v = INHALT();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(ZEILE(v[0], 1), BIS_60(verwerfen ? "" : "Neu."));
+    FREIER_PLATZ_ERZWINGEN(-2);
+    TASTEN->leer = nullptr;
+  }
+}
+
+// Ended by a signal while a new recipe is being typed: it is saved as on
+// Esc; when the recipe file has gone meanwhile, no dialog waits: the recipe
+// goes to the recovery file REZEPTE.RET (same format).
+TEST_F(RezeptprTest, SignalBeimEingebenSpeichertDasRezept) {
+  for (bool datei_weg : {false, true}) {
+    SCOPED_TRACE(datei_weg ? "Datei weg" : "Datei da");
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    std::filesystem::remove(LAUFWERK / "REZEPTE.RET");
+    TEXT("Suppe");
+    TASTEN_GEBEN({ENTER});
+    TEXT("2");
+    TASTEN_GEBEN({ENTER, F2});
+    TEXT("Hallo");
+    TASTEN->leer = [&, this] {
+      if (datei_weg) std::filesystem::remove(LAUFWERK / "REZEPTE.LST");
+      ENDE_ERZWINGEN(SIGTERM);
+      TEXT("x");
+    };
+    EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1000 + 128 + SIGTERM);
+    TASTEN->leer = nullptr;
+    std::vector<REZEPTTEXT> v;
+    if (datei_weg) {
+      EXPECT_FALSE(DATEI_EXISTIERT("C:\\REZEPTE.LST")) << "no file is created on the way out";
+      v = INHALT("C:\\REZEPTE.RET");
+      ASSERT_EQ(v.size(), 1u);
+    } else {
+      v = INHALT();
+      ASSERT_EQ(v.size(), 2u);
+      v.erase(v.begin());
+    }
+    EXPECT_EQ(v[0].LISTE.NAME.S(), "SUPPE");
+    EXPECT_EQ(+v[0].LISTE.PERSOHNEN, 2);
+    EXPECT_EQ(ZEILE(v[0], 1), BIS_60("Hallo"));
+  }
+}
+
+// Another program holds the recipe file (it is entering or editing a
+// recipe): editing and deleting wait with the lock message before the index
+// is loaded; Esc ends the task and changes nothing.
+TEST_F(RezeptprTest, BelegteRezeptdateiWartetVorDemIndex) {
+  for (const char* aufgabe : {"REZEPTE_BEARBEITEN", "REZEPTE_LOESCHEN", "REZEPTE_EINGEBEN"}) {
+    SCOPED_TRACE(aufgabe);
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    std::string vorher = DATEI_INHALT(LAUFWERK / "REZEPTE.LST");
+    DATEISPERRE andere;
+    ASSERT_EQ(SPERRE_VERSUCHEN("C:\\REZEPTE.LST", andere), SPERRSTAND::GENOMMEN);
+    if (std::string(aufgabe) == "REZEPTE_EINGEBEN") {
+      TEXT("B");
+      TASTEN_GEBEN({ENTER});
+    }
+    // While the program waits for the lock: the screen is kept, then Esc.
+    struct WARTEKONSOLE : KOPFLOS {
+      std::string meldung;
+      int gewartet = 0;
+      void warten(int ms) override {
+        KOPFLOS::warten(ms);
+        if (++gewartet > 1000) PROGRAMM_ENDE(98);  // never waits for ever
+        std::string schirm;
+        for (int y = 1; y <= ZEILEN; ++y) schirm += ZEILE_GEKUERZT(y) + "\n";
+        if (!meldung.empty() || schirm.find("benutzt.") == std::string::npos) return;
+        meldung = schirm;
+        taste(TASTE::ESC);
+      }
+    };
+    auto eigene = std::make_unique<WARTEKONSOLE>();
+    WARTEKONSOLE* konsole = eigene.get();
+    eigene->tasten = TASTEN->tasten;
+    KONSOLE_SETZEN(std::move(eigene));
+    TASTEN = konsole;
+    INSTALL();
+    EXPECT_EQ(LAUF(aufgabe), 1001);
+    const std::string& meldung = konsole->meldung;
+    EXPECT_NE(meldung.find("wird gerade von einem anderen KOSTILO-Programm benutzt."),
+              std::string::npos)
+        << meldung;
+    EXPECT_EQ(DATEI_INHALT(LAUFWERK / "REZEPTE.LST"), vorher);
+  }
 }
 
 // ------------------------------------------------- preparation editor ----

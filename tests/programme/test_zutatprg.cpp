@@ -233,4 +233,27 @@ TEST_F(ZutatprgTest, SteuerbytesAusDerDateiSindGlyphen) {
   EXPECT_NE(PDF_TEXT(pdf).find("P♀♪◙○X"), std::string::npos) << PDF_TEXT(pdf);
 }
 
+// Leaving the entry form without room to save: the question; N returns to
+// the form with the product kept, and leaving again once there is room
+// saves it.
+TEST_F(ZutatprgTest, OhnePlatzZurueckInsFormularBisGespeichertWird) {
+  PRODUKTE(0);
+  FREIER_PLATZ_ERZWINGEN(5000);  // above 4096, below what the save needs
+  TASTEN->taste(TASTE::ENTER);  // the entry task
+  TASTEN->erweitert(TASTE::RECHTS).text("KIWI").taste(TASTE::ENTER).text("61").taste(TASTE::ENTER);
+  TASTEN->taste(TASTE::ESC).taste('n');
+  int formulare = 0;
+  TASTEN->leer = [&] {
+    if (++formulare > 1) PROGRAMM_ENDE(99);
+    // Back in the form: room is made, and Esc leaves again.
+    FREIER_PLATZ_ERZWINGEN(-2);
+    TASTEN->taste(TASTE::ESC);
+  };
+  EXPECT_EQ(ZUTATPRG_LAUF(), 0);
+  TASTEN->leer = nullptr;
+  EXPECT_EQ(formulare, 1);
+  EXPECT_EQ(NAMEN_IN_DATEI(), (std::vector<std::string>{"KIWI"}));
+  EXPECT_EQ(GEOEFFNET, 1);
+}
+
 }  // namespace

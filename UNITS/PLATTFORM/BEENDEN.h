@@ -1,0 +1,43 @@
+// The orderly end after SIGINT, SIGTERM or SIGHUP (or a terminal that is
+// gone): the program leaves through its closing path.
+//
+// While a program holds work that its normal way out would save (the
+// product table, a recipe being entered, a manual page, a changed path), it
+// registers that closing step with an ENDESICHERUNG.  The next time the
+// program would wait for a key or for time to pass, ENDE_PRUEFEN runs the
+// registered steps, newest first, then restores the terminal, writes the
+// notes gathered on the way to standard error and ends the program.
+//
+// On this path nothing waits for the user: where the normal path would ask
+// or wait (too little space, a missing file), the data goes to a recovery
+// file instead (RETTUNGSDATEI_SCHREIBEN).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class ENDESICHERUNG {
+public:
+  explicit ENDESICHERUNG(std::function<void()> schritt);
+  ~ENDESICHERUNG();
+  ENDESICHERUNG(const ENDESICHERUNG&) = delete;
+  ENDESICHERUNG& operator=(const ENDESICHERUNG&) = delete;
+
+private:
+  long nummer_;
+};
+
+// True once the program is being ended (the closing steps run or are due).
+bool ENDE_ANGEFORDERT();
+// When an end is due and not yet under way: the closing steps, the
+// terminal restored, the notes written, and the program ends with
+// 128 + the signal's number.  Otherwise nothing.
+void ENDE_PRUEFEN();
+
+// The recovery file of a data file: beside it, named like it with the
+// extension ".RET" (ZUTATEN.LST -> ZUTATEN.RET; ZUTATEN_2.RET and so on when
+// that name is taken), written safely; when the folder cannot take it, in
+// $TMPDIR (or /tmp).  Its host path is noted for standard error.  Returns 0
+// or an error code.
+int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
