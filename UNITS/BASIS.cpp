@@ -24,3 +24,12 @@ void INVERSEOFF() {
   TEXTFARBE(0);
   HINTERGRUNDFARBE(1);
 }
+
+bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
+                         std::string_view text) {
+  const std::size_t platz = kapazitaet > 0 ? static_cast<std::size_t>(kapazitaet) : 0;
+  const std::size_t n = text.size() < platz ? text.size() : platz;
+  for (std::size_t i = 0; i < platz; ++i) zeichen[i] = i < n ? text[i] : '\0';
+  laenge = static_cast<unsigned char>(n);
+  return n == text.size();
+}

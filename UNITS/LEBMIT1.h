@@ -39,12 +39,7 @@ struct KURZSTRING {
   }
   bool operator==(std::string_view s) const { return std::string_view(ZEICHEN, LAENGE > N ? N : LAENGE) == s; }
 };
-// Writes text into a string field of the given capacity as the data files
-// carry it: the length byte, at most kapazitaet characters, and zero bytes in
-// every place behind the length.  False when the text was longer than the
-// field (it is then cut to the capacity).
-bool STRING_NULLGEFUELLT(unsigned char& laenge, char* zeichen, int kapazitaet,
-                         std::string_view text);
+// STRING_NULLGEFUELLT for a whole field (the routine itself: BASIS.h).
 template <int N>
 bool STRING_NULLGEFUELLT(KURZSTRING<N>& feld, std::string_view text) {
   return STRING_NULLGEFUELLT(feld.LAENGE, feld.ZEICHEN, N, text);

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BASIS.h"
 #include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
-#include "LEBMIT1.h"  // STRING_NULLGEFUELLT
 #include "MENUE.h"
 #include "PLATTFORM.h"
 #include "RECHNER.h"

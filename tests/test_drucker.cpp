@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "dateihilfe.h"
 #include "PLATTFORM.h"
 #include "SEITENDRUCK.h"
 #include "TESTHAKEN.h"
@@ -23,13 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lies(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void schreib(const fs::path& p, const std::string& inhalt) { std::ofstream(p, std::ios::binary) << inhalt; }
 
@@ -176,7 +170,7 @@ TEST_F(Drucker, ZieleDieNichtGehen) {
     EXPECT_NE(grund.find(f.grund), std::string::npos) << f.name << ": " << grund;
     AUSDRUCK_ABBRECHEN();
   }
-  EXPECT_EQ(lies(laufwerk / "geraet"), "") << "a plain file is never written as a device";
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "geraet"), "") << "a plain file is never written as a device";
 }
 
 // datei: UTF-8, the printer's own line ends and form feeds kept, control
@@ -187,12 +181,12 @@ TEST_F(Drucker, DateiJeAusdruckGeoeffnetUndGeschlossen) {
   EXPECT_EQ(ausdruck({"Gem\x81se", "A\x0c" "B\r\n\t\x1b" "C"}), 0);
   EXPECT_EQ(AUSDRUCK_ZIEL(), "C:\\DRUCKER.TXT");
   const std::string erster = "Gemüse\r\nA♀B♪◙○←C\r\n\r\f\r\n";
-  EXPECT_EQ(lies(laufwerk / "DRUCKER.TXT"), erster);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), erster);
   fs::remove(laufwerk / "DRUCKER.TXT");
   EXPECT_EQ(ausdruck({"zweiter"}), 0);
-  EXPECT_EQ(lies(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\n");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\n");
   EXPECT_EQ(ausdruck({"dritter"}), 0);
-  EXPECT_EQ(lies(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\ndritter\r\n\r\f\r\n");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\ndritter\r\n\r\f\r\n");
 }
 
 // roh: the code page 437 bytes, control bytes of the text as '?', to a
@@ -258,7 +252,7 @@ TEST_F(Drucker, PdfDateinamenUndNieUeberschreiben) {
   if (zweiter.substr(0, 15) == name.substr(0, 15)) {
     EXPECT_EQ(zweiter, stamm + "_3.pdf");
   }
-  EXPECT_EQ(lies(laufwerk / "AUSDRUCKE" / (stamm + "_2.pdf")), "nicht anfassen");
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "AUSDRUCKE" / (stamm + "_2.pdf")), "nicht anfassen");
   EXPECT_EQ(PDF_SEITEN(laufwerk / "AUSDRUCKE" / name), 1);
   EXPECT_EQ(PDF_FELD(laufwerk / "AUSDRUCKE" / name, "Title"), "Rezept");
   // No temporary file is left.
@@ -355,10 +349,10 @@ TEST_F(DruckerLp, EinAuftragJeAusdruck) {
   EXPECT_EQ(AUSDRUCK_BEENDEN(), 0);
   EXPECT_EQ(AUSDRUCK_ZIEL(), "");
   EXPECT_EQ(ausdruck({"K\x84se"}), 0);
-  EXPECT_EQ(lies(bin / "lp.d" / "args0"), "-s -t Handbuch -d kueche\n");
-  EXPECT_EQ(lies(bin / "lp.d" / "args1"), "-s -t Rezept -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-s -t Handbuch -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-s -t Rezept -d kueche\n");
   EXPECT_FALSE(fs::exists(bin / "lp.d" / "args2"));
-  EXPECT_EQ(lies(bin / "lp.d" / "job0").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job0").rfind("%PDF-", 0), 0u);
   if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job0"), 2);  // 100 lines and the page end: 72 + 28
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job1"), 1);

@@ -17,13 +17,8 @@
 
 namespace {
 
-std::string DATEI(const char* pfad) {
-  std::ifstream ein(pfad, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-}
-
 std::vector<TYPE_TABELLE> PRODUKTE() {
-  const std::string d = DATEI(STARTZUTATEN_DATEI);
+  const std::string d = DATEI_INHALT(STARTZUTATEN_DATEI);
   EXPECT_EQ(d.size() % sizeof(TYPE_TABELLE), 0u);
   std::vector<TYPE_TABELLE> v(d.size() / sizeof(TYPE_TABELLE));
   if (!v.empty()) std::memcpy(v.data(), d.data(), v.size() * sizeof(TYPE_TABELLE));
@@ -31,7 +26,7 @@ std::vector<TYPE_TABELLE> PRODUKTE() {
 }
 
 std::vector<REZEPTTEXT> REZEPTE() {
-  const std::string d = DATEI(STARTREZEPTE_DATEI);
+  const std::string d = DATEI_INHALT(STARTREZEPTE_DATEI);
   EXPECT_EQ(d.size() % sizeof(REZEPTTEXT), 0u);
   std::vector<REZEPTTEXT> v(d.size() / sizeof(REZEPTTEXT));
   if (!v.empty()) std::memcpy(v.data(), d.data(), v.size() * sizeof(REZEPTTEXT));
@@ -137,8 +132,8 @@ TEST(StartdatenDateien, RezeptzeilenUndCodesFolgenAusDenZutaten) {
 
 // Every hand-made exception is listed in the rules document.
 TEST(StartdatenDateien, AusnahmenStehenImRegeldokument) {
-  const std::string ausnahmen = DATEI(STARTDATEN_QUELLE "/ausnahmen.tsv");
-  const std::string dokument = DATEI(REGELN_TXT);
+  const std::string ausnahmen = DATEI_INHALT(STARTDATEN_QUELLE "/ausnahmen.tsv");
+  const std::string dokument = DATEI_INHALT(REGELN_TXT);
   ASSERT_FALSE(dokument.empty());
   std::size_t anf = 0;
   int zahl = 0;
@@ -164,7 +159,7 @@ protected:
     SPEICHERPFAD = STANDARDPFADE;
     for (auto [quelle, ziel] : {std::pair{STARTZUTATEN_DATEI, "C:\\ZUTATEN.LST"},
                                 std::pair{STARTREZEPTE_DATEI, "C:\\REZEPTE.LST"}}) {
-      const std::string d = DATEI(quelle);
+      const std::string d = DATEI_INHALT(quelle);
       ASSERT_FALSE(d.empty()) << quelle;
       ASSERT_EQ(DATEI_SICHER_SCHREIBEN(ziel, d.data(), d.size()), 0);
     }

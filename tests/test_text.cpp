@@ -1,5 +1,5 @@
 // The text module: the one UTF-8 decoder and the conversions built on it,
-// the right-align and pad helpers.
+// the right-align and pad routines.
 #include <gtest/gtest.h>
 
 #include <string>

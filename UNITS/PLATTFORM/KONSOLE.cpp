@@ -272,6 +272,9 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
   k.cx = k.cy = 1;
   k.attribut = START_ATTRIBUT;
   k.cursor_sichtbar = true;
+  // A new backend starts its own count towards the next intermediate picture.
+  schreibzaehler = 0;
+  zuletzt_gezeigt = uhr_ms();
 }
 
 KONSOLE_BACKEND& KONSOLE() {

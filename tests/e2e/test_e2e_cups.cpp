@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lesen(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 // One recipe with two ingredient lines and a line of preparation.
 std::string REZEPTDATEI() {
   REZEPTTEXT r;
@@ -64,7 +59,7 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
   STANDARD_PFADDATEI_ANLEGEN(c);
   fs::create_directories(c / "KOSTDAT" / "LST");
   fs::create_directories(c / "konfig");
-  DATEI_ANLEGEN(c / "KOSTDAT" / "LST" / "HANDBUCH.LST", lesen(HANDBUCH_LST));
+  DATEI_ANLEGEN(c / "KOSTDAT" / "LST" / "HANDBUCH.LST", DATEI_INHALT(HANDBUCH_LST));
   DATEI_ANLEGEN(c / "REZEPTE.LST", REZEPTDATEI());
   DATEI_ANLEGEN(c / "ZUTATEN.LST", PRODUKT("KAROTTE", " 41") + PRODUKT("ZWIEBEL", " 40"));
   PTY_UMGEBUNG umgebung{{"KOSTILO_LAUFWERK", laufwerk.pfad()},
@@ -147,7 +142,7 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
   const fs::path c = laufwerk.pfad();
   STANDARD_PFADDATEI_ANLEGEN(c);
   fs::create_directories(c / "KOSTDAT" / "LST");
-  DATEI_ANLEGEN(c / "KOSTDAT" / "LST" / "HANDBUCH.LST", lesen(HANDBUCH_LST));
+  DATEI_ANLEGEN(c / "KOSTDAT" / "LST" / "HANDBUCH.LST", DATEI_INHALT(HANDBUCH_LST));
   DATEI_ANLEGEN(c / "REZEPTE.LST", REZEPTDATEI());
   PTY_UMGEBUNG umgebung{{"KOSTILO_LAUFWERK", laufwerk.pfad()},
                         {"KOSTILO_DRUCKER", "lp:kueche"},

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string lies(const std::string& pfad) {
-  std::ifstream ein(pfad, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-}
-
 std::string rechts(const std::string& text, std::size_t breite) {
   return text.size() >= breite ? text : std::string(breite - text.size(), ' ') + text;
 }
@@ -43,13 +38,13 @@ TEST(StartdatenE2E, NeuesLaufwerkZeigtRezepteUndFindetProdukte) {
   ASSERT_TRUE(s.warte_auf_text("Butter, Zucker und Eier schaumig rühren.")) << s.bildschirm();
   s.sende(PTY_TASTE::F3);
   const std::string druck = laufwerk.pfad() + "/DRUCK.TXT";
-  ASSERT_TRUE(s.warte_bis([&] { return lies(druck).find('\f') != std::string::npos; }, 8000))
+  ASSERT_TRUE(s.warte_bis([&] { return DATEI_INHALT(druck).find('\f') != std::string::npos; }, 8000))
       << s.bildschirm();
   // 1500 g apples of 52 kcal give 780 kcal; scaled to 16 persons (divided
   // by the stored 16 first, then multiplied) 1488 g, 768 kcal, 3216 kJ.
   const std::string zeile = rechts("APFEL", 40) + rechts("1488", 13) + rechts("768", 13) +
                             rechts("3216", 13) + "\r\n";
-  EXPECT_NE(lies(druck).find(zeile), std::string::npos) << lies(druck);
+  EXPECT_NE(DATEI_INHALT(druck).find(zeile), std::string::npos) << DATEI_INHALT(druck);
   s.sende(PTY_TASTE::ESC);
   ASSERT_TRUE(s.warte_auf_ruhe());
   for (int i = 0; i < 3 && !s.enthaelt("[  Hauptmenü  ]"); ++i) {
