@@ -85,7 +85,21 @@ paket_bauen() {
   cmake -S . -B "$ordner" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTILO_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBEXECDIR="lib/$tripel" \
     -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-  cmake --build "$ordner" -j"$(kerne)" | tail -n 1
+  # Das ganze Protokoll des Baus bleibt in ORDNER/bau.log; gezeigt wird nur
+  # die letzte Zeile, bei einem Fehler das Protokoll ab dem ersten
+  # gescheiterten Schritt (sonst sein Ende), damit die Meldung des Compilers
+  # nicht hinter den Zeilen der übrigen Kerne verschwindet.
+  local protokoll="$ordner/bau.log"
+  if ! cmake --build "$ordner" -j"$(kerne)" >"$protokoll" 2>&1; then
+    if grep -q '^FAILED: ' "$protokoll"; then
+      sed -n '/^FAILED: /,$p' "$protokoll" | head -n 200 >&2
+    else
+      tail -n 60 "$protokoll" >&2
+    fi
+    echo "Der Bau des Pakets ist fehlgeschlagen (ganzes Protokoll: $protokoll)." >&2
+    exit 1
+  fi
+  tail -n 1 "$protokoll"
   rm -rf "$ordner/paket"
   (cd "$ordner" && cpack -G DEB >/dev/null)
   local deb

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dateihilfe.h"
 #include "PLATTFORM.h"
+#include "SPERRE.h"
 #include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
@@ -310,6 +313,90 @@ TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
   EXPECT_EQ(DATEI_LESEN("daten.lst", inhalt), 0);
   EXPECT_EQ(inhalt.size(), 10000u);
   EXPECT_EQ(DATEI_LESEN("nichts.lst", inhalt), 2);
+}
+
+// Every way out of the file routines, the failing ones too, closes what it
+// opened: a program that saves, reads and locks all day must not run out of
+// descriptors.
+int offene_deskriptoren() {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
+  schreib_host(laufwerk / "DATEN.LST", "alt");
+  fs::create_directory(laufwerk / "ORDNER");
+  DATEISPERRE halter;
+  ASSERT_EQ(SPERRE_VERSUCHEN("DATEN.LST", halter), SPERRSTAND::GENOMMEN);
+  struct Fall {
+    const char* name;
+    std::function<int()> weg;
+    int ergebnis;
+  };
+  // The safe write's calls: 1 write, 2 fsync, 3 rename, 4 fsync of the folder.
+  auto sicher_mit_stoerung = [](long aufruf, int fehler) {
+    return [=] {
+      SYSTEMAUFRUF_STOEREN(aufruf, fehler);
+      int r = DATEI_SICHER_SCHREIBEN("DATEN.LST", "neu", 3);
+      SYSTEMAUFRUF_STOEREN(0, 0);
+      return r;
+    };
+  };
+  const Fall faelle[] = {
+      {"safe write", sicher_mit_stoerung(0, 0), 0},
+      {"safe write, write fails", sicher_mit_stoerung(1, EIO), EAFEHLER::SCHREIBFEHLER},
+      {"safe write, fsync finds the disk full", sicher_mit_stoerung(2, ENOSPC),
+       EAFEHLER::LAUFWERK_VOLL},
+      {"safe write, rename fails", sicher_mit_stoerung(3, EIO), EAFEHLER::SCHREIBFEHLER},
+      {"safe write, folder fsync fails", sicher_mit_stoerung(4, EIO), 0},
+      {"reading a folder",
+       [] {
+         std::string inhalt;
+         return DATEI_LESEN("ORDNER", inhalt);
+       },
+       EAFEHLER::LESEFEHLER},
+      {"record file opened twice, then left open",
+       [] {
+         SATZDATEI d("DATEN.LST", 1);
+         d.OEFFNEN();
+         d.OEFFNEN();
+         return d.FEHLER();
+       },
+       0},
+      {"record file closed twice",
+       [] {
+         SATZDATEI d("DATEN.LST", 1);
+         d.PRUEFEN(false);
+         d.ERZEUGEN();
+         d.SCHLIESSEN();
+         d.SCHLIESSEN();
+         return d.FEHLER();
+       },
+       EAFEHLER::NICHT_OFFEN},
+      {"lock held elsewhere",
+       [] {
+         DATEISPERRE zweite;
+         return static_cast<int>(SPERRE_VERSUCHEN("DATEN.LST", zweite));
+       },
+       static_cast<int>(SPERRSTAND::BESETZT)},
+      {"lock moved onto a held one",
+       [this] {
+         schreib_host(laufwerk / "ANDERE.LST", "x");
+         DATEISPERRE a, b;
+         SPERRE_VERSUCHEN("ANDERE.LST", a);
+         SPERRE_VERSUCHEN("DRITTE.LST", b);
+         b = std::move(a);
+         return static_cast<int>(b.GEHALTEN() && !a.GEHALTEN());
+       },
+       1},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    int vorher = offene_deskriptoren();
+    EXPECT_EQ(f.weg(), f.ergebnis);
+    EXPECT_EQ(offene_deskriptoren(), vorher);
+  }
 }
 
 // The printer has its own tests: test_drucker.cpp.

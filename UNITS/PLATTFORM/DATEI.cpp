@@ -301,9 +301,8 @@ void FREIER_PLATZ_ERZWINGEN(int64_t wert) { erzwungener_platz = wert; }
 SATZDATEI::SATZDATEI(std::string_view dos_name, std::size_t satzgroesse)
     : dos_name_(dos_name), groesse_(satzgroesse) {}
 
-SATZDATEI::~SATZDATEI() {
-  if (fd_ >= 0) close(fd_);
-}
+// The descriptor member closes the file.
+SATZDATEI::~SATZDATEI() = default;
 
 void SATZDATEI::fehler(int code, const char*) {
   fehler_ = code;
@@ -311,51 +310,48 @@ void SATZDATEI::fehler(int code, const char*) {
 }
 
 void SATZDATEI::OEFFNEN() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  fd_.setzen();
   pos_ = 0;
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
-  fd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
-  schreibbar_ = fd_ >= 0;
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return fehler(FEHLERCODE(errno, true), "open");
+  fd_.setzen(open(host.c_str(), O_RDWR | O_CLOEXEC));
+  schreibbar_ = fd_.offen();
+  if (!fd_ && (errno == EACCES || errno == EROFS)) fd_.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd_) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
-  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd_);
-    fd_ = -1;
+  if (fstat(fd_.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fd_.setzen();
     return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
   }
   fehler(0, "open");
 }
 
 void SATZDATEI::ERZEUGEN() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  fd_.setzen();
   pos_ = 0;
   std::string host = HOSTPFAD(dos_name_);
   if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "create");
-  fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  schreibbar_ = fd_ >= 0;
-  if (fd_ < 0)
+  fd_.setzen(open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  schreibbar_ = fd_.offen();
+  if (!fd_)
     return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
                   "create");
   fehler(0, "create");
 }
 
 void SATZDATEI::SUCHEN(long satz) {
-  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "seek");
+  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "seek");
   if (satz < 0) return fehler(EAFEHLER::LESEFEHLER, "seek");
   pos_ = satz;
   fehler(0, "seek");
 }
 
 void SATZDATEI::LESEN(void* satz) {
-  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "read");
+  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "read");
   std::size_t gelesen = 0;
   off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
   while (gelesen < groesse_) {
-    ssize_t r = pread(fd_, static_cast<char*>(satz) + gelesen, groesse_ - gelesen,
+    ssize_t r = pread(fd_.fd(), static_cast<char*>(satz) + gelesen, groesse_ - gelesen,
                       ab + static_cast<off_t>(gelesen));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
@@ -367,12 +363,12 @@ void SATZDATEI::LESEN(void* satz) {
 }
 
 void SATZDATEI::SCHREIBEN(const void* satz) {
-  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "write");
+  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "write");
   std::size_t geschrieben = 0;
   off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
   while (geschrieben < groesse_) {
-    ssize_t w = sys_pwrite(fd_, static_cast<const char*>(satz) + geschrieben, groesse_ - geschrieben,
-                       ab + static_cast<off_t>(geschrieben));
+    ssize_t w = sys_pwrite(fd_.fd(), static_cast<const char*>(satz) + geschrieben,
+                           groesse_ - geschrieben, ab + static_cast<off_t>(geschrieben));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return fehler(w < 0 ? SCHREIBFEHLER_CODE(errno) : EAFEHLER::SCHREIBFEHLER, "write");
     geschrieben += static_cast<std::size_t>(w);
@@ -382,12 +378,12 @@ void SATZDATEI::SCHREIBEN(const void* satz) {
 }
 
 long SATZDATEI::ANZAHL() {
-  if (fd_ < 0) {
+  if (!fd_) {
     fehler(EAFEHLER::NICHT_OFFEN, "size");
     return 0;
   }
   struct stat st;
-  if (fstat(fd_, &st) != 0) {
+  if (fstat(fd_.fd(), &st) != 0) {
     fehler(EAFEHLER::LESEFEHLER, "size");
     return 0;
   }
@@ -396,17 +392,17 @@ long SATZDATEI::ANZAHL() {
 }
 
 void SATZDATEI::KUERZEN() {
-  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
-  if (sys_ftruncate(fd_, static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
+  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
+  if (sys_ftruncate(fd_.fd(), static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
     return fehler(SCHREIBFEHLER_CODE(errno), "truncate");
   fehler(0, "truncate");
 }
 
 void SATZDATEI::SCHLIESSEN() {
-  if (fd_ < 0) return fehler(EAFEHLER::NICHT_OFFEN, "close");
-  int r = close(fd_);
-  fd_ = -1;
-  fehler(r == 0 ? 0 : SCHREIBFEHLER_CODE(errno), "close");
+  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "close");
+  // A write the kernel had delayed can fail here (a full disk, NFS).
+  int e = fd_.schliessen();
+  fehler(e == 0 ? 0 : SCHREIBFEHLER_CODE(e), "close");
 }
 
 void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes) { abbrechen_nach = bytes; }
@@ -447,29 +443,31 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
   std::string temp = (ordner == "/" ? std::string() : ordner) + "/." + name + ".neuXXXXXX";
   std::vector<char> vorlage(temp.begin(), temp.end());
   vorlage.push_back('\0');
-  int fd = mkostemp(vorlage.data(), O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
+  DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
+  if (!fd) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
   temp = vorlage.data();
   struct stat alt;
-  fchmod(fd, stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
+  fchmod(fd.fd(), stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
 
   std::size_t zu_schreiben = laenge;
   bool abbruch = abbrechen_nach >= 0;
   if (abbruch && static_cast<std::size_t>(abbrechen_nach) < laenge)
     zu_schreiben = static_cast<std::size_t>(abbrechen_nach);
-  bool gut = alles_schreiben(fd, static_cast<const char*>(daten), zu_schreiben);
+  bool gut = alles_schreiben(fd.fd(), static_cast<const char*>(daten), zu_schreiben);
   int fehler = gut ? 0 : SCHREIBFEHLER_CODE(errno);
   if (gut && abbruch) {
     abbrechen_nach = -1;
     fehler = EAFEHLER::LAUFWERK_VOLL;  // simulated crash or full disk
     gut = false;
   }
-  if (gut && sys_fsync(fd) != 0) {
+  if (gut && sys_fsync(fd.fd()) != 0) {
     fehler = SCHREIBFEHLER_CODE(errno);
     gut = false;
   }
-  if (close(fd) != 0 && gut) {
-    fehler = SCHREIBFEHLER_CODE(errno);
+  // Closed before the rename or the removal, and its result counts: a
+  // failed close can mean the written data did not arrive.
+  if (int e = fd.schliessen(); e != 0 && gut) {
+    fehler = SCHREIBFEHLER_CODE(e);
     gut = false;
   }
   if (!gut) {
@@ -481,10 +479,8 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
     unlink(temp.c_str());
     return FEHLERCODE(e, false);
   }
-  if (int d = open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    sys_fsync(d);
-    close(d);
-  }
+  if (DESKRIPTOR d(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d)
+    sys_fsync(d.fd());
   return 0;
 }
 
@@ -509,20 +505,16 @@ int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
   inhalt.clear();
   std::string host = HOSTPFAD(dos_name);
   if (host.empty()) return HOSTPFAD_FEHLER();
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FEHLERCODE(errno, true);
+  DESKRIPTOR fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return FEHLERCODE(errno, true);
   char puffer[65536];
   for (;;) {
-    ssize_t r = read(fd, puffer, sizeof puffer);
+    ssize_t r = read(fd.fd(), puffer, sizeof puffer);
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      close(fd);
-      return EAFEHLER::LESEFEHLER;
-    }
+    if (r < 0) return EAFEHLER::LESEFEHLER;
     if (r == 0) break;
     inhalt.append(puffer, static_cast<std::size_t>(r));
   }
-  close(fd);
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FEHLER.h"
+#include "RAII.h"
 
 // ---------------------------------------------------------------- text ----
 
@@ -274,13 +275,13 @@ public:
   // file that refuses it, by its mode or a read-only mount, is open for
   // reading only).  This is the kernel's answer for this process, right
   // for root too, unlike access().
-  bool SCHREIBBAR() const { return fd_ >= 0 && schreibbar_; }
+  bool SCHREIBBAR() const { return fd_.offen() && schreibbar_; }
 
 private:
   void fehler(int code, const char* was);
   std::string dos_name_;
   std::size_t groesse_;
-  int fd_ = -1;
+  DESKRIPTOR fd_;
   long pos_ = 0;
   int fehler_ = 0;
   bool pruefen_ = true;

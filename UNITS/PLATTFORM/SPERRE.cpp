@@ -11,14 +11,14 @@
 #include "PLATTFORM.h"
 
 DATEISPERRE::DATEISPERRE(DATEISPERRE&& andere) noexcept
-    : fd_(std::exchange(andere.fd_, -1)),
+    : fd_(std::move(andere.fd_)),
       gehalten_(std::exchange(andere.gehalten_, false)),
       pfad_(std::move(andere.pfad_)) {}
 
 DATEISPERRE& DATEISPERRE::operator=(DATEISPERRE&& andere) noexcept {
   if (this != &andere) {
     FREIGEBEN();
-    fd_ = std::exchange(andere.fd_, -1);
+    fd_ = std::move(andere.fd_);
     gehalten_ = std::exchange(andere.gehalten_, false);
     pfad_ = std::move(andere.pfad_);
   }
@@ -27,8 +27,7 @@ DATEISPERRE& DATEISPERRE::operator=(DATEISPERRE&& andere) noexcept {
 
 void DATEISPERRE::FREIGEBEN() {
   // Closing the only descriptor of this open file gives the lock up.
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.setzen();
   gehalten_ = false;
   pfad_.clear();
 }
@@ -42,29 +41,27 @@ std::string SPERRDATEI(std::string_view dos_name) {
 
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s) {
   std::string pfad = SPERRDATEI(dos_name);
-  if (s.fd_ >= 0 && s.pfad_ == pfad) return SPERRSTAND::GENOMMEN;  // held already
+  if (s.fd_ && s.pfad_ == pfad) return SPERRSTAND::GENOMMEN;  // held already
   s.FREIGEBEN();
-  int fd = pfad.empty() ? -1 : ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0 && !pfad.empty() && (errno == EACCES || errno == EROFS))
-    fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // flock needs no write access
-  if (fd < 0) {
+  DESKRIPTOR fd(pfad.empty() ? -1
+                            : ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (!fd && !pfad.empty() && (errno == EACCES || errno == EROFS))
+    fd.setzen(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));  // flock needs no write access
+  if (!fd) {
     // Nothing to guard: see the header.
     s.gehalten_ = true;
     return SPERRSTAND::GENOMMEN;
   }
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (::flock(fd.fd(), LOCK_EX | LOCK_NB) == 0) break;
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) {
-      ::close(fd);
-      return SPERRSTAND::BESETZT;
-    }
+    // The descriptor is closed on return: nothing is held.
+    if (errno == EWOULDBLOCK) return SPERRSTAND::BESETZT;
     // A file system without locks: there is nothing to take.
-    ::close(fd);
     s.gehalten_ = true;
     return SPERRSTAND::GENOMMEN;
   }
-  s.fd_ = fd;
+  s.fd_ = std::move(fd);
   s.gehalten_ = true;
   s.pfad_ = pfad;
   return SPERRSTAND::GENOMMEN;

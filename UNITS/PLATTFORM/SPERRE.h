@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "RAII.h"
+
 enum class SPERRSTAND { GENOMMEN, BESETZT };
 
 class DATEISPERRE;
@@ -40,7 +42,7 @@ public:
 
 private:
   friend SPERRSTAND SPERRE_VERSUCHEN(std::string_view, DATEISPERRE&);
-  int fd_ = -1;
+  DESKRIPTOR fd_;
   bool gehalten_ = false;
   std::string pfad_;
 };
