@@ -10,8 +10,6 @@
 #include "HS.h"
 #include "MENUE.h"
 #include "PLATTFORM.h"
-#include "RECHNER.h"
-#include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 

@@ -1,5 +1,5 @@
 // The platform layer under the programs: console output on the buffer,
-// keys, DOS paths on the drive, record files, safe writes and the printer.
+// keys, DOS paths on the drive, record files and safe writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "dateihilfe.h"
 #include "PLATTFORM.h"
@@ -19,11 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void schreib_host(const fs::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
 
 class Plattform : public ::testing::Test {
 protected:
@@ -150,7 +143,7 @@ TEST(Text, Utf8OhneSteuerzeichen) {
 
 TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
   fs::create_directories(laufwerk / "Koch");
-  schreib_host(laufwerk / "Koch" / "rezepte.lst", "x");
+  DATEI_ANLEGEN(laufwerk / "Koch" / "rezepte.lst", "x");
   struct Fall {
     const char* dos;
     std::string host;
@@ -177,7 +170,7 @@ TEST_F(Plattform, DosPfadeAufDemLaufwerk) {
   ASSERT_EQ(chdir((laufwerk / "Koch").c_str()), 0);
   // A host name without a code page 437 form is no match for the '?' that
   // stands in for it: a new file takes the DOS name as given.
-  schreib_host(laufwerk / "A日B.LST", "fremd");
+  DATEI_ANLEGEN(laufwerk / "A日B.LST", "fremd");
   EXPECT_EQ(HOSTPFAD("\\A?B.LST"), (laufwerk / "A?B.LST").string());
   EXPECT_EQ(HOSTPFAD("\\a?b.lst"), (laufwerk / "a?b.lst").string());
 }
@@ -247,7 +240,7 @@ TEST_F(Plattform, Satzdatei) {
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
 
   // A partial record at the end does not count, and reading it is an error.
-  schreib_host(laufwerk / "TEST.DAT", "ABCDEF");
+  DATEI_ANLEGEN(laufwerk / "TEST.DAT", "ABCDEF");
   SATZDATEI t("test.dat", 4);
   t.PRUEFEN(false);
   t.OEFFNEN();
@@ -269,7 +262,7 @@ TEST_F(Plattform, DateifehlerMitUndOhnePruefung) {
   EXPECT_EQ(ordner.FEHLER(), 3);
 
   // Unchecked by the caller: the run-time error report ends the program.
-  schreib_host(laufwerk / "KURZ.DAT", "AB");
+  DATEI_ANLEGEN(laufwerk / "KURZ.DAT", "AB");
   SATZDATEI kurz("KURZ.DAT", 4);
   kurz.OEFFNEN();
   char satz[4];
@@ -293,7 +286,7 @@ TEST_F(Plattform, LaufzeitfehlerZeigtDenNamenNurAlsGlyphen) {
 }
 
 TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
-  schreib_host(laufwerk / "DATEN.LST", "alter Inhalt");
+  DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alter Inhalt");
   std::string neu(10000, 'n');
   SICHER_SCHREIBEN_ABBRECHEN_NACH(5000);  // crash or full disk half way
   EXPECT_NE(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
@@ -325,7 +318,7 @@ int offene_deskriptoren() {
 }
 
 TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
-  schreib_host(laufwerk / "DATEN.LST", "alt");
+  DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alt");
   fs::create_directory(laufwerk / "ORDNER");
   DATEISPERRE halter;
   ASSERT_EQ(SPERRE_VERSUCHEN("DATEN.LST", halter), SPERRSTAND::GENOMMEN);
@@ -382,7 +375,7 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
        static_cast<int>(SPERRSTAND::BESETZT)},
       {"lock moved onto a held one",
        [this] {
-         schreib_host(laufwerk / "ANDERE.LST", "x");
+         DATEI_ANLEGEN(laufwerk / "ANDERE.LST", "x");
          DATEISPERRE a, b;
          SPERRE_VERSUCHEN("ANDERE.LST", a);
          SPERRE_VERSUCHEN("DRITTE.LST", b);

@@ -84,7 +84,6 @@ protected:
     STARTE_PROGRAMM_ABFANGEN([this](const std::string& name, const std::string& zeile) {
       GESTARTET.emplace_back(name, zeile);
     });
-    INSTALL();
   }
   void TearDown() override {
     ALLES_ZURUECKSETZEN();
