@@ -230,7 +230,7 @@ void LOESCHE(long POSITION) {
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
 void LESEN_DER_EINTRAEGE() {
-  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
+  if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
     if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
   }
