@@ -94,12 +94,7 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
-void REZEPTDATEI_SPERREN() {
-  if (!DATEI_SPERREN(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)) {
-    ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
-  }
-}
+void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
 
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
