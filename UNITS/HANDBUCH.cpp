@@ -97,10 +97,8 @@ bool ALLE_SEITEN(std::vector<HILFTXT>& seiten) {
 // free-space message; any other failure ends the program with the run-time
 // error report (the old manual is still intact).
 bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
-  const std::size_t laenge = seiten.size() * sizeof(HILFTXT);
-  int fehler = EAFEHLER::LAUFWERK_VOLL;
-  if (PLATZ_FUER(SPEICHERPFAD.HANDBUCHPFAD, laenge))
-    fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(), laenge);
+  int fehler = MIT_PLATZ_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
+                                   seiten.size() * sizeof(HILFTXT));
   if (fehler == 0) return true;
   if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
   PLATZMELDUNG();
