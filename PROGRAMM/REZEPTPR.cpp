@@ -58,11 +58,7 @@ void DREI_PIEPSER() { SCHREIBE("\a\a\a"); }
 int32_t REZEPTLAUFWERK_FREI() { return LAUFWERK_FREI(SPEICHERPFAD.REZEPTPFAD); }
 
 void PLATZ_MELDUNG() {
-  FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("  Der Speicherplatz des Laufwerkes reicht nicht aus,");
-  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Taste drücken..."_cp);
+  PLATZMELDUNG_ZEIGEN(true, false, "  Taste drücken..."_cp);
   TASTE_NEHMEN();
   FENSTERZU();
 }

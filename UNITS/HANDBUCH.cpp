@@ -52,11 +52,7 @@ void INFOFENSTER(int bis_zeile) {
 }
 
 void PLATZMELDUNG() {
-  INFOFENSTER(19);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
-  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Taste drücken..."_cp);
+  PLATZMELDUNG_ZEIGEN(false, true, "  Taste drücken..."_cp);
   AUF_TASTE_WARTEN();
   FENSTERZU();
 }

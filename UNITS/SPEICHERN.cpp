@@ -29,14 +29,18 @@ int MIT_PLATZ_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_
   return DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
 }
 
-bool AENDERUNGEN_VERWERFEN(bool der) {
+void PLATZMELDUNG_ZEIGEN(bool der, bool leeren, std::string_view letzte) {
   FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
-  LOESCHE_FENSTER();
+  if (leeren) LOESCHE_FENSTER();
   SCHREIBEZEILE();
   SCHREIBEZEILE(der ? "  Der Speicherplatz des Laufwerkes reicht nicht aus,"
                     : "  Die Speicherplatz des Laufwerkes reicht nicht aus,");
   SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Änderungen verwerfen? (J/N)"_cp);
+  SCHREIBE(letzte);
+}
+
+bool AENDERUNGEN_VERWERFEN(bool der) {
+  PLATZMELDUNG_ZEIGEN(der, true, "  Änderungen verwerfen? (J/N)"_cp);
   unsigned char t;
   do {
     t = TASTE_NEHMEN();
