@@ -58,11 +58,7 @@ void DREI_PIEPSER() { SCHREIBE("\a\a\a"); }
 int32_t REZEPTLAUFWERK_FREI() { return LAUFWERK_FREI(SPEICHERPFAD.REZEPTPFAD); }
 
 void PLATZ_MELDUNG() {
-  FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("  Der Speicherplatz des Laufwerkes reicht nicht aus,");
-  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Taste drücken..."_cp);
+  PLATZMELDUNG_ZEIGEN(true, false, "  Taste drücken..."_cp);
   TASTE_NEHMEN();
   FENSTERZU();
 }
@@ -94,12 +90,7 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
-void REZEPTDATEI_SPERREN() {
-  if (!DATEI_SPERREN(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)) {
-    ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
-  }
-}
+void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
 
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
@@ -230,7 +221,7 @@ void LOESCHE(long POSITION) {
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
 void LESEN_DER_EINTRAEGE() {
-  if (REZEPTLAUFWERK_FREI() < MINDESTFREI) {
+  if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
     if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
   }

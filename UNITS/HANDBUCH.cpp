@@ -52,11 +52,7 @@ void INFOFENSTER(int bis_zeile) {
 }
 
 void PLATZMELDUNG() {
-  INFOFENSTER(19);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("  Die Speicherplatz des Laufwerkes reicht nicht aus,");
-  SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Taste drücken..."_cp);
+  PLATZMELDUNG_ZEIGEN(false, true, "  Taste drücken..."_cp);
   AUF_TASTE_WARTEN();
   FENSTERZU();
 }
@@ -79,12 +75,16 @@ bool OEFFNEN(SATZDATEI& datei, bool schreiben) {
 
 int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, INT16_MAX)); }
 
-// All whole pages of the open file.
-std::vector<HILFTXT> ALLE_SEITEN(SATZDATEI& datei) {
-  std::vector<HILFTXT> seiten(static_cast<std::size_t>(datei.ANZAHL()));
+// All whole pages of the manual, which is to be changed.  False when it
+// cannot be opened for writing.
+bool ALLE_SEITEN(std::vector<HILFTXT>& seiten) {
+  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+  if (!OEFFNEN(datei, true)) return false;
+  seiten.assign(static_cast<std::size_t>(datei.ANZAHL()), HILFTXT{});
   datei.SUCHEN(0);
   for (HILFTXT& s : seiten) datei.LESEN(&s);
-  return seiten;
+  datei.SCHLIESSEN();
+  return true;
 }
 
 // Writes the changed manual as a whole (the safe write: a crash leaves the
@@ -93,10 +93,8 @@ std::vector<HILFTXT> ALLE_SEITEN(SATZDATEI& datei) {
 // free-space message; any other failure ends the program with the run-time
 // error report (the old manual is still intact).
 bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
-  const std::size_t laenge = seiten.size() * sizeof(HILFTXT);
-  int fehler = EAFEHLER::LAUFWERK_VOLL;
-  if (PLATZ_FUER(SPEICHERPFAD.HANDBUCHPFAD, laenge))
-    fehler = DATEI_SICHER_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(), laenge);
+  int fehler = MIT_PLATZ_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
+                                   seiten.size() * sizeof(HILFTXT));
   if (fehler == 0) return true;
   if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
   PLATZMELDUNG();
@@ -142,8 +140,8 @@ void TXTLESEN(int SEITE) {
 }
 
 SPEICHERSTAND SCHREIBEN(int SEITE) {
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) {
+  std::vector<HILFTXT> seiten;
+  if (!ALLE_SEITEN(seiten)) {
     // Ended by a signal: no dialog; the page goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, &HILFETEXT, sizeof HILFETEXT);
@@ -151,8 +149,6 @@ SPEICHERSTAND SCHREIBEN(int SEITE) {
     }
     NICHT_GEFUNDEN_SCHREIBEN();
   }
-  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
-  datei.SCHLIESSEN();
   // Beyond the end the page becomes the next one: the file never gets a gap.
   long anzahl = static_cast<long>(seiten.size());
   long satz = std::clamp<long>(SEITE, 0, anzahl);
@@ -169,10 +165,8 @@ SPEICHERSTAND SCHREIBEN(int SEITE) {
 
 bool SEITE_EINFUEGEN(int ZAHL) {
   if (!PLATZ_REICHT()) return false;
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
-  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
-  datei.SCHLIESSEN();
+  std::vector<HILFTXT> seiten;
+  if (!ALLE_SEITEN(seiten)) NICHT_GEFUNDEN_SCHREIBEN();
   long anzahl = static_cast<long>(seiten.size());
   long ziel = std::clamp<long>(ZAHL, 0, anzahl);
 
@@ -201,10 +195,8 @@ bool SEITE_LOESCHEN(int ZAHL) {
   // Deleting writes the whole manual anew beside the old one, so it needs
   // free space like inserting does: the same check, before anything is shown.
   if (!PLATZ_REICHT()) return false;
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) NICHT_GEFUNDEN_SCHREIBEN();
-  std::vector<HILFTXT> seiten = ALLE_SEITEN(datei);
-  datei.SCHLIESSEN();
+  std::vector<HILFTXT> seiten;
+  if (!ALLE_SEITEN(seiten)) NICHT_GEFUNDEN_SCHREIBEN();
   long anzahl = static_cast<long>(seiten.size());
 
   INFOFENSTER(18);

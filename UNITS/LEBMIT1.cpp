@@ -183,10 +183,7 @@ void OPEN_ZUTATEN() {
   }
   // Another program working on the same products: wait until it is done
   // (Esc ends the program as on Esc in the missing-file dialog).
-  if (!DATEI_SPERREN(PFAD(), ZUTATENSPERRE)) {
-    ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
-  }
+  DATEI_SPERREN_ODER_ENDE(PFAD(), ZUTATENSPERRE);
   GEOEFFNET = 2;
   ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);

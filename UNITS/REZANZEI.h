@@ -26,7 +26,6 @@ constexpr int TEXTZEILEN = 20;      // lines of the preparation text
 constexpr int TEXTBREITE = 61;      // characters per line (column 61 stays blank)
 constexpr int KRANKHEITEN = 11;     // conditions, in their fixed order
 constexpr int INDEXPLAETZE = 501;   // slots 0..500 of the recipe index
-constexpr int MINDESTFREI = 4096;   // bytes a drive must have before writing
 
 #pragma pack(push, 1)
 // Recipe header, 56 bytes; also the element of the index.

@@ -24,14 +24,23 @@ bool PLATZ_FUER(std::string_view dos_name, std::size_t laenge) {
   return static_cast<std::size_t>(FREI) >= bedarf(laenge);
 }
 
-bool AENDERUNGEN_VERWERFEN(bool der) {
+int MIT_PLATZ_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
+  if (!PLATZ_FUER(dos_name, laenge)) return EAFEHLER::LAUFWERK_VOLL;
+  return DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
+}
+
+void PLATZMELDUNG_ZEIGEN(bool der, bool leeren, std::string_view letzte) {
   FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
-  LOESCHE_FENSTER();
+  if (leeren) LOESCHE_FENSTER();
   SCHREIBEZEILE();
   SCHREIBEZEILE(der ? "  Der Speicherplatz des Laufwerkes reicht nicht aus,"
                     : "  Die Speicherplatz des Laufwerkes reicht nicht aus,");
   SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
-  SCHREIBE("  Änderungen verwerfen? (J/N)"_cp);
+  SCHREIBE(letzte);
+}
+
+bool AENDERUNGEN_VERWERFEN(bool der) {
+  PLATZMELDUNG_ZEIGEN(der, true, "  Änderungen verwerfen? (J/N)"_cp);
   unsigned char t;
   do {
     t = TASTE_NEHMEN();
@@ -49,10 +58,7 @@ SPEICHERSTAND SPEICHERN(std::string_view dos_name, const void* daten, std::size_
     if (fehler != 0 && fehler != EAFEHLER::LAUFWERK_VOLL && !ENDE_ANGEFORDERT())
       LAUFZEITFEHLER(fehler, kopie);
   }
-  if (fehler == 0) {
-    fehler = EAFEHLER::LAUFWERK_VOLL;
-    if (PLATZ_FUER(dos_name, laenge)) fehler = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge);
-  }
+  if (fehler == 0) fehler = MIT_PLATZ_SCHREIBEN(dos_name, daten, laenge);
   if (fehler == 0) return SPEICHERSTAND::GESPEICHERT;
   // The program is being ended: no question, and no error report that
   // would lose the data; it goes to a recovery file.

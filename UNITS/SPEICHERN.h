@@ -20,7 +20,19 @@ constexpr int32_t MINDESTFREI_BYTES = 4096;
 // laenge bytes (stores the free space in FREI).
 bool PLATZ_FUER(std::string_view dos_name, std::size_t laenge);
 
-// The free-space message ("Die Speicherplatz ..." or, with der = true, "Der
+// The space check and the safe write, without any question: 0, or
+// EAFEHLER::LAUFWERK_VOLL when the room is missing (found beforehand or
+// reported by the write), or the code of any other write error.
+int MIT_PLATZ_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
+
+// The free-space message in the window (10,10)-(70,19), which is left
+// open: an empty line, "  Die Speicherplatz des Laufwerkes reicht nicht
+// aus," (with der = true "  Der Speicherplatz ..."), "  um die
+// Änderungen/Ergänzungen zu speichern." and letzte without a line end.
+// leeren: the window is cleared first.
+void PLATZMELDUNG_ZEIGEN(bool der, bool leeren, std::string_view letzte);
+
+// The free-space question ("Die Speicherplatz ..." or, with der = true, "Der
 // Speicherplatz ..."), ending with "Änderungen verwerfen? (J/N)".  True for
 // J (discard), false for N or Esc (keep the work).
 bool AENDERUNGEN_VERWERFEN(bool der);

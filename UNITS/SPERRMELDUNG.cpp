@@ -38,3 +38,9 @@ bool DATEI_SPERREN(std::string_view dos_name, DATEISPERRE& sperre) {
   std::string name(dos_name);
   return SPERRE_ABWARTEN(name, sperre, [&](bool offen) { melden(name, offen); });
 }
+
+void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, DATEISPERRE& sperre) {
+  if (DATEI_SPERREN(dos_name, sperre)) return;
+  ALLEFENSTERZU();
+  PROGRAMM_ENDE(1);
+}

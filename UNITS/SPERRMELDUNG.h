@@ -13,3 +13,6 @@
 //   wird gerade von einem anderen KOSTILO-Programm benutzt.
 //   Esc = Abbruch
 bool DATEI_SPERREN(std::string_view dos_name, DATEISPERRE& sperre);
+// For a program that cannot go on without the file: Esc while waiting
+// closes every window and ends the program with exit code 1.
+void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, DATEISPERRE& sperre);

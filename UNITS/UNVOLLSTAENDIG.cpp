@@ -61,10 +61,4 @@ int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, 
   return DATEI_SICHER_SCHREIBEN(datei, inhalt.data(), inhalt.size());
 }
 
-void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse) {
-  std::string datei;
-  if (int fehler = UNVOLLSTAENDIG_KOPIEREN(dos_pfad, satzgroesse, datei); fehler != 0)
-    LAUFZEITFEHLER(fehler, datei);
-}
-
 void UNVOLLSTAENDIG_START() { GEMELDET.clear(); }

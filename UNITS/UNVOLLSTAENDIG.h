@@ -22,12 +22,9 @@ std::string SICHERUNGSNAME(std::string_view dos_pfad);
 void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse);
 // Called before a save replaces the file: when it still ends with an
 // incomplete record, it is copied to SICHERUNGSNAME first (an older copy is
-// replaced).  A copy that cannot be written ends the program with the
-// run-time error before the file is touched.
-void UNVOLLSTAENDIG_SICHERN(std::string_view dos_pfad, std::size_t satzgroesse);
-// The same copy for callers that report errors themselves: 0 when it was
-// made or not needed, else the error code, and in datei the file it
-// concerns (the data file or its copy).
+// replaced).  0 when it was made or not needed, else the error code, and in
+// datei the file it concerns (the data file or its copy); the caller
+// reports it before the file is touched.
 int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, std::string& datei);
 // Module start: nothing reported yet.
 void UNVOLLSTAENDIG_START();
