@@ -78,11 +78,11 @@ std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
   return inhalt;
 }
 
-// The export file is written beside its final name and renamed over it, so
-// that a full disk never leaves half a file under that name.
+// The export file gets the safe whole-file write of the data files, so that
+// a full disk never leaves half a file under its name.
 void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
-  auto fehler = [&](int e) {
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(FEHLERCODE(e, false)) + ").");
+  auto fehler = [&](int code) {
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").");
   };
   auto alles = [](int fd, const std::string& t) {
     std::size_t n = 0;
@@ -95,51 +95,33 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
     return true;
   };
   if (pfad == "-") {
-    if (!alles(1, text)) fehler(errno);
+    if (!alles(1, text)) fehler(FEHLERCODE(errno, false));
     return;
   }
   namespace fs = std::filesystem;
-  fs::path ziel(pfad);
   struct stat st;
   if (stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     // A device or pipe (/dev/stdout, a FIFO) is written as it is.
     int fd = open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) fehler(errno);
+    if (fd < 0) fehler(FEHLERCODE(errno, false));
     bool gut = alles(fd, text);
     int e = errno;
     if (close(fd) != 0 && gut) {
       gut = false;
       e = errno;
     }
-    if (!gut) fehler(e);
+    if (!gut) fehler(FEHLERCODE(e, false));
     return;
   }
   // A link keeps pointing at the new file: the file it names is replaced.
   std::error_code f;
+  fs::path ziel = fs::absolute(pfad, f);
+  if (f) ziel = pfad;
   if (fs::is_symlink(ziel, f)) {
     fs::path echt = fs::canonical(ziel, f);
     if (!f) ziel = echt;
   }
-  std::string vorlage = (ziel.parent_path() / ("." + ziel.filename().string() + ".neuXXXXXX")).string();
-  std::vector<char> name(vorlage.begin(), vorlage.end());
-  name.push_back('\0');
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) fehler(errno);
-  fchmod(fd, stat(ziel.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  bool gut = alles(fd, text) && fsync(fd) == 0;
-  int e = errno;
-  if (close(fd) != 0 && gut) {
-    gut = false;
-    e = errno;
-  }
-  if (gut && rename(name.data(), ziel.c_str()) != 0) {
-    gut = false;
-    e = errno;
-  }
-  if (!gut) {
-    unlink(name.data());
-    fehler(e);
-  }
+  if (int code = HOSTDATEI_SICHER_SCHREIBEN(ziel.string(), text.data(), text.size()); code != 0) fehler(code);
 }
 
 // ------------------------------------------------------------ drive files --
