@@ -54,7 +54,7 @@ int MARKEN_SETZEN(const char* zutaten_pfad, const char* ausnahmen_pfad) {
     return FEHLER(erg.FEHLER);
   std::map<int, const ZUTAT_QUELLE*> je_zeile;
   for (const ZUTAT_QUELLE& p : erg.ZUTATEN) je_zeile[p.ZEILE] = &p;
-  for (const auto& z : startdaten_detail::QUELLZEILEN(zutaten)) {
+  for (const auto& z : QUELLZEILEN(zutaten)) {
     std::string zeile(z.TEXT);
     if (auto it = je_zeile.find(z.NR); it != je_zeile.end())
       zeile = zeile.substr(0, zeile.rfind('\t') + 1) + it->second->MARKEN;

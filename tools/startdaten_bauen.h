@@ -43,6 +43,7 @@
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
+#include "handbuch_bauen.h"
 
 constexpr int STARTZUTATEN_HOECHSTENS = 420;  // slots 421..500 stay for the user
 constexpr int STARTREZEPTE_HOECHSTENS = 500;
@@ -286,26 +287,6 @@ struct STARTDATEN {
 };
 
 namespace startdaten_detail {
-
-struct QZEILE {
-  std::string_view TEXT;
-  int NR;
-};
-
-inline std::vector<QZEILE> QUELLZEILEN(std::string_view quelle) {
-  std::vector<QZEILE> z;
-  std::size_t anf = 0;
-  int nr = 1;
-  while (anf < quelle.size()) {
-    std::size_t ende = quelle.find('\n', anf);
-    if (ende == std::string_view::npos) ende = quelle.size();
-    std::string_view t = quelle.substr(anf, ende - anf);
-    if (!t.empty() && t.back() == '\r') t.remove_suffix(1);
-    z.push_back({t, nr++});
-    anf = ende + 1;
-  }
-  return z;
-}
 
 inline std::vector<std::string_view> FELDER(std::string_view zeile, char trenner = '\t') {
   std::vector<std::string_view> f;
