@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AUSTAUSCH.h"
 #include "FELD.h"
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
@@ -48,12 +49,6 @@
 constexpr int STARTZUTATEN_HOECHSTENS = 420;  // slots 421..500 stay for the user
 constexpr int STARTREZEPTE_HOECHSTENS = 500;
 constexpr int REZEPTE_JE_KRANKHEIT = 10;      // recipes each condition's filter shows
-
-// The conditions in their fixed order, for messages.
-inline const char* const KRANKHEITSNAME[KRANKHEITEN] = {
-    "Lactasemangel", "Zöliakie", "Gastroösophagealer Reflux", "Obstipation",
-    "Leber / Galle / Magen", "Gicht", "Diabetes Mellitus", "Hypertonie",
-    "Hypertriglycerinämie", "Hypercholesterinämie", "Übergewicht"};
 
 // Kinds of food.  Gluten and, where the database has no value, lactose and
 // purines are decided by the kind.
@@ -504,7 +499,7 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
       }
       for (int k = 0; k < KRANKHEITEN; ++k)
         if (p.MARKEN[k] != soll[k]) {
-          erg.FEHLER = ort + "Marke " + p.MARKEN[k] + " für " + KRANKHEITSNAME[k] + " bei \"" +
+          erg.FEHLER = ort + "Marke " + p.MARKEN[k] + " für " + AUSTAUSCH_KRANKHEIT(k) + " bei \"" +
                        p.NAME_UTF8 + "\" weicht von der Regel (" + regel[k] +
                        ") ab und ist keine eingetragene Ausnahme";
           return false;
@@ -710,7 +705,7 @@ inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_v
       if (r.LISTE.EIGNUNG[k] <= CODE_GEEIGNET) ++erg.JE_KRANKHEIT[k];
   for (int k = 0; k < KRANKHEITEN; ++k)
     if (erg.JE_KRANKHEIT[k] < je_krankheit) {
-      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(KRANKHEITSNAME[k]) +
+      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(AUSTAUSCH_KRANKHEIT(k)) +
                    " sind nur " +
                    std::to_string(erg.JE_KRANKHEIT[k]) + " Rezepte geeignet (mindestens " +
                    std::to_string(je_krankheit) + ")";
