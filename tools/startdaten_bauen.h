@@ -596,10 +596,8 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
           return false;
         }
       namen.push_back(name);
-      std::memset(&r, 0, sizeof r);
+      REZEPT_LEEREN(r);
       STRING_NULLGEFUELLT(r.LISTE.NAME, name);
-      for (ZU& zu : r.ZUTATEN) STRING_NULLGEFUELLT(zu.TEXT, LEER);
-      std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
       stand = KOPF;
       zutaten = textzeilen = leerzeilen = 0;
       personen = false;
