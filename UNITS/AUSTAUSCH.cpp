@@ -78,11 +78,11 @@ std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
   return inhalt;
 }
 
-// The export file is written beside its final name and renamed over it, so
-// that a full disk never leaves half a file under that name.
+// The export file gets the safe whole-file write of the data files, so that
+// a full disk never leaves half a file under its name.
 void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
-  auto fehler = [&](int e) {
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(FEHLERCODE(e, false)) + ").");
+  auto fehler = [&](int code) {
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").");
   };
   auto alles = [](int fd, const std::string& t) {
     std::size_t n = 0;
@@ -95,51 +95,33 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
     return true;
   };
   if (pfad == "-") {
-    if (!alles(1, text)) fehler(errno);
+    if (!alles(1, text)) fehler(FEHLERCODE(errno, false));
     return;
   }
   namespace fs = std::filesystem;
-  fs::path ziel(pfad);
   struct stat st;
   if (stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     // A device or pipe (/dev/stdout, a FIFO) is written as it is.
     int fd = open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) fehler(errno);
+    if (fd < 0) fehler(FEHLERCODE(errno, false));
     bool gut = alles(fd, text);
     int e = errno;
     if (close(fd) != 0 && gut) {
       gut = false;
       e = errno;
     }
-    if (!gut) fehler(e);
+    if (!gut) fehler(FEHLERCODE(e, false));
     return;
   }
   // A link keeps pointing at the new file: the file it names is replaced.
   std::error_code f;
+  fs::path ziel = fs::absolute(pfad, f);
+  if (f) ziel = pfad;
   if (fs::is_symlink(ziel, f)) {
     fs::path echt = fs::canonical(ziel, f);
     if (!f) ziel = echt;
   }
-  std::string vorlage = (ziel.parent_path() / ("." + ziel.filename().string() + ".neuXXXXXX")).string();
-  std::vector<char> name(vorlage.begin(), vorlage.end());
-  name.push_back('\0');
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) fehler(errno);
-  fchmod(fd, stat(ziel.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  bool gut = alles(fd, text) && fsync(fd) == 0;
-  int e = errno;
-  if (close(fd) != 0 && gut) {
-    gut = false;
-    e = errno;
-  }
-  if (gut && rename(name.data(), ziel.c_str()) != 0) {
-    gut = false;
-    e = errno;
-  }
-  if (!gut) {
-    unlink(name.data());
-    fehler(e);
-  }
+  if (int code = HOSTDATEI_SICHER_SCHREIBEN(ziel.string(), text.data(), text.size()); code != 0) fehler(code);
 }
 
 // ------------------------------------------------------------ drive files --
@@ -168,15 +150,20 @@ SPP PFADE(bool& pfaddatei_da) {
 // Whole records of a data file; a partial record at the end does not count.
 // da: false when the file does not exist.
 template <typename SATZ>
+std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
+  std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
+  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
+  return saetze;
+}
+
+template <typename SATZ>
 std::vector<SATZ> SAETZE_LESEN(const std::string& dos_name, bool& da) {
   std::string inhalt;
   int f = DATEI_LESEN(dos_name, inhalt);
   da = f == 0;
   if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return {};
   if (f != 0) LESEN_GING_NICHT(dos_name, f);
-  std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
-  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
-  return saetze;
+  return SAETZE_AUS<SATZ>(inhalt);
 }
 
 std::vector<TYPE_TABELLE> PRODUKTE_DER_DATEI(std::vector<TYPE_TABELLE> saetze) {
@@ -249,6 +236,26 @@ std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweis
   return t + "\n";
 }
 
+// The end of an import: the data file written when anything changed or it
+// did not exist yet, a path file for a drive without one, and the report.
+template <typename SATZ>
+AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::string& dos_name,
+                                const std::vector<SATZ>& saetze, bool da, const BILANZ& b,
+                                const std::vector<std::string>& fehler) {
+  std::string hinweis;
+  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da)
+    hinweis = DATEI_ERSETZEN(dos_name, saetze.data(), saetze.size() * sizeof(SATZ), sizeof(SATZ));
+  // A drive without a path file gets the one the programs would make.
+  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  AUSTAUSCH_ERGEBNIS e;
+  e.BERICHT = BERICHT(b) + hinweis;
+  if (!fehler.empty()) {
+    e.CODE = AUSTAUSCH_ABGELEHNT;
+    e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
+  }
+  return e;
+}
+
 // ------------------------------------------------------------- the tasks --
 
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -281,10 +288,8 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<TYPE_TABELLE> neue;
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
-    std::string roh = HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei");
-    std::vector<TYPE_TABELLE> saetze(roh.size() / sizeof(TYPE_TABELLE));
-    if (!saetze.empty()) std::memcpy(saetze.data(), roh.data(), saetze.size() * sizeof(TYPE_TABELLE));
-    for (const TYPE_TABELLE& p : PRODUKTE_DER_DATEI(saetze)) {
+    for (const TYPE_TABELLE& p :
+         PRODUKTE_DER_DATEI(SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei")))) {
       if (UNTER_LEER(p.TEXT.S()))
         neue.push_back(p);
       else
@@ -302,7 +307,6 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<TYPE_TABELLE> tabelle = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
 
   BILANZ b;
-  std::string hinweis;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
   for (const TYPE_TABELLE& p : neue) {
@@ -324,22 +328,11 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT,
               "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
                   std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
-  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
-    // The table as the programs write it: only products, sorted by name.
-    std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
-      return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
-    });
-    hinweis = DATEI_ERSETZEN(pfade.ZUTATENPFAD, tabelle.data(), tabelle.size() * sizeof(TYPE_TABELLE), sizeof(TYPE_TABELLE));
-  }
-  // A drive without a path file gets the one the programs would make.
-  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
-  AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b) + hinweis;
-  if (!fehler.empty()) {
-    e.CODE = AUSTAUSCH_ABGELEHNT;
-    e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
-  }
-  return e;
+  // The table as the programs write it: only products, sorted by name.
+  std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
+    return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
+  });
+  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, tabelle, da, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -350,9 +343,8 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<EINGELESENES_REZEPT> neue;
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
-    std::string roh = HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei");
-    std::vector<REZEPTTEXT> saetze(roh.size() / sizeof(REZEPTTEXT));
-    if (!saetze.empty()) std::memcpy(saetze.data(), roh.data(), saetze.size() * sizeof(REZEPTTEXT));
+    std::vector<REZEPTTEXT> saetze =
+        SAETZE_AUS<REZEPTTEXT>(HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei"));
     std::map<std::string, std::size_t> gesehen;
     for (std::size_t i = 0; i < saetze.size(); ++i) {
       EINGELESENES_REZEPT r{saetze[i], false};
@@ -383,7 +375,6 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<REZEPTTEXT> datei = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
 
   BILANZ b;
-  std::string hinweis;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < datei.size(); ++i) platz.emplace(datei[i].LISTE.NAME.S(), i);
   for (EINGELESENES_REZEPT& r : neue) {
@@ -409,18 +400,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) {
-    hinweis = DATEI_ERSETZEN(pfade.REZEPTPFAD, datei.data(), datei.size() * sizeof(REZEPTTEXT), sizeof(REZEPTTEXT));
-  }
-  // A drive without a path file gets the one the programs would make.
-  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
-  AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b) + hinweis;
-  if (!fehler.empty()) {
-    e.CODE = AUSTAUSCH_ABGELEHNT;
-    e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
-  }
-  return e;
+  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, datei, da, b, fehler);
 }
 
 const char* const AUFRUF =

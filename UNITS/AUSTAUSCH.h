@@ -105,6 +105,10 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler);
 
+// A fresh recipe record: zeros, every ingredient line empty (LEER, 0 g,
+// 0 kcal), a blank preparation text.
+void REZEPT_LEEREN(REZEPTTEXT& satz);
+
 // A recipe's kcal per line and its eleven suitability codes computed from
 // the products of its lines, as the recipe program computes them
 // (REZEPT_BEWERTEN).  When a line names a product that is not in the

@@ -273,19 +273,6 @@ bool ZUTATENZEILE_LESEN(const std::string& zeile, long& gramm, std::string& name
   return true;
 }
 
-void LEERE_ZEILE(ZU& z) {
-  z.TEXT = LEER;
-  z.MENGE = 0;
-  z.GESK = 0;
-}
-
-// A fresh record: zeros, empty lines, a blank preparation text.
-void REZEPT_LEEREN(REZEPTTEXT& satz) {
-  std::memset(&satz, 0, sizeof satz);
-  for (ZU& z : satz.ZUTATEN) LEERE_ZEILE(z);
-  for (auto& zeile : satz.ZUBEREITUNG) std::memset(zeile, ' ', TEXTBREITE);
-}
-
 // One recipe object into the system's form.  Throws ABLEHNUNG.
 EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
                                  const std::vector<TYPE_TABELLE>& produkte) {
@@ -539,6 +526,14 @@ bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& pr
     }
   }
   return true;
+}
+
+// ------------------------------------------------------------- a record ----
+
+void REZEPT_LEEREN(REZEPTTEXT& satz) {
+  std::memset(&satz, 0, sizeof satz);
+  for (ZU& z : satz.ZUTATEN) z.TEXT = LEER;
+  for (auto& zeile : satz.ZUBEREITUNG) std::memset(zeile, ' ', TEXTBREITE);
 }
 
 // -------------------------------------------------------- recomputation ----

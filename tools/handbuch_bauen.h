@@ -38,6 +38,28 @@ struct HANDBUCH_BAU {
   std::string FEHLER;  // UTF-8 message naming page and line when not OK
 };
 
+// One line of a source text and its number (from 1).
+struct QZEILE {
+  std::string_view TEXT;
+  int NR;
+};
+
+// The lines of a source text; a CR before the LF is dropped.
+inline std::vector<QZEILE> QUELLZEILEN(std::string_view quelle) {
+  std::vector<QZEILE> zeilen;
+  std::size_t anf = 0;
+  int nr = 1;
+  while (anf < quelle.size()) {
+    std::size_t ende = quelle.find('\n', anf);
+    if (ende == std::string_view::npos) ende = quelle.size();
+    std::string_view z = quelle.substr(anf, ende - anf);
+    if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
+    zeilen.push_back({z, nr++});
+    anf = ende + 1;
+  }
+  return zeilen;
+}
+
 namespace handbuch_detail {
 
 // Decodes one UTF-8 character at text[pos]; advances pos.  Returns -1 for
@@ -149,24 +171,7 @@ inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
   using namespace handbuch_detail;
   HANDBUCH_BAU erg;
 
-  // Split into lines; a CR before the LF is dropped.
-  struct QZEILE {
-    std::string_view TEXT;
-    int NR;
-  };
-  std::vector<QZEILE> zeilen;
-  {
-    std::size_t anf = 0;
-    int nr = 1;
-    while (anf < quelle.size()) {
-      std::size_t ende = quelle.find('\n', anf);
-      if (ende == std::string_view::npos) ende = quelle.size();
-      std::string_view z = quelle.substr(anf, ende - anf);
-      if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
-      zeilen.push_back({z, nr++});
-      anf = ende + 1;
-    }
-  }
+  const std::vector<QZEILE> zeilen = QUELLZEILEN(quelle);
 
   // Collect the pages: each is the list of its source lines.
   std::vector<std::vector<QZEILE>> seiten;

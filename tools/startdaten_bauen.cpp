@@ -54,7 +54,7 @@ int MARKEN_SETZEN(const char* zutaten_pfad, const char* ausnahmen_pfad) {
     return FEHLER(erg.FEHLER);
   std::map<int, const ZUTAT_QUELLE*> je_zeile;
   for (const ZUTAT_QUELLE& p : erg.ZUTATEN) je_zeile[p.ZEILE] = &p;
-  for (const auto& z : startdaten_detail::QUELLZEILEN(zutaten)) {
+  for (const auto& z : QUELLZEILEN(zutaten)) {
     std::string zeile(z.TEXT);
     if (auto it = je_zeile.find(z.NR); it != je_zeile.end())
       zeile = zeile.substr(0, zeile.rfind('\t') + 1) + it->second->MARKEN;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   if (!SCHREIBEN(argv[5], erg.REZEPTE_LST)) return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");
   std::string je;
   for (int k = 0; k < KRANKHEITEN; ++k)
-    je += std::string(k ? ", " : "") + KRANKHEITSNAME[k] + " " + std::to_string(erg.JE_KRANKHEIT[k]);
+    je += std::string(k ? ", " : "") + AUSTAUSCH_KRANKHEIT(k) + " " + std::to_string(erg.JE_KRANKHEIT[k]);
   std::printf("Startdaten: %zu Zutaten, %zu Rezepte; je Krankheit: %s\n", erg.ZUTATEN.size(),
               erg.REZEPTE.size(), je.c_str());
   return 0;

@@ -39,20 +39,16 @@
 #include <string_view>
 #include <vector>
 
+#include "AUSTAUSCH.h"
 #include "FELD.h"
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
+#include "handbuch_bauen.h"
 
 constexpr int STARTZUTATEN_HOECHSTENS = 420;  // slots 421..500 stay for the user
 constexpr int STARTREZEPTE_HOECHSTENS = 500;
 constexpr int REZEPTE_JE_KRANKHEIT = 10;      // recipes each condition's filter shows
-
-// The conditions in their fixed order, for messages.
-inline const char* const KRANKHEITSNAME[KRANKHEITEN] = {
-    "Lactasemangel", "Zöliakie", "Gastroösophagealer Reflux", "Obstipation",
-    "Leber / Galle / Magen", "Gicht", "Diabetes Mellitus", "Hypertonie",
-    "Hypertriglycerinämie", "Hypercholesterinämie", "Übergewicht"};
 
 // Kinds of food.  Gluten and, where the database has no value, lactose and
 // purines are decided by the kind.
@@ -287,26 +283,6 @@ struct STARTDATEN {
 
 namespace startdaten_detail {
 
-struct QZEILE {
-  std::string_view TEXT;
-  int NR;
-};
-
-inline std::vector<QZEILE> QUELLZEILEN(std::string_view quelle) {
-  std::vector<QZEILE> z;
-  std::size_t anf = 0;
-  int nr = 1;
-  while (anf < quelle.size()) {
-    std::size_t ende = quelle.find('\n', anf);
-    if (ende == std::string_view::npos) ende = quelle.size();
-    std::string_view t = quelle.substr(anf, ende - anf);
-    if (!t.empty() && t.back() == '\r') t.remove_suffix(1);
-    z.push_back({t, nr++});
-    anf = ende + 1;
-  }
-  return z;
-}
-
 inline std::vector<std::string_view> FELDER(std::string_view zeile, char trenner = '\t') {
   std::vector<std::string_view> f;
   std::size_t anf = 0;
@@ -523,7 +499,7 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
       }
       for (int k = 0; k < KRANKHEITEN; ++k)
         if (p.MARKEN[k] != soll[k]) {
-          erg.FEHLER = ort + "Marke " + p.MARKEN[k] + " für " + KRANKHEITSNAME[k] + " bei \"" +
+          erg.FEHLER = ort + "Marke " + p.MARKEN[k] + " für " + AUSTAUSCH_KRANKHEIT(k) + " bei \"" +
                        p.NAME_UTF8 + "\" weicht von der Regel (" + regel[k] +
                        ") ab und ist keine eingetragene Ausnahme";
           return false;
@@ -620,10 +596,8 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
           return false;
         }
       namen.push_back(name);
-      std::memset(&r, 0, sizeof r);
+      REZEPT_LEEREN(r);
       STRING_NULLGEFUELLT(r.LISTE.NAME, name);
-      for (ZU& zu : r.ZUTATEN) STRING_NULLGEFUELLT(zu.TEXT, LEER);
-      std::memset(r.ZUBEREITUNG, ' ', sizeof r.ZUBEREITUNG);
       stand = KOPF;
       zutaten = textzeilen = leerzeilen = 0;
       personen = false;
@@ -729,7 +703,7 @@ inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_v
       if (r.LISTE.EIGNUNG[k] <= CODE_GEEIGNET) ++erg.JE_KRANKHEIT[k];
   for (int k = 0; k < KRANKHEITEN; ++k)
     if (erg.JE_KRANKHEIT[k] < je_krankheit) {
-      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(KRANKHEITSNAME[k]) +
+      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(AUSTAUSCH_KRANKHEIT(k)) +
                    " sind nur " +
                    std::to_string(erg.JE_KRANKHEIT[k]) + " Rezepte geeignet (mindestens " +
                    std::to_string(je_krankheit) + ")";
