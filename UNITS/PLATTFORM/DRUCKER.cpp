@@ -132,17 +132,27 @@ bool papier_zerlegen(std::string_view s, PAPIER& p, std::string& meldung) {
   return false;
 }
 
+// A printer setting and a paper setting, checked together: the first
+// refusal goes to meldung.
+void einstellungen_zerlegen(std::string_view drucker, std::string_view papier, EINSTELLUNGSWERT& wert,
+                            PAPIER& p, std::string& meldung) {
+  wert = zerlegen(drucker, meldung);
+  if (meldung.empty()) papier_zerlegen(papier, p, meldung);
+}
+
+// The user's setting (environment, configuration file, default).
+void einstellungen_des_benutzers(EINSTELLUNGSWERT& wert, PAPIER& p, std::string& meldung) {
+  einstellungen_zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"),
+                         EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), wert, p, meldung);
+}
+
 // The setting as it stands now (it is read again for every printout, so
 // that a changed configuration file counts from the next printout on).
 void einstellung_lesen() {
   auto& d = D();
   if (d.fest) return;
   d.fehler_einstellung.clear();
-  d.wert = zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"),
-                    d.fehler_einstellung);
-  if (d.fehler_einstellung.empty())
-    papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), d.papier,
-                    d.fehler_einstellung);
+  einstellungen_des_benutzers(d.wert, d.papier, d.fehler_einstellung);
 }
 
 bool alles_schreiben(int fd, std::string_view b) {
@@ -589,9 +599,9 @@ bool DRUCKER_WARTEZEITEN() {
 
 bool DRUCKER_EINSTELLUNG_PRUEFEN(std::string& meldung) {
   meldung.clear();
-  zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"), meldung);
+  EINSTELLUNGSWERT wert;
   PAPIER p;
-  if (meldung.empty()) papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), p, meldung);
+  einstellungen_des_benutzers(wert, p, meldung);
   return meldung.empty();
 }
 
@@ -636,9 +646,8 @@ void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
     return;
   }
   d.fest = true;
-  d.wert = zerlegen(einstellung, d.fehler_einstellung);
   d.papier = PAPIER::A4;
-  if (d.fehler_einstellung.empty()) papier_zerlegen(papier, d.papier, d.fehler_einstellung);
+  einstellungen_zerlegen(einstellung, papier, d.wert, d.papier, d.fehler_einstellung);
 }
 
 void DRUCKER_ZURUECKSETZEN() {
