@@ -276,6 +276,21 @@ bool lp_bereit(const std::string& queue, std::string& grund) {
   return true;
 }
 
+// The temporary file of a PDF in the folder, created with a unique name
+// (its path in pfad); not open when the folder takes no file.
+DESKRIPTOR temporaere_datei(const std::string& ordner, std::string& pfad) {
+  pfad = ordner + "/.kostilo-druck-XXXXXX";
+  return DESKRIPTOR(mkostemp(pfad.data(), O_CLOEXEC));
+}
+
+bool ordner_nimmt_datei(const std::string& ordner) {
+  std::string pfad;
+  DESKRIPTOR fd = temporaere_datei(ordner, pfad);
+  if (!fd) return false;
+  unlink(pfad.c_str());
+  return true;
+}
+
 // ---------------------------------------------------- one printout ----
 
 void schliessen_fd() { D().fd.schliessen(); }
@@ -296,8 +311,9 @@ bool oeffnen() {
       d.host = HOSTPFAD(d.wert.ziel);
       std::error_code ec;
       std::filesystem::create_directories(d.host, ec);
-      if (d.host.empty() || !std::filesystem::is_directory(d.host, ec) ||
-          access(d.host.c_str(), W_OK | X_OK) != 0) {
+      // Whether the folder takes a file is found out by creating one, as
+      // the PDF will be, not guessed from permission bits.
+      if (d.host.empty() || !std::filesystem::is_directory(d.host, ec) || !ordner_nimmt_datei(d.host)) {
         d.grund = "Der Ordner " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht angelegt oder beschrieben werden.";
         return false;
       }
@@ -429,8 +445,8 @@ std::string dateinamen_teil(std::string_view cp437) {
 // temporary file that is flushed and then linked in under a free name.
 bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
                  std::string& ziel, std::string& grund) {
-  std::string vorlage = ordner + "/.kostilo-druck-XXXXXX";
-  DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
+  std::string vorlage;
+  DESKRIPTOR fd = temporaere_datei(ordner, vorlage);
   if (!fd) {
     grund = "Im Ordner kann keine Datei angelegt werden (" + fehler_text(errno) + ").";
     return false;
