@@ -317,18 +317,10 @@ bool oeffnen() {
         d.grund = "Der Ordner " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht angelegt oder beschrieben werden.";
         return false;
       }
-      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
-        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
-        return false;
-      }
-      return true;
+      return DRUCKSCHRIFT_DA(d.grund);
     }
     case ART::LP:
-      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
-        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
-        return false;
-      }
-      return lp_bereit(d.wert.ziel, d.grund);
+      return DRUCKSCHRIFT_DA(d.grund) && lp_bereit(d.wert.ziel, d.grund);
     case ART::DATEI:
       d.host = HOSTPFAD(d.wert.ziel);
       d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
