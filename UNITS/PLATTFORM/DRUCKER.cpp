@@ -293,6 +293,15 @@ bool ordner_nimmt_datei(const std::string& ordner) {
 
 // ---------------------------------------------------- one printout ----
 
+// A failure of the file or device of datei: and roh: in a message,
+// "Die Datei C:\DRUCK.TXT kann nicht <was> werden (<reason>)."
+std::string ziel_fehler(const char* was, int fehler) {
+  const auto& d = D();
+  const std::string ziel = d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
+                                                    : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host);
+  return ziel + " kann nicht " + was + " werden (" + fehler_text(fehler) + ").";
+}
+
 void schliessen_fd() { D().fd.schliessen(); }
 
 // Opens the target for a new printout; false with the reason on failure.
@@ -325,8 +334,7 @@ bool oeffnen() {
       d.host = HOSTPFAD(d.wert.ziel);
       d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
       if (!d.fd) {
-        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geöffnet werden (" +
-                  fehler_text(d.host.empty() ? ENOENT : errno) + ").";
+        d.grund = ziel_fehler("geöffnet", d.host.empty() ? ENOENT : errno);
         return false;
       }
       return true;
@@ -341,8 +349,7 @@ bool oeffnen() {
       }
       d.fd.setzen(open(d.host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
       if (!d.fd || fstat(d.fd.fd(), &st) != 0 || !S_ISCHR(st.st_mode)) {
-        d.grund = "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host) + " kann nicht geöffnet werden (" +
-                  fehler_text(errno) + ").";
+        d.grund = ziel_fehler("geöffnet", errno);
         schliessen_fd();
         return false;
       }
@@ -402,9 +409,7 @@ int schreiben(std::string_view text, std::string_view eigene) {
       }
       bytes.append(eigene);
       if (alles_schreiben(d.fd.fd(), bytes)) return 0;
-      d.grund = (d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
-                                          : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host)) +
-                " kann nicht beschrieben werden (" + fehler_text(errno) + ").";
+      d.grund = ziel_fehler("beschrieben", errno);
       d.ausfall = GERAETEFEHLER;
       return d.ausfall;
     }
@@ -544,8 +549,7 @@ int beenden() {
       if (fdatasync(d.fd.fd()) != 0) fehler = errno;
       if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
       if (ergebnis == 0 && fehler != 0) {
-        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geschrieben werden (" +
-                  fehler_text(fehler) + ").";
+        d.grund = ziel_fehler("geschrieben", fehler);
         ergebnis = GERAETEFEHLER;
       }
       if (ergebnis == 0) d.ziel_text = d.wert.ziel;
