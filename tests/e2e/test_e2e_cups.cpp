@@ -51,6 +51,16 @@ void REZEPT_DRUCKEN(PTY_SITZUNG& s, const char* personen) {
   s.sende(PTY_TASTE::F3);
 }
 
+// The booklet printed through its instructions; the program ends with 0.
+void BROSCHUERE_DRUCKEN(const PTY_UMGEBUNG& umgebung, const std::string& laufwerk) {
+  PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk);
+  ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 std::string PRODUKT(const std::string& name, const std::string& kcal) {
   TYPE_TABELLE t;
   std::memset(&t, 0, sizeof t);
@@ -111,14 +121,7 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
     ASSERT_TRUE(s.warte_auf_text(HINWEIS)) << s.bildschirm();
     EXPECT_EQ(s.warte_auf_ende(), 0);
   }
-  {
-    PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    EXPECT_EQ(s.warte_auf_ende(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
   const auto pdfs = PDF_DATEIEN(c / "AUSDRUCKE");
   ASSERT_EQ(pdfs.size(), 4u);
   const std::pair<const char*, int> erwartet[] = {
@@ -154,14 +157,7 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
                         {"CUPS_SERVER", cups.server()}};
 
   // The booklet: 61 manual pages, 31 sections, three to a sheet.
-  {
-    PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    EXPECT_EQ(s.warte_auf_ende(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
   ASSERT_TRUE(cups.warte_auf_auftraege(1));
   EXPECT_EQ(cups.fertige_auftraege(), 1);
   const int broschuere = PDF_SEITEN(cups.ausgabe());
