@@ -19,21 +19,27 @@
 
 extern char** environ;
 
-// Runs argv (looked up on PATH), returns its exit status and its standard
-// output in `aus`; -1 when it could not start.
-inline int PDF_PROGRAMM(const std::vector<std::string>& argv, std::string& aus) {
+// Runs argv (looked up on PATH) in the environment umgebung, returns its
+// exit status and its standard output (with standard error when
+// mit_fehlerausgabe, else that goes to /dev/null) in `aus`; -1 when it
+// could not start.
+inline int PROGRAMM_AUSGABE(const std::vector<std::string>& argv, std::string& aus,
+                            char* const* umgebung, bool mit_fehlerausgabe) {
   aus.clear();
   int rohr[2];
   if (pipe2(rohr, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, rohr[1], 1);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  if (mit_fehlerausgabe)
+    posix_spawn_file_actions_adddup2(&fa, rohr[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid;
-  int r = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+  int r = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), umgebung);
   posix_spawn_file_actions_destroy(&fa);
   close(rohr[1]);
   if (r != 0) {
@@ -46,6 +52,11 @@ inline int PDF_PROGRAMM(const std::vector<std::string>& argv, std::string& aus) 
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A poppler program: exit status and standard output.
+inline int PDF_PROGRAMM(const std::vector<std::string>& argv, std::string& aus) {
+  return PROGRAMM_AUSGABE(argv, aus, environ, false);
 }
 
 inline bool POPPLER_DA() {

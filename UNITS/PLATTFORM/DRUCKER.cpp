@@ -132,17 +132,27 @@ bool papier_zerlegen(std::string_view s, PAPIER& p, std::string& meldung) {
   return false;
 }
 
+// A printer setting and a paper setting, checked together: the first
+// refusal goes to meldung.
+void einstellungen_zerlegen(std::string_view drucker, std::string_view papier, EINSTELLUNGSWERT& wert,
+                            PAPIER& p, std::string& meldung) {
+  wert = zerlegen(drucker, meldung);
+  if (meldung.empty()) papier_zerlegen(papier, p, meldung);
+}
+
+// The user's setting (environment, configuration file, default).
+void einstellungen_des_benutzers(EINSTELLUNGSWERT& wert, PAPIER& p, std::string& meldung) {
+  einstellungen_zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"),
+                         EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), wert, p, meldung);
+}
+
 // The setting as it stands now (it is read again for every printout, so
 // that a changed configuration file counts from the next printout on).
 void einstellung_lesen() {
   auto& d = D();
   if (d.fest) return;
   d.fehler_einstellung.clear();
-  d.wert = zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"),
-                    d.fehler_einstellung);
-  if (d.fehler_einstellung.empty())
-    papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), d.papier,
-                    d.fehler_einstellung);
+  einstellungen_des_benutzers(d.wert, d.papier, d.fehler_einstellung);
 }
 
 bool alles_schreiben(int fd, std::string_view b) {
@@ -266,7 +276,31 @@ bool lp_bereit(const std::string& queue, std::string& grund) {
   return true;
 }
 
+// The temporary file of a PDF in the folder, created with a unique name
+// (its path in pfad); not open when the folder takes no file.
+DESKRIPTOR temporaere_datei(const std::string& ordner, std::string& pfad) {
+  pfad = ordner + "/.kostilo-druck-XXXXXX";
+  return DESKRIPTOR(mkostemp(pfad.data(), O_CLOEXEC));
+}
+
+bool ordner_nimmt_datei(const std::string& ordner) {
+  std::string pfad;
+  DESKRIPTOR fd = temporaere_datei(ordner, pfad);
+  if (!fd) return false;
+  unlink(pfad.c_str());
+  return true;
+}
+
 // ---------------------------------------------------- one printout ----
+
+// A failure of the file or device of datei: and roh: in a message,
+// "Die Datei C:\DRUCK.TXT kann nicht <was> werden (<reason>)."
+std::string ziel_fehler(const char* was, int fehler) {
+  const auto& d = D();
+  const std::string ziel = d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
+                                                    : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host);
+  return ziel + " kann nicht " + was + " werden (" + fehler_text(fehler) + ").";
+}
 
 void schliessen_fd() { D().fd.schliessen(); }
 
@@ -286,29 +320,21 @@ bool oeffnen() {
       d.host = HOSTPFAD(d.wert.ziel);
       std::error_code ec;
       std::filesystem::create_directories(d.host, ec);
-      if (d.host.empty() || !std::filesystem::is_directory(d.host, ec) ||
-          access(d.host.c_str(), W_OK | X_OK) != 0) {
+      // Whether the folder takes a file is found out by creating one, as
+      // the PDF will be, not guessed from permission bits.
+      if (d.host.empty() || !std::filesystem::is_directory(d.host, ec) || !ordner_nimmt_datei(d.host)) {
         d.grund = "Der Ordner " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht angelegt oder beschrieben werden.";
         return false;
       }
-      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
-        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
-        return false;
-      }
-      return true;
+      return DRUCKSCHRIFT_DA(d.grund);
     }
     case ART::LP:
-      if (access(DRUCKSCHRIFT().c_str(), R_OK) != 0) {
-        d.grund = "Die Druckschrift " + DRUCKSCHRIFT() + " fehlt (Debian-Paket fonts-dejavu-core).";
-        return false;
-      }
-      return lp_bereit(d.wert.ziel, d.grund);
+      return DRUCKSCHRIFT_DA(d.grund) && lp_bereit(d.wert.ziel, d.grund);
     case ART::DATEI:
       d.host = HOSTPFAD(d.wert.ziel);
       d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
       if (!d.fd) {
-        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geöffnet werden (" +
-                  fehler_text(d.host.empty() ? ENOENT : errno) + ").";
+        d.grund = ziel_fehler("geöffnet", d.host.empty() ? ENOENT : errno);
         return false;
       }
       return true;
@@ -323,8 +349,7 @@ bool oeffnen() {
       }
       d.fd.setzen(open(d.host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY));
       if (!d.fd || fstat(d.fd.fd(), &st) != 0 || !S_ISCHR(st.st_mode)) {
-        d.grund = "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host) + " kann nicht geöffnet werden (" +
-                  fehler_text(errno) + ").";
+        d.grund = ziel_fehler("geöffnet", errno);
         schliessen_fd();
         return false;
       }
@@ -384,9 +409,7 @@ int schreiben(std::string_view text, std::string_view eigene) {
       }
       bytes.append(eigene);
       if (alles_schreiben(d.fd.fd(), bytes)) return 0;
-      d.grund = (d.wert.art == ART::DATEI ? "Die Datei " + UTF8_AUS_CP437(d.wert.ziel)
-                                          : "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host)) +
-                " kann nicht beschrieben werden (" + fehler_text(errno) + ").";
+      d.grund = ziel_fehler("beschrieben", errno);
       d.ausfall = GERAETEFEHLER;
       return d.ausfall;
     }
@@ -419,8 +442,8 @@ std::string dateinamen_teil(std::string_view cp437) {
 // temporary file that is flushed and then linked in under a free name.
 bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
                  std::string& ziel, std::string& grund) {
-  std::string vorlage = ordner + "/.kostilo-druck-XXXXXX";
-  DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
+  std::string vorlage;
+  DESKRIPTOR fd = temporaere_datei(ordner, vorlage);
   if (!fd) {
     grund = "Im Ordner kann keine Datei angelegt werden (" + fehler_text(errno) + ").";
     return false;
@@ -526,8 +549,7 @@ int beenden() {
       if (fdatasync(d.fd.fd()) != 0) fehler = errno;
       if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
       if (ergebnis == 0 && fehler != 0) {
-        d.grund = "Die Datei " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht geschrieben werden (" +
-                  fehler_text(fehler) + ").";
+        d.grund = ziel_fehler("geschrieben", fehler);
         ergebnis = GERAETEFEHLER;
       }
       if (ergebnis == 0) d.ziel_text = d.wert.ziel;
@@ -589,9 +611,9 @@ bool DRUCKER_WARTEZEITEN() {
 
 bool DRUCKER_EINSTELLUNG_PRUEFEN(std::string& meldung) {
   meldung.clear();
-  zerlegen(EINSTELLUNG("KOSTILO_DRUCKER", "drucker", "pdf:C:\\AUSDRUCKE"), meldung);
+  EINSTELLUNGSWERT wert;
   PAPIER p;
-  if (meldung.empty()) papier_zerlegen(EINSTELLUNG("KOSTILO_PAPIER", "papier", "A4"), p, meldung);
+  einstellungen_des_benutzers(wert, p, meldung);
   return meldung.empty();
 }
 
@@ -636,9 +658,8 @@ void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
     return;
   }
   d.fest = true;
-  d.wert = zerlegen(einstellung, d.fehler_einstellung);
   d.papier = PAPIER::A4;
-  if (d.fehler_einstellung.empty()) papier_zerlegen(papier, d.papier, d.fehler_einstellung);
+  einstellungen_zerlegen(einstellung, papier, d.wert, d.papier, d.fehler_einstellung);
 }
 
 void DRUCKER_ZURUECKSETZEN() {

@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 
@@ -119,12 +121,16 @@ struct SCHRIFT {
   double oberlaenge = 0.76;
 };
 
+std::string SCHRIFT_FEHLT(const std::string& pfad) {
+  return "Die Druckschrift " + pfad + " fehlt (Debian-Paket fonts-dejavu-core).";
+}
+
 bool SCHRIFT_LADEN(SCHRIFT& s, std::string& grund) {
   const std::string& pfad = schriftpfad();
   FT_Library bib = freetype();
   if (!bib || FT_New_Face(bib, pfad.c_str(), 0, &s.face) != 0) {
     s.face = nullptr;
-    grund = "Die Druckschrift " + pfad + " fehlt (Debian-Paket fonts-dejavu-core).";
+    grund = SCHRIFT_FEHLT(pfad);
     return false;
   }
   for (int c = 0; c < 256; ++c) {
@@ -154,7 +160,11 @@ const cairo_user_data_key_t FT_SCHLUESSEL{};
 
 }  // namespace
 
-const std::string& DRUCKSCHRIFT() { return schriftpfad(); }
+bool DRUCKSCHRIFT_DA(std::string& grund) {
+  if (access(schriftpfad().c_str(), R_OK) == 0) return true;
+  grund = SCHRIFT_FEHLT(schriftpfad());
+  return false;
+}
 
 void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad) {
   schriftpfad() = host_pfad.empty() ? STANDARDSCHRIFT : host_pfad;

@@ -52,8 +52,9 @@ void PAPIERMASSE(PAPIER papier, double& breite, double& hoehe);
 // printers.
 constexpr double DRUCKRAND = 36.0;
 
-// Host path of the font file.
-const std::string& DRUCKSCHRIFT();
+// Is the font file there to be read?  False with the reason in `grund`
+// (the same words as PDF_ERZEUGEN's for a missing font).
+bool DRUCKSCHRIFT_DA(std::string& grund);
 
 // Renders the pages as a PDF into `pdf`.  Returns true, or false with the
 // reason in `grund` (UTF-8, the system's own words).

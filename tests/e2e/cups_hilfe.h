@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "../pdf_hilfe.h"
+
 extern char** environ;
 
 class PRIVATER_CUPSD {
@@ -165,9 +167,6 @@ public:
   // A CUPS client with CUPS_SERVER set to this scheduler: exit status and
   // its output.
   int aufrufen(const std::vector<std::string>& argv, std::string& aus) const {
-    aus.clear();
-    int rohr[2];
-    if (pipe2(rohr, O_CLOEXEC) != 0) return -1;
     std::vector<std::string> umgebung{"CUPS_SERVER=" + socket_, "LC_ALL=C"};
     for (char** e = environ; *e; ++e)
       if (std::string_view(*e).rfind("CUPS_SERVER=", 0) != 0 &&
@@ -176,27 +175,7 @@ public:
     std::vector<char*> env;
     for (auto& e : umgebung) env.push_back(e.data());
     env.push_back(nullptr);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, rohr[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, rohr[1], 2);
-    pid_t pid;
-    int r = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(rohr[1]);
-    if (r != 0) {
-      close(rohr[0]);
-      return -1;
-    }
-    char puffer[4096];
-    for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, n);
-    close(rohr[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return PROGRAMM_AUSGABE(argv, aus, env.data(), true);
   }
 
 private:

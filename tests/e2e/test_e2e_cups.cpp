@@ -39,6 +39,28 @@ std::string REZEPTDATEI() {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
+// The recipe of REZEPTDATEI shown for `personen` persons and printed with F3.
+void REZEPT_DRUCKEN(PTY_SITZUNG& s, const char* personen) {
+  ASSERT_TRUE(s.warte_auf_text("Auswahl treffen für :")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Rezeptauswahl")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Anzahl der Personen")) << s.bildschirm();
+  s.tippe({personen, PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text("Wasser kochen.")) << s.bildschirm();
+  s.sende(PTY_TASTE::F3);
+}
+
+// The booklet printed through its instructions; the program ends with 0.
+void BROSCHUERE_DRUCKEN(const PTY_UMGEBUNG& umgebung, const std::string& laufwerk) {
+  PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk);
+  ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 std::string PRODUKT(const std::string& name, const std::string& kcal) {
   TYPE_TABELLE t;
   std::memset(&t, 0, sizeof t);
@@ -69,14 +91,7 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
   const std::string HINWEIS = "Gedruckt in C:\\AUSDRUCKE\\";
   {
     PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text("Auswahl treffen für :")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("Rezeptauswahl")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("Anzahl der Personen")) << s.bildschirm();
-    s.tippe({"4", PTY_TASTE::ENTER});
-    ASSERT_TRUE(s.warte_auf_text("Wasser kochen.")) << s.bildschirm();
-    s.sende(PTY_TASTE::F3);
+    ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "4"));
     ASSERT_TRUE(s.warte_auf_text(HINWEIS)) << s.bildschirm();
     EXPECT_TRUE(s.enthaelt("_Rezept_SUPPE.pdf")) << s.bildschirm();
     ASSERT_TRUE(s.warte_bis_weg(HINWEIS)) << s.bildschirm();  // a notice, gone by itself
@@ -106,14 +121,7 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
     ASSERT_TRUE(s.warte_auf_text(HINWEIS)) << s.bildschirm();
     EXPECT_EQ(s.warte_auf_ende(), 0);
   }
-  {
-    PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    EXPECT_EQ(s.warte_auf_ende(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
   const auto pdfs = PDF_DATEIEN(c / "AUSDRUCKE");
   ASSERT_EQ(pdfs.size(), 4u);
   const std::pair<const char*, int> erwartet[] = {
@@ -149,14 +157,7 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
                         {"CUPS_SERVER", cups.server()}};
 
   // The booklet: 61 manual pages, 31 sections, three to a sheet.
-  {
-    PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    EXPECT_EQ(s.warte_auf_ende(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
   ASSERT_TRUE(cups.warte_auf_auftraege(1));
   EXPECT_EQ(cups.fertige_auftraege(), 1);
   const int broschuere = PDF_SEITEN(cups.ausgabe());
@@ -167,14 +168,7 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
   // printed with F3.
   {
     PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, umgebung, laufwerk.pfad());
-    ASSERT_TRUE(s.warte_auf_text("Auswahl treffen für :")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("Rezeptauswahl")) << s.bildschirm();
-    s.sende(PTY_TASTE::ENTER);
-    ASSERT_TRUE(s.warte_auf_text("Anzahl der Personen")) << s.bildschirm();
-    s.tippe({"2", PTY_TASTE::ENTER});
-    ASSERT_TRUE(s.warte_auf_text("Wasser kochen.")) << s.bildschirm();
-    s.sende(PTY_TASTE::F3);
+    ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "2"));
     ASSERT_TRUE(cups.warte_auf_auftraege(2)) << s.bildschirm();
     ASSERT_TRUE(s.warte_auf_ruhe());
     EXPECT_FALSE(s.enthaelt("DRUCKERFEHLER")) << s.bildschirm();
