@@ -29,6 +29,17 @@ std::string csi(int n, char f) {
   return s;
 }
 
+// n steps as "ESC [ n F", or as n one-byte moves `einzeln` where shorter.
+std::string schritte(int n, char f, char einzeln) {
+  std::string s = csi(n, f);
+  if (n < static_cast<int>(s.size())) s.assign(static_cast<std::size_t>(n), einzeln);
+  return s;
+}
+
+void kuerzer(std::string& beste, std::string kandidat) {
+  if (kandidat.size() < beste.size()) beste = std::move(kandidat);
+}
+
 // The VT100 line-drawing character standing for a box or block glyph
 // (double lines drawn single), 0 if there is none.
 char acs_zeichen(unsigned char c) {
@@ -253,9 +264,6 @@ bool BILDMALER::loeschbar(const ZELLE& z) const {
 // (x, y), 1-based.  Only moves whose result is certain: from the pending
 // wrap after column 80 only CR and CUP.
 std::string BILDMALER::bewegung(int x, int y) const {
-  auto besser = [](std::string& beste, std::string kandidat) {
-    if (kandidat.size() < beste.size()) beste = std::move(kandidat);
-  };
   std::string beste = "\x1b[";
   if (y != 1 || x != 1) {
     zahl(beste, y);
@@ -271,42 +279,26 @@ std::string BILDMALER::bewegung(int x, int y) const {
     std::string b;
     if (nach == von) return b;
     if (nach < von) {
-      int d = von - nach;
-      b = csi(d, 'D');
-      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\b');
-      std::string r = "\r";
-      if (nach > 1) r += csi(nach - 1, 'C');
-      if (r.size() < b.size()) b = r;
+      b = schritte(von - nach, 'D', '\b');
+      kuerzer(b, nach > 1 ? "\r" + csi(nach - 1, 'C') : "\r");
     } else {
       b = csi(nach - von, 'C');
     }
-    if (f_.hpa) {
-      std::string h = csi(nach, 'G');
-      if (h.size() < b.size()) b = h;
-    }
+    if (f_.hpa) kuerzer(b, csi(nach, 'G'));
     return b;
   };
   auto senkrecht = [&](int von, int nach) {
     std::string b;
     if (nach == von) return b;
-    if (nach > von) {
-      int d = nach - von;
-      b = csi(d, 'B');
-      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\n');
-    } else {
-      b = csi(von - nach, 'A');
-    }
-    if (f_.vpa) {
-      std::string v = csi(nach, 'd');
-      if (v.size() < b.size()) b = v;
-    }
+    b = nach > von ? schritte(nach - von, 'B', '\n') : csi(von - nach, 'A');
+    if (f_.vpa) kuerzer(b, csi(nach, 'd'));
     return b;
   };
   std::string runter = senkrecht(term_y_, y);
-  if (term_x_ <= SPALTEN) besser(beste, runter + waagrecht(term_x_, x));
+  if (term_x_ <= SPALTEN) kuerzer(beste, runter + waagrecht(term_x_, x));
   // CR first: column 1 (also out of the pending wrap), then down and right.
-  besser(beste, "\r" + runter + (x > 1 ? csi(x - 1, 'C') : std::string()));
-  if (f_.hpa && x > 1) besser(beste, "\r" + runter + csi(x, 'G'));
+  kuerzer(beste, "\r" + runter + (x > 1 ? csi(x - 1, 'C') : std::string()));
+  if (f_.hpa && x > 1) kuerzer(beste, "\r" + runter + csi(x, 'G'));
   return beste;
 }
 
