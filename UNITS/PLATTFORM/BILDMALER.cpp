@@ -101,10 +101,13 @@ char ascii_naeherung(char32_t u) {
   return '?';
 }
 
-bool in_latin9_anders(char32_t u) {
+// Whether the 8-bit set z has the character u as the byte of the same value.
+bool als_byte(ZEICHENSATZ z, char32_t u) {
+  if ((z != ZEICHENSATZ::LATIN1 && z != ZEICHENSATZ::LATIN9) || u < 0xA0 || u > 0xFF) return false;
   // The eight places where ISO-8859-15 differs from ISO-8859-1.
-  return u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 || u == 0xBC ||
-         u == 0xBD || u == 0xBE;
+  bool latin9_anders = u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 ||
+                       u == 0xBC || u == 0xBD || u == 0xBE;
+  return !(z == ZEICHENSATZ::LATIN9 && latin9_anders);
 }
 
 }  // namespace
@@ -132,9 +135,7 @@ BILDMALER::BILDMALER(const MALFAEHIGKEITEN& f) : f_(f) {
       g = " ";
       continue;
     }
-    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
-    if (latin && u > 0xA0 && u <= 0xFF &&
-        !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u))) {
+    if (als_byte(f_.zeichensatz, u)) {
       g = std::string(1, static_cast<char>(u));
       continue;
     }
@@ -172,8 +173,7 @@ std::string BILDMALER::text(std::string_view utf8) const {
       UTF8_ANHAENGEN(aus, u);
       continue;
     }
-    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
-    if (latin && u >= 0xA0 && u <= 0xFF && !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u)))
+    if (als_byte(f_.zeichensatz, u))
       aus += static_cast<char>(u);
     else
       aus += ascii_naeherung(u);
