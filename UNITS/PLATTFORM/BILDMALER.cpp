@@ -160,14 +160,14 @@ std::string BILDMALER::text(std::string_view utf8) const {
   std::string aus;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t u = c;
-    int folge = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) u = U'?';
-    ++i;
-    if (folge > 0) u = c & (0x3F >> folge);
-    for (int k = 0; k < folge && i < utf8.size(); ++k, ++i)
-      u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(utf8.substr(i));
+    char32_t u = U'?';  // one for each byte that is not part of a character
+    if (z.status == UTF8_STATUS::GANZ) {
+      u = z.zeichen;
+      i += z.laenge;
+    } else {
+      ++i;
+    }
     if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = U' ';
     if (f_.zeichensatz == ZEICHENSATZ::UTF8 || u < 0x7F) {
       UTF8_ANHAENGEN(aus, u);
