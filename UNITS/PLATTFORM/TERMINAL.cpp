@@ -405,9 +405,7 @@ public:
     if (maler_.gezeigt_gueltig() && !zu_klein_ && !loeschen_) {
       u.art = BILDUEBERGABE::GEZEIGT;
       u.gezeigt = maler_.gezeigt();
-      u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
-      u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
-      u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+      gezeigt_cursor(u);
     } else {
       u.art = BILDUEBERGABE::UNBEKANNT;
     }
@@ -431,9 +429,7 @@ public:
   bool rueckgabe(BILDUEBERGABE& r) override {
     if (!maler_.gezeigt_gueltig() || zu_klein_) return false;
     r.bild = maler_.gezeigt();
-    r.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
-    r.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
-    r.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    gezeigt_cursor(r);
     r.cursor_x = r.gezeigt_x;
     r.cursor_y = r.gezeigt_y;
     r.sichtbar = r.gezeigt_sichtbar == 1 ? 1 : 0;
@@ -446,6 +442,14 @@ public:
 
 private:
   static constexpr unsigned char STRG_L = 0x0C;
+
+  // The terminal's cursor as the renderer knows it (0: unknown position,
+  // visibility 2: unknown).
+  void gezeigt_cursor(BILDUEBERGABE& u) const {
+    u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+    u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+    u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+  }
 
   void merken(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
     letztes_ = bild;
