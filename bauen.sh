@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev
-  libcairo2-dev fonts-dejavu-core)
+  libcairo2-dev libfreetype-dev fonts-dejavu-core gzip)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)
 # Die Prüfung in einem echten xterm unter Xvfb (Alt+1 im Hauptmenü).
