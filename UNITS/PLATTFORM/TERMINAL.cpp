@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -257,10 +258,13 @@ public:
     rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
     // Not read by a handler while half written.
+    // (The fences keep the compiler from moving the copy across the flag.)
     sig_atomic_t war = terminal_aktiv;
     terminal_aktiv = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(W.text, rueck.data(), rueck.size());
     W.laenge = rueck.size();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     terminal_aktiv = war;
   }
 
@@ -278,17 +282,19 @@ public:
     W.fd_aus = aus_;
     W.original = t;
     rueck_setzen();
-
-    roh_setzen();
-    terminal_aktiv = 1;
-    // The renderer clears the screen with its first picture.
     // After a stop the modes are set again, the user's meta setting is not
     // saved a second time (the restore at the end brings back the first).
+    // Ready before a stop can come.
     std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
     if (weiter.size() <= sizeof W.start) {
       std::memcpy(W.start, weiter.data(), weiter.size());
       W.startlaenge = weiter.size();
     }
+
+    roh_setzen();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    terminal_aktiv = 1;
+    // The renderer clears the screen with its first picture.
     schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
