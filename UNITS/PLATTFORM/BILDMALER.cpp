@@ -29,6 +29,17 @@ std::string csi(int n, char f) {
   return s;
 }
 
+// n steps as "ESC [ n F", or as n one-byte moves `einzeln` where shorter.
+std::string schritte(int n, char f, char einzeln) {
+  std::string s = csi(n, f);
+  if (n < static_cast<int>(s.size())) s.assign(static_cast<std::size_t>(n), einzeln);
+  return s;
+}
+
+void kuerzer(std::string& beste, std::string kandidat) {
+  if (kandidat.size() < beste.size()) beste = std::move(kandidat);
+}
+
 // The VT100 line-drawing character standing for a box or block glyph
 // (double lines drawn single), 0 if there is none.
 char acs_zeichen(unsigned char c) {
@@ -90,10 +101,13 @@ char ascii_naeherung(char32_t u) {
   return '?';
 }
 
-bool in_latin9_anders(char32_t u) {
+// Whether the 8-bit set z has the character u as the byte of the same value.
+bool als_byte(ZEICHENSATZ z, char32_t u) {
+  if ((z != ZEICHENSATZ::LATIN1 && z != ZEICHENSATZ::LATIN9) || u < 0xA0 || u > 0xFF) return false;
   // The eight places where ISO-8859-15 differs from ISO-8859-1.
-  return u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 || u == 0xBC ||
-         u == 0xBD || u == 0xBE;
+  bool latin9_anders = u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 ||
+                       u == 0xBC || u == 0xBD || u == 0xBE;
+  return !(z == ZEICHENSATZ::LATIN9 && latin9_anders);
 }
 
 }  // namespace
@@ -121,9 +135,7 @@ BILDMALER::BILDMALER(const MALFAEHIGKEITEN& f) : f_(f) {
       g = " ";
       continue;
     }
-    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
-    if (latin && u > 0xA0 && u <= 0xFF &&
-        !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u))) {
+    if (als_byte(f_.zeichensatz, u)) {
       g = std::string(1, static_cast<char>(u));
       continue;
     }
@@ -148,21 +160,20 @@ std::string BILDMALER::text(std::string_view utf8) const {
   std::string aus;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t u = c;
-    int folge = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xC0) u = U'?';
-    ++i;
-    if (folge > 0) u = c & (0x3F >> folge);
-    for (int k = 0; k < folge && i < utf8.size(); ++k, ++i)
-      u = (u << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(utf8.substr(i));
+    char32_t u = U'?';  // one for each byte that is not part of a character
+    if (z.status == UTF8_STATUS::GANZ) {
+      u = z.zeichen;
+      i += z.laenge;
+    } else {
+      ++i;
+    }
     if (u < 0x20 || (u >= 0x7F && u < 0xA0)) u = U' ';
     if (f_.zeichensatz == ZEICHENSATZ::UTF8 || u < 0x7F) {
       UTF8_ANHAENGEN(aus, u);
       continue;
     }
-    bool latin = f_.zeichensatz == ZEICHENSATZ::LATIN1 || f_.zeichensatz == ZEICHENSATZ::LATIN9;
-    if (latin && u >= 0xA0 && u <= 0xFF && !(f_.zeichensatz == ZEICHENSATZ::LATIN9 && in_latin9_anders(u)))
+    if (als_byte(f_.zeichensatz, u))
       aus += static_cast<char>(u);
     else
       aus += ascii_naeherung(u);
@@ -253,9 +264,6 @@ bool BILDMALER::loeschbar(const ZELLE& z) const {
 // (x, y), 1-based.  Only moves whose result is certain: from the pending
 // wrap after column 80 only CR and CUP.
 std::string BILDMALER::bewegung(int x, int y) const {
-  auto besser = [](std::string& beste, std::string kandidat) {
-    if (kandidat.size() < beste.size()) beste = std::move(kandidat);
-  };
   std::string beste = "\x1b[";
   if (y != 1 || x != 1) {
     zahl(beste, y);
@@ -271,42 +279,26 @@ std::string BILDMALER::bewegung(int x, int y) const {
     std::string b;
     if (nach == von) return b;
     if (nach < von) {
-      int d = von - nach;
-      b = csi(d, 'D');
-      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\b');
-      std::string r = "\r";
-      if (nach > 1) r += csi(nach - 1, 'C');
-      if (r.size() < b.size()) b = r;
+      b = schritte(von - nach, 'D', '\b');
+      kuerzer(b, nach > 1 ? "\r" + csi(nach - 1, 'C') : "\r");
     } else {
       b = csi(nach - von, 'C');
     }
-    if (f_.hpa) {
-      std::string h = csi(nach, 'G');
-      if (h.size() < b.size()) b = h;
-    }
+    if (f_.hpa) kuerzer(b, csi(nach, 'G'));
     return b;
   };
   auto senkrecht = [&](int von, int nach) {
     std::string b;
     if (nach == von) return b;
-    if (nach > von) {
-      int d = nach - von;
-      b = csi(d, 'B');
-      if (d < static_cast<int>(b.size())) b = std::string(static_cast<std::size_t>(d), '\n');
-    } else {
-      b = csi(von - nach, 'A');
-    }
-    if (f_.vpa) {
-      std::string v = csi(nach, 'd');
-      if (v.size() < b.size()) b = v;
-    }
+    b = nach > von ? schritte(nach - von, 'B', '\n') : csi(von - nach, 'A');
+    if (f_.vpa) kuerzer(b, csi(nach, 'd'));
     return b;
   };
   std::string runter = senkrecht(term_y_, y);
-  if (term_x_ <= SPALTEN) besser(beste, runter + waagrecht(term_x_, x));
+  if (term_x_ <= SPALTEN) kuerzer(beste, runter + waagrecht(term_x_, x));
   // CR first: column 1 (also out of the pending wrap), then down and right.
-  besser(beste, "\r" + runter + (x > 1 ? csi(x - 1, 'C') : std::string()));
-  if (f_.hpa && x > 1) besser(beste, "\r" + runter + csi(x, 'G'));
+  kuerzer(beste, "\r" + runter + (x > 1 ? csi(x - 1, 'C') : std::string()));
+  if (f_.hpa && x > 1) kuerzer(beste, "\r" + runter + csi(x, 'G'));
   return beste;
 }
 

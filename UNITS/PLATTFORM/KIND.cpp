@@ -355,12 +355,8 @@ std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {
   b += static_cast<char>(m);
   b.append(u.roh, 0, m);
   b += static_cast<char>(u.art);
-  if (u.art == BILDUEBERGABE::GEZEIGT) {
-    b.append(reinterpret_cast<const char*>(&u.gezeigt), BILDGROESSE);
-    b += static_cast<char>(u.gezeigt_x);
-    b += static_cast<char>(u.gezeigt_y);
-    b += static_cast<char>(u.gezeigt_sichtbar);
-  } else if (u.art == BILDUEBERGABE::RUECKGABE) {
+  if (u.art == BILDUEBERGABE::GEZEIGT) b.append(reinterpret_cast<const char*>(&u.gezeigt), BILDGROESSE);
+  if (u.art == BILDUEBERGABE::GEZEIGT || u.art == BILDUEBERGABE::RUECKGABE) {
     b += static_cast<char>(u.gezeigt_x);
     b += static_cast<char>(u.gezeigt_y);
     b += static_cast<char>(u.gezeigt_sichtbar);

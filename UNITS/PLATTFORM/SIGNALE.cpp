@@ -21,9 +21,13 @@ void wiederherstellen() {
 }
 
 void beendendes_signal(int sig) {
-  if (kind_pid > 0 && (sig == SIGTERM || sig == SIGHUP)) ::kill(kind_pid, sig);
   if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+    // The interrupted code may still look at errno: kill() and write()
+    // must not change it.
+    int e = errno;
+    if (kind_pid > 0 && sig != SIGINT) ::kill(kind_pid, sig);
     ENDE_ANFORDERN(sig);
+    errno = e;
     return;
   }
   wiederherstellen();

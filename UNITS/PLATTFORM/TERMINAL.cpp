@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -257,10 +258,13 @@ public:
     rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
     // Not read by a handler while half written.
+    // (The fences keep the compiler from moving the copy across the flag.)
     sig_atomic_t war = terminal_aktiv;
     terminal_aktiv = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(W.text, rueck.data(), rueck.size());
     W.laenge = rueck.size();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     terminal_aktiv = war;
   }
 
@@ -278,17 +282,19 @@ public:
     W.fd_aus = aus_;
     W.original = t;
     rueck_setzen();
-
-    roh_setzen();
-    terminal_aktiv = 1;
-    // The renderer clears the screen with its first picture.
     // After a stop the modes are set again, the user's meta setting is not
     // saved a second time (the restore at the end brings back the first).
+    // Ready before a stop can come.
     std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
     if (weiter.size() <= sizeof W.start) {
       std::memcpy(W.start, weiter.data(), weiter.size());
       W.startlaenge = weiter.size();
     }
+
+    roh_setzen();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    terminal_aktiv = 1;
+    // The renderer clears the screen with its first picture.
     schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
@@ -405,9 +411,7 @@ public:
     if (maler_.gezeigt_gueltig() && !zu_klein_ && !loeschen_) {
       u.art = BILDUEBERGABE::GEZEIGT;
       u.gezeigt = maler_.gezeigt();
-      u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
-      u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
-      u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+      gezeigt_cursor(u);
     } else {
       u.art = BILDUEBERGABE::UNBEKANNT;
     }
@@ -431,9 +435,7 @@ public:
   bool rueckgabe(BILDUEBERGABE& r) override {
     if (!maler_.gezeigt_gueltig() || zu_klein_) return false;
     r.bild = maler_.gezeigt();
-    r.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
-    r.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
-    r.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+    gezeigt_cursor(r);
     r.cursor_x = r.gezeigt_x;
     r.cursor_y = r.gezeigt_y;
     r.sichtbar = r.gezeigt_sichtbar == 1 ? 1 : 0;
@@ -446,6 +448,14 @@ public:
 
 private:
   static constexpr unsigned char STRG_L = 0x0C;
+
+  // The terminal's cursor as the renderer knows it (0: unknown position,
+  // visibility 2: unknown).
+  void gezeigt_cursor(BILDUEBERGABE& u) const {
+    u.gezeigt_x = static_cast<unsigned char>(std::max(0, maler_.cursor_x()));
+    u.gezeigt_y = static_cast<unsigned char>(std::max(0, maler_.cursor_y()));
+    u.gezeigt_sichtbar = static_cast<unsigned char>(maler_.sichtbar() < 0 ? 2 : maler_.sichtbar());
+  }
 
   void merken(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
     letztes_ = bild;

@@ -34,6 +34,23 @@ struct SignalE2E : ::testing::TestWithParam<int> {
   }
 };
 
+// The product program from its title: KIWI with 61 kcal typed in and not
+// yet saved.  datei_da: the product file exists (no notice about it first).
+void kiwi_eintippen(PTY_SITZUNG& s, bool datei_da) {
+  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
+  if (datei_da) {
+    ASSERT_TRUE(s.warte_auf_ruhe());
+  } else {
+    s.sende(PTY_TASTE::ENTER);
+    ASSERT_TRUE(s.warte_auf_text("Die Datei mit den Zutaten wurde nicht gefunden.")) << s.bildschirm();
+  }
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({PTY_TASTE::RECHTS, "k", "i", "w", "i", PTY_TASTE::ENTER, "6", "1", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text(" 61< pro 100 g")) << s.bildschirm();
+}
+
 std::string signalname(const ::testing::TestParamInfo<int>& info) {
   switch (info.param) {
     case SIGHUP: return "SIGHUP";
@@ -44,14 +61,7 @@ std::string signalname(const ::testing::TestParamInfo<int>& info) {
 
 TEST_P(SignalE2E, ProduktEingabe) {
   PTY_SITZUNG s({BIN + "/zutatprg"}, env(), laufwerk.pfad());
-  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
-  s.sende(PTY_TASTE::ENTER);
-  ASSERT_TRUE(s.warte_auf_text("Die Datei mit den Zutaten wurde nicht gefunden.")) << s.bildschirm();
-  s.sende(PTY_TASTE::ENTER);
-  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
-  ASSERT_TRUE(s.warte_auf_ruhe());
-  s.tippe({PTY_TASTE::RECHTS, "k", "i", "w", "i", PTY_TASTE::ENTER, "6", "1", PTY_TASTE::ENTER});
-  ASSERT_TRUE(s.warte_auf_text(" 61< pro 100 g")) << s.bildschirm();
+  ASSERT_NO_FATAL_FAILURE(kiwi_eintippen(s, false));
   beenden(s);
   std::string datei = DATEI_INHALT(c() / "ZUTATEN.LST");
   ASSERT_EQ(datei.size(), PRODUKT);
@@ -108,14 +118,7 @@ TEST(SignalE2EKind, ElternprogrammReichtDasSignalWeiter) {
   ASSERT_TRUE(s.warte_auf_text("Hauptmenü")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
   s.sende("z");
-  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
-  s.sende(PTY_TASTE::ENTER);
-  ASSERT_TRUE(s.warte_auf_text("Die Datei mit den Zutaten wurde nicht gefunden.")) << s.bildschirm();
-  s.sende(PTY_TASTE::ENTER);
-  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
-  ASSERT_TRUE(s.warte_auf_ruhe());
-  s.tippe({PTY_TASTE::RECHTS, "k", "i", "w", "i", PTY_TASTE::ENTER, "6", "1", PTY_TASTE::ENTER});
-  ASSERT_TRUE(s.warte_auf_text(" 61< pro 100 g")) << s.bildschirm();
+  ASSERT_NO_FATAL_FAILURE(kiwi_eintippen(s, false));
   ASSERT_TRUE(s.warte_auf_ruhe());
   s.signal(SIGTERM);
   EXPECT_EQ(s.warte_auf_ende(), 128 + SIGTERM) << s.bildschirm();
@@ -131,13 +134,7 @@ TEST(SignalE2ETaste, StrgCSpeichertDieProdukte) {
   STANDARD_PFADDATEI_ANLEGEN(c);
   DATEI_ANLEGEN(c / "ZUTATEN.LST", "");
   PTY_SITZUNG s({BIN + "/zutatprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
-  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
-  ASSERT_TRUE(s.warte_auf_ruhe());
-  s.sende(PTY_TASTE::ENTER);
-  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
-  ASSERT_TRUE(s.warte_auf_ruhe());
-  s.tippe({PTY_TASTE::RECHTS, "k", "i", "w", "i", PTY_TASTE::ENTER, "6", "1", PTY_TASTE::ENTER});
-  ASSERT_TRUE(s.warte_auf_text(" 61< pro 100 g")) << s.bildschirm();
+  ASSERT_NO_FATAL_FAILURE(kiwi_eintippen(s, true));
   ASSERT_TRUE(s.warte_auf_ruhe());
   s.sende(PTY_TASTE::CTRL_C);
   EXPECT_EQ(s.warte_auf_ende(), 128 + SIGINT) << s.bildschirm();
