@@ -14,7 +14,6 @@
 #include "LEBMIT1.h"
 #include "LISTE.h"
 #include "PLATTFORM.h"
-#include "RECHNER.h"
 #include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
@@ -187,8 +186,7 @@ int EINKAUFM_LAUF() {
     unsigned char CH = TASTE_LESEN();
     if (CH == 0) {
       unsigned char scan = TASTE_LESEN();
-      if (scan == TASTE::F1) HANDBUCH_ZEIGEN(HS::SEITE_EINKAUFEN);
-      if (scan == TASTE::F5) RECHNE();
+      SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
     }
     if (CH == TASTE::ESC) {
       CLOSE_ZUTATEN();

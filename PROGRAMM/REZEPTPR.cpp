@@ -16,7 +16,6 @@
 #include "LEBMIT1.h"
 #include "LISTE.h"
 #include "PLATTFORM.h"
-#include "RECHNER.h"
 #include "REZANZEI.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
@@ -498,24 +497,11 @@ void ZUBEREITUNG_EINGEBEN() {
     unsigned char scan = t == 0 ? TASTE_LESEN() : 0;
     if (EDITIERTASTE(FORM, t, scan, X, Y, INS)) continue;
     if (t == 0) {
-      bool ende = false;
-      switch (scan) {
-        case TASTE::F1:
-          HANDBUCH_STARTEN("Z ", HS::SEITE_REZEPTEEINGEBEN);
-          CURSORON();
-          break;
-        case TASTE::F2:
-          WEITER = 'Z';
-          ende = true;
-          break;
-        case TASTE::F5:
-          RECHNE();
-          CURSORON();
-          break;
-        default:
-          break;
+      if (scan == TASTE::F2) {
+        WEITER = 'Z';
+        break;
       }
-      if (ende) break;
+      if (SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ")) CURSORON();
     }
   }
   FENSTERZU();

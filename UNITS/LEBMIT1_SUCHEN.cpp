@@ -5,7 +5,6 @@
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LEBMIT1_INTERN.h"
-#include "RECHNER.h"
 #include "SONDERTASTEN.h"
 #include "WINDOWS.h"
 
@@ -68,8 +67,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
     CH = TASTE_LESEN();
     if (CH == 0) {
       unsigned char scan = TASTE_LESEN();
-      if (scan == TASTE::F1) HANDBUCH_ZEIGEN(HS::SEITE_ZUTATENEINGEBEN);
-      if (scan == TASTE::F5) RECHNE();
+      SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN);
       continue;
     }
     if (CH == TASTE::ENTER || CH == TASTE::ESC) break;
