@@ -1,6 +1,5 @@
 // The products as CSV, and the text helpers of the exchange files.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -418,7 +417,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       // Only kcal: kJ as the entry form computes them.
       kj = RECHTSBUENDIG(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
     } else if (nur_kj) {
-      long k = std::lround(static_cast<double>(TEXT_ZAHL(kj)) / 4.187);
+      long k = KCAL_AUS_KJOULE(TEXT_ZAHL(kj));
       if (k > 999) {
         fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +
                          " ergeben mehr als 999 kcal.");
@@ -428,7 +427,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     } else {
       // Both given: either may have been typed, the other computed.
       long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);
-      if (wkcal != std::lround(static_cast<double>(wkj) / 4.187) && wkj != KJOULE_AUS_KCAL(wkcal)) {
+      if (wkcal != KCAL_AUS_KJOULE(wkj) && wkj != KJOULE_AUS_KCAL(wkcal)) {
         fehler.push_back(ort + "kcal " + std::to_string(wkcal) + " und kJ " + std::to_string(wkj) +
                          " passen nicht zusammen (1 kcal = 4,187 kJ).");
         continue;

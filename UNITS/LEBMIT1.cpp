@@ -2,6 +2,7 @@
 // The search is in LEBMIT1_SUCHEN.cpp, the entry form in LEBMIT1_EINGEBEN.cpp.
 #include "LEBMIT1.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,9 @@ void LEERSATZ(TYPE_TABELLE& satz) {
   satz.KJOULE = "";
   for (auto& t : satz.TEIL) t = EIGNUNG_NEUTRAL;
 }
+
+long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
+long KCAL_AUS_KJOULE(long kjoule) { return std::lround(static_cast<double>(kjoule) / 4.187); }
 
 long TEXT_ZAHL(std::string_view text) {
   std::size_t i = 0;

@@ -117,6 +117,10 @@ void LEERSATZ(TYPE_TABELLE& satz);
 // Decimal text to number: leading blanks skipped, 0 for anything that is
 // not a whole number ("░░░" gives 0).
 long TEXT_ZAHL(std::string_view text);
+// kJ of a kcal value (kcal * 4.187, rounded) and kcal of a kJ value
+// (kJ / 4.187, rounded), as the entry form fills the other field.
+long KJOULE_AUS_KCAL(long kcal);
+long KCAL_AUS_KJOULE(long kjoule);
 // A product of the open table: kcal per 100 g as a number.
 long KCAL_WERT(const TYPE_TABELLE& satz);
 // The highest slot the editors may fill: MAXTEST - 1, so that slot MAXTEST

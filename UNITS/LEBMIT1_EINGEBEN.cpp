@@ -1,6 +1,5 @@
 // LEBMIT1: the product entry and edit form.  A free cursor moves over the
 // whole window; what a key does depends on where the cursor stands.
-#include <cmath>
 #include <string>
 
 #include "HS.h"
@@ -258,7 +257,7 @@ void EINGEBEN(int NR) {
                                 ZEICHENMENGE("0123456789"), 3, 23, 4, 6, HS::SEITE_ZUTATENEINGEBEN);
     NACH_FELD();
     SATZ().KCAL = text;
-    long kj = std::lround(static_cast<double>(TEXT_ZAHL(text)) * 4.187);
+    long kj = KJOULE_AUS_KCAL(TEXT_ZAHL(text));
     SATZ().KJOULE = RECHTSBUENDIG(kj, 4);
     ZEICHNEN();
   };
@@ -274,7 +273,7 @@ void EINGEBEN(int NR) {
     for (;;) {
       text = EINLESEN(FELDFORM::EINLESEN_ZUTAT, ZEICHEN, "", 56, 4, pos, ZEICHENMENGE("0123456789"),
                       4, 23, 4, 6, HS::SEITE_ZUTATENEINGEBEN);
-      kcal = std::lround(static_cast<double>(TEXT_ZAHL(text)) / 4.187);
+      kcal = KCAL_AUS_KJOULE(TEXT_ZAHL(text));
       // The file keeps three kcal characters: from 4185 kJ on the value
       // would be cut, so the field is offered again, with the reason.  Esc
       // on a refused value keeps both values as they were.

@@ -2,7 +2,6 @@
 #include "REZANZEI.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 
 #include "AUSDRUCK.h"
@@ -822,8 +821,6 @@ void ZUTATEN_ZEIGEN() {
 }
 
 // --------------------------------------------------------------- printer ----
-
-long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
 
 bool DRUCKER_BEREIT() {
   for (;;) {

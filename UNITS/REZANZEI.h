@@ -181,7 +181,5 @@ void ZUTATEN_ZEIGEN();
 // reason).  False when the user gave up with Esc.  The lines after it go
 // through AUSDRUCK_ZEILE (AUSDRUCK.h).
 bool DRUCKER_BEREIT();
-// kJ of a kcal value: kcal * 4.187, rounded.
-long KJOULE_AUS_KCAL(long kcal);
 void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
 
