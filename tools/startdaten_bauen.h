@@ -193,9 +193,11 @@ inline bool GRAMMWEISE(const ZUTAT_QUELLE& z) {
   return IST(z, {ART::GEWUERZ, ART::GEWUERZMISCHUNG, ART::SALZ, ART::HEFE, ART::BACKTRIEB});
 }
 // Foods eaten by the portion get positive marks for fibre or low energy;
-// sweets, sugar, sauces and what is used by the gram do not.
+// sweets, sugar, sauces, fried or breaded food and what is used by the
+// gram do not.
 inline bool PORTIONSLEBENSMITTEL(const ZUTAT_QUELLE& z) {
-  return !GRAMMWEISE(z) && !IST(z, {ART::SONSTIGES, ART::SUESS, ART::ZUCKER, ART::SAUCE, ART::ESSIG});
+  return !GRAMMWEISE(z) && !IST(z, {ART::SONSTIGES, ART::SUESS, ART::ZUCKER, ART::SAUCE, ART::ESSIG}) &&
+         !HAT(z, M_FRITTIERT | M_PANIERT);
 }
 inline bool SUESSES_GETRAENK(const ZUTAT_QUELLE& z) {
   return GETRAENK(z) && WERT(z.ZUCKER) >= ZUCKER_GETRAENK;
@@ -315,7 +317,7 @@ inline BEFUND GICHT(const ZUTAT_QUELLE& z) {
   if (IST(z, {ART::MEERESFRUECHTE, ART::HUELSEN})) return B_('W', "purinreiche Art", "PURIN");
   if (z.ART_ == ART::BIER || ALKOHOLISCH(z)) return B_('W', "Bier oder Alkohol", "DGRH-GICHT");
   if (SUESSES_GETRAENK(z)) return B_('W', "zuckerhaltiges Getränk (Fructose)", "DGRH-GICHT");
-  if (z.ART_ == ART::MILCH && WERT(z.FETT) <= MILCH_FETTARM)
+  if (z.ART_ == ART::MILCH && WERT(z.FETT) <= MILCH_FETTARM && !HAT(z, M_ZUCKERZUSATZ))
     return B_('G', "fettarmes Milchprodukt", "DGRH-GICHT");
   return B_('N', "nicht purinreich", "PURIN");
 }
@@ -343,7 +345,7 @@ inline BEFUND HYPERTRIGLYCERINAEMIE(const ZUTAT_QUELLE& z) {
   if (WERT(z.ZUCKER) > ZUCKER_HOCH) return B_('W', "Zucker hoch (Ampel)", "AMPEL");
   if (HAT(z, M_ZUCKERZUSATZ) && WERT(z.ZUCKER) > ZUCKER_NIEDRIG)
     return B_('W', "zugesetzter Zucker, mehr als niedrig (Ampel)", "ESC-LIPIDE");
-  if (z.ART_ == ART::FISCH && WERT(z.FETT) >= FETTFISCH)
+  if (z.ART_ == ART::FISCH && !HAT(z, M_PANIERT) && WERT(z.FETT) >= FETTFISCH)
     return B_('G', "Fisch mit 5 g Fett oder mehr (Omega-3)", "ESC-LIPIDE");
   return B_('N', "kein Zucker, kein Alkohol", "ESC-LIPIDE");
 }
