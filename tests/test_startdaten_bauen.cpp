@@ -184,14 +184,15 @@ TEST(StartdatenRegeln, ArtEntscheidetWoDieDatenbankSchweigt) {
       // missing here (cholesterol, saturated fat) give the cautious mark.
       {"Milch ohne Laktosewert", ART::MILCH, 0, 64, 3.5, 4.8, ohne, 40, "WNNNNGNNNWN"},
       {"Milch ohne jeden Wert", ART::MILCH, 0, 64, 3.5, ohne, ohne, 40, "WNNNNGWNWWN"},
-      // A cheese not marked as ripened gets no G from a lactose value of 0.
+      // A cheese not marked as ripened gets no G from a lactose value of 0;
+      // breaded fish gets no omega-3 mark (its fat is frying fat).
       {"Hartkäse laut Datenbank", ART::KAESE, 0, 380, 30, 0.1, 0.0, 500, "NNWNWNNNNWW"},
       {"Laktosefreie Milch", ART::MILCH, M_LAKTOSEFREI, 64, 1.5, 4.8, ohne, 40, "GNNNNGNNNWN"},
       // Processed kinds may contain gluten and lactose.
       {"Wurst", ART::WURST, 0, 250, 15, 1.0, ohne, 500, "WWNNNNNNNWN"},
       {"Brot", ART::BROT, 0, 240, 2, 4, ohne, 450, "WVNNNNNNNWN"},
       {"Glutenfreies Brot", ART::BROT, M_GLUTENFREI, 240, 2, 4, ohne, 450, "WGNNNNNNNWN"},
-      {"Panierter Fisch", ART::FISCH, M_PANIERT, 200, 9, 1, ohne, 300, "WVWNWNNNGWN"},
+      {"Panierter Fisch", ART::FISCH, M_PANIERT, 200, 9, 1, ohne, 300, "WVWNWNNNNWN"},
       {"Reis", ART::GETREIDE_GF, 0, 360, 0.6, 0.1, ohne, 1, "NGNNNNNNNNN"},
       // Spices: no fat or energy threshold, but sodium and sharpness count.
       {"Muskat", ART::GEWUERZ, 0, 525, 36, 3, ohne, 16, "NNNNNNNNNNN"},
