@@ -4,16 +4,19 @@
 //
 // Product source, one product per line, fields separated by tabs; empty
 // lines and lines starting with "#" are skipped:
-//   NDB  NAME  ART  MERKMALE  KCAL  FETT  GES_FS  CHOL  ZUCKER  BALLAST
-//   LACTOSE  NATRIUM  ALKOHOL  MARKEN
+//   NDB  NAME  ART  MERKMALE  KCAL  PROTEIN  FETT  GES_FS  CHOL  KOHLENHYDRATE
+//   ZUCKER  BALLAST  LACTOSE  NATRIUM  ALKOHOL  MARKEN
 // NDB is the USDA number the values come from; the nutrients are per 100 g
-// (g, cholesterol and sodium in mg), "-" where the database has no value.
+// (g, cholesterol and sodium in mg), "-" where the database has no value,
+// "WERT@NDB" for a value taken from the nearest USDA food where the
+// product's own food has none.
 // ART is the kind of food and MERKMALE a comma list of properties (or "-"),
 // both from the lists below.  MARKEN are the eleven suitability marks in the
 // order of the conditions, one letter each: B especially suitable,
 // G suitable, W less suitable, V completely unsuitable, N neutral.  Every
 // mark must be the one the rules (MARKEN_NACH_REGELN) give, unless the
-// exception list names that product, condition and mark.
+// exception list names that product, condition and mark.  Every mark with
+// its rule and source goes into the review table (PRUEFTABELLE_SCHREIBEN).
 //
 // Exception source: NAME  KRANKHEIT (1..11)  MARKE  BEGRUENDUNG.
 //
@@ -21,6 +24,9 @@
 // ingredient lines "GRAMM PRODUKTNAME", a line "---", and up to 20 lines of
 // preparation text (empty lines at its end do not count).  Lines starting
 // with "#" are comments everywhere.
+//
+// A recipe that a condition's filter shows must keep that condition's
+// portion rule (PORTIONSREGEL).
 //
 // Record files: the product file holds the products sorted by name, 61-byte
 // records, kcal as the entry form writes it (the number without blanks) and
