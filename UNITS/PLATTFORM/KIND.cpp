@@ -25,7 +25,7 @@
 #include "RAII.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
-#include "TESTHAKEN.h"
+#include "PRUEFSTELLEN.h"
 
 extern char** environ;
 
@@ -34,11 +34,6 @@ namespace {
 std::string& verzeichnis_speicher() {
   static std::string v;
   return v;
-}
-
-std::function<void(const std::string&, const std::string&)>& haken() {
-  static std::function<void(const std::string&, const std::string&)> h;
-  return h;
 }
 
 // "REZEPTPR.EXE" -> "rezeptpr"; ASCII letters only are folded.
@@ -217,6 +212,7 @@ void fehler_zeigen(const std::string& programm, const std::string& bericht) {
 }  // namespace
 
 std::string PROGRAMMVERZEICHNIS() {
+  if (auto& haken = PRUEFSTELLE().programmverzeichnis) return haken();
   auto& v = verzeichnis_speicher();
   if (v.empty()) {
     char puffer[PATH_MAX];
@@ -229,16 +225,10 @@ std::string PROGRAMMVERZEICHNIS() {
   return v;
 }
 
-void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir) { verzeichnis_speicher() = host_dir; }
-
-void STARTE_PROGRAMM_ABFANGEN(std::function<void(const std::string&, const std::string&)> h) {
-  haken() = std::move(h);
-}
-
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   std::string programm = programmname(name);
-  if (haken()) {
-    haken()(programm, std::string(kommandozeile));
+  if (auto& haken = PRUEFSTELLE().programmstart) {
+    haken(programm, std::string(kommandozeile));
     return;
   }
   if (!name_erlaubt(programm)) return;
