@@ -14,8 +14,8 @@
 #include <ctime>
 #include <vector>
 
-#include "BILDSCHIRM.h"
 #include "DATEI.h"
+#include "HAKEN.h"
 #include "LAUFWERK.h"
 #include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
@@ -483,7 +483,7 @@ int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::
 
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
   // A save may block (a slow or full disk): the picture first.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.
   std::string host = HOSTPFAD(dos_name);

@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "EINSTELLUNGEN.h"
-#include "BILDSCHIRM.h"
 #include "DRUCKER.h"
 #include "FEHLER.h"
+#include "HAKEN.h"
 #include "LAUFWERK.h"
 #include "TEXT.h"
 #include "RAII.h"
@@ -363,7 +363,7 @@ bool oeffnen() {
 // Text bytes and the printer's own control bytes (CR, LF, FF) as one write.
 int schreiben(std::string_view text, std::string_view eigene) {
   // A printer may block: the user sees what goes to it.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   auto& d = D();
   if (auto& senke = PRUEFSTELLE().drucker) {
     d.grund.clear();
@@ -503,7 +503,7 @@ std::string dateistamm() {
 
 int beenden() {
   // Writing the PDF or handing it to the spooler may take a moment.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   auto& d = D();
   d.ziel_text.clear();
   if (!d.offen) return 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "BILDSCHIRM.h"
+#include "HAKEN.h"
 #include "KONSOLE.h"
 #include "TASTATUR.h"
 #include "TEXT.h"
@@ -24,7 +25,6 @@ struct KONSOLENZUSTAND {
   unsigned char attribut = START_ATTRIBUT;
   bool cursor_sichtbar = true;
   std::unique_ptr<KONSOLE_BACKEND> backend;
-  void (*vor_dem_warten)() = nullptr;
 };
 
 KONSOLENZUSTAND& K() {
@@ -49,7 +49,7 @@ int64_t uhr_ms() {
 }
 
 void vor_dem_warten() {
-  if (auto haken = K().vor_dem_warten) haken();
+  if (auto haken = HAKEN().ende_pruefen) haken();
 }
 
 void zeigen() {
@@ -239,8 +239,8 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
-// Every wait for a key or for time passes the hook before and after it
-// (the closing steps of an end that is due: BEENDEN.h).
+// Every wait for a key or for time passes the end hook before and after
+// it (the closing steps of an end that is due: BEENDEN.h).
 unsigned char TASTE_LESEN() {
   vor_dem_warten();
   zeigen();
@@ -298,4 +298,7 @@ KONSOLE_BACKEND& KONSOLE() {
 
 bool KONSOLE_DA() { return K().backend != nullptr; }
 
-void VOR_DEM_WARTEN_SETZEN(void (*haken)()) { K().vor_dem_warten = haken; }
+namespace {
+// Files and the printer show the picture before they may block.
+const bool BLOCKIEREN_ANGEMELDET = (HAKEN().vor_blockieren = BILD_ZEIGEN_VOR_BLOCKIEREN, true);
+}  // namespace

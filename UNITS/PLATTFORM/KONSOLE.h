@@ -52,8 +52,3 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend);
 KONSOLE_BACKEND& KONSOLE();
 // Whether a backend is set (the restore at the end asks first).
 bool KONSOLE_DA();
-
-// Called before every wait for a key or for time and after each key read:
-// the program life (PROGRAMMLAUF.cpp) runs the closing steps of an end
-// that is due there, so that the console need not know them.
-void VOR_DEM_WARTEN_SETZEN(void (*haken)());

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,17 @@
 #include <vector>
 
 #include "BEENDEN.h"
+#include "BILDSCHIRM.h"
 #include "DRUCKER.h"
 #include "FEHLER.h"
+#include "HAKEN.h"
 #include "KIND.h"
 #include "KONSOLE.h"
 #include "LAUFWERK.h"
 #include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
 #include "SIGNALE.h"
+#include "TASTATUR.h"
 #include "TEXT.h"
 
 namespace {
@@ -205,12 +209,6 @@ ENDESICHERUNG::~ENDESICHERUNG() {
     }
 }
 
-// Every wait for a key or for time is where a program being ended by a
-// signal leaves through its closing path: the console asks here.
-namespace {
-const bool WARTEN_ANGEMELDET = (VOR_DEM_WARTEN_SETZEN(ENDE_PRUEFEN), true);
-}
-
 bool ENDE_ANGEFORDERT() { return signal_jetzt() != 0; }
 
 void ENDE_PRUEFEN() {
@@ -271,7 +269,96 @@ void BEENDEN_ZURUECKSETZEN() {
   notizen().clear();
 }
 
+// ---------------------------------------------- module start routines ----
+
+namespace {
+
+struct ANGEMELDETER_START {
+  void (*start)();
+  SCHICHT schicht;
+};
+
+std::vector<ANGEMELDETER_START>& angemeldete() {
+  static std::vector<ANGEMELDETER_START> liste;
+  return liste;
+}
+
+}  // namespace
+
+bool ZURUECKSETZEN_ANMELDEN(void (*start)(), SCHICHT schicht) {
+  if (start) angemeldete().push_back({start, schicht});
+  return true;
+}
+
+void MODULE_ZURUECKSETZEN() {
+  // A copy: a start routine may register nothing new, but stays safe if it does.
+  std::vector<ANGEMELDETER_START> liste = angemeldete();
+  std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) {
+    return static_cast<int>(a.schicht) < static_cast<int>(b.schicht);
+  });
+  for (const auto& a : liste) a.start();
+}
+
 // ------------------------------------------------------------- hooks ----
+
+namespace {
+
+// The notice over our own screen until a key is pressed; then our picture
+// is back as it was.
+void fehler_zeigen(const std::string& programm, const std::string& bericht) {
+  BILD vorher = BILDSCHIRM();
+  int cx = CURSOR_X_ABSOLUT(), cy = CURSOR_Y_ABSOLUT();
+  bool sichtbar = CURSOR_SICHTBAR();
+  std::string zeile1 = CP437_AUS_UTF8("Das Programm " + programm + " wurde mit einem Fehler beendet:");
+  std::string zeile2 = CP437_AUS_UTF8(bericht);
+  if (zeile2.size() > 74) zeile2.resize(74);
+  std::string zeile3 = CP437_AUS_UTF8("Weiter mit einer Taste...");
+  int breite = static_cast<int>(std::max({zeile1.size(), zeile2.size(), zeile3.size()})) + 4;
+  int x1 = (SPALTEN - breite) / 2 + 1, y1 = 9, x2 = x1 + breite - 1, y2 = y1 + 6;
+  BILD b = vorher;
+  const unsigned char attr = 0x4F;  // white on red
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      unsigned char c = ' ';
+      bool oben = y == y1, unten = y == y2, links = x == x1, rechts = x == x2;
+      if ((oben || unten) && !(links || rechts)) c = 0xC4;
+      else if ((links || rechts) && !(oben || unten)) c = 0xB3;
+      else if (oben && links) c = 0xDA;
+      else if (oben && rechts) c = 0xBF;
+      else if (unten && links) c = 0xC0;
+      else if (unten && rechts) c = 0xD9;
+      b.Z[y - 1][x - 1] = {c, attr};
+    }
+  auto text = [&](int y, const std::string& t) {
+    for (std::size_t i = 0; i < t.size(); ++i)
+      b.Z[y - 1][x1 + 1 + static_cast<int>(i)] = {static_cast<unsigned char>(t[i]), attr};
+  };
+  text(y1 + 1, zeile1);
+  text(y1 + 3, zeile2);
+  text(y1 + 5, zeile3);
+  BILD_SCHREIBEN(b);
+  CURSORFORM(0x20, 0);
+  TASTE_NEHMEN();
+  BILD_SCHREIBEN(vorher);
+  GEHEZU(cx, cy);
+  if (sichtbar)
+    CURSORFORM(6, 7);
+  else
+    CURSORFORM(0x20, 0);
+}
+
+// Every wait for a key or for time, and the return from a child, is where a
+// program being ended by a signal leaves through its closing path; a
+// child's run-time error is shown over our screen.
+const bool HAKEN_ANGEMELDET = [] {
+  auto& h = HAKEN();
+  h.ende_faellig = ENDE_ANGEFORDERT;
+  h.ende_pruefen = ENDE_PRUEFEN;
+  h.kind_fehler_zeigen = fehler_zeigen;
+  return true;
+}();
+
+}  // namespace
 
 PRUEFSTELLEN& PRUEFSTELLE() {
   static PRUEFSTELLEN p;

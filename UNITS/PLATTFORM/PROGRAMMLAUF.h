@@ -32,3 +32,14 @@ std::string PROGRAMMVERZEICHNIS();
 // for example "Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST", to stderr,
 // ends with 2.
 [[noreturn]] void LAUFZEITFEHLER(int code, std::string_view datei);
+
+// The start routines of the modules with state.  Each module registers
+// the routine that puts its state back to the start, in an initialiser of
+// its own unit; the tests, which run many programs' steps in one process,
+// run them all between two steps (ALLES_ZURUECKSETZEN), the lower layers
+// first.  nullptr registers nothing.  Returns true, for the initialiser.
+enum class SCHICHT { WERKZEUG = 1, BESTAND = 2, PROGRAMM = 3 };
+bool ZURUECKSETZEN_ANMELDEN(void (*start)(), SCHICHT schicht = SCHICHT::PROGRAMM);
+// Every registered start routine, toolkit, then data modules, then the
+// program, each layer in the order of registration.
+void MODULE_ZURUECKSETZEN();
