@@ -1,4 +1,26 @@
 // The pop-up pocket calculator (F5 everywhere).
 #pragma once
 
+#include <string>
+
 void RECHNE();
+
+// Key codes of the calculator besides digits, '.', the operators + - * / :
+// and '=' (code page 437: π, ², √).
+namespace RECHENTASTE {
+constexpr unsigned char PI = 227, QUADRAT = 253, WURZEL = 251;
+}
+
+// The calculator without its window: the typed number and the pending
+// calculation, changed key by key.  RECHNE draws what it says.
+struct RECHENWERK {
+  std::string DISPLAY;            // the number being typed ("" = none)
+  std::string ZWISCHENERGEBNISS;  // the pending calculation, e.g. "12*"
+  bool FEST = false;  // DISPLAY holds a computed value (π, ², √): no digits follow
+
+  struct ERGEBNIS {
+    std::string anzeige;  // what the display shows now ("" = unchanged)
+    bool pieps = false;   // the key was refused
+  };
+  ERGEBNIS TASTE(unsigned char taste);
+};
