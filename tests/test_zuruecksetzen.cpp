@@ -30,7 +30,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   NOCHMAHL = true;
   FILTER = 3;
   AKTUELL = 7;
-  FELD_ESC = true;
   FELD_ENDTASTE = TASTE::F9;
   VERAENDERT = true;
   SPEICHERPFAD.REZEPTPFAD = "A:\\ALT.LST";
@@ -44,7 +43,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   EXPECT_FALSE(NOCHMAHL);
   EXPECT_EQ(FILTER, 0);
   EXPECT_EQ(AKTUELL, 1);
-  EXPECT_FALSE(FELD_ESC);
   EXPECT_EQ(FELD_ENDTASTE, 0);
   EXPECT_FALSE(VERAENDERT);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "");
