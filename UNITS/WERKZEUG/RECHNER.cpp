@@ -222,111 +222,136 @@ unsigned char ZAHL(int& X, int& Y) {
 
 // ---------------------------------------------------------------- core ----
 
+// The typed number in the display; a number that does not fit is dropped.
+void RECHENWERK::ZEIGEN(ERGEBNIS& e) {
+  ANZEIGEWERT a = ANZEIGE_FUER(WERT(DISPLAY));
+  e.anzeige = a.text;
+  if (!a.passt) {
+    DISPLAY.clear();
+    FEST = false;
+  }
+}
+
+// Drop the calculation after an error and say why.
+void RECHENWERK::FEHLER(ERGEBNIS& e, int art) {
+  if (art == DURCH_NULL)
+    e.anzeige = "Fehler: ÷ 0"_cp;
+  else if (art == WURZEL_NEGATIV)
+    e.anzeige = "Fehler: √ negativ"_cp;
+  else
+    e.anzeige = "Überlaufen"_cp;
+  DISPLAY.clear();
+  FEST = false;
+  ZWISCHENERGEBNISS.clear();
+}
+
+// A result: shown, and false if the calculation had to be dropped.
+bool RECHENWERK::ERGEBNISS(ERGEBNIS& e, double wert, int fehler) {
+  if (fehler != KEIN_FEHLER || !std::isfinite(wert)) {
+    FEHLER(e, fehler);
+    return false;
+  }
+  ANZEIGEWERT a = ANZEIGE_FUER(wert);
+  e.anzeige = a.text;
+  if (!a.passt) DISPLAY.clear();
+  return true;
+}
+
+// The pending calculation followed by the typed number.
+double RECHENWERK::BERECHNE(int& fehler) const {
+  std::string s = ZWISCHENERGEBNISS;
+  if ((s.empty() || ENDET_MIT_OPERATOR(s)) && !DISPLAY.empty()) s += ZAHLTEXT(WERT(DISPLAY));
+  FEHLERART art = KEIN_FEHLER;
+  double r = RE(s, art);
+  fehler = art;
+  return r;
+}
+
+void RECHENWERK::ZIFFER(ERGEBNIS& e, unsigned char t) {
+  if (FEST || static_cast<int>(DISPLAY.size()) >= STELLEN) {
+    e.pieps = true;
+    return;
+  }
+  DISPLAY.push_back(static_cast<char>(t));
+  ZEIGEN(e);
+  if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
+}
+
+void RECHENWERK::OPERATOR(ERGEBNIS& e, unsigned char t) {
+  if (!ZWISCHENERGEBNISS.empty()) {
+    int fehler = KEIN_FEHLER;
+    double r = BERECHNE(fehler);
+    if (!ERGEBNISS(e, r, fehler)) return;
+    ZWISCHENERGEBNISS = ZAHLTEXT(r) + static_cast<char>(t);
+  } else {
+    ZWISCHENERGEBNISS = ZAHLTEXT(WERT(DISPLAY)) + static_cast<char>(t);
+  }
+  DISPLAY.clear();
+  FEST = false;
+}
+
+void RECHENWERK::GLEICH(ERGEBNIS& e) {
+  if (DISPLAY.empty()) return;
+  int fehler = KEIN_FEHLER;
+  double r = BERECHNE(fehler);
+  if (!ERGEBNISS(e, r, fehler)) return;
+  ZWISCHENERGEBNISS = ZAHLTEXT(r);
+  DISPLAY.clear();
+  FEST = false;
+}
+
+void RECHENWERK::QUADRAT_ODER_WURZEL(ERGEBNIS& e, unsigned char t) {
+  auto RECHNEN = [&](double w, FEHLERART& fehler) {
+    if (t == QUADRAT) return w * w;
+    if (w < 0) {
+      fehler = WURZEL_NEGATIV;
+      return 0.0;
+    }
+    return std::sqrt(w);
+  };
+  FEHLERART fehler = KEIN_FEHLER;
+  if (!DISPLAY.empty() || ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
+    // The typed number, or, with nothing typed after an operator, the
+    // operand in front of it: its square (root) becomes the typed number.
+    double w = !DISPLAY.empty()
+                   ? WERT(DISPLAY)
+                   : RE(ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1), fehler);
+    w = RECHNEN(w, fehler);
+    if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
+      FEHLER(e, fehler);
+      return;
+    }
+    DISPLAY = ZAHLTEXT(w);
+    FEST = true;
+    ZEIGEN(e);
+  } else if (!ZWISCHENERGEBNISS.empty()) {
+    // The last result is replaced.
+    double w = RECHNEN(RE(ZWISCHENERGEBNISS, fehler), fehler);
+    if (!ERGEBNISS(e, w, fehler)) return;
+    ZWISCHENERGEBNISS = ZAHLTEXT(w);
+  }
+}
+
+void RECHENWERK::KREISZAHL(ERGEBNIS& e) {
+  if (!DISPLAY.empty()) return;
+  DISPLAY = ZAHLTEXT(std::numbers::pi);
+  FEST = true;
+  ZEIGEN(e);
+  if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
+}
+
 RECHENWERK::ERGEBNIS RECHENWERK::TASTE(unsigned char t) {
   ERGEBNIS e;
-  // The number being typed.
-  auto ZEIGEN = [&]() {
-    ANZEIGEWERT a = ANZEIGE_FUER(WERT(DISPLAY));
-    e.anzeige = a.text;
-    if (!a.passt) {
-      DISPLAY.clear();
-      FEST = false;
-    }
-  };
-  // Drop the calculation after an error and say why.
-  auto FEHLER = [&](FEHLERART art) {
-    if (art == DURCH_NULL)
-      e.anzeige = "Fehler: ÷ 0"_cp;
-    else if (art == WURZEL_NEGATIV)
-      e.anzeige = "Fehler: √ negativ"_cp;
-    else
-      e.anzeige = "Überlaufen"_cp;
-    DISPLAY.clear();
-    FEST = false;
-    ZWISCHENERGEBNISS.clear();
-  };
-  // A result: shown, and false if the calculation had to be dropped.
-  auto ERGEBNISS = [&](double wert, FEHLERART fehler) -> bool {
-    if (fehler != KEIN_FEHLER || !std::isfinite(wert)) {
-      FEHLER(fehler);
-      return false;
-    }
-    ANZEIGEWERT a = ANZEIGE_FUER(wert);
-    e.anzeige = a.text;
-    if (!a.passt) DISPLAY.clear();
-    return true;
-  };
-  // The pending calculation followed by the typed number.
-  auto BERECHNE = [&](FEHLERART& fehler) -> double {
-    std::string s = ZWISCHENERGEBNISS;
-    if ((s.empty() || ENDET_MIT_OPERATOR(s)) && !DISPLAY.empty()) s += ZAHLTEXT(WERT(DISPLAY));
-    return RE(s, fehler);
-  };
-
-  if ((t >= '0' && t <= '9') || t == '.') {
-    if (FEST || static_cast<int>(DISPLAY.size()) >= STELLEN) {
-      e.pieps = true;
-      return e;
-    }
-    DISPLAY.push_back(static_cast<char>(t));
-    ZEIGEN();
-    if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
-  } else if (IST_OPERATOR(static_cast<char>(t))) {
-    if (!ZWISCHENERGEBNISS.empty()) {
-      FEHLERART fehler = KEIN_FEHLER;
-      double r = BERECHNE(fehler);
-      if (!ERGEBNISS(r, fehler)) return e;
-      ZWISCHENERGEBNISS = ZAHLTEXT(r) + static_cast<char>(t);
-    } else {
-      ZWISCHENERGEBNISS = ZAHLTEXT(WERT(DISPLAY)) + static_cast<char>(t);
-    }
-    DISPLAY.clear();
-    FEST = false;
-  } else if (t == '=') {
-    if (DISPLAY.empty()) return e;
-    FEHLERART fehler = KEIN_FEHLER;
-    double r = BERECHNE(fehler);
-    if (!ERGEBNISS(r, fehler)) return e;
-    ZWISCHENERGEBNISS = ZAHLTEXT(r);
-    DISPLAY.clear();
-    FEST = false;
-  } else if (t == QUADRAT || t == WURZEL) {
-    auto RECHNEN = [&](double w, FEHLERART& fehler) {
-      if (t == QUADRAT) return w * w;
-      if (w < 0) {
-        fehler = WURZEL_NEGATIV;
-        return 0.0;
-      }
-      return std::sqrt(w);
-    };
-    FEHLERART fehler = KEIN_FEHLER;
-    if (!DISPLAY.empty() || ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
-      // The typed number, or, with nothing typed after an operator, the
-      // operand in front of it: its square (root) becomes the typed number.
-      double w = !DISPLAY.empty()
-                     ? WERT(DISPLAY)
-                     : RE(ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1), fehler);
-      w = RECHNEN(w, fehler);
-      if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
-        FEHLER(fehler);
-        return e;
-      }
-      DISPLAY = ZAHLTEXT(w);
-      FEST = true;
-      ZEIGEN();
-    } else if (!ZWISCHENERGEBNISS.empty()) {
-      // The last result is replaced.
-      double w = RECHNEN(RE(ZWISCHENERGEBNISS, fehler), fehler);
-      if (!ERGEBNISS(w, fehler)) return e;
-      ZWISCHENERGEBNISS = ZAHLTEXT(w);
-    }
-  } else if (t == PI) {
-    if (!DISPLAY.empty()) return e;
-    DISPLAY = ZAHLTEXT(std::numbers::pi);
-    FEST = true;
-    ZEIGEN();
-    if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
-  }
+  if ((t >= '0' && t <= '9') || t == '.')
+    ZIFFER(e, t);
+  else if (IST_OPERATOR(static_cast<char>(t)))
+    OPERATOR(e, t);
+  else if (t == '=')
+    GLEICH(e);
+  else if (t == QUADRAT || t == WURZEL)
+    QUADRAT_ODER_WURZEL(e, t);
+  else if (t == PI)
+    KREISZAHL(e);
   return e;
 }
 

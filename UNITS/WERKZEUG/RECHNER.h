@@ -23,4 +23,15 @@ struct RECHENWERK {
     bool pieps = false;   // the key was refused
   };
   ERGEBNIS TASTE(unsigned char taste);
+
+private:
+  void ZEIGEN(ERGEBNIS& e);
+  void FEHLER(ERGEBNIS& e, int art);
+  bool ERGEBNISS(ERGEBNIS& e, double wert, int fehler);
+  double BERECHNE(int& fehler) const;
+  void ZIFFER(ERGEBNIS& e, unsigned char t);
+  void OPERATOR(ERGEBNIS& e, unsigned char t);
+  void GLEICH(ERGEBNIS& e);
+  void QUADRAT_ODER_WURZEL(ERGEBNIS& e, unsigned char t);
+  void KREISZAHL(ERGEBNIS& e);
 };
