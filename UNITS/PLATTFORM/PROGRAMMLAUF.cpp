@@ -355,12 +355,8 @@ const bool HAKEN_ANGEMELDET = [] {
   h.ende_faellig = ENDE_ANGEFORDERT;
   h.ende_pruefen = ENDE_PRUEFEN;
   h.kind_fehler_zeigen = fehler_zeigen;
+  h.programm_ende = PROGRAMM_ENDE;
   return true;
 }();
 
 }  // namespace
-
-PRUEFSTELLEN& PRUEFSTELLE() {
-  static PRUEFSTELLEN p;
-  return p;
-}

@@ -21,6 +21,7 @@
 #include <locale.h>
 
 #include "EINSTELLUNGEN.h"
+#include "HAKEN.h"
 #include "SIGNALE.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
@@ -505,7 +506,7 @@ private:
 
   [[noreturn]] void ende() {
     // The terminal is gone (hang-up): nothing can be shown or read.
-    PROGRAMM_ENDE(1);
+    PROGRAMM_JETZT_BEENDEN(1);
   }
 
   void lesen() {
