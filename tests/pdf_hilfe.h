@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -54,9 +55,37 @@ inline int PROGRAMM_AUSGABE(const std::vector<std::string>& argv, std::string& a
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A poppler program: exit status and standard output.
+// The caller's environment with the locale fixed, for a program whose
+// output a test reads: LANG, LANGUAGE and LC_* taken out, LC_ALL=sprache
+// put in, then the variables of `dazu` ("NAME=wert", replacing one of the
+// same name).
+inline std::vector<std::string> UMGEBUNG_MIT_SPRACHE(const std::string& sprache,
+                                                     const std::vector<std::string>& dazu = {}) {
+  auto name = [](std::string_view e) { return e.substr(0, e.find('=')); };
+  std::vector<std::string> umgebung{"LC_ALL=" + sprache};
+  umgebung.insert(umgebung.end(), dazu.begin(), dazu.end());
+  for (char** e = environ; *e; ++e) {
+    const std::string_view n = name(*e);
+    if (n == "LANG" || n == "LANGUAGE" || n.substr(0, 3) == "LC_") continue;
+    if (std::none_of(dazu.begin(), dazu.end(), [&](const std::string& d) { return name(d) == n; }))
+      umgebung.emplace_back(*e);
+  }
+  return umgebung;
+}
+
+// The same as PROGRAMM_AUSGABE with such an environment.
+inline int PROGRAMM_AUSGABE(const std::vector<std::string>& argv, std::string& aus,
+                            std::vector<std::string> umgebung, bool mit_fehlerausgabe) {
+  std::vector<char*> env;
+  for (auto& e : umgebung) env.push_back(e.data());
+  env.push_back(nullptr);
+  return PROGRAMM_AUSGABE(argv, aus, env.data(), mit_fehlerausgabe);
+}
+
+// A poppler program (in C.UTF-8, so its text output is UTF-8 on any
+// machine): exit status and standard output.
 inline int PDF_PROGRAMM(const std::vector<std::string>& argv, std::string& aus) {
-  return PROGRAMM_AUSGABE(argv, aus, environ, false);
+  return PROGRAMM_AUSGABE(argv, aus, UMGEBUNG_MIT_SPRACHE("C.UTF-8"), false);
 }
 
 inline bool POPPLER_DA() {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -120,6 +121,13 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
   env.erase("COLUMNS");
   env.erase("LINES");
   env["TERM"] = "xterm-256color";
+  auto ist_sprachvariable = [](const std::string& k) {
+    return k == "LANG" || k == "LANGUAGE" || k.rfind("LC_", 0) == 0;
+  };
+  std::erase_if(env, [&](const auto& e) { return ist_sprachvariable(e.first); });
+  if (std::none_of(umgebung.begin(), umgebung.end(),
+                   [&](const auto& e) { return ist_sprachvariable(e.first); }))
+    env["LC_ALL"] = "C.UTF-8";
   for (const auto& [k, v] : umgebung) {
     if (v)
       env[k] = *v;

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "vterm_harness.h"
+
+extern char** environ;
 
 namespace {
 
@@ -46,11 +50,28 @@ std::string LESEN_UND_LOESCHEN(char* name) {
   return text;
 }
 
+// Changes to the environment of a program run by a test: a value sets the
+// variable, std::nullopt removes it.
+using UMGEBUNG = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+bool IST_SPRACHVARIABLE(const std::string& name) {
+  return name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0;
+}
+
 // Runs a program (argument vector, no shell, looked up on PATH) without a
-// controlling terminal, stdin from /dev/null, with these variables set;
-// returns its exit code (127: it could not be started) and its output.
-ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente,
-                    const std::vector<std::pair<std::string, std::string>>& umgebung = {}) {
+// controlling terminal, stdin from /dev/null, with these changes to the
+// environment; returns its exit code (127: it could not be started) and
+// its output.  The caller's locale never reaches the program: LANG,
+// LANGUAGE and LC_* are removed, and LC_ALL is C.UTF-8 unless `umgebung`
+// names a locale variable itself.
+ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente, const UMGEBUNG& umgebung = {}) {
+  std::vector<std::string> sprachvariablen;
+  for (char** e = environ; *e; ++e) {
+    std::string name(*e, std::strcspn(*e, "="));
+    if (IST_SPRACHVARIABLE(name)) sprachvariablen.push_back(name);
+  }
+  const bool eigene_sprache = std::any_of(umgebung.begin(), umgebung.end(),
+                                          [](const auto& u) { return IST_SPRACHVARIABLE(u.first); });
   char aus[] = "/tmp/kostilo-inst-aus-XXXXXX";
   char fehler[] = "/tmp/kostilo-inst-fehler-XXXXXX";
   int fd_aus = mkstemp(aus);
@@ -63,7 +84,14 @@ ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente,
     dup2(fd_fehler, 2);
     int null = ::open("/dev/null", O_RDONLY);
     if (null >= 0) dup2(null, 0);
-    for (const auto& [name, wert] : umgebung) setenv(name.c_str(), wert.c_str(), 1);
+    for (const std::string& name : sprachvariablen) unsetenv(name.c_str());
+    if (!eigene_sprache) setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, wert] : umgebung) {
+      if (wert)
+        setenv(name.c_str(), wert->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     std::vector<char*> argv;
     std::vector<std::string> kopie = argumente;
     for (auto& a : kopie) argv.push_back(a.data());
@@ -149,10 +177,11 @@ const MITGABE MITGABEN[] = {
     {"REZEPTE.LST", "REZEPTE.LST"},
 };
 
-// kostilo of an installed tree on a pseudo-terminal with a fresh drive:
-// the main menu comes up (through the path dialog on a drive without
-// starter data), Esc ends it with exit code 0, and the drive holds the
-// shipped manual (and starter data) byte for byte.
+// kostilo of an installed tree on a pseudo-terminal with a fresh drive, as
+// on a fresh machine without any locale set (the program asks the terminal
+// whether it speaks UTF-8): the main menu comes up (through the path
+// dialog on a drive without starter data), Esc ends it with exit code 0,
+// and the drive holds the shipped manual (and starter data) byte for byte.
 void STARTET_BIS_ZUM_HAUPTMENUE(const fs::path& kostilo, const fs::path& datenordner) {
   SCOPED_TRACE(kostilo.string());
   ASSERT_TRUE(fs::exists(datenordner / "HANDBUCH.LST")) << datenordner;
@@ -160,7 +189,11 @@ void STARTET_BIS_ZUM_HAUPTMENUE(const fs::path& kostilo, const fs::path& datenor
   const fs::path c = laufwerk.pfad / "C";
   {
     PTY_SITZUNG s({kostilo.string(), "--laufwerk", c.string()},
-                  {{"KOSTILO_LAUFWERK", std::nullopt}}, "/");
+                  {{"KOSTILO_LAUFWERK", std::nullopt},
+                   {"KOSTILO_ZEICHENSATZ", std::nullopt},
+                   {"LANG", std::nullopt},
+                   {"LC_ALL", std::nullopt}},
+                  "/");
     ASSERT_TRUE(s.warte_bis([&] {
       return s.enthaelt("[  Suchpfad eingeben ]") || s.enthaelt("[  Hauptmenü  ]");
     })) << s.bildschirm();
