@@ -21,6 +21,8 @@ TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)
 # Die Prüfung in einem echten xterm unter Xvfb (Alt+1 im Hauptmenü).
 TEST_PAKETE+=(xterm xvfb xdotool)
+# Die Programme unter tmux und GNU screen.
+TEST_PAKETE+=(tmux screen)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)

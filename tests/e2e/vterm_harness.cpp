@@ -1,6 +1,8 @@
 // End-to-end harness: see vterm_harness.h.
 #include "vterm_harness.h"
 
+#include "../programmhilfe.h"
+
 #include <termios.h>
 
 #include <fstream>
@@ -121,12 +123,9 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
   env.erase("COLUMNS");
   env.erase("LINES");
   env["TERM"] = "xterm-256color";
-  auto ist_sprachvariable = [](const std::string& k) {
-    return k == "LANG" || k == "LANGUAGE" || k.rfind("LC_", 0) == 0;
-  };
-  std::erase_if(env, [&](const auto& e) { return ist_sprachvariable(e.first); });
+  std::erase_if(env, [](const auto& e) { return IST_SPRACHVARIABLE(e.first); });
   if (std::none_of(umgebung.begin(), umgebung.end(),
-                   [&](const auto& e) { return ist_sprachvariable(e.first); }))
+                   [](const auto& e) { return IST_SPRACHVARIABLE(e.first); }))
     env["LC_ALL"] = "C.UTF-8";
   for (const auto& [k, v] : umgebung) {
     if (v)

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "../programmhilfe.h"
+#include "../streng.h"
 #include "vterm_harness.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,10 +53,6 @@ std::string LESEN_UND_LOESCHEN(char* name) {
 // Changes to the environment of a program run by a test: a value sets the
 // variable, std::nullopt removes it.
 using UMGEBUNG = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
-bool IST_SPRACHVARIABLE(const std::string& name) {
-  return name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0;
-}
 
 // Runs a program (argument vector, no shell, looked up on PATH) without a
 // controlling terminal, stdin from /dev/null, with these changes to the
@@ -396,7 +392,7 @@ TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
                        "USDA National Nutrient Database for Standard Reference, Release 28"));
   // man shows the page from the unpacked tree.
   ERGEBNIS m = AUSFUEHREN({"man", "-l", (usr / "share" / "man" / "man1" / "kostilo.1.gz").string()});
-  if (m.code == 127) GTEST_SKIP() << "man ist nicht installiert (Debian-Paket man-db)";
+  if (m.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
   EXPECT_EQ(m.code, 0);
   EXPECT_TRUE(ENTHAELT(m.aus, "Diät-Kochbuch")) << m.alles();
 }
@@ -458,7 +454,7 @@ TEST(Handbuchseite, OhneWarnungenGesetzt) {
   for (const char* seite : {MAN_DE, MAN_EN}) {
     ERGEBNIS e = AUSFUEHREN({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", seite},
                             {{"LC_ALL", "C.UTF-8"}, {"MANROFFSEQ", ""}, {"MANWIDTH", "80"}});
-    if (e.code == 127) GTEST_SKIP() << "man ist nicht installiert (Debian-Paket man-db)";
+    if (e.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
     EXPECT_EQ(e.code, 0) << seite;
     EXPECT_EQ(e.fehler, "") << seite;
   }
