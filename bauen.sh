@@ -23,6 +23,9 @@ TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
 TEST_PAKETE+=(xterm xvfb xdotool)
 # Die Programme unter tmux und GNU screen.
 TEST_PAKETE+=(tmux screen)
+# Die Handbuchseiten werden auch in de_DE.UTF-8 geprüft: die Quellen der
+# Sprachumgebungen für localedef (es wird keine im System angelegt).
+TEST_PAKETE+=(locales)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)

@@ -20,8 +20,9 @@ function(kostilo_gzip quelle ziel)
     VERBATIM)
 endfunction()
 
-# Man pages: German as kostilo(1), English under the "en" locale folder
-# (man -L en kostilo).  The pages name the installed folders.
+# Man pages, as Debian has them: English in man1, German in the "de"
+# locale folder (a German locale shows it as "man kostilo"; elsewhere
+# "man -L de kostilo").  The pages name the installed folders.
 set(KOSTILO_MAN_PROGRAMME ${CMAKE_INSTALL_FULL_LIBEXECDIR}/kostilo)
 set(KOSTILO_MAN_DATEN ${CMAKE_INSTALL_FULL_DATADIR}/kostilo)
 set(KOSTILO_MAN_DOKU ${CMAKE_INSTALL_FULL_DOCDIR})
@@ -29,8 +30,8 @@ set(KOSTILO_MAN_ROFF_DE ${CMAKE_BINARY_DIR}/man/kostilo.1)
 set(KOSTILO_MAN_ROFF_EN ${CMAKE_BINARY_DIR}/man/kostilo.en.1)
 configure_file(${CMAKE_SOURCE_DIR}/doc/kostilo.1.in ${KOSTILO_MAN_ROFF_DE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/doc/kostilo.en.1.in ${KOSTILO_MAN_ROFF_EN} @ONLY)
-set(KOSTILO_MAN_DE ${CMAKE_BINARY_DIR}/share/man/man1/kostilo.1.gz)
-set(KOSTILO_MAN_EN ${CMAKE_BINARY_DIR}/share/man/en/man1/kostilo.1.gz)
+set(KOSTILO_MAN_DE ${CMAKE_BINARY_DIR}/share/man/de/man1/kostilo.1.gz)
+set(KOSTILO_MAN_EN ${CMAKE_BINARY_DIR}/share/man/man1/kostilo.1.gz)
 kostilo_gzip(${KOSTILO_MAN_ROFF_DE} ${KOSTILO_MAN_DE})
 kostilo_gzip(${KOSTILO_MAN_ROFF_EN} ${KOSTILO_MAN_EN})
 set(KOSTILO_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/share/doc/kostilo/changelog.Debian.gz)
@@ -38,8 +39,8 @@ kostilo_gzip(${CMAKE_SOURCE_DIR}/paket/changelog ${KOSTILO_CHANGELOG_GZ})
 add_custom_target(begleitdateien ALL
   DEPENDS ${KOSTILO_MAN_DE} ${KOSTILO_MAN_EN} ${KOSTILO_CHANGELOG_GZ})
 
-install(FILES ${KOSTILO_MAN_DE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${KOSTILO_MAN_EN} DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1)
+install(FILES ${KOSTILO_MAN_EN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KOSTILO_MAN_DE} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/paket/kostilo.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/paket/copyright
@@ -58,10 +59,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries come from dpkg-shlibdeps; the PDF printer needs the
-# font, which no library dependency shows; printing through CUPS needs lp.
+# font, which no library dependency shows; printing through CUPS needs lp,
+# and "man kostilo" needs man (a minimal system has neither).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, man-db")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 file(READ ${CMAKE_SOURCE_DIR}/paket/beschreibung.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)

@@ -155,6 +155,28 @@ struct TEMP_ORDNER {
   fs::path pfad;
 };
 
+// A de_DE.UTF-8 locale of the test's own, made with localedef into a
+// temporary folder for LOCPATH: the machine needs no locale installed.
+// grund() says why it could not be made.
+struct DEUTSCHE_SPRACHUMGEBUNG {
+  DEUTSCHE_SPRACHUMGEBUNG() {
+    const fs::path ziel = ort.pfad / NAME;
+    ERGEBNIS e = AUSFUEHREN({"localedef", "-i", "de_DE", "-f", "UTF-8", ziel.string()});
+    if (e.code == 127)
+      grund_ = "localedef fehlt (Debian-Paket libc-bin)";
+    else if (!fs::exists(ziel / "LC_CTYPE"))
+      grund_ = "localedef de_DE.UTF-8 (Quellen im Debian-Paket locales): " + e.alles();
+  }
+  // The variables that choose it.
+  UMGEBUNG umgebung() const { return {{"LOCPATH", ort.pfad.string()}, {"LC_ALL", NAME}}; }
+  const std::string& grund() const { return grund_; }
+  static constexpr const char* NAME = "de_DE.UTF-8";
+  TEMP_ORDNER ort;
+
+private:
+  std::string grund_;
+};
+
 std::string MULTIARCH_TRIPEL() {
   std::string t = AUSFUEHREN({"dpkg-architecture", "-qDEB_HOST_MULTIARCH"}).aus;
   while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
@@ -229,7 +251,7 @@ TEST(Installation, StandardPraefixAuchVerschoben) {
   PROGRAMME_LIEGEN_IN(erst / "libexec" / "kostilo");
   for (const char* datei :
        {"bin/kostilo", "share/kostilo/HANDBUCH.LST", "share/man/man1/kostilo.1.gz",
-        "share/man/en/man1/kostilo.1.gz", "share/applications/kostilo.desktop",
+        "share/man/de/man1/kostilo.1.gz", "share/applications/kostilo.desktop",
         "share/doc/kostilo/README.md", "share/doc/kostilo/copyright"})
     EXPECT_TRUE(fs::exists(erst / datei)) << datei;
   // Every file the build ships for the drive is installed.
@@ -329,7 +351,9 @@ TEST(Paket, SteuerdatenUndInhalt) {
   for (const char* p : {"fonts-dejavu-core", "libc6", "libtinfo6", "libstdc++6"})
     EXPECT_TRUE(ENTHAELT(haengt_ab, p)) << p << " fehlt in: " << haengt_ab;
   EXPECT_FALSE(ENTHAELT(haengt_ab, "libasan")) << haengt_ab;
-  EXPECT_TRUE(ENTHAELT(FELD(deb, "Recommends"), "cups-client"));
+  // Printing through CUPS and "man kostilo" on a minimal system.
+  for (const char* p : {"cups-client", "man-db"})
+    EXPECT_TRUE(ENTHAELT(FELD(deb, "Recommends"), p)) << p;
   const std::string beschreibung = FELD(deb, "Description");
   EXPECT_TRUE(ENTHAELT(beschreibung, "diet cookbook")) << beschreibung;
   EXPECT_TRUE(ENTHAELT(beschreibung, "ist ein Diät-Kochbuch")) << beschreibung;
@@ -349,7 +373,7 @@ TEST(Paket, SteuerdatenUndInhalt) {
       "/usr/bin/kostilo",
       "/usr/share/kostilo/HANDBUCH.LST",
       "/usr/share/man/man1/kostilo.1.gz",
-      "/usr/share/man/en/man1/kostilo.1.gz",
+      "/usr/share/man/de/man1/kostilo.1.gz",
       "/usr/share/applications/kostilo.desktop",
       "/usr/share/doc/kostilo/copyright",
       "/usr/share/doc/kostilo/changelog.Debian.gz",
@@ -360,6 +384,48 @@ TEST(Paket, SteuerdatenUndInhalt) {
     erwartet.push_back("/usr/share/kostilo/" + d.path().filename().string());
   for (const std::string& p : erwartet) EXPECT_EQ(pfade.count(p), 1u) << p;
   for (const std::string& p : pfade) EXPECT_EQ(p.rfind("/usr/", 0), 0u) << p;
+}
+
+// "man kostilo" with the package's man folder: the German page in a German
+// locale, the English one in any other and without a locale (in ASCII);
+// "man -L de" gives the German page anywhere.
+TEST(Paket, ManZeigtDieSeiteDerSprachumgebung) {
+  const fs::path deb = DEB_DATEI();
+  ASSERT_FALSE(deb.empty());
+  const DEUTSCHE_SPRACHUMGEBUNG deutsch;
+  if (!deutsch.grund().empty()) SKIP_OHNE_WERKZEUG(deutsch.grund());
+  TEMP_ORDNER wurzel;
+  ERGEBNIS x = AUSFUEHREN({"dpkg", "-x", deb.string(), wurzel.pfad.string()});
+  ASSERT_EQ(x.code, 0) << x.alles();
+  const std::string mandir = (wurzel.pfad / "usr" / "share" / "man").string();
+  const UMGEBUNG ohne = {{"LC_ALL", std::nullopt}, {"LANG", std::nullopt}};
+  struct FALL {
+    const char* name;
+    UMGEBUNG sprache;
+    std::vector<std::string> schalter;
+    const char* erwartet;
+  };
+  const FALL faelle[] = {
+      {"de_DE.UTF-8", deutsch.umgebung(), {}, "Diät-Kochbuch für verschiedene Krankheiten"},
+      {"C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, {}, "diet cookbook for medical conditions"},
+      {"ohne Sprachumgebung", ohne, {}, "diet cookbook for medical conditions"},
+      {"ohne Sprachumgebung, -L de", ohne, {"-L", "de"}, "Diaet-Kochbuch fuer verschiedene Krankheiten"},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // MANPATH, not -M: man looks into the locale folders of MANPATH only.
+    std::vector<std::string> argv = {"man", "--warnings"};
+    argv.insert(argv.end(), f.schalter.begin(), f.schalter.end());
+    argv.push_back("kostilo");
+    UMGEBUNG u = f.sprache;
+    u.emplace_back("MANWIDTH", "80");
+    u.emplace_back("MANPATH", mandir);
+    ERGEBNIS m = AUSFUEHREN(argv, u);
+    if (m.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
+    EXPECT_EQ(m.code, 0) << m.alles();
+    EXPECT_EQ(m.fehler, "");
+    EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(m.aus), f.erwartet)) << m.aus;
+  }
 }
 
 TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
@@ -391,7 +457,7 @@ TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
   EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(INHALT(usr / "share" / "doc" / "kostilo" / "copyright")),
                        "USDA National Nutrient Database for Standard Reference, Release 28"));
   // man shows the page from the unpacked tree.
-  ERGEBNIS m = AUSFUEHREN({"man", "-l", (usr / "share" / "man" / "man1" / "kostilo.1.gz").string()});
+  ERGEBNIS m = AUSFUEHREN({"man", "-l", (usr / "share" / "man" / "de" / "man1" / "kostilo.1.gz").string()});
   if (m.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
   EXPECT_EQ(m.code, 0);
   EXPECT_TRUE(ENTHAELT(m.aus, "Diät-Kochbuch")) << m.alles();
@@ -399,14 +465,14 @@ TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
 
 // ---------------------------------------------------------------- man page
 
-// The man page source as plain words: escapes for "-", fonts and the
-// zero-width joiner taken out.
+// The man page source as plain words: escapes for "-", fonts, the
+// zero-width joiner, the thin space and "no hyphenation" taken out.
 std::string ROFF_ALS_TEXT(std::string roff) {
   static const std::regex schrift(R"(\\f[BIRP])");
   roff = std::regex_replace(roff, schrift, "");
   static const std::regex minus(R"(\\-)");
   roff = std::regex_replace(roff, minus, "-");
-  static const std::regex leer(R"(\\&)");
+  static const std::regex leer(R"(\\[&|%])");
   return std::regex_replace(roff, leer, "");
 }
 
@@ -449,14 +515,48 @@ TEST(Handbuchseite, NenntJedeAngabeDerHilfe) {
   }
 }
 
-// The pages format without a warning, as lintian checks them.
+bool NUR_ASCII(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The pages format without a warning, as lintian checks them and as man
+// sets them for a reader in C.UTF-8, in de_DE.UTF-8 and without any locale
+// (then in ASCII, the umlauts written out: "Diaet", "fuer").
 TEST(Handbuchseite, OhneWarnungenGesetzt) {
-  for (const char* seite : {MAN_DE, MAN_EN}) {
-    ERGEBNIS e = AUSFUEHREN({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", seite},
-                            {{"LC_ALL", "C.UTF-8"}, {"MANROFFSEQ", ""}, {"MANWIDTH", "80"}});
-    if (e.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
-    EXPECT_EQ(e.code, 0) << seite;
-    EXPECT_EQ(e.fehler, "") << seite;
+  const DEUTSCHE_SPRACHUMGEBUNG deutsch;
+  if (!deutsch.grund().empty()) SKIP_OHNE_WERKZEUG(deutsch.grund());
+  struct FALL {
+    const char* name;
+    std::vector<std::string> schalter;  // of man, before -l
+    UMGEBUNG sprache;
+    std::string de, en;  // in the output of each page
+    bool nur_ascii = false;
+  };
+  const FALL faelle[] = {
+      {"wie lintian", {"-E", "UTF-8", "-Tutf8", "-Z"}, {{"LC_ALL", "C.UTF-8"}, {"MANROFFSEQ", ""}}, "", ""},
+      {"C.UTF-8", {}, {{"LC_ALL", "C.UTF-8"}}, "Diät-Kochbuch für", "80 × 25"},
+      {"de_DE.UTF-8", {}, deutsch.umgebung(), "Diät-Kochbuch für", "80 × 25"},
+      {"ohne Sprachumgebung", {}, {{"LC_ALL", std::nullopt}, {"LANG", std::nullopt}},
+       "Diaet-Kochbuch fuer", "Zoeliakie;...;Uebergewicht", true},
+  };
+  for (const FALL& f : faelle) {
+    for (const char* seite : {MAN_DE, MAN_EN}) {
+      SCOPED_TRACE(std::string(f.name) + ": " + seite);
+      std::vector<std::string> argv = {"man", "--warnings"};
+      argv.insert(argv.end(), f.schalter.begin(), f.schalter.end());
+      argv.insert(argv.end(), {"-l", seite});
+      UMGEBUNG u = f.sprache;
+      u.emplace_back("MANWIDTH", "80");
+      ERGEBNIS e = AUSFUEHREN(argv, u);
+      if (e.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
+      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.fehler, "");
+      const std::string& teil = seite == std::string(MAN_DE) ? f.de : f.en;
+      EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(e.aus), teil)) << teil << " fehlt in:\n" << e.aus;
+      if (f.nur_ascii) {
+        EXPECT_TRUE(NUR_ASCII(e.aus)) << e.aus;
+      }
+    }
   }
 }
 
