@@ -1,7 +1,7 @@
 # Everything besides the programs that an installation brings: the man
-# pages, the desktop entry, the documentation with the copyright notice and
-# the Debian changelog, and the Debian package built from the same install
-# rules (cpack -G DEB, see ./bauen.sh paket).
+# pages, the desktop entry and its icon, the documentation with the
+# copyright notice and the Debian changelog, and the Debian package built
+# from the same install rules (cpack -G DEB, see ./bauen.sh paket).
 
 # Directories created by the install are rwxr-xr-x whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -43,9 +43,19 @@ install(FILES ${KOSTILO_MAN_EN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KOSTILO_MAN_DE} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/paket/kostilo.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/paket/kostilo.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/paket/copyright
   ${KOSTILO_CHANGELOG_GZ}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Every install destination, for the folders that ordner_merken.cmake
+# records.
+set(KOSTILO_INSTALL_ZIELE ${CMAKE_INSTALL_BINDIR} ${KOSTILO_PROGRAMMVERZ} ${KOSTILO_DATENVERZ}
+  ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_MANDIR}/de/man1 ${CMAKE_INSTALL_DATADIR}/applications
+  ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps ${CMAKE_INSTALL_DOCDIR})
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/install_ziele.cmake
+  CONTENT "set(KOSTILO_INSTALL_ZIELE \"@KOSTILO_INSTALL_ZIELE@\")\n" @ONLY)
 
 # ---- the Debian package
 set(CPACK_GENERATOR DEB)
@@ -66,6 +76,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, man-db")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+# strip leaves the compilers' .comment section, which Debian drops too
+# (dh_strip): removed from every ELF file before the package is made.
+find_program(KOSTILO_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy REQUIRED)
+set(CPACK_KOSTILO_OBJCOPY ${KOSTILO_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/paket/kommentare_entfernen.cmake)
 file(READ ${CMAKE_SOURCE_DIR}/paket/beschreibung.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/paket)

@@ -177,12 +177,6 @@ private:
   std::string grund_;
 };
 
-std::string MULTIARCH_TRIPEL() {
-  std::string t = AUSFUEHREN({"dpkg-architecture", "-qDEB_HOST_MULTIARCH"}).aus;
-  while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
-  return t;
-}
-
 // The files of the drive that a new drive gets from the data folder:
 // the manual always, the starter data where the build ships it.
 struct MITGABE {
@@ -299,33 +293,36 @@ TEST(Installation, FehlendeDateiWirdMitDemGesuchtenPfadGemeldet) {
   }
 }
 
-// The package's own build tree: programs under lib/<triplet>/kostilo.
-TEST(Paket, MultiarchPraefix) {
-  const std::string tripel = MULTIARCH_TRIPEL();
-  ASSERT_FALSE(tripel.empty());
+// The package's own build tree: programs under libexec/kostilo, nothing
+// under lib/ (Debian's lintian: executable-in-usr-lib).
+TEST(Paket, ProgrammeInLibexec) {
   TEMP_ORDNER ort;
   ERGEBNIS e = INSTALLIEREN(PAKETBAU_ORDNER, ort.pfad);
   ASSERT_EQ(e.code, 0) << e.alles();
-  PROGRAMME_LIEGEN_IN(ort.pfad / "lib" / tripel / "kostilo");
-  EXPECT_FALSE(fs::exists(ort.pfad / "libexec"));
+  PROGRAMME_LIEGEN_IN(ort.pfad / "libexec" / "kostilo");
+  EXPECT_FALSE(fs::exists(ort.pfad / "lib"));
   STARTET_BIS_ZUM_HAUPTMENUE(ort.pfad / "bin" / "kostilo", ort.pfad / "share" / "kostilo");
 }
 
 // "./bauen.sh uninstall" takes back what the install manifest lists, and
-// the suite's own folders with it; nothing else of the prefix is touched.
+// every folder the install created with it (share/man/de/man1, the icon's
+// folders, ...); nothing else of the prefix is touched: a file that was
+// there stays, and so does a folder that was there, even an empty one.
 TEST(Paket, DeinstallierenNachDerInstallationsliste) {
   TEMP_ORDNER ort;
   const fs::path fremd = ort.pfad / "share" / "doc" / "fremd.txt";
   fs::create_directories(fremd.parent_path());
   std::ofstream(fremd) << "bleibt";
+  fs::create_directories(ort.pfad / "bin");
   ASSERT_EQ(INSTALLIEREN(PAKETBAU_ORDNER, ort.pfad).code, 0);
   ASSERT_TRUE(fs::exists(ort.pfad / "bin" / "kostilo"));
+  ASSERT_TRUE(fs::exists(ort.pfad / "share" / "man" / "de" / "man1"));
   ERGEBNIS e = AUSFUEHREN({std::string(QUELL_ORDNER) + "/bauen.sh", "uninstall", PAKETBAU_ORDNER});
   ASSERT_EQ(e.code, 0) << e.alles();
-  std::vector<std::string> uebrig;
+  std::set<std::string> uebrig;
   for (const auto& d : fs::recursive_directory_iterator(ort.pfad))
-    if (!d.is_directory() || d.path().filename() == "kostilo") uebrig.push_back(d.path());
-  EXPECT_EQ(uebrig, std::vector<std::string>{fremd.string()});
+    uebrig.insert(fs::relative(d.path(), ort.pfad).string());
+  EXPECT_EQ(uebrig, (std::set<std::string>{"bin", "share", "share/doc", "share/doc/fremd.txt"}));
 }
 
 // ---------------------------------------------------------------- package
@@ -375,15 +372,30 @@ TEST(Paket, SteuerdatenUndInhalt) {
       "/usr/share/man/man1/kostilo.1.gz",
       "/usr/share/man/de/man1/kostilo.1.gz",
       "/usr/share/applications/kostilo.desktop",
+      "/usr/share/icons/hicolor/scalable/apps/kostilo.svg",
       "/usr/share/doc/kostilo/copyright",
       "/usr/share/doc/kostilo/changelog.Debian.gz",
       "/usr/share/doc/kostilo/README.md",
   };
-  for (const char* p : PROGRAMME) erwartet.push_back("/usr/lib/" + MULTIARCH_TRIPEL() + "/kostilo/" + p);
+  for (const char* p : PROGRAMME) erwartet.push_back(std::string("/usr/libexec/kostilo/") + p);
   for (const auto& d : fs::directory_iterator(fs::path(BAU_ORDNER) / "share" / "kostilo"))
     erwartet.push_back("/usr/share/kostilo/" + d.path().filename().string());
   for (const std::string& p : erwartet) EXPECT_EQ(pfade.count(p), 1u) << p;
   for (const std::string& p : pfade) EXPECT_EQ(p.rfind("/usr/", 0), 0u) << p;
+}
+
+// lintian, thorough (--pedantic): no error and no warning but the one of
+// every first upload, which closes no bug report.
+TEST(Paket, LintianOhneFehlerUndWarnung) {
+  const fs::path deb = DEB_DATEI();
+  ASSERT_FALSE(deb.empty());
+  ERGEBNIS l = AUSFUEHREN({"lintian", "--pedantic", "--tag-display-limit", "0", deb.string()});
+  if (l.code == 127) SKIP_OHNE_WERKZEUG("lintian ist nicht installiert");
+  std::istringstream zeilen(l.aus);
+  for (std::string z; std::getline(zeilen, z);) {
+    if (z.rfind("E: ", 0) == 0 || (z.rfind("W: ", 0) == 0 && !ENTHAELT(z, " initial-upload-closes-no-bugs ")))
+      ADD_FAILURE() << z;
+  }
 }
 
 // "man kostilo" with the package's man folder: the German page in a German
@@ -443,16 +455,25 @@ TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
 
   // Stripped programs.
   std::vector<fs::path> elf = {usr / "bin" / "kostilo"};
-  for (const char* p : PROGRAMME) elf.push_back(usr / "lib" / MULTIARCH_TRIPEL() / "kostilo" / p);
+  for (const char* p : PROGRAMME) elf.push_back(usr / "libexec" / "kostilo" / p);
   for (const fs::path& p : elf) {
     std::string art = AUSFUEHREN({"file", "-b", p.string()}).aus;
     EXPECT_TRUE(ENTHAELT(art, "ELF") && ENTHAELT(art, ", stripped")) << p << ": " << art;
+    // Without the compilers' version strings, as Debian strips them.
+    ERGEBNIS abschnitte = AUSFUEHREN({"readelf", "-S", "-W", p.string()});
+    EXPECT_EQ(abschnitte.code, 0) << abschnitte.alles();
+    EXPECT_FALSE(ENTHAELT(abschnitte.aus, ".comment")) << p;
   }
   // The desktop entry opens a terminal and speaks German first.
   const std::string desktop = INHALT(usr / "share" / "applications" / "kostilo.desktop");
   for (const char* zeile : {"\nExec=kostilo\n", "\nTerminal=true\n", "\nName=KOSTILO Diät-Kochbuch\n",
-                            "\nKeywords=Kochbuch;"})
+                            "\nKeywords=Kochbuch;", "\nIcon=kostilo\n"})
     EXPECT_TRUE(ENTHAELT(desktop, zeile)) << zeile;
+  // Its icon, where the icon theme looks for "kostilo": a scalable picture.
+  const std::string bild =
+      INHALT(usr / "share" / "icons" / "hicolor" / "scalable" / "apps" / "kostilo.svg");
+  EXPECT_TRUE(ENTHAELT(bild, "<svg xmlns=\"http://www.w3.org/2000/svg\"") && ENTHAELT(bild, "viewBox="))
+      << bild;
   // The copyright file names the source of the nutrient data.
   EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(INHALT(usr / "share" / "doc" / "kostilo" / "copyright")),
                        "USDA National Nutrient Database for Standard Reference, Release 28"));
