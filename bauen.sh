@@ -145,7 +145,15 @@ deinstallieren() {
         "${ALS_ROOT[@]}" rmdir -- "$ordner" 2>/dev/null || true
       fi
     done < <(awk 'NF { print length($0) "\t" $0 }' "$ordnerliste" | sort -rn | cut -f2- | uniq)
-    rm -f -- "$ordnerliste"
+    # Was noch steht (nicht leer, etwa von einer Installation an einem
+    # anderen Ort), bleibt vermerkt.
+    local uebrig
+    uebrig=$(while IFS= read -r ordner; do [ ! -d "$ordner" ] || printf '%s\n' "$ordner"; done <"$ordnerliste")
+    if [ -n "$uebrig" ]; then
+      printf '%s\n' "$uebrig" >"$ordnerliste.neu" && mv -f -- "$ordnerliste.neu" "$ordnerliste"
+    else
+      rm -f -- "$ordnerliste"
+    fi
   fi
   echo "Entfernt, was $liste nennt."
 }
