@@ -25,6 +25,9 @@ for werkzeug in debootstrap mount umount chroot; do
 done
 
 wurzel=$(mktemp -d /tmp/kostilo-sauber-XXXXXX)
+# mktemp gibt 0700; "/" eines Systems ist 0755, sonst kommen Benutzer und
+# Dienste, die ihre Rechte abgeben (man, lp), an nichts heran.
+chmod 755 "$wurzel"
 eingehaengt=()
 einhaengen() {  # mount-Argumente …, das Ziel zuletzt
   mount "$@"
