@@ -16,6 +16,7 @@
 
 #include "PLATTFORM.h"
 #include "dateihilfe.h"
+#include "streng.h"
 #include "REZANZEI.h"
 #include "SP.h"
 #include "WINDOWS.h"
