@@ -347,7 +347,8 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
         SAETZE_AUS<REZEPTTEXT>(HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei"));
     std::map<std::string, std::size_t> gesehen;
     for (std::size_t i = 0; i < saetze.size(); ++i) {
-      EINGELESENES_REZEPT r{saetze[i], false};
+      EINGELESENES_REZEPT r;
+      r.SATZ = saetze[i];
       std::string name = r.SATZ.LISTE.NAME.S();
       std::string ort = "Startdatei, Rezept " + std::to_string(i + 1) + " (" + UTF8(name) + "): ";
       if (name.empty() || !UNTER_LEER(name) || r.SATZ.LISTE.PERSOHNEN < 1 || !gesehen.emplace(name, i).second) {
@@ -365,7 +366,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
       neue.push_back(r);
     }
-  } else if (!REZEPTE_AUS_JSON(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), produkte, neue, fehler)) {
+  } else if (!REZEPTE_AUS_JSON(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), produkte, neue, fehler, a.TEILWEISE)) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
@@ -377,9 +378,15 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   BILANZ b;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < datei.size(); ++i) platz.emplace(datei[i].LISTE.NAME.S(), i);
+  std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
   for (EINGELESENES_REZEPT& r : neue) {
     std::string name = r.SATZ.LISTE.NAME.S();
     if (auto it = platz.find(name); it != platz.end()) {
+      // A name cut to 40 characters is not the stored recipe's: the name is the key.
+      if (r.NAME_GEKUERZT) {
+        fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
+        continue;
+      }
       if (!a.ERSETZEN) {
         b.UEBERSPRUNGEN.push_back(name);
         continue;
@@ -396,11 +403,17 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       b.HINZU.push_back(name);
     }
     if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
+    hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
   }
   if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, datei, da, b, fehler);
+  AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, datei, da, b, fehler);
+  if (!hinweise.empty()) {
+    e.BERICHT += "Beim Import angepasst (" + std::to_string(hinweise.size()) + "):\n";
+    for (const std::string& h : hinweise) e.BERICHT += "  " + h + "\n";
+  }
+  return e;
 }
 
 const char* const AUFRUF =

@@ -309,7 +309,7 @@ void ANMERKEN(std::string& anmerkung, const std::string& text) {
 // ------------------------------------------------------------ matching ----
 
 bool PLAINER_ZUSATZ(const std::string& teil) {
-  return teil == "ROH" || teil == "FRISCH" || teil == "NATUR" || teil == "GANZ";
+  return teil == "ROH" || teil == "FRISCH" || teil == "NATUR" || teil == "GANZ" || teil == "WEISS";
 }
 
 int VERARBEITUNG(const std::string& name_cp437) {
@@ -338,16 +338,17 @@ void NAME_HINZU(const std::string& name, const std::vector<TYPE_TABELLE>& produk
       nummern.push_back(static_cast<int>(i));
 }
 
-// The three steps for one form of the name.
+// The three steps for one form of the name (its folded key).
 void KANDIDATEN(const std::string& schluessel, const std::vector<TYPE_TABELLE>& produkte,
                 std::vector<int>& nummern, std::string& einheit) {
   if (schluessel.empty()) return;
   for (std::size_t i = 0; i < produkte.size(); ++i) {
     if (IST_LEER(produkte[i])) continue;
-    std::string p = produkte[i].TEXT.S();
-    std::size_t komma = p.find(',');
-    if (PRODUKTNAME_SCHLUESSEL(p) == schluessel ||
-        (komma != std::string::npos && PRODUKTNAME_SCHLUESSEL(p.substr(0, komma)) == schluessel))
+    // The whole name, its words before the first comma, or its first words
+    // ("Weizenmehl" for WEIZENMEHL TYPE 405).
+    std::string p = PRODUKTNAME_SCHLUESSEL(produkte[i].TEXT.S());
+    if (p == schluessel || (p.size() > schluessel.size() && p.compare(0, schluessel.size(), schluessel) == 0 &&
+                            p[schluessel.size()] == ' '))
       nummern.push_back(static_cast<int>(i));
   }
   if (!nummern.empty()) return;

@@ -53,7 +53,8 @@ struct PRODUKTWAHL {
 // The product a name means.  In this order, for the whole name and then
 // without leading words such as "frische", "große", "chopped" (from the
 // left, one at a time), the first step that finds anything decides:
-//   1. the product's name, or its words before the first comma;
+//   1. the product's name, or its first words ("Kartoffeln" for
+//      KARTOFFELN, ROH; "Weizenmehl" for WEIZENMEHL TYPE 405);
 //   2. a synonym of daten/synonyme.tsv;
 //   3. the English USDA description of a starter product: its words before
 //      the first comma ("Onions"), or its second part before them ("olive
@@ -70,8 +71,8 @@ PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TA
 std::string PRODUKTNAME_SCHLUESSEL(std::string_view cp437);
 
 // The plainest of several products, by this rule: fewest signs of
-// processing (each part after a comma other than ROH, FRISCH, NATUR or
-// GANZ, and each word such as GEKOCHT, GETROCKNET, DOSE, INSTANT, MAGER,
+// processing (each part after a comma other than ROH, FRISCH, NATUR, GANZ
+// or WEISS, and each word such as GEKOCHT, GETROCKNET, DOSE, INSTANT, MAGER,
 // FETTARM, LAKTOSEFREI, GLUTENFREI, LIGHT, GESALZEN, GERÖSTET,
 // TIEFGEKÜHLT, PULVER counts one), then the shorter name, then the first
 // by byte order.  "Kartoffeln" takes KARTOFFELN, ROH before KARTOFFELN,

@@ -386,9 +386,12 @@ TEST(RezepteJson, WebseiteMitFremdenZutatenWirdAbgelehnt) {
   ASSERT_TRUE(REZEPTE_AUS_JSON(text, tabelle, gute, fehler));
   EXPECT_TRUE(gute.empty());
   ASSERT_EQ(fehler.size(), 1u);
+  // "50 g Zucker" fits both sugars and takes the plainest (ZUCKER, WEISS);
+  // each line that does not fit is named with its reason.
   EXPECT_EQ(fehler[0], "$.@graph[1] (APFELKUCHEN VOM BLECH): Diese Zutaten passen zu keinem Produkt der "
-                       "Zutatentabelle (erwartet: \"250 g Name\" oder \"0,25 kg Name\"): \"3 Äpfel\", "
-                       "\"1 EL Öl\", \"100 g Schokolade\", \"50 g Zucker\".");
+                       "Zutatentabelle: \"3 Äpfel\" (für ein Stück ÄPFEL ist kein Gewicht bekannt), "
+                       "\"1 EL Öl\" (kein Produkt der Zutatentabelle heißt so), \"100 g Schokolade\" "
+                       "(kein Produkt der Zutatentabelle heißt so).");
 }
 
 TEST(RezepteJson, PersonenAusRecipeYield) {
@@ -665,11 +668,11 @@ TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
   DATEI_ANLEGEN(AUSSEN / "r.json", R"([{"@type": "Recipe", "name": "Honigmilch", "recipeYield": 1,
                                     "recipeIngredient": ["200 g Milch", "20 g Honig"]},
                                    {"@type": "Recipe", "name": "Senfmilch", "recipeYield": 1,
-                                    "recipeIngredient": ["200 g Milch", "20 g Senf"]}])");
+                                    "recipeIngredient": ["20 g Senf"]}])");
   e = AUFGABE("import rezepte --teilweise", (AUSSEN / "r.json").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HONIGMILCH");
-  EXPECT_NE(e.MELDUNGEN.find("$[1] (SENFMILCH): Diese Zutaten passen zu keinem Produkt"), std::string::npos);
+  EXPECT_NE(e.MELDUNGEN.find("$[1] (SENFMILCH): Keine Zutat passt zu einem Produkt"), std::string::npos);
   EXPECT_EQ(DATEI("REZEPTE.LST").size(), 4 * sizeof(REZEPTTEXT));
 }
 
