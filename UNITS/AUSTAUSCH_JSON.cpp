@@ -254,7 +254,10 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
         ergebnis.NAME_GEKUERZT = true;
       }
     }
-    if (!NAME_UEBERNEHMEN(roh, name, fehler)) ABLEHNEN(npfad, fehler);
+    if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
+      name.clear();
+      ABLEHNEN(npfad, fehler);
+    }
   });
   STRING_NULLGEFUELLT(satz.LISTE.NAME, name);
   const std::string ort = name.empty() ? pfad : pfad + " (" + UTF8(name) + ")";
@@ -375,7 +378,8 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
     if (text.BLOCK_GEKUERZT)
       hinweise.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
     if (text.TEXT_GEKUERZT)
-      hinweise.push_back("Zubereitung gekürzt (" + std::to_string(zeilen.size()) + " Zeilen, Platz für 20).");
+      hinweise.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
+                         std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
     for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
       std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
   });

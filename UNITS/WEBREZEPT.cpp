@@ -190,10 +190,12 @@ ZUBEREITUNG_GEBAUT ZUBEREITUNG_ZUSAMMENSTELLEN(const std::vector<std::string>& n
   }
   if (zeilen.size() <= frei) {
     g.ZEILEN.insert(g.ZEILEN.end(), zeilen.begin(), zeilen.end());
+    g.BEHALTEN = zeilen.size();
     return g;
   }
   g.TEXT_GEKUERZT = true;
   if (frei == 0) return g;
+  g.BEHALTEN = frei - 1;
   g.ZEILEN.insert(g.ZEILEN.end(), zeilen.begin(), zeilen.begin() + static_cast<std::ptrdiff_t>(frei - 1));
   g.ZEILEN.push_back(GEKUERZT);
   return g;
@@ -237,7 +239,7 @@ std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html) {
       char quote = g < tag.size() && (tag[g] == '"' || tag[g] == '\'') ? tag[g] : 0;
       if (quote) ++g;
       std::size_t e = g;
-      while (e < tag.size() && (quote ? tag[e] != quote : (tag[e] != ' ' && tag[e] != '\t' && tag[e] != '/')))
+      while (e < tag.size() && (quote ? tag[e] != quote : (tag[e] != ' ' && tag[e] != '\t' && tag[e] != '\n')))
         ++e;
       std::string_view wert = tag.substr(g, e - g);
       while (!wert.empty() && wert.front() == ' ') wert.remove_prefix(1);

@@ -42,6 +42,7 @@ struct ZUBEREITUNG_GEBAUT {
   std::vector<std::string> ZEILEN;  // at most hoechstens lines of at most breite characters
   bool TEXT_GEKUERZT = false;       // preparation lines were left off
   bool BLOCK_GEKUERZT = false;      // lines of the block itself were left off
+  std::size_t BEHALTEN = 0;         // preparation lines kept
 };
 
 // The preparation text of a partial recipe (code page 437): first the
