@@ -5,7 +5,9 @@
 // preparation text, the energy of one portion and the diets the recipe
 // suits.  The extension "kostilo:daten" carries the record as it stands
 // (line numbers, product names, grams, kcal, the eleven codes, the twenty
-// preparation lines), so that a recipe comes back byte for byte.
+// preparation lines), so that a recipe comes back byte for byte.  The
+// context declares it a JSON literal; exports made before that (without
+// the declaration) import the same way.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -523,7 +525,10 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
   for (const REZEPTTEXT& satz : rezepte) {
     const int personen = satz.LISTE.PERSOHNEN;
     JSON r;
-    r["@context"] = JSON::array({"https://schema.org", {{"kostilo", "urn:kostilo:1#"}}});
+    // "kostilo:daten" is a JSON literal (JSON-LD 1.1 "@json"): a JSON-LD
+    // processor keeps it as it stands instead of reading its keys as terms.
+    r["@context"] = JSON::array(
+        {"https://schema.org", {{"kostilo", "urn:kostilo:1#"}, {ERWEITERUNG, {{"@type", "@json"}}}}});
     r["@type"] = "Recipe";
     r["name"] = UTF8(satz.LISTE.NAME.S());
     r["recipeYield"] = std::to_string(personen) + (personen == 1 ? " Portion" : " Portionen");

@@ -262,7 +262,8 @@ TEST(RezepteJson, ExportHatDieFormVonSchemaOrg) {
   ASSERT_TRUE(alle.is_array());
   ASSERT_EQ(alle.size(), 4u);
   const JSON& r = alle[0];
-  EXPECT_EQ(r["@context"], JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#"}])"));
+  EXPECT_EQ(r["@context"], JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#",
+                                           "kostilo:daten": {"@type": "@json"}}])"));
   EXPECT_EQ(r["@type"], "Recipe");
   EXPECT_EQ(r["name"], "APFELKUCHEN");
   EXPECT_EQ(r["recipeYield"], "4 Portionen");
@@ -302,6 +303,24 @@ TEST(RezepteJson, ErweiterungGibtDenSatzZurueck) {
   std::vector<EINGELESENES_REZEPT> gute;
   std::vector<std::string> fehler;
   ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(rezepte), TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), rezepte.size());
+  for (std::size_t i = 0; i < gute.size(); ++i) {
+    gute[i].SATZ.LISTE.POSITION = static_cast<uint16_t>(i);
+    EXPECT_EQ(std::memcmp(&gute[i].SATZ, &rezepte[i], sizeof(REZEPTTEXT)), 0) << i;
+    EXPECT_FALSE(gute[i].NEU_BERECHNET) << i;
+  }
+}
+
+// Exports written before "kostilo:daten" was declared a JSON literal have
+// the plain context; they come back the same.
+TEST(RezepteJson, AlterKontextOhneJsonLiteral) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  JSON alle = JSON::parse(REZEPTE_ALS_JSON(rezepte));
+  for (JSON& r : alle) r["@context"] = JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#"}])");
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(alle.dump(2), TABELLE(), gute, fehler));
   ASSERT_TRUE(fehler.empty()) << fehler.front();
   ASSERT_EQ(gute.size(), rezepte.size());
   for (std::size_t i = 0; i < gute.size(); ++i) {
