@@ -107,20 +107,25 @@ PERSONEN_GELESEN PERSONEN_LESEN(std::string_view s) {
       wahl = i;
       break;
     }
-  const ZAHL& z = zahlen[wahl];
-  std::string text(s);
-  double wert = z.WERT;
   // A range "6-8", "6 – 8", "6 bis 8", "6 to 8": its lower end.
-  bool bereich = false;
-  if (wahl + 1 < zahlen.size()) {
-    std::string zwischen = KLEIN_TEXT(s.substr(z.ENDE, zahlen[wahl + 1].ANFANG - z.ENDE));
+  auto bereich_zwischen = [&](std::size_t i) {
+    std::string zwischen = KLEIN_TEXT(s.substr(zahlen[i].ENDE, zahlen[i + 1].ANFANG - zahlen[i].ENDE));
     std::size_t a = zwischen.find_first_not_of(' ');
     std::size_t e = zwischen.find_last_not_of(' ');
     zwischen = a == std::string::npos ? "" : zwischen.substr(a, e - a + 1);
-    if (zwischen == "-" || zwischen == "\u2013" || zwischen == "bis" || zwischen == "to" || zwischen == "or" ||
-        zwischen == "oder")
-      bereich = true;
+    return zwischen == "-" || zwischen == "\u2013" || zwischen == "bis" || zwischen == "to" || zwischen == "or" ||
+           zwischen == "oder";
+  };
+  bool bereich = false;
+  if (wahl > 0 && bereich_zwischen(wahl - 1)) {
+    --wahl;  // "6 bis 8 Portionen": the word stands behind the upper end
+    bereich = true;
+  } else if (wahl + 1 < zahlen.size() && bereich_zwischen(wahl)) {
+    bereich = true;
   }
+  const ZAHL& z = zahlen[wahl];
+  std::string text(s);
+  double wert = z.WERT;
   if (!(wert >= 1) || wert > INT16_MAX) return p;
   p.DA = true;
   p.PERSONEN = static_cast<long>(std::floor(wert));

@@ -695,6 +695,44 @@ TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
   EXPECT_EQ(DATEI("REZEPTE.LST").size(), 4 * sizeof(REZEPTTEXT));
 }
 
+// A partial import cuts a long name at a word boundary; when the cut name
+// is a stored recipe's, the recipe is rejected (the name is the key), also
+// with --ersetzen.  The report names every change.
+TEST_F(AustauschTest, TeilweiseGekuerzterNameGibtEsSchon) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  rezepte.push_back(REZEPT("MILCHREIS MIT ZIMT UND ZUCKER NACH OMAS", 2, {{1, "MILCH", 500}}, {"Kochen."}, 3));
+  DATEN_ANLEGEN(TABELLE(), rezepte);
+  const std::string vorher = DATEI("REZEPTE.LST");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"([
+    {"@type": "Recipe", "name": "Milchreis mit Zimt und Zucker nach Omas Art", "recipeYield": "für 2 Personen",
+     "recipeIngredient": ["1 l Milch", "50 g Zucker"]},
+    {"@type": "Recipe", "name": "Heiße Milch mit Honig für kalte Winterabende am Kamin", "recipeYield": "2-3",
+     "recipeIngredient": ["250 ml Milch", "1 EL Honig", "1 Prise Zimt"]}])");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import rezepte --teilweise --ersetzen", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_NE(e.MELDUNGEN.find("MILCHREIS MIT ZIMT UND ZUCKER NACH OMAS: Ein Rezept mit dem gekürzten Namen gibt es schon."),
+            std::string::npos) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HEIßE MILCH MIT HONIG FÜR KALTE");
+  EXPECT_NE(e.BERICHT.find("Ersetzt (0)"), std::string::npos) << e.BERICHT;
+  for (const char* teil : {"Name gekürzt auf 40 Zeichen: \"HEIßE MILCH MIT HONIG FÜR KALTE\"",
+                           "Personen: \"2-3\": die kleinere Zahl, 2 Personen, genommen",
+                           "Nicht übernommen (2, am Anfang der Zubereitung): \"1 EL Honig\"",
+                           "\"1 Prise Zimt\" (kein Produkt der Zutatentabelle heißt so)"})
+    EXPECT_NE(e.BERICHT.find(teil), std::string::npos) << teil << "\n" << e.BERICHT;
+  // The stored recipe is untouched; the new one is appended behind it.
+  const std::string nachher = DATEI("REZEPTE.LST");
+  ASSERT_EQ(nachher.size(), vorher.size() + sizeof(REZEPTTEXT));
+  EXPECT_EQ(nachher.substr(0, vorher.size()), vorher);
+  REZEPTTEXT neu;
+  std::memcpy(&neu, nachher.data() + vorher.size(), sizeof neu);
+  const int personen = neu.LISTE.PERSOHNEN, gramm = neu.ZUTATEN[0].MENGE;
+  EXPECT_EQ(personen, 2);
+  EXPECT_EQ(neu.ZUTATEN[0].TEXT.S(), "MILCH");
+  EXPECT_EQ(gramm, 258);  // 250 ml at the density of milk
+  EXPECT_EQ(std::string(neu.ZUBEREITUNG[0], 17), CP437_AUS_UTF8("Nicht übernommen:"));
+  EXPECT_EQ(std::string(neu.ZUBEREITUNG[1], 12), "- 1 EL Honig");
+}
+
 // 500 products and 501 recipes fit; one more imports nothing.
 TEST_F(AustauschTest, GrenzenDerTabelleUndDesIndex) {
   std::vector<TYPE_TABELLE> produkte;
