@@ -656,7 +656,27 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     return u;
   }
   std::string einheit = z.EINHEIT.empty() ? w.EINHEIT : z.EINHEIT;
-  GEWICHT g = GRAMM_BERECHNEN(z.MENGE, einheit, produkt);
+  GEWICHT g;
+  // A package, can or cup with its weight in a note: "1 Dose (400 g)",
+  // "1 package (8 ounces)".
+  if (einheit.empty() || einheit == "STUECK" || einheit == "PAECKCHEN" || einheit == "DOSE" || einheit == "BECHER") {
+    std::size_t a = 0;
+    while (!g.DA && a <= z.ANMERKUNG.size()) {
+      std::size_t e = z.ANMERKUNG.find("; ", a);
+      if (e == std::string::npos) e = z.ANMERKUNG.size();
+      ZUTATENZEILE teil = ZUTATENZEILE_ZERLEGEN(z.ANMERKUNG.substr(a, e - a));
+      const std::string& rest = teil.NAME;  // "à 240 g", "je 400 g", "8 ounces each"
+      bool nur_menge = rest.empty() || rest == "\u00E0" || rest == "je" || rest == "each" || rest == "a";
+      if (teil.MENGE_DA && nur_menge && (teil.EINHEIT == "g" || teil.EINHEIT == "ml")) {
+        g = GRAMM_BERECHNEN(z.MENGE * teil.MENGE, teil.EINHEIT, produkt);
+        if (g.DA)
+          u.HINWEISE.push_back("\"" + std::string(zeile_utf8) + "\": das Gewicht aus der Angabe \"" +
+                               z.ANMERKUNG.substr(a, e - a) + "\" genommen");
+      }
+      a = e + 2;
+    }
+  }
+  if (!g.DA) g = GRAMM_BERECHNEN(z.MENGE, einheit, produkt);
   if (!g.DA) {
     u.GRUND = "für " + std::string(einheit.empty() ? "ein Stück" : einheit) + " " + AUSTAUSCH_UTF8(produkt) +
               " ist kein Gewicht bekannt";

@@ -104,5 +104,7 @@ struct UEBERNOMMENE_ZUTAT {
 };
 
 // One line into a product and whole grams (rounded; under 1 g kept as 1 g,
-// which a note says; more than 9999 g do not fit).
+// which a note says; more than 9999 g do not fit).  A package, can or cup,
+// or a count, whose note gives its weight ("1 Dose (400 g)", "1 package
+// (8 ounces)") weighs that much.
 UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vector<TYPE_TABELLE>& produkte);

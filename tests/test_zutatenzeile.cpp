@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZEILENFALL{"BeiwortVorDemNamen", "1 Bund frische Petersilie", "PETERSILIE", 30},
         ZEILENFALL{"KlammernUndKomma", "6  Eigelbe (Größe L) (bei Raumtemperatur)", "EIGELB", 102},
         ZEILENFALL{"Alternativen", "190 g Butterersatz oder Margarine, vegan", "MARGARINE", 190},
-        ZEILENFALL{"ZirkaVorDerMenge", "ca. 200 g Mehl", "WEIZENMEHL, TYPE 405", 200}),
+        ZEILENFALL{"ZirkaVorDerMenge", "ca. 200 g Mehl", "WEIZENMEHL, TYPE 405", 200},
+        ZEILENFALL{"DoseMitGewicht", "2 Dosen (à 240 g) Kichererbsen", "KICHERERBSEN, DOSE", 480},
+        ZEILENFALL{"DoseOhneGewicht", "1 Dose Kichererbsen", "KICHERERBSEN, DOSE", 400}),
     NACH_NAME());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZEILENFALL{"PaprikaIstGewuerz", "1 tsp paprika", "PAPRIKAPULVER, EDELSÜSS", 2},
         ZEILENFALL{"Mehrzahl", "12 rhubarb ribs (1/2 inch x 7 inches)", "RHABARBER", 600},
         ZEILENFALL{"Gehaeuft", "1 heaped tsp garlic", "KNOBLAUCH", 5},
-        ZEILENFALL{"Mince", "500g beef mince", "RINDERHACKFLEISCH", 500}),
+        ZEILENFALL{"Mince", "500g beef mince", "RINDERHACKFLEISCH", 500},
+        ZEILENFALL{"PackungMitGewicht", "1 package (8 ounces) cream cheese", "FRISCHKÄSE, DOPPELRAHM", 227},
+        ZEILENFALL{"DoseMitMilliliter", "1 can (400 ml) coconut milk", "KOKOSMILCH", 400}),
     NACH_NAME());
 
 struct ABGELEHNT {
