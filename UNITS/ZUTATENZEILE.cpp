@@ -340,13 +340,14 @@ void NAME_HINZU(const std::string& name, const std::vector<TYPE_TABELLE>& produk
 
 // The three steps for one form of the name (its folded key).
 void KANDIDATEN(const std::string& schluessel, const std::vector<TYPE_TABELLE>& produkte,
-                std::vector<int>& nummern, std::string& einheit) {
+                const std::vector<std::string>& schluessel_der_produkte, std::vector<int>& nummern,
+                std::string& einheit) {
   if (schluessel.empty()) return;
   for (std::size_t i = 0; i < produkte.size(); ++i) {
     if (IST_LEER(produkte[i])) continue;
     // The whole name, its words before the first comma, or its first words
     // ("Weizenmehl" for WEIZENMEHL TYPE 405).
-    std::string p = PRODUKTNAME_SCHLUESSEL(produkte[i].TEXT.S());
+    const std::string& p = schluessel_der_produkte[i];
     if (p == schluessel || (p.size() > schluessel.size() && p.compare(0, schluessel.size(), schluessel) == 0 &&
                             p[schluessel.size()] == ' '))
       nummern.push_back(static_cast<int>(i));
@@ -363,13 +364,14 @@ void KANDIDATEN(const std::string& schluessel, const std::vector<TYPE_TABELLE>& 
   for (auto it = b; it != f; ++it) NAME_HINZU(it->second, produkte, nummern);
 }
 
-PRODUKTWAHL EINE_ALTERNATIVE(const std::string& name_utf8, const std::vector<TYPE_TABELLE>& produkte) {
+PRODUKTWAHL EINE_ALTERNATIVE(const std::string& name_utf8, const std::vector<TYPE_TABELLE>& produkte,
+                             const std::vector<std::string>& schluessel_der_produkte) {
   PRODUKTWAHL w;
   std::vector<std::string> woerter = WOERTER(name_utf8);
   for (std::size_t von = 0; von < woerter.size(); ++von) {
     if (von > 0 && !BEIWORT(woerter[von - 1])) break;
     std::string teil = VERBINDEN(woerter, von, woerter.size());
-    KANDIDATEN(PRODUKTNAME_SCHLUESSEL(CP437(teil)), produkte, w.PASSEND, w.EINHEIT);
+    KANDIDATEN(PRODUKTNAME_SCHLUESSEL(CP437(teil)), produkte, schluessel_der_produkte, w.PASSEND, w.EINHEIT);
     if (!w.PASSEND.empty()) {
       w.NR = EINFACHSTES_PRODUKT(w.PASSEND, produkte);
       w.GEFUNDEN_ALS = teil;
@@ -594,7 +596,17 @@ int EINFACHSTES_PRODUKT(const std::vector<int>& nummern, const std::vector<TYPE_
 
 PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TABELLE>& produkte) {
   std::string name = OHNE_RAND(std::string(name_utf8));
-  PRODUKTWAHL w = EINE_ALTERNATIVE(name, produkte);
+  // The products' keys, made once per name: an import asks for every line.
+  static std::map<std::string, std::string> gemerkt;
+  std::vector<std::string> schluessel;
+  schluessel.reserve(produkte.size());
+  for (const TYPE_TABELLE& p : produkte) {
+    std::string n = p.TEXT.S();
+    auto it = gemerkt.find(n);
+    if (it == gemerkt.end()) it = gemerkt.emplace(n, PRODUKTNAME_SCHLUESSEL(n)).first;
+    schluessel.push_back(it->second);
+  }
+  PRODUKTWAHL w = EINE_ALTERNATIVE(name, produkte, schluessel);
   if (w.NR >= 0) return w;
   // Alternatives, from left to right.
   std::vector<std::string> woerter = WOERTER(name);
@@ -603,7 +615,7 @@ PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TA
     std::string f = i < woerter.size() ? KLEIN_UTF8(woerter[i]) : "";
     if (i < woerter.size() && f != "oder" && f != "or" && f != "bzw." && f != "alternativ") continue;
     if (i < woerter.size() || a > 0) {
-      PRODUKTWAHL t = EINE_ALTERNATIVE(VERBINDEN(woerter, a, i), produkte);
+      PRODUKTWAHL t = EINE_ALTERNATIVE(VERBINDEN(woerter, a, i), produkte, schluessel);
       if (t.NR >= 0) return t;
     }
     a = i + 1;
