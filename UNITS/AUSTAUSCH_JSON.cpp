@@ -272,8 +272,8 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
       hinweise.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
       return PERSONEN_OHNE_ANGABE;
     };
-    auto eine = [&](const JSON& j, const std::string& p, bool& gefunden) -> long {
-      gefunden = true;
+    // One entry: its persons, or 0 when a partial import finds none in it.
+    auto eine = [&](const JSON& j, const std::string& p) -> long {
       long w = 0;
       if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
       if (j.is_string()) {
@@ -284,18 +284,17 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
           return g.PERSONEN;
         }
         if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
-      } else if (j.is_number() && teilweise) {
+        return 0;
+      }
+      if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
+      if (j.is_number()) {
         double d = j.get<double>();
         if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
           long n = static_cast<long>(std::floor(d));
           hinweise.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
           return n;
         }
-      } else if (!teilweise) {
-        return ZAHLFELD(j, p, 1, INT16_MAX);
       }
-      if (!teilweise) ZAHLFELD(j, p, 1, INT16_MAX);
-      gefunden = false;
       return 0;
     };
     auto y = r.find("recipeYield");
@@ -304,15 +303,14 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
       personen = ohne("Die Angabe \"recipeYield\" fehlt.");
     } else if (y->is_array()) {
       if (y->empty()) personen = ohne("Die Angabe der Personen ist leer.");
-      bool gefunden = false;
-      for (std::size_t i = 0; i < y->size() && !gefunden && personen == 0; ++i) {
-        personen = eine((*y)[i], ypfad + "[" + std::to_string(i) + "]", gefunden);
+      // The first entry; a partial import takes the first that names persons.
+      for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
+        personen = eine((*y)[i], ypfad + "[" + std::to_string(i) + "]");
         if (!teilweise) break;
       }
       if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
     } else {
-      bool gefunden = false;
-      personen = eine(*y, ypfad, gefunden);
+      personen = eine(*y, ypfad);
       if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
     }
     satz.LISTE.PERSOHNEN = static_cast<int16_t>(personen);

@@ -60,6 +60,59 @@ INSTANTIATE_TEST_SUITE_P(
                       AUSBEUTEFALL{"Leer", "", false, 0, false}),
     NACH_NAME());
 
+// recipeYield in a recipe: exact readings pass without --teilweise, the
+// others only with it (and then with a note); none at all gives 4.
+struct AUSBEUTE_IM_REZEPT {
+  const char* name;
+  const char* ausbeute;  // JSON, or empty for none
+  bool teilweise;
+  long personen;         // 0: rejected
+  bool hinweis;          // the report says what was made of it
+};
+
+class PersonenImRezept : public ::testing::TestWithParam<AUSBEUTE_IM_REZEPT> {};
+
+TEST_P(PersonenImRezept, StrengOderTeilweise) {
+  const AUSBEUTE_IM_REZEPT& f = GetParam();
+  TYPE_TABELLE milch;
+  std::memset(&milch, 0, sizeof milch);
+  STRING_NULLGEFUELLT(milch.TEXT, std::string("MILCH"));
+  std::string text = R"({"@type": "Recipe", "name": "X", "recipeIngredient": ["10 g Milch"])";
+  if (*f.ausbeute) text += std::string(R"(, "recipeYield": )") + f.ausbeute;
+  text += "}";
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(text, {milch}, gute, fehler, f.teilweise));
+  if (f.personen == 0) {
+    EXPECT_TRUE(gute.empty()) << f.ausbeute;
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].rfind("$.recipeYield", 0), 0u) << fehler[0];
+    return;
+  }
+  ASSERT_EQ(gute.size(), 1u) << f.ausbeute << (fehler.empty() ? "" : fehler[0]);
+  EXPECT_EQ(static_cast<long>(gute[0].SATZ.LISTE.PERSOHNEN), f.personen);
+  bool mit_hinweis = false;
+  for (const std::string& h : gute[0].HINWEISE) mit_hinweis |= h.find("Personen") != std::string::npos;
+  EXPECT_EQ(mit_hinweis, f.hinweis) << f.ausbeute;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PersonenImRezept,
+    ::testing::Values(AUSBEUTE_IM_REZEPT{"ServesStreng", "\"Serves 6\"", false, 6, false},
+                      AUSBEUTE_IM_REZEPT{"FuerPersonenStreng", "\"für 4 Personen\"", false, 4, false},
+                      AUSBEUTE_IM_REZEPT{"BereichStreng", "\"6-8\"", false, 0, false},
+                      AUSBEUTE_IM_REZEPT{"BereichTeilweise", "\"6-8\"", true, 6, true},
+                      AUSBEUTE_IM_REZEPT{"DezimalzahlStreng", "4.5", false, 0, false},
+                      AUSBEUTE_IM_REZEPT{"DezimalzahlTeilweise", "4.5", true, 4, true},
+                      AUSBEUTE_IM_REZEPT{"DezimaltextTeilweise", "\"4.5\"", true, 4, true},
+                      AUSBEUTE_IM_REZEPT{"FehltStreng", "", false, 0, false},
+                      AUSBEUTE_IM_REZEPT{"FehltTeilweise", "", true, 4, true},
+                      AUSBEUTE_IM_REZEPT{"OhneZahlTeilweise", "\"eine Form\"", true, 4, true},
+                      AUSBEUTE_IM_REZEPT{"NullTeilweise", "0", true, 4, true},
+                      AUSBEUTE_IM_REZEPT{"ListeTeilweiseErsteMitZahl", "[\"ein Blech\", \"12 Stück\"]", true, 12, false},
+                      AUSBEUTE_IM_REZEPT{"LeereListeTeilweise", "[]", true, 4, true}),
+    NACH_NAME());
+
 // ---------------------------------------------------------------- name ----
 
 TEST(WebrezeptName, KuerzenAnDerWortgrenze) {
