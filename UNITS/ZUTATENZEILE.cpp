@@ -568,12 +568,19 @@ std::string PRODUKTNAME_SCHLUESSEL(std::string_view cp437) {
     auto endet = [&](std::string_view e) {
       return wort.size() >= e.size() + 2 && wort.compare(wort.size() - e.size(), e.size(), e) == 0;
     };
-    if (endet("IES"))
-      wort.replace(wort.size() - 3, 3, "Y");
-    else if (endet("EN") || endet("ER") || endet("ES"))
-      wort.erase(wort.size() - 2);
-    else if (endet("N") || endet("E") || endet("S"))
-      wort.pop_back();
+    // Repeated until no ending is left, so that every form of a word ends
+    // in the same stem ("ONIONS" and "ONION" both give "ONIO").
+    for (bool weiter = true; weiter;) {
+      weiter = true;
+      if (endet("IES"))
+        wort.replace(wort.size() - 3, 3, "Y");
+      else if (endet("EN") || endet("ER") || endet("ES"))
+        wort.erase(wort.size() - 2);
+      else if (endet("N") || endet("E") || endet("S"))
+        wort.pop_back();
+      else
+        weiter = false;
+    }
     aus += (aus.empty() ? "" : " ") + wort;
   }
   return aus;

@@ -66,8 +66,8 @@ PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TA
 
 // A name (code page 437) as the matching compares it: upper case, Ä Ö Ü as
 // AE OE UE, ß as SS, accents left off, every character that is no letter
-// or digit a blank, and each word without its plural or singular ending
-// (-EN, -ER, -ES, -IES as -Y, -N, -E, -S).
+// or digit a blank, and each word without its plural or singular endings
+// (-EN, -ER, -ES, -IES as -Y, -N, -E, -S, taken off as long as one is left).
 std::string PRODUKTNAME_SCHLUESSEL(std::string_view cp437);
 
 // The plainest of several products, by this rule: fewest signs of
