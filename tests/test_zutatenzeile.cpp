@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,10 +209,20 @@ TEST(Zutatenzeile, SchluesselFaltetSchreibweisen) {
   const std::pair<const char*, const char*> gleich[] = {
       {"Zwiebel", "ZWIEBELN"}, {"Tomate", "TOMATEN"}, {"Kartoffel", "kartoffeln"},
       {"Straße", "STRASSE"},   {"Müsli", "MUESLI"},   {"Entrecôte", "ENTRECOTE"},
-      {"berries", "BERRY"},    {"Bio-Zitrone", "BIO ZITRONE"}};
+      {"berries", "BERRY"},    {"Bio-Zitrone", "BIO ZITRONE"}, {"onion", "ONIONS"},
+      {"Zitrone", "ZITRONEN"}, {"egg", "EGGS"}};
   for (const auto& [a, b] : gleich)
     EXPECT_EQ(PRODUKTNAME_SCHLUESSEL(CP437_AUS_UTF8(a)), PRODUKTNAME_SCHLUESSEL(CP437_AUS_UTF8(b))) << a;
   EXPECT_NE(PRODUKTNAME_SCHLUESSEL("ZUCKER"), PRODUKTNAME_SCHLUESSEL("ZUCCHINI"));
+}
+
+// Folding must not make two starter products one: each keeps a key of its own.
+TEST(Zutatenzeile, StartprodukteBleibenUnterscheidbar) {
+  std::map<std::string, std::string> gesehen;
+  for (const TYPE_TABELLE& p : STARTPRODUKTE()) {
+    auto [it, neu] = gesehen.emplace(PRODUKTNAME_SCHLUESSEL(p.TEXT.S()), p.TEXT.S());
+    EXPECT_TRUE(neu) << AUSTAUSCH_UTF8(p.TEXT.S()) << " = " << AUSTAUSCH_UTF8(it->second);
+  }
 }
 
 }  // namespace
