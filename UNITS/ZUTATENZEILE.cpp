@@ -664,6 +664,10 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     u.GRUND = "kein Name";
     return u;
   }
+  if (!z.MENGE_DA && z.NAME.back() == ':') {
+    u.GRUND = "eine Überschrift, keine Zutat";
+    return u;
+  }
   PRODUKTWAHL w = PRODUKT_FINDEN(z.NAME, produkte);
   if (w.NR < 0) {
     u.GRUND = "kein Produkt der Zutatentabelle heißt so";

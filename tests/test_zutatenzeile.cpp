@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ABGELEHNT{"ZweiProdukte", "Salz und Pfeffer", "kein Produkt"},
                       ABGELEHNT{"ZuSchwer", "20 kg Mehl", "mehr als 9999 g"},
                       ABGELEHNT{"EinheitOhneGewicht", "1 Zehe Zucker", "kein Gewicht"},
-                      ABGELEHNT{"Ueberschrift", "FILLING:", "kein Produkt"},
+                      ABGELEHNT{"Ueberschrift", "FILLING:", "Überschrift"},
                       ABGELEHNT{"Leer", "   ", "kein Name"}),
     NACH_NAME());
 
