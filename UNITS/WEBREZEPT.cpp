@@ -6,18 +6,12 @@
 #include <cstdlib>
 
 #include "AUSTAUSCH.h"
+#include "ZUTATENZEILE.h"
 
 namespace {
 
 bool ZIFFER(char c) { return c >= '0' && c <= '9'; }
 
-char KLEIN(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string KLEIN_TEXT(std::string_view s) {
-  std::string k(s);
-  for (char& c : k) c = KLEIN(c);
-  return k;
-}
 
 struct ZAHL {
   std::size_t ANFANG, ENDE;
@@ -52,25 +46,18 @@ std::vector<ZAHL> ZAHLEN(std::string_view s) {
 // A word for persons or portions just after the number, or "serves" /
 // "für" / "for" just before it.
 bool PERSONENWORT(std::string_view s, const ZAHL& z) {
-  std::string danach = KLEIN_TEXT(s.substr(z.ENDE));
+  std::string danach = KLEINBUCHSTABEN(s.substr(z.ENDE));
   std::size_t a = danach.find_first_not_of(" ");
   danach = a == std::string::npos ? "" : danach.substr(a);
   for (const char* w : {"person", "portion", "serving", "people", "personen", "pers."})
     if (danach.rfind(w, 0) == 0) return true;
-  std::string davor = KLEIN_TEXT(s.substr(0, z.ANFANG));
+  std::string davor = KLEINBUCHSTABEN(s.substr(0, z.ANFANG));
   while (!davor.empty() && davor.back() == ' ') davor.pop_back();
   for (const char* w : {"serves", "für", "fuer", "for", "yield", "makes", "ergibt"}) {
     std::string_view wort(w);
     if (davor.size() >= wort.size() && davor.compare(davor.size() - wort.size(), wort.size(), wort) == 0) return true;
   }
   return false;
-}
-
-std::string ZAHLTEXT(double w) {
-  std::string s = std::to_string(w);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
 }
 
 std::string KLEINE_UTF8(char32_t c) {
@@ -109,7 +96,7 @@ PERSONEN_GELESEN PERSONEN_LESEN(std::string_view s) {
     }
   // A range "6-8", "6 – 8", "6 bis 8", "6 to 8": its lower end.
   auto bereich_zwischen = [&](std::size_t i) {
-    std::string zwischen = KLEIN_TEXT(s.substr(zahlen[i].ENDE, zahlen[i + 1].ANFANG - zahlen[i].ENDE));
+    std::string zwischen = KLEINBUCHSTABEN(s.substr(zahlen[i].ENDE, zahlen[i + 1].ANFANG - zahlen[i].ENDE));
     std::size_t a = zwischen.find_first_not_of(' ');
     std::size_t e = zwischen.find_last_not_of(' ');
     zwischen = a == std::string::npos ? "" : zwischen.substr(a, e - a + 1);
@@ -132,7 +119,7 @@ PERSONEN_GELESEN PERSONEN_LESEN(std::string_view s) {
   if (bereich) {
     p.HINWEIS = "\"" + text + "\": die kleinere Zahl, " + std::to_string(p.PERSONEN) + " Personen, genommen";
   } else if (!z.GANZ) {
-    p.HINWEIS = "\"" + text + "\": " + ZAHLTEXT(wert) + " abgerundet auf " + std::to_string(p.PERSONEN) + " Personen";
+    p.HINWEIS = "\"" + text + "\": " + ZAHL_ALS_TEXT(wert) + " abgerundet auf " + std::to_string(p.PERSONEN) + " Personen";
   } else {
     // Exact: the only number, standing as a word of its own.
     bool allein = zahlen.size() == 1 && (z.ENDE == s.size() || s[z.ENDE] == ' ') &&
@@ -217,7 +204,7 @@ bool IST_HTML_SEITE(std::string_view text) {
 
 std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html) {
   std::vector<std::string> skripte;
-  const std::string klein = KLEIN_TEXT(html);
+  const std::string klein = KLEINBUCHSTABEN(html);
   std::size_t i = 0;
   for (;;) {
     std::size_t a = klein.find("<script", i);

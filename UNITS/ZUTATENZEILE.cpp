@@ -12,6 +12,37 @@
 #include "BASIS.h"
 #include "ZUTATENZEILE_TABELLEN.h"
 
+// ------------------------------------------------------- text helpers ----
+
+std::string KLEINBUCHSTABEN(std::string_view s) {
+  std::string aus;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 'A' && c <= 'Z') {
+      aus += static_cast<char>(c - 'A' + 'a');
+    } else if (c == 0xC3 && i + 1 < s.size() &&
+               (static_cast<unsigned char>(s[i + 1]) == 0x84 || static_cast<unsigned char>(s[i + 1]) == 0x96 ||
+                static_cast<unsigned char>(s[i + 1]) == 0x9C)) {
+      aus += static_cast<char>(c);
+      aus += static_cast<char>(static_cast<unsigned char>(s[i + 1]) + 0x20);  // Ä Ö Ü -> ä ö ü
+      ++i;
+    } else {
+      aus += static_cast<char>(c);
+    }
+  }
+  return aus;
+}
+
+std::string ZAHL_ALS_TEXT(double w) {
+  char puffer[32];
+  std::snprintf(puffer, sizeof puffer, "%.2f", w);
+  std::string s = puffer;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
+}
+
 namespace {
 
 constexpr long MAX_GRAMM = 9999;  // the quantity field of the entry form has four digits
@@ -39,26 +70,6 @@ std::vector<std::vector<std::string>> TABELLE(const char* text) {
     zeilen.push_back(std::move(felder));
   }
   return zeilen;
-}
-
-std::string KLEIN_UTF8(std::string_view s) {
-  // ASCII and the German capitals; enough for the unit words.
-  std::string aus;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 'A' && c <= 'Z') {
-      aus += static_cast<char>(c - 'A' + 'a');
-    } else if (c == 0xC3 && i + 1 < s.size() &&
-               (static_cast<unsigned char>(s[i + 1]) == 0x84 || static_cast<unsigned char>(s[i + 1]) == 0x96 ||
-                static_cast<unsigned char>(s[i + 1]) == 0x9C)) {
-      aus += static_cast<char>(c);
-      aus += static_cast<char>(static_cast<unsigned char>(s[i + 1]) + 0x20);  // Ä Ö Ü -> ä ö ü
-      ++i;
-    } else {
-      aus += static_cast<char>(c);
-    }
-  }
-  return aus;
 }
 
 struct EINHEITENZEILE {
@@ -90,7 +101,7 @@ const TABELLEN& TAB() {
   static const TABELLEN t = [] {
     TABELLEN t;
     for (const auto& z : TABELLE(TABELLE_EINHEITENNAMEN))
-      if (z.size() >= 3) t.EINHEITENNAMEN[KLEIN_UTF8(z[0])] = {z[1], std::strtod(z[2].c_str(), nullptr)};
+      if (z.size() >= 3) t.EINHEITENNAMEN[KLEINBUCHSTABEN(z[0])] = {z[1], std::strtod(z[2].c_str(), nullptr)};
     for (const auto& z : TABELLE(TABELLE_EINHEITEN))
       if (z.size() >= 3)
         t.EINHEITEN[{z[0], z[1] == "*" ? "*" : GROSS_CP437(z[1])}] = {std::strtod(z[2].c_str(), nullptr),
@@ -245,7 +256,7 @@ bool BEREICH_AN(std::string_view s, std::size_t i, double& bis, std::size_t& end
 
 // The unit key of a word, or empty.
 std::string EINHEIT_VON(std::string_view wort, double& faktor) {
-  std::string w = KLEIN_UTF8(wort);
+  std::string w = KLEINBUCHSTABEN(wort);
   while (!w.empty() && (w.back() == '.' || w.back() == ',')) w.pop_back();
   auto it = TAB().EINHEITENNAMEN.find(w);
   if (it == TAB().EINHEITENNAMEN.end()) return "";
@@ -381,16 +392,6 @@ PRODUKTWAHL EINE_ALTERNATIVE(const std::string& name_utf8, const std::vector<TYP
   return w;
 }
 
-std::string ZAHLTEXT(double w) {
-  char puffer[32];
-  std::snprintf(puffer, sizeof puffer, "%.2f", w);
-  std::string s = puffer;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
-
 }  // namespace
 
 // --------------------------------------------------------- taking apart ----
@@ -486,7 +487,7 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
         z.VON *= faktor;
         z.BIS *= faktor;
       }
-      if (erstes < w.size() && (KLEIN_UTF8(w[erstes]) == "of" || KLEIN_UTF8(w[erstes]) == "von")) ++erstes;
+      if (erstes < w.size() && (KLEINBUCHSTABEN(w[erstes]) == "of" || KLEINBUCHSTABEN(w[erstes]) == "von")) ++erstes;
       name_teil = VERBINDEN(w, erstes, w.size());
     } else {
       name_teil = text;
@@ -527,7 +528,7 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
   // "salt to taste", "Pfeffer nach Belieben": a note.
   for (std::string_view schluss : {" to taste", " nach Belieben", " nach Geschmack", " as needed", " zum Bestreuen"}) {
     std::string n = OHNE_RAND(name_teil);
-    if (n.size() > schluss.size() && KLEIN_UTF8(n.substr(n.size() - schluss.size())) == KLEIN_UTF8(schluss)) {
+    if (n.size() > schluss.size() && KLEINBUCHSTABEN(n.substr(n.size() - schluss.size())) == KLEINBUCHSTABEN(schluss)) {
       ANMERKEN(z.ANMERKUNG, std::string(schluss.substr(1)));
       name_teil = n.substr(0, n.size() - schluss.size());
     }
@@ -619,7 +620,7 @@ PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TA
   std::vector<std::string> woerter = WOERTER(name);
   std::size_t a = 0;
   for (std::size_t i = 0; i <= woerter.size(); ++i) {
-    std::string f = i < woerter.size() ? KLEIN_UTF8(woerter[i]) : "";
+    std::string f = i < woerter.size() ? KLEINBUCHSTABEN(woerter[i]) : "";
     if (i < woerter.size() && f != "oder" && f != "or" && f != "bzw." && f != "alternativ") continue;
     if (i < woerter.size() || a > 0) {
       PRODUKTWAHL t = EINE_ALTERNATIVE(VERBINDEN(woerter, a, i), produkte, schluessel);
@@ -711,7 +712,7 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     return u;
   }
   if (gramm > MAX_GRAMM) {
-    u.GRUND = "mehr als 9999 g (" + ZAHLTEXT(g.GRAMM) + " g)";
+    u.GRUND = "mehr als 9999 g (" + ZAHL_ALS_TEXT(g.GRAMM) + " g)";
     return u;
   }
   std::string zeile = "\"" + std::string(zeile_utf8) + "\"";
@@ -723,10 +724,10 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
                          andere + ")");
   }
   if (z.BEREICH)
-    u.HINWEISE.push_back(zeile + ": von " + ZAHLTEXT(z.VON) + " bis " + ZAHLTEXT(z.BIS) + " die Mitte " +
-                         ZAHLTEXT(z.MENGE) + " genommen");
+    u.HINWEISE.push_back(zeile + ": von " + ZAHL_ALS_TEXT(z.VON) + " bis " + ZAHL_ALS_TEXT(z.BIS) + " die Mitte " +
+                         ZAHL_ALS_TEXT(z.MENGE) + " genommen");
   if (g.GRAMM < 1) {
-    u.HINWEISE.push_back(zeile + ": " + ZAHLTEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
+    u.HINWEISE.push_back(zeile + ": " + ZAHL_ALS_TEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
   }
   u.PASST = true;
   u.PRODUKT = produkt;

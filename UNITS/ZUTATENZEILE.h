@@ -20,6 +20,14 @@
 
 #include "LEBMIT1.h"
 
+// ------------------------------------------------------- text helpers ----
+
+// UTF-8 text with the ASCII capitals and Ä Ö Ü in lower case.
+std::string KLEINBUCHSTABEN(std::string_view utf8);
+// A number as the report writes it: at most two decimals, decimal comma
+// ("2,5", "0,4", "454").
+std::string ZAHL_ALS_TEXT(double wert);
+
 // ------------------------------------------------------ taking apart ----
 
 struct ZUTATENZEILE {
