@@ -342,7 +342,7 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
       }
       if (!u.PASST) {
         bool ganz = true;
-        nicht.push_back(FREMDTEXT_CP437(text, ganz));
+        nicht.push_back(FREMDTEXT_CP437(BRUECHE_AUSGESCHRIEBEN(text), ganz));
         nicht_liste.push_back("\"" + text + "\" (" + u.GRUND + ")");
         continue;
       }

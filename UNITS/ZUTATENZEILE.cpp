@@ -140,11 +140,14 @@ const TABELLEN& TAB() {
 struct BRUCHZEICHEN {
   std::string_view ZEICHEN;
   double WERT;
+  std::string_view TEXT;  // written out, for code page 437 (which has only ½ and ¼)
 };
 const BRUCHZEICHEN BRUECHE[] = {
-    {"\u00BD", 0.5},     {"\u00BC", 0.25},    {"\u00BE", 0.75},  {"\u2153", 1.0 / 3}, {"\u2154", 2.0 / 3},
-    {"\u2155", 0.2},     {"\u2156", 0.4},     {"\u2157", 0.6},   {"\u2158", 0.8},     {"\u2159", 1.0 / 6},
-    {"\u215A", 5.0 / 6}, {"\u215B", 0.125},   {"\u215C", 0.375}, {"\u215D", 0.625},   {"\u215E", 0.875},
+    {"\u00BD", 0.5, "\u00BD"},    {"\u00BC", 0.25, "\u00BC"},   {"\u00BE", 0.75, "3/4"},
+    {"\u2153", 1.0 / 3, "1/3"},  {"\u2154", 2.0 / 3, "2/3"},  {"\u2155", 0.2, "1/5"},
+    {"\u2156", 0.4, "2/5"},      {"\u2157", 0.6, "3/5"},      {"\u2158", 0.8, "4/5"},
+    {"\u2159", 1.0 / 6, "1/6"},  {"\u215A", 5.0 / 6, "5/6"},  {"\u215B", 0.125, "1/8"},
+    {"\u215C", 0.375, "3/8"},    {"\u215D", 0.625, "5/8"},    {"\u215E", 0.875, "7/8"},
 };
 
 bool ZIFFER(char c) { return c >= '0' && c <= '9'; }
@@ -393,6 +396,26 @@ PRODUKTWAHL EINE_ALTERNATIVE(const std::string& name_utf8, const std::vector<TYP
 }
 
 }  // namespace
+
+std::string BRUECHE_AUSGESCHRIEBEN(std::string_view utf8) {
+  std::string aus;
+  for (std::size_t i = 0; i < utf8.size();) {
+    double wert;
+    std::size_t laenge;
+    if (BRUCHZEICHEN_AN(utf8, i, wert, laenge)) {
+      for (const BRUCHZEICHEN& b : BRUECHE)
+        if (b.ZEICHEN == utf8.substr(i, laenge)) {
+          // "1⅓" as "1 1/3"
+          if (b.TEXT.find('/') != std::string_view::npos && !aus.empty() && ZIFFER(aus.back())) aus += ' ';
+          aus += b.TEXT;
+        }
+      i += laenge;
+    } else {
+      aus += utf8[i++];
+    }
+  }
+  return aus;
+}
 
 // --------------------------------------------------------- taking apart ----
 

@@ -28,6 +28,10 @@ std::string KLEINBUCHSTABEN(std::string_view utf8);
 // ("2,5", "0,4", "454").
 std::string ZAHL_ALS_TEXT(double wert);
 
+// The fraction characters that code page 437 lacks written out ("⅓" as
+// "1/3", "1⅔" as "1 2/3"); ½ and ¼ stay.
+std::string BRUECHE_AUSGESCHRIEBEN(std::string_view utf8);
+
 // ------------------------------------------------------ taking apart ----
 
 struct ZUTATENZEILE {

@@ -185,6 +185,14 @@ TEST(Zutatenzeile, HinweiseFuerWahlBereichUndEinGramm) {
   EXPECT_NE(u.HINWEISE[0].find("0,4 g als 1 g"), std::string::npos) << u.HINWEISE[0];
 }
 
+TEST(Zutatenzeile, BruecheFuerCodepage437Ausgeschrieben) {
+  EXPECT_EQ(BRUECHE_AUSGESCHRIEBEN("⅔ cup amaretto"), "2/3 cup amaretto");
+  EXPECT_EQ(BRUECHE_AUSGESCHRIEBEN("1⅓ Tassen, ½ TL, ¼ l, ¾"), "1 1/3 Tassen, ½ TL, ¼ l, 3/4");
+  bool ganz = true;
+  FREMDTEXT_CP437(BRUECHE_AUSGESCHRIEBEN("⅛ TL ⅜ ⅝ ⅞ ⅕ ⅖ ⅗ ⅘ ⅙ ⅚"), ganz);
+  EXPECT_TRUE(ganz);
+}
+
 // The plainest form: the rule on a table of its own (not the starter data).
 TEST(Zutatenzeile, EinfachsteFormNachDerRegel) {
   auto produkt = [](const std::string& name) {
