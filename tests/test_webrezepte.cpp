@@ -287,6 +287,10 @@ TEST(Webrezepte, AlleKommenTeilweiseHerein) {
   }
   zeilen += uebernommen;
   std::cout << "Zutatenzeilen: " << zeilen << ", übernommen: " << uebernommen << "\n";
+  // Most lines of real recipes fit (the rest name products the table does
+  // not have, or no amount): a reader that fits only a line or two per
+  // recipe would still let every recipe in.
+  EXPECT_GE(3 * uebernommen, 2 * zeilen) << uebernommen << " von " << zeilen;
 }
 
 TEST(Webrezepte, StrengOhneTeilweiseMitAllenProblemenInEinerMeldung) {
