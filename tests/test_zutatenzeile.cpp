@@ -2,8 +2,12 @@
 // every unit and form of amount, German and English names, the plainest of
 // several products, and the lines that do not fit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,6 +235,42 @@ TEST(Zutatenzeile, StartprodukteBleibenUnterscheidbar) {
     auto [it, neu] = gesehen.emplace(PRODUKTNAME_SCHLUESSEL(p.TEXT.S()), p.TEXT.S());
     EXPECT_TRUE(neu) << AUSTAUSCH_UTF8(p.TEXT.S()) << " = " << AUSTAUSCH_UTF8(it->second);
   }
+}
+
+// The build stops, naming the NDB, when a starter product's NDB number has
+// no USDA description.
+TEST(TabellenEinbetten, FehlendeNdbHaeltDenBauAn) {
+  namespace fs = std::filesystem;
+  const fs::path daten = STARTDATEN_QUELLE;
+  const fs::path ordner = fs::temp_directory_path() / ("kostilo-tabellen-" + std::to_string(::getpid()));
+  fs::create_directories(ordner);
+  std::string zutaten = DATEI_INHALT(daten / "zutaten.tsv");
+  const std::size_t zeile = zutaten.find("\n19353\t");
+  ASSERT_NE(zeile, std::string::npos) << "AHORNSIRUP (19353) fehlt in den Startdaten";
+  zutaten.replace(zeile + 1, 5, "99999");
+  std::ofstream(ordner / "zutaten.tsv", std::ios::binary) << zutaten;
+  auto lauf = [&](const fs::path& zutaten_tsv) {
+    std::string befehl = std::string(BIN_DIR) + "/tabellen_einbetten " + (ordner / "aus.cpp").string() + " " +
+                         zutaten_tsv.string();
+    for (const char* t : {"usda_beschreibungen.tsv", "einheiten.tsv", "einheitennamen.tsv", "synonyme.tsv"})
+      befehl += " " + (daten / t).string();
+    befehl += " 2>&1";
+    std::string ausgabe;
+    FILE* p = popen(befehl.c_str(), "r");
+    char puffer[512];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr) ausgabe += puffer;
+    int status = p == nullptr ? -1 : pclose(p);
+    return std::make_pair(status, ausgabe);
+  };
+  auto [status, ausgabe] = lauf(ordner / "zutaten.tsv");
+  EXPECT_NE(status, 0);
+  EXPECT_NE(ausgabe.find("Die NDB-Nummer 99999 (AHORNSIRUP)"), std::string::npos) << ausgabe;
+  EXPECT_FALSE(fs::exists(ordner / "aus.cpp"));
+  // The starter data as it is passes.
+  auto [status2, ausgabe2] = lauf(daten / "zutaten.tsv");
+  EXPECT_EQ(status2, 0) << ausgabe2;
+  EXPECT_TRUE(fs::exists(ordner / "aus.cpp"));
+  fs::remove_all(ordner);
 }
 
 }  // namespace

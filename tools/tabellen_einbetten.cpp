@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     auto it = beschreibung.find(z[0]);
     if (it == beschreibung.end()) {
       std::cerr << "tabellen_einbetten: Die NDB-Nummer " << z[0] << " (" << z[1] << ") hat in " << argv[3]
-                << " keine USDA-Beschreibung; bitte tools/usda_beschreibungen.py ausführen.\n";
+                << " keine USDA-Beschreibung; die Datei mit tools/usda_beschreibungen.py SR28-NAEHRWERTE.CSV"
+                   " neu erzeugen.\n";
       ++fehler;
       continue;
     }

@@ -2,20 +2,23 @@
 """Writes daten/usda_beschreibungen.tsv: the English USDA description of
 every NDB number in daten/zutaten.tsv, taken from the SR28 extract.
 
-    tools/usda_beschreibungen.py [ZUTATEN.TSV SR28.CSV AUSGABE.TSV]
+    tools/usda_beschreibungen.py SR28-NAEHRWERTE.CSV [ZUTATEN.TSV AUSGABE.TSV]
 
-Run it again whenever the NDB numbers of the starter products change; the
-build stops with the NDB in question while the file lacks one.
+(the extract with the columns ndb_nr and beschreibung).  Run it again
+whenever the NDB numbers of the starter products change; the build stops
+with the NDB in question while the file lacks one.
 """
 import csv
 import os
 import sys
 
+if len(sys.argv) not in (2, 4):
+    sys.exit(__doc__)
 wurzel = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-zutaten, sr28, ausgabe = (sys.argv[1:4] if len(sys.argv) == 4 else
-                          (os.path.join(wurzel, "daten", "zutaten.tsv"),
-                           "/work/shared/data/sr28/sr28-naehrwerte.csv",
-                           os.path.join(wurzel, "daten", "usda_beschreibungen.tsv")))
+sr28 = sys.argv[1]
+zutaten, ausgabe = (sys.argv[2:4] if len(sys.argv) == 4 else
+                    (os.path.join(wurzel, "daten", "zutaten.tsv"),
+                     os.path.join(wurzel, "daten", "usda_beschreibungen.tsv")))
 
 beschreibung = {}
 with open(sr28, encoding="utf-8", newline="") as f:
