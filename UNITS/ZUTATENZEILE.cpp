@@ -279,7 +279,7 @@ bool BEIWORT(std::string_view wort_utf8) {
       "ETWAS", "CA", "ETWA", "LARGE", "MEDIUM", "SMALL", "FRESH", "FRESHLY", "CHOPPED", "MINCED", "DICED",
       "SLICED", "GRATED", "GROUND", "GOOD", "QUALITY", "EXTRA", "VIRGIN", "UNSALTED", "SALTED", "PREPARED",
       "RIPE", "FROZEN", "RED", "YELLOW", "WHITE", "HEAPED", "HEAPING", "LEVEL", "STREAKY", "SMOKED", "ORGANIC",
-      "BONELESS", "SKINLESS", "SOFTENED", "MELTED", "COLD", "WARM", "ABOUT", "APPROX", "OF", "VON",
+      "BONELESS", "SKINLESS", "PACKED", "SOFTENED", "MELTED", "COLD", "WARM", "ABOUT", "APPROX", "OF", "VON",
       "N", "B", "NACH", "BELIEBEN", "EVTL", "EVENTUELL", "OPTIONAL",
   };
   std::string f = NAME_FALTEN(CP437(wort_utf8));

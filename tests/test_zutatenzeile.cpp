@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZEILENFALL{"PriseUnterEinemGramm", "1 gute Prise Salz", "SALZ", 1},
         ZEILENFALL{"Tasse", "1 Tasse Milch", "VOLLMILCH, 3,5 % FETT", 150},
         ZEILENFALL{"Stueck", "1 Stk. Zwiebel", "ZWIEBELN", 110},
+        ZEILENFALL{"Stange", "1 Stange Lauch", "LAUCH", 90},
         ZEILENFALL{"StueckOhneEinheit", "3 Eier", "EIER", 150},
         ZEILENFALL{"MehrzahlUmlaut", "3 Äpfel", "APFEL", 540},
         ZEILENFALL{"Zehe", "2 Zehen Knoblauch", "KNOBLAUCH", 6},
@@ -121,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZEILENFALL{"Gehaeuft", "1 heaped tsp garlic", "KNOBLAUCH", 5},
         ZEILENFALL{"Mince", "500g beef mince", "RINDERHACKFLEISCH", 500},
         ZEILENFALL{"PackungMitGewicht", "1 package (8 ounces) cream cheese", "FRISCHKÄSE, DOPPELRAHM", 227},
-        ZEILENFALL{"DoseMitMilliliter", "1 can (400 ml) coconut milk", "KOKOSMILCH", 400}),
+        ZEILENFALL{"DoseMitMilliliter", "1 can (400 ml) coconut milk", "KOKOSMILCH", 400},
+        ZEILENFALL{"StangenNachDemNamen", "2 celery stalks", "STAUDENSELLERIE", 80},
+        ZEILENFALL{"BeiwortVorDerEinheit", "1 cup packed brown sugar", "BRAUNER ZUCKER", 220}),
     NACH_NAME());
 
 struct ABGELEHNT {
