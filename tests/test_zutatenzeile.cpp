@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,47 @@ TEST(Zutatenzeile, StartprodukteBleibenUnterscheidbar) {
   for (const TYPE_TABELLE& p : STARTPRODUKTE()) {
     auto [it, neu] = gesehen.emplace(PRODUKTNAME_SCHLUESSEL(p.TEXT.S()), p.TEXT.S());
     EXPECT_TRUE(neu) << AUSTAUSCH_UTF8(p.TEXT.S()) << " = " << AUSTAUSCH_UTF8(it->second);
+  }
+}
+
+// The tables name only what exists: every synonym's product and every
+// product or kind of the unit table is in the starter data, every unit of
+// the unit table has a word that means it.
+TEST(Zutatenzeile, TabellenPassenZuDenStartdaten) {
+  namespace fs = std::filesystem;
+  auto zeilen = [](const fs::path& p) {
+    std::vector<std::vector<std::string>> aus;
+    std::istringstream s(DATEI_INHALT(p));
+    for (std::string z; std::getline(s, z);) {
+      if (z.empty() || z[0] == '#') continue;
+      std::vector<std::string> f;
+      std::istringstream t(z);
+      for (std::string feld; std::getline(t, feld, '\t');) f.push_back(feld);
+      aus.push_back(f);
+    }
+    return aus;
+  };
+  const fs::path daten = STARTDATEN_QUELLE;
+  std::set<std::string> namen, arten, einheiten = {"g", "ml", "STUECK"};
+  for (const auto& z : zeilen(daten / "zutaten.tsv")) {
+    ASSERT_GE(z.size(), 3u);
+    namen.insert(z[1]);
+    arten.insert(z[2]);
+  }
+  for (const auto& z : zeilen(daten / "einheitennamen.tsv")) {
+    ASSERT_EQ(z.size(), 3u) << z[0];
+    einheiten.insert(z[1]);
+  }
+  for (const auto& z : zeilen(daten / "synonyme.tsv")) {
+    ASSERT_GE(z.size(), 2u) << z[0];
+    EXPECT_TRUE(namen.count(z[1])) << "synonyme.tsv: " << z[0] << " -> " << z[1];
+    if (z.size() > 2) einheiten.insert(z[2]);
+  }
+  for (const auto& z : zeilen(daten / "einheiten.tsv")) {
+    ASSERT_EQ(z.size(), 4u) << z[0];
+    EXPECT_TRUE(z[1] == "*" || namen.count(z[1]) || arten.count(z[1])) << "einheiten.tsv: " << z[0] << " " << z[1];
+    EXPECT_TRUE(einheiten.count(z[0])) << "einheiten.tsv: kein Wort für " << z[0];
+    EXPECT_GT(std::strtod(z[2].c_str(), nullptr), 0) << "einheiten.tsv: " << z[0] << " " << z[1];
   }
 }
 
