@@ -12,7 +12,7 @@
 #include "BASIS.h"
 #include "ZUTATENZEILE_TABELLEN.h"
 
-// ------------------------------------------------------- text helpers ----
+// ------------------------------------------------------ text routines ----
 
 std::string KLEINBUCHSTABEN(std::string_view s) {
   std::string aus;

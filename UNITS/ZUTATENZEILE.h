@@ -20,7 +20,7 @@
 
 #include "LEBMIT1.h"
 
-// ------------------------------------------------------- text helpers ----
+// ------------------------------------------------------ text routines ----
 
 // UTF-8 text with the ASCII capitals and Ä Ö Ü in lower case.
 std::string KLEINBUCHSTABEN(std::string_view utf8);
