@@ -610,7 +610,7 @@ bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& pr
   std::vector<JSON> wurzeln;
   std::vector<std::string> namen;
   if (IST_HTML_SEITE(text)) {
-    std::vector<std::string> skripte = LD_JSON_SKRIPTE(text);
+    std::vector<std::string_view> skripte = LD_JSON_SKRIPTE(text);
     if (skripte.empty()) {
       fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
       return false;

@@ -202,25 +202,39 @@ bool IST_HTML_SEITE(std::string_view text) {
   return i < text.size() && text[i] == '<';
 }
 
-std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html) {
-  std::vector<std::string> skripte;
-  const std::string klein = KLEINBUCHSTABEN(html);
+namespace {
+
+// The first place from ab where wort (lower case) stands in text, in any case.
+std::size_t FINDEN_OHNE_FALL(std::string_view text, std::string_view wort, std::size_t ab) {
+  auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = ab; i + wort.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < wort.size() && klein(text[i + k]) == wort[k]) ++k;
+    if (k == wort.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string_view> LD_JSON_SKRIPTE(std::string_view html) {
+  std::vector<std::string_view> skripte;
   std::size_t i = 0;
   for (;;) {
-    std::size_t a = klein.find("<script", i);
-    if (a == std::string::npos) break;
-    std::size_t tag_ende = klein.find('>', a);
-    if (tag_ende == std::string::npos) break;
-    std::size_t ende = klein.find("</script", tag_ende);
-    if (ende == std::string::npos) ende = klein.size();
+    std::size_t a = FINDEN_OHNE_FALL(html, "<script", i);
+    if (a == std::string_view::npos) break;
+    std::size_t tag_ende = html.find('>', a);
+    if (tag_ende == std::string_view::npos) break;
+    std::size_t ende = FINDEN_OHNE_FALL(html, "</script", tag_ende);
+    if (ende == std::string_view::npos) ende = html.size();
     i = ende;
-    char nach = a + 7 < klein.size() ? klein[a + 7] : '>';
+    char nach = a + 7 < html.size() ? html[a + 7] : '>';
     if (nach != ' ' && nach != '\t' && nach != '\n' && nach != '\r' && nach != '>') continue;
-    // The type attribute.
-    std::string_view tag = std::string_view(klein).substr(a + 7, tag_ende - a - 7);
+    // The type attribute (only the tag is copied, in lower case).
+    const std::string tag = KLEINBUCHSTABEN(html.substr(a + 7, tag_ende - a - 7));
     std::size_t t = 0;
     bool treffer = false;
-    while ((t = tag.find("type", t)) != std::string_view::npos) {
+    while ((t = tag.find("type", t)) != std::string::npos) {
       bool wortanfang = t == 0 || tag[t - 1] == ' ' || tag[t - 1] == '\t' || tag[t - 1] == '\n' || tag[t - 1] == '\r';
       std::size_t g = t + 4;
       while (g < tag.size() && tag[g] == ' ') ++g;
@@ -233,7 +247,7 @@ std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html) {
       std::size_t e = g;
       while (e < tag.size() && (quote ? tag[e] != quote : (tag[e] != ' ' && tag[e] != '\t' && tag[e] != '\n')))
         ++e;
-      std::string_view wert = tag.substr(g, e - g);
+      std::string_view wert = std::string_view(tag).substr(g, e - g);
       while (!wert.empty() && wert.front() == ' ') wert.remove_prefix(1);
       std::size_t semikolon = wert.find(';');
       if (semikolon != std::string_view::npos) wert = wert.substr(0, semikolon);
@@ -241,7 +255,7 @@ std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html) {
       treffer = wert == "application/ld+json";
       break;
     }
-    if (treffer) skripte.emplace_back(html.substr(tag_ende + 1, ende - tag_ende - 1));
+    if (treffer) skripte.push_back(html.substr(tag_ende + 1, ende - tag_ende - 1));
   }
   return skripte;
 }

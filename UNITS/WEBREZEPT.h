@@ -64,8 +64,9 @@ bool IST_HTML_SEITE(std::string_view text);
 
 // The contents of every <script type="application/ld+json"> of a page, in
 // page order (tag and attribute names in any case, the type in quotes or
-// without, with or without blanks and a charset parameter).
-std::vector<std::string> LD_JSON_SKRIPTE(std::string_view html);
+// without, with or without blanks and a charset parameter).  The views
+// point into html: nothing of the page is copied.
+std::vector<std::string_view> LD_JSON_SKRIPTE(std::string_view html);
 
 // The HTML character references that web pages leave in their JSON-LD
 // texts ("&amp;", "&deg;", "&#8211;", "&#x25b6;" …) as UTF-8 characters; an

@@ -218,12 +218,12 @@ TEST(WebrezeptSeite, LdJsonSkripteInSeitenfolge) {
       "<script type=\"text/javascript\">{\"nein\": 0}</script>"
       "<scripts type=\"application/ld+json\">4</scripts>"
       "<script data-type=\"application/ld+json\">5</script></head></html>";
-  const std::vector<std::string> soll = {"{\"a\": 1}", "[2]", "3"};
+  const std::vector<std::string_view> soll = {"{\"a\": 1}", "[2]", "3"};
   EXPECT_EQ(LD_JSON_SKRIPTE(seite), soll);
   EXPECT_TRUE(IST_HTML_SEITE("\xEF\xBB\xBF  \n<!doctype html>"));
   EXPECT_FALSE(IST_HTML_SEITE(" [{\"@type\": \"Recipe\"}]"));
   // A script without its end tag runs to the end of the page.
-  EXPECT_EQ(LD_JSON_SKRIPTE("<script type=\"application/ld+json\">{}"), std::vector<std::string>{"{}"});
+  EXPECT_EQ(LD_JSON_SKRIPTE("<script type=\"application/ld+json\">{}"), std::vector<std::string_view>{"{}"});
 }
 
 TEST(WebrezeptSeite, HtmlZeichenWerdenAufgeloest) {
