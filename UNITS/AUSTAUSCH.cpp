@@ -21,9 +21,7 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
-#include "SPEICHERN.h"
-#include "SPERRE.h"
-#include "UNVOLLSTAENDIG.h"
+#include "SCHREIBZUGRIFF.h"
 
 namespace {
 
@@ -172,38 +170,36 @@ std::vector<TYPE_TABELLE> PRODUKTE_DER_DATEI(std::vector<TYPE_TABELLE> saetze) {
   return saetze;
 }
 
-// The lock of the target file, taken once: a running program that holds it
-// makes the import fail at once.
-void SPERREN(const std::string& dos_name, DATEISPERRE& sperre) {
-  if (SPERRE_VERSUCHEN(dos_name, sperre) == SPERRSTAND::BESETZT)
+// The write access of the target file, taken once: a running program that
+// holds it makes the import fail at once.
+void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
+  if (zugriff.VERSUCHEN(dos_name) == SPERRSTAND::BESETZT)
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
               "Die Datei " + UTF8(dos_name) + " wird gerade von einem anderen KOSTILO-Programm benutzt.");
 }
 
-// The data file replaced as the programs save it: the room for the safe
-// write checked first, a file that ends with an incomplete record kept as
-// its .BAK copy.  Returns a note for the report ("" when there is none).
-std::string DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t laenge,
+// The data file replaced by the commit of its write access, as the programs
+// save it: the room for the new file and a .BAK copy counted together, a
+// file that ends with an incomplete record kept as its .BAK copy.  Returns
+// a note for the report ("" when there is none).
+std::string DATEI_ERSETZEN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
                            std::size_t satzgroesse) {
-  if (!PLATZ_FUER(dos_name, laenge))
+  const std::string& dos_name = zugriff.DATEI();
+  DATEIERGEBNIS e = zugriff.ERSETZEN(daten, laenge, satzgroesse);
+  if (e.ZU_WENIG_PLATZ)
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
                                          " zu speichern.");
-  std::string hinweis;
-  if (ENDET_UNVOLLSTAENDIG(dos_name, satzgroesse)) {
-    std::string datei;
-    if (int f = UNVOLLSTAENDIG_KOPIEREN(dos_name, satzgroesse, datei); f != 0) SCHREIBEN_GING_NICHT(datei, f);
-    hinweis = "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
-              UTF8(datei) + ".\n";
-  }
-  if (int f = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge); f != 0)
-    SCHREIBEN_GING_NICHT(dos_name, f);
-  return hinweis;
+  if (!e.GELUNGEN()) SCHREIBEN_GING_NICHT(e.DATEI, e.CODE);
+  if (!e.SICHERUNG) return {};
+  return "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
+         UTF8(SICHERUNGSNAME(dos_name)) + ".\n";
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(SPF, zugriff);
   SPP_DATEI satz = SPP_KODIEREN(pfade);
-  if (int f = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz); f != 0)
-    SCHREIBEN_GING_NICHT(SPF, f);
+  if (DATEIERGEBNIS e = zugriff.ERSETZEN(&satz, sizeof satz); !e.GELUNGEN()) SCHREIBEN_GING_NICHT(SPF, e.CODE);
 }
 
 // ---------------------------------------------------------------- report --
@@ -239,12 +235,12 @@ std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweis
 // The end of an import: the data file written when anything changed or it
 // did not exist yet, a path file for a drive without one, and the report.
 template <typename SATZ>
-AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::string& dos_name,
+AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const SCHREIBZUGRIFF& zugriff,
                                 const std::vector<SATZ>& saetze, bool da, const BILANZ& b,
                                 const std::vector<std::string>& fehler) {
   std::string hinweis;
   if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da)
-    hinweis = DATEI_ERSETZEN(dos_name, saetze.data(), saetze.size() * sizeof(SATZ), sizeof(SATZ));
+    hinweis = DATEI_ERSETZEN(zugriff, saetze.data(), saetze.size() * sizeof(SATZ), sizeof(SATZ));
   // A drive without a path file gets the one the programs would make.
   if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
@@ -302,8 +298,8 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  DATEISPERRE sperre;
-  SPERREN(pfade.ZUTATENPFAD, sperre);
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(pfade.ZUTATENPFAD, zugriff);
   std::vector<TYPE_TABELLE> tabelle = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
 
   BILANZ b;
@@ -332,7 +328,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
     return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
   });
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, tabelle, da, b, fehler);
+  return ABSCHLIESSEN(pfade, pfaddatei_da, zugriff, tabelle, da, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -370,8 +366,8 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
-  DATEISPERRE sperre;
-  SPERREN(pfade.REZEPTPFAD, sperre);
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(pfade.REZEPTPFAD, zugriff);
   std::vector<REZEPTTEXT> datei = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
 
   BILANZ b;
@@ -400,7 +396,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, datei, da, b, fehler);
+  return ABSCHLIESSEN(pfade, pfaddatei_da, zugriff, datei, da, b, fehler);
 }
 
 const char* const AUFRUF =

@@ -41,11 +41,12 @@ void TXTLESEN(int SEITE);
 // Without room for it the user is asked whether to discard the page's
 // changes: VERWORFEN or ZURUECK, and nothing is written.  A manual that
 // cannot be opened for writing ends the program (message, path dialog).
-SPEICHERSTAND SCHREIBEN(int SEITE);
+// The three writes work on the manual file the write access was taken for.
+SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE);
 // Inserts a blank page before page ZAHL and reads it into the page buffer.
-bool SEITE_EINFUEGEN(int ZAHL);
+bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
 // Deletes page ZAHL; at or beyond the end the user is told and nothing changes.
-bool SEITE_LOESCHEN(int ZAHL);
+bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
 // Measures the free space of the manual's drive into FREI; below 4096 bytes
 // the user is told and the result is false.
 bool PLATZ_REICHT();

@@ -25,8 +25,8 @@ int ANZAHL = 0;
 
 namespace {
 
-// The product file's lock, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
-DATEISPERRE ZUTATENSPERRE;
+// The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
+SCHREIBZUGRIFF ZUTATENSPERRE;
 // The table's closing step when the program is ended by a signal: saved as
 // on leaving.
 std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
@@ -236,10 +236,9 @@ void OPEN_ZUTATEN() {
     }
     // Enter opens a new product file; an existing file that merely could
     // not be opened is never truncated here.
-    if (taste == TASTE::ENTER && !DATEI_EXISTIERT(PFAD())) {
-      SATZDATEI neu(PFAD(), sizeof(TYPE_TABELLE));
-      neu.ERZEUGEN();
-      neu.SCHLIESSEN();
+    if (taste == TASTE::ENTER) {
+      DATEIERGEBNIS e = ZUTATENSPERRE.ANLEGEN();
+      if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
     }
     FENSTERZU();
     DREIMAL_PIEPEN();
@@ -325,7 +324,7 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE),
+    SPEICHERSTAND stand = SPEICHERN(ZUTATENSPERRE, satz.data(), satz.size() * sizeof(TYPE_TABELLE),
                                     false, sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open

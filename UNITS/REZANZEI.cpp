@@ -341,19 +341,19 @@ bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {
 namespace {
 
 // The whole recipe file as bytes, cut to whole records; false if missing.
-bool DATEI_HOLEN(std::string& inhalt) {
-  int fehler = DATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, inhalt);
+bool DATEI_HOLEN(std::string_view dos_name, std::string& inhalt) {
+  int fehler = DATEI_LESEN(dos_name, inhalt);
   if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
     inhalt.clear();
     return false;
   }
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
+  if (fehler != 0) LAUFZEITFEHLER(fehler, dos_name);
   inhalt.resize(inhalt.size() / SATZGROESSE * SATZGROESSE);
   return true;
 }
 
-SPEICHERSTAND DATEI_ABLEGEN(const std::string& inhalt) {
-  return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true, SATZGROESSE);
+SPEICHERSTAND DATEI_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::string& inhalt) {
+  return SPEICHERN(zugriff, inhalt.data(), inhalt.size(), true, SATZGROESSE);
 }
 
 // The record number of the recipe named name, -1 if there is none.
@@ -368,9 +368,10 @@ long SATZ_MIT_NAMEN(const std::string& inhalt, std::string_view name) {
 
 }  // namespace
 
-SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen) {
+SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                               std::string_view geladen) {
   std::string inhalt;
-  DATEI_HOLEN(inhalt);
+  DATEI_HOLEN(zugriff.DATEI(), inhalt);
   long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
   long nr = SATZ_MIT_NAMEN(inhalt, geladen);
   if (nr < 0) {
@@ -382,12 +383,12 @@ SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen) {
     inhalt.replace(nr * SATZGROESSE, SATZGROESSE, reinterpret_cast<const char*>(&satz),
                    SATZGROESSE);
   }
-  return DATEI_ABLEGEN(inhalt);
+  return DATEI_ABLEGEN(zugriff, inhalt);
 }
 
-SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name) {
+SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
   std::string inhalt;
-  DATEI_HOLEN(inhalt);
+  DATEI_HOLEN(zugriff.DATEI(), inhalt);
   long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
   long d = SATZ_MIT_NAMEN(inhalt, name);
   if (d >= 0) {
@@ -399,7 +400,7 @@ SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name) {
       std::memcpy(inhalt.data() + n * SATZGROESSE, &satz, SATZGROESSE);
     }
   }
-  return DATEI_ABLEGEN(inhalt);
+  return DATEI_ABLEGEN(zugriff, inhalt);
 }
 
 // ------------------------------------------------------------- messages ----

@@ -34,9 +34,10 @@ std::string DIR, NAME, EXT;
 // space, and the user kept it): saved when the dialog is left.
 bool UNGESICHERT = false;
 
-// The path file's lock, held while the dialog is open.  The dialog may
-// open itself again (a first run inside it): the inner one keeps it.
-DATEISPERRE DIALOGSPERRE;
+// The path file's write access, held while the dialog is open.  The
+// dialog may open itself again (a first run inside it): the inner one
+// keeps it.
+SCHREIBZUGRIFF DIALOGSPERRE;
 struct DIALOGSPERRE_GEBEN {
   bool geben;
   ~DIALOGSPERRE_GEBEN() {
@@ -54,12 +55,20 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
   return std::string(d.ZEICHEN, n);
 }
 
-// The whole path file is written anew each time: a crash leaves either the
+// The first run's path file, written under its write access (the dialog's
+// when it is open, else taken here, waiting while another program has the
+// dialog open).  The whole file is written anew: a crash leaves either the
 // old or the new record.  A failure ends the program with the error report.
 void SPEICHERPFAD_SCHREIBEN() {
+  SCHREIBZUGRIFF eigener;
+  SCHREIBZUGRIFF* zugriff = DIALOGSPERRE.FUER(SPF) ? &DIALOGSPERRE : &eigener;
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  int fehler = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz);
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
+  DATEIERGEBNIS e = zugriff->ERSETZEN(&satz, sizeof satz);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
 
 void GELESENE_PFADE();
@@ -69,7 +78,7 @@ void GELESENE_PFADE();
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(SPF, &satz, sizeof satz);
+  SPEICHERSTAND stand = SPEICHERN(DIALOGSPERRE, &satz, sizeof satz);
   UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
   return !UNGESICHERT;
@@ -237,15 +246,7 @@ void SETSPEICHERPFAD() {
   }
 }
 
-int32_t DISKFREI(char a, char b) {
-  if (b != ':') return FREIER_PLATZ(0);
-  unsigned char laufwerk = static_cast<unsigned char>(a);
-  if (laufwerk >= 'a' && laufwerk <= 'z') laufwerk = static_cast<unsigned char>(laufwerk - 32);
-  // Only a letter names a drive; anything else before ":" is no drive at all
-  // (and must not fall back to the current drive).
-  if (laufwerk < 'A' || laufwerk > 'Z') return -1;
-  return FREIER_PLATZ(laufwerk - 64);
-}
+int32_t DISKFREI(char a, char b) { return FREIER_PLATZ_FUER(std::string{a, b}); }
 
 int32_t LAUFWERK_FREI(const std::string& pfad) {
   return DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');

@@ -269,7 +269,7 @@ TEST_F(Lebmit1Datei, TooLittleSpaceAsksAndKeepsTheWorkUntilThereIsRoom) {
 // the run-time error.
 TEST_F(Lebmit1Datei, NoRoomForTheBackupCopyAsksToo) {
   std::string roh = BYTES({PRODUKT("APFEL")}) + "kaputt";
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
   TASTEN->taste(TASTE::ENTER);  // the notice about the incomplete record
   OPEN_ZUTATEN();
   SLOT(1) = PRODUKT("BIRNE");
@@ -425,8 +425,8 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
   // beside it.
   std::string roh = BYTES({PRODUKT("APFEL", "52", " 218"), PRODUKT("BIRNE", "55", " 230")});
   const std::string original = roh + BYTES({PRODUKT("KIWI")}).substr(0, 30);
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", original.data(), original.size()), 0);
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
   std::string bak;
   auto BAK = [&] {
     bak.clear();
@@ -465,7 +465,7 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
 
   // The file is whole now: the next run neither reports nor copies it.
   UNVOLLSTAENDIG_START();
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
   OPEN_ZUTATEN();
   VERAENDERT = true;
   CLOSE_ZUTATEN();
