@@ -10,6 +10,7 @@
 
 #include "BEENDEN.h"
 #include "PLATTFORM.h"
+#include "SATZSPEICHER.h"
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
@@ -80,10 +81,9 @@ int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, I
 bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
   SATZDATEI datei(dos_name, sizeof(HILFTXT));
   if (!OEFFNEN(datei, true)) return false;
-  seiten.assign(static_cast<std::size_t>(datei.ANZAHL()), HILFTXT{});
-  datei.SUCHEN(0);
-  for (HILFTXT& s : seiten) datei.LESEN(&s);
   datei.SCHLIESSEN();
+  DATEIERGEBNIS e = HANDBUCH_LESEN(dos_name, seiten);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, dos_name);
   return true;
 }
 
@@ -93,7 +93,7 @@ bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
 // free-space message; any other failure ends the program with the run-time
 // error report (the old manual is still intact).
 bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
-  DATEIERGEBNIS e = zugriff.ERSETZEN(seiten.data(), seiten.size() * sizeof(HILFTXT));
+  DATEIERGEBNIS e = HANDBUCH_SPEICHERN(zugriff, seiten);
   if (e.GELUNGEN()) return true;
   if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
   PLATZMELDUNG();
@@ -101,6 +101,14 @@ bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& se
 }
 
 }  // namespace
+
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
+  return SAETZE_LESEN(dos_name, seiten);
+}
+
+DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
+  return SAETZE_SCHREIBEN(zugriff, seiten);
+}
 
 void SEITE_LEEREN(HILFTXT& seite) {
   for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
@@ -155,7 +163,8 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
   // The whole manual is written anew, like every other file: durable, and
   // a crash leaves the old or the new manual, never a torn page.
-  SPEICHERSTAND stand = SPEICHERN(zugriff, seiten.data(), seiten.size() * sizeof(HILFTXT));
+  SPEICHERSTAND stand = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
+                                      seiten.data(), seiten.size() * sizeof(HILFTXT));
   if (stand == SPEICHERSTAND::GESPEICHERT)
     SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   return stand;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "SPEICHERN.h"
 
@@ -27,6 +29,17 @@ extern int16_t SEITENANZAHL;
 // The free bytes of the manual's drive are kept in FREI of module SP.
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
+
+// ------------------------------------------------ the manual file, headless --
+// No screen, no pause; the results are the file's.
+// The whole pages of the manual file dos_name (FEHLT() when not there).
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten);
+// The pages as the whole new manual, by the commit of its write access (a
+// manual that ends with an incomplete page is kept as its .BAK copy first,
+// as every record file is).
+DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten);
+
+// ------------------------------------------------- the interactive part ----
 
 // Module start: page buffer blank, page count 0 (nothing is read).
 void HANDBUCH_START();

@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FELD.h"  // LEER and the change flag VERAENDERT
 #include "PLATTFORM.h"
+#include "SCHREIBZUGRIFF.h"
 
 // A fixed string field of capacity N as stored on disk: one length byte and
 // N characters; the bytes behind the length carry no meaning but are kept.
@@ -79,6 +81,18 @@ extern bool GEFUNDEN;                 // result flag of SUCHEN
 namespace LEBMIT1 {
 extern int ANZAHL;  // records found in the file when it was loaded
 }
+
+// --------------------------------------------- the product file, headless --
+// The whole records of the product file dos_name, filler records included
+// (no screen, no pause).  FEHLT() when it is not there.
+DATEIERGEBNIS ZUTATENDATEI_LESEN(std::string_view dos_name, std::vector<TYPE_TABELLE>& saetze);
+// The records without the filler records, in their order.
+std::vector<TYPE_TABELLE> NUR_PRODUKTE(std::vector<TYPE_TABELLE> saetze);
+// The file as every program writes it: the products without the filler
+// records, sorted by name (NAME_KLEINER; equal names keep their order),
+// written by the commit of the file's write access.
+DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                     std::vector<TYPE_TABELLE> produkte);
 
 // ------------------------------------------------------------ operations --
 // Module start: reads the path record, then LEBMIT1_ZUSTAND_START.

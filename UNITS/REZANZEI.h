@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LEBMIT1.h"  // STRING_40
 #include "PLATTFORM.h"
@@ -136,6 +137,22 @@ bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
 // file), the record of that name.  False when the file cannot be opened or
 // no longer holds the recipe.
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz);
+
+// ---------------------------------------------- the recipe file, headless ----
+// No screen, no pause; the results are the file's.
+// The whole records of the recipe file dos_name (FEHLT() when not there).
+DATEIERGEBNIS REZEPTDATEI_LESEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte);
+// The records as the whole new file, by the commit of its write access.
+DATEIERGEBNIS REZEPTDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                    const std::vector<REZEPTTEXT>& rezepte);
+// The number of the first record named name, -1 if there is none.
+long REZEPT_NR(const std::vector<REZEPTTEXT>& rezepte, std::string_view name);
+// satz over the record named geladen, or appended when there is none; its
+// POSITION becomes its record number, which is returned.
+long REZEPT_EINSETZEN(std::vector<REZEPTTEXT>& rezepte, REZEPTTEXT& satz, std::string_view geladen);
+// Removes the record named name; the records behind it move one place down
+// and get their new record number as POSITION.  False when there is none.
+bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name);
 
 // The writes of the recipe file, under its write access (the file it was
 // taken for).  Each re-reads the file and writes it anew as a whole

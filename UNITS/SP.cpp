@@ -57,8 +57,7 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
 
 // The first run's path file, written under its write access (the dialog's
 // when it is open, else taken here, waiting while another program has the
-// dialog open).  The whole file is written anew: a crash leaves either the
-// old or the new record.  A failure ends the program with the error report.
+// dialog open).  A failure ends the program with the error report.
 void SPEICHERPFAD_SCHREIBEN() {
   SCHREIBZUGRIFF eigener;
   SCHREIBZUGRIFF* zugriff = DIALOGSPERRE.FUER(SPF) ? &DIALOGSPERRE : &eigener;
@@ -66,8 +65,7 @@ void SPEICHERPFAD_SCHREIBEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(1);
   }
-  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  DATEIERGEBNIS e = zugriff->ERSETZEN(&satz, sizeof satz);
+  DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
   if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
 
@@ -173,41 +171,53 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
 
 namespace {
 
-// The paths as the path file holds them (the file is there).
+// The paths as the path file holds them, after the dialog's save was
+// discarded.
 void GELESENE_PFADE() {
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.OEFFNEN();
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  DATEIERGEBNIS fehler;
+  if (PFADDATEI_LESEN(SPEICHERPFAD, fehler) == PFADSTAND::BESCHAEDIGT)
+    LAUFZEITFEHLER(fehler.CODE, SPF);
 }
 
 }  // namespace
 
-void GETSPEICHERPFAD() {
+PFADSTAND PFADDATEI_LESEN(SPP& pfade, DATEIERGEBNIS& fehler) {
+  std::string inhalt;
+  fehler = DATEIERGEBNIS{};
+  fehler.DATEI = SPF;
+  fehler.CODE = DATEI_LESEN(SPF, inhalt, true);
+  if (fehler.FEHLT()) return PFADSTAND::FEHLT;
+  // A path file that is there but cannot be read, or is too short for its
+  // record, is damaged: it is not replaced by the defaults, which would
+  // lose the user's settings.
+  if (fehler.GELUNGEN() && inhalt.size() < sizeof(SPP_DATEI)) fehler.CODE = EAFEHLER::LESEFEHLER;
+  if (!fehler.GELUNGEN()) {
+    fehler.HOSTPFAD = HOSTPFAD(SPF);
+    return PFADSTAND::BESCHAEDIGT;
+  }
+  SPP_DATEI satz;
+  std::memcpy(&satz, inhalt.data(), sizeof satz);
+  pfade = SPP_DEKODIEREN(satz);
+  return PFADSTAND::DA;
+}
+
+DATEIERGEBNIS PFADDATEI_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const SPP& pfade) {
+  SPP_DATEI satz = SPP_KODIEREN(pfade);
+  return zugriff.ERSETZEN(&satz, sizeof satz);
+}
+
+PFADSTAND GETSPEICHERPFAD() {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  int fehler = datei.FEHLER();
-  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
+  DATEIERGEBNIS fehler;
+  PFADSTAND stand = PFADDATEI_LESEN(SPEICHERPFAD, fehler);
+  if (stand == PFADSTAND::FEHLT) {
     // First run in this directory.
     VORGABEN_SETZEN();
     SPEICHERPFAD_SCHREIBEN();
     SETSPEICHERPFAD();
-    return;
   }
-  // A path file that is there but cannot be opened is not replaced by the
-  // defaults: that would lose the user's settings.
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
-  datei.PRUEFEN(true);  // a short record ends the program with the error report
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  if (stand == PFADSTAND::BESCHAEDIGT) LAUFZEITFEHLER(fehler.CODE, SPF);
+  return stand;
 }
 
 void SETSPEICHERPFAD() {

@@ -25,16 +25,21 @@ bool AENDERUNGEN_VERWERFEN(bool der) {
   return t == 'J' || t == 'j';
 }
 
-SPEICHERSTAND SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
-                        bool der, std::size_t satzgroesse) {
-  DATEIERGEBNIS e = zugriff.ERSETZEN(daten, laenge, satzgroesse);
+SPEICHERSTAND SPEICHERFOLGE(const DATEIERGEBNIS& e, std::string_view dos_name, const void* daten,
+                            std::size_t laenge, bool der) {
   if (e.GELUNGEN()) return SPEICHERSTAND::GESPEICHERT;
   // The program is being ended: no question, and no error report that
   // would lose the data; it goes to a recovery file.
   if (ENDE_ANGEFORDERT()) {
-    RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), daten, laenge);
+    RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
     return SPEICHERSTAND::VERWORFEN;
   }
   if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
   return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
+}
+
+SPEICHERSTAND SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
+                        bool der, std::size_t satzgroesse) {
+  return SPEICHERFOLGE(zugriff.ERSETZEN(daten, laenge, satzgroesse), zugriff.DATEI(), daten, laenge,
+                       der);
 }

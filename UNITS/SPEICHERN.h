@@ -45,3 +45,8 @@ enum class SPEICHERSTAND {
 // other files.
 SPEICHERSTAND SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
                         bool der = false, std::size_t satzgroesse = 0);
+// The same policy over the result of a store's save that has been made:
+// daten and laenge are what it was to write (for the recovery file of
+// dos_name).
+SPEICHERSTAND SPEICHERFOLGE(const DATEIERGEBNIS& ergebnis, std::string_view dos_name,
+                            const void* daten, std::size_t laenge, bool der = false);

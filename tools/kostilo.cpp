@@ -201,8 +201,9 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
     std::fprintf(stderr, "kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden.\n");
     return;
   }
-  SPP_DATEI pfade = SPP_KODIEREN(SPP_VORGABEN(AKTUELLES_VERZEICHNIS()));
-  if (!NEU_ABLEGEN(SPF, &pfade, sizeof pfade))
+  SCHREIBZUGRIFF pfaddatei;
+  if (pfaddatei.VERSUCHEN(SPF) != SPERRSTAND::GENOMMEN ||
+      !PFADDATEI_SCHREIBEN(pfaddatei, SPP_VORGABEN(AKTUELLES_VERZEICHNIS())).GELUNGEN())
     std::fprintf(stderr, "kostilo: Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.\n");
 }
 

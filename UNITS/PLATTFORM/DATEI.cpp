@@ -574,12 +574,15 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
   return e;
 }
 
-int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei) {
   inhalt.clear();
   std::string host = HOSTPFAD(dos_name);
   if (host.empty()) return HOSTPFAD_FEHLER();
   DESKRIPTOR fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return FEHLERCODE(errno, true);
+  // A folder of that name: refused as a record file refuses it.
+  if (struct stat st; wie_satzdatei && fstat(fd.fd(), &st) == 0 && S_ISDIR(st.st_mode))
+    return EAFEHLER::ZUGRIFF_VERWEIGERT;
   char puffer[65536];
   for (;;) {
     ssize_t r = read(fd.fd(), puffer, sizeof puffer);

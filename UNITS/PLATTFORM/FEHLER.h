@@ -45,4 +45,8 @@ struct DATEIERGEBNIS {
   bool SICHERUNG = false;
   bool ZU_WENIG_PLATZ = false;  // the room was counted beforehand: nothing was written
   bool GELUNGEN() const { return CODE == 0; }
+  // The file (or a folder on its path) is not there.
+  bool FEHLT() const {
+    return CODE == EAFEHLER::DATEI_NICHT_GEFUNDEN || CODE == EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  }
 };

@@ -293,8 +293,10 @@ private:
 // contents.  Returns 0 or an error code.  Data files are written only by
 // the commit of their write access (SCHREIBZUGRIFF.h).
 int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge);
-// Read a whole file.  Returns 0 or an error code.
-int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
+// Read a whole file.  Returns 0 or an error code.  wie_satzdatei: a folder
+// of that name is refused as SATZDATEI refuses it (ZUGRIFF_VERWEIGERT),
+// not reported as a read error.
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei = false);
 bool DATEI_EXISTIERT(std::string_view dos_name);
 
 // The run-time error report: restores the terminal, writes FEHLERMELDUNG,
