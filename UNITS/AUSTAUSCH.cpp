@@ -23,6 +23,8 @@
 #include "FELD.h"
 #include "SP.h"
 #include "SATZSPEICHER.h"
+#include "SPEICHERN.h"
+#include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
 
 namespace {
@@ -171,7 +173,7 @@ std::vector<SATZ> DATENSAETZE(const std::string& dos_name, bool& da) {
 void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
   if (zugriff.VERSUCHEN(dos_name) == SPERRSTAND::BESETZT)
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
-              "Die Datei " + UTF8(dos_name) + " wird gerade von einem anderen KOSTILO-Programm benutzt.");
+              "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT);
 }
 
 // The report of a store's save of the data file: an error ends the task
@@ -179,8 +181,8 @@ void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
 // ("" when there is none).
 std::string GESPEICHERT(const DATEIERGEBNIS& e, const std::string& dos_name) {
   if (e.ZU_WENIG_PLATZ)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
-                                         " zu speichern.");
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
+              std::string("Der ") + PLATZ_REICHT_NICHT + ", um " + UTF8(dos_name) + " zu speichern.");
   if (!e.GELUNGEN()) SCHREIBEN_GING_NICHT(e.DATEI, e.CODE);
   if (!e.SICHERUNG) return {};
   return "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +

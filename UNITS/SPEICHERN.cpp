@@ -9,8 +9,7 @@ void PLATZMELDUNG_ZEIGEN(bool der, bool leeren, std::string_view letzte) {
   FENSTERAUF(10, 10, 70, 19, 1, "[  Programminformation  ]", 1, 0);
   if (leeren) LOESCHE_FENSTER();
   SCHREIBEZEILE();
-  SCHREIBEZEILE(der ? "  Der Speicherplatz des Laufwerkes reicht nicht aus,"
-                    : "  Die Speicherplatz des Laufwerkes reicht nicht aus,");
+  SCHREIBEZEILE(std::string(der ? "  Der " : "  Die ") + PLATZ_REICHT_NICHT + ",");
   SCHREIBEZEILE("  um die Änderungen/Ergänzungen zu speichern."_cp);
   SCHREIBE(letzte);
 }

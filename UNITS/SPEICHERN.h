@@ -17,6 +17,9 @@
 
 #include "SCHREIBZUGRIFF.h"
 
+// The words of every free-space message, after "Die" or "Der".
+constexpr const char* PLATZ_REICHT_NICHT = "Speicherplatz des Laufwerkes reicht nicht aus";
+
 // The free-space message in the window (10,10)-(70,19), which is left
 // open: an empty line, "  Die Speicherplatz des Laufwerkes reicht nicht
 // aus," (with der = true "  Der Speicherplatz ..."), "  um die

@@ -27,7 +27,7 @@ void melden(std::string_view dos_name, bool offen) {
     SCHREIBE_ROH(dos_name);
   }
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" wird gerade von einem anderen KOSTILO-Programm benutzt.");
+  SCHREIBEZEILE(std::string(" ") + WIRD_BENUTZT);
   SCHREIBEZEILE();
   SCHREIBE(" Esc = Abbruch");
 }

@@ -7,6 +7,10 @@
 
 #include "SCHREIBZUGRIFF.h"
 
+// The words after the file's name, in the message and in the exchange
+// command's report.
+constexpr const char* WIRD_BENUTZT = "wird gerade von einem anderen KOSTILO-Programm benutzt.";
+
 // True once the lock is held; false when the user pressed Esc (or the
 // program is being ended by a signal) while waiting.  The message window:
 //   Die Datei C:\KOCH\ZUTATEN.LST
