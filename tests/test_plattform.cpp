@@ -13,6 +13,7 @@
 #include "PLATTFORM.h"
 #include "SPERRE.h"
 #include "testhilfe.h"
+#include "testnamen.h"
 #include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
@@ -419,3 +420,48 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
 // The printer has its own tests: test_drucker.cpp.
 
 }  // namespace
+
+// ---------------------------------------------------- the default drive ----
+
+// The one rule for the drive when none is chosen, for kostilo and for a
+// program started on its own.
+struct LAUFWERKSWAHL {
+  const char* name;
+  const char* kostilo_laufwerk;  // nullptr: not set
+  const char* xdg;
+  const char* home;
+  const char* erwartet;
+};
+
+void PrintTo(const LAUFWERKSWAHL& f, std::ostream* os) { *os << f.name; }
+
+class LaufwerkVorgabe : public ::testing::TestWithParam<LAUFWERKSWAHL> {
+protected:
+  void SetUp() override {
+    for (const char* n : {"KOSTILO_LAUFWERK", "XDG_DATA_HOME", "HOME"})
+      if (const char* w = std::getenv(n)) alt_.emplace_back(n, w);
+  }
+  void TearDown() override {
+    for (const char* n : {"KOSTILO_LAUFWERK", "XDG_DATA_HOME", "HOME"}) unsetenv(n);
+    for (auto& [n, w] : alt_) setenv(n.c_str(), w.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> alt_;
+};
+
+TEST_P(LaufwerkVorgabe, EineRegel) {
+  const LAUFWERKSWAHL& f = GetParam();
+  auto setzen = [](const char* n, const char* w) { w ? setenv(n, w, 1) : unsetenv(n); };
+  setzen("KOSTILO_LAUFWERK", f.kostilo_laufwerk);
+  setzen("XDG_DATA_HOME", f.xdg);
+  setzen("HOME", f.home);
+  EXPECT_EQ(LAUFWERK_VORGABE(), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, LaufwerkVorgabe,
+    ::testing::Values(
+        LAUFWERKSWAHL{"gewaehlt", "/srv/kochbuch", "/x", "/home/a", "/srv/kochbuch"},
+        LAUFWERKSWAHL{"XDG", nullptr, "/daten", "/home/a", "/daten/kostilo"},
+        LAUFWERKSWAHL{"XDG relativ gilt nicht", nullptr, "daten", "/home/a", "/home/a/.local/share/kostilo"},
+        LAUFWERKSWAHL{"XDG leer", "", "", "/home/a", "/home/a/.local/share/kostilo"}),
+    NACH_NAME());

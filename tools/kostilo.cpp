@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -72,31 +71,13 @@ const char* const HILFETEXT =
   std::exit(code);
 }
 
-std::string UMGEBUNG(const char* name) {
-  const char* w = std::getenv(name);
-  return w != nullptr ? std::string(w) : std::string();
-}
-
-std::string HEIMVERZEICHNIS() {
-  std::string heim = UMGEBUNG("HOME");
-  if (heim.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
-      heim = pw->pw_dir;
-  }
-  return heim;
-}
-
-// The drive: --laufwerk, else $KOSTILO_LAUFWERK, else the XDG data folder.
+// The drive: --laufwerk, else the platform's choice ($KOSTILO_LAUFWERK,
+// else the XDG data folder).
 fs::path LAUFWERK_WAEHLEN(const std::string& angegeben) {
   if (!angegeben.empty()) return angegeben;
-  if (std::string w = UMGEBUNG("KOSTILO_LAUFWERK"); !w.empty()) return w;
-  // An XDG_DATA_HOME that is not absolute is to be ignored.
-  if (std::string xdg = UMGEBUNG("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
-    return fs::path(xdg) / "kostilo";
-  std::string heim = HEIMVERZEICHNIS();
-  if (heim.empty())
-    FEHLER("Kein Heimatverzeichnis bekannt; bitte --laufwerk VERZEICHNIS angeben.");
-  return fs::path(heim) / ".local" / "share" / "kostilo";
+  std::string w = LAUFWERK_VORGABE();
+  if (w.empty()) FEHLER("Kein Heimatverzeichnis bekannt; bitte --laufwerk VERZEICHNIS angeben.");
+  return w;
 }
 
 // Directory of our own executable.

@@ -2,6 +2,7 @@
 // writes, free space, date.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -37,11 +38,14 @@ void beobachten(std::string_view art, const std::string& pfad) {
   if (auto& haken = PRUEFSTELLE().abgelegt) haken(art, pfad);
 }
 
+std::string umgebung(const char* name) {
+  const char* w = std::getenv(name);
+  return w != nullptr ? std::string(w) : std::string();
+}
+
 std::string standard_wurzel() {
-  if (const char* l = std::getenv("KOSTILO_LAUFWERK"); l && *l) return l;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kostilo";
-  const char* h = std::getenv("HOME");
-  return std::string(h && *h ? h : ".") + "/.local/share/kostilo";
+  std::string w = LAUFWERK_VORGABE();
+  return w.empty() ? "./.local/share/kostilo" : w;
 }
 
 std::string normiert(const std::string& p) {
@@ -189,6 +193,16 @@ bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner) {
   if (ordner == "/") return true;
   return pfad.compare(0, ordner.size(), ordner) == 0 &&
          (pfad.size() == ordner.size() || pfad[ordner.size()] == '/');
+}
+
+std::string LAUFWERK_VORGABE() {
+  if (std::string w = umgebung("KOSTILO_LAUFWERK"); !w.empty()) return w;
+  if (std::string xdg = umgebung("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') return xdg + "/kostilo";
+  std::string heim = umgebung("HOME");
+  if (heim.empty())
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) heim = pw->pw_dir;
+  if (heim.empty()) return {};
+  return heim + "/.local/share/kostilo";
 }
 
 std::string LAUFWERK_WURZEL() {
