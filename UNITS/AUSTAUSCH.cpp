@@ -86,16 +86,7 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
   auto fehler = [&](int code) {
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").");
   };
-  auto alles = [](int fd, const std::string& t) {
-    std::size_t n = 0;
-    while (n < t.size()) {
-      ssize_t w = write(fd, t.data() + n, t.size() - n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      n += static_cast<std::size_t>(w);
-    }
-    return true;
-  };
+  auto alles = [](int fd, const std::string& t) { return ALLES_SCHREIBEN(fd, t.data(), t.size()); };
   if (pfad == "-") {
     if (!alles(1, text)) fehler(FEHLERCODE(errno, false));
     return;

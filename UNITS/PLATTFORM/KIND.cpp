@@ -80,15 +80,9 @@ int speicherdatei(const char* name, const std::string& puffer) {
     if (fd < 0) return -1;
     ::unlink(vorlage);
   }
-  std::size_t geschrieben = 0;
-  while (geschrieben < puffer.size()) {
-    ssize_t w = ::write(fd, puffer.data() + geschrieben, puffer.size() - geschrieben);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ::close(fd);
-      return -1;
-    }
-    geschrieben += static_cast<std::size_t>(w);
+  if (!ALLES_SCHREIBEN(fd, puffer.data(), puffer.size())) {
+    ::close(fd);
+    return -1;
   }
   ::lseek(fd, 0, SEEK_SET);
   return fd;
@@ -148,12 +142,7 @@ void fehler_nachreichen() {
   KONSOLE().wiederherstellen();
   std::string s;
   s.swap(nachzureichen());
-  for (std::size_t i = 0; i < s.size();) {
-    ssize_t w = ::write(2, s.data() + i, s.size() - i);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    i += static_cast<std::size_t>(w);
-  }
+  ALLES_SCHREIBEN(2, s.data(), s.size());
 }
 
 void fehler_weitergeben(const std::string& text) {
