@@ -8,12 +8,6 @@
 
 namespace {
 
-// The condition names as the CSV header and the recipe extension spell them.
-const char* const KRANKHEIT_NAME[KRANKHEITEN] = {
-    "Lactasemangel",       "Zöliakie",    "Gastroösophagealer Reflux", "Obstipation",
-    "Leber / Galle / Magen", "Gicht",     "Diabetes Mellitus",         "Hypertonie",
-    "Hypertriglycerinämie", "Hypercholesterinämie", "Übergewicht",
-};
 
 const char* const BOM = "\xEF\xBB\xBF";
 
@@ -311,7 +305,7 @@ std::string CSV_FELD(std::string_view feld, char trenner) {
 
 std::string ZUTATEN_KOPFZEILE() {
   std::string kopf = "Name;kcal;kJ";
-  for (const char* k : KRANKHEIT_NAME) kopf += std::string(";") + k;
+  for (int k = 0; k < KRANKHEITEN; ++k) kopf += std::string(";") + KRANKHEIT(k);
   return kopf;
 }
 
@@ -358,7 +352,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   bekannt[KOPF_SCHLUESSEL("Name")] = &sp_name;
   bekannt[KOPF_SCHLUESSEL("kcal")] = &sp_kcal;
   bekannt[KOPF_SCHLUESSEL("kJ")] = &sp_kj;
-  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT_NAME[k])] = &sp_teil[k];
+  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT(k))] = &sp_teil[k];
   const CSV_ZEILE& kopf = zeilen[0];
   for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
     auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
@@ -440,7 +434,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
       int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_AUS_BUCHSTABE(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
       if (marke < 0) {
-        fehler.push_back(ort + std::string(KRANKHEIT_NAME[k]) + ": \"" + zeile.FELDER[sp_teil[k]] +
+        fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + zeile.FELDER[sp_teil[k]] +
                          "\" ist keine Eignung (B, G, W, V oder N).");
         gut = false;
       } else {
@@ -460,4 +454,4 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 }
 
 // The condition names, shared with the recipe mapping.
-const char* AUSTAUSCH_KRANKHEIT(int k) { return KRANKHEIT_NAME[k]; }
+const char* AUSTAUSCH_KRANKHEIT(int k) { return KRANKHEIT(k); }

@@ -83,6 +83,31 @@ void DREIMAL_PIEPEN() {
 
 // ---------------------------------------------------------------- helpers --
 
+namespace {
+
+const char* const KRANKHEITSNAMEN[KRANKHEITEN] = {
+    "Lactasemangel",        "Zöliakie",             "Gastroösophagealer Reflux",
+    "Obstipation",          "Leber / Galle / Magen", "Gicht",
+    "Diabetes Mellitus",    "Hypertonie",           "Hypertriglycerinämie",
+    "Hypercholesterinämie", "Übergewicht",
+};
+
+}  // namespace
+
+const char* KRANKHEIT(int k, bool im_satz) {
+  if (k < 0 || k >= KRANKHEITEN) return "";
+  if (im_satz && k == 2) return "gastroösophagealer Reflux";
+  return KRANKHEITSNAMEN[k];
+}
+
+std::string KRANKHEITSZEILE(int k, std::string_view vorne, int breite, char fuell, bool im_satz) {
+  std::string zeile = CP437_AUS_UTF8(std::string(vorne) + KRANKHEIT(k, im_satz));
+  if (fuell == ' ') return AUFGEFUELLT(zeile, breite);
+  zeile += ' ';
+  if (static_cast<int>(zeile.size()) < breite) zeile.append(static_cast<std::size_t>(breite) - zeile.size(), fuell);
+  return zeile;
+}
+
 bool NAME_KLEINER(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

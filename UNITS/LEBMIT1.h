@@ -60,6 +60,19 @@ struct TYPE_TABELLE {
 };
 static_assert(sizeof(TYPE_TABELLE) == 61, "product record must be 61 bytes");
 
+// The conditions, in their fixed order: TEIL[k] of a product and the
+// recipe's code k belong to condition k (0..10).
+constexpr int KRANKHEITEN = 11;
+// The name of condition k (UTF-8), the one table of the suite.  im_satz:
+// as the product screens write it after "Für", "gastroösophagealer
+// Reflux" in lower case.
+const char* KRANKHEIT(int k, bool im_satz = false);
+// A screen or printer row for condition k in code page 437: vorne and the
+// name, filled up to breite characters with blanks, or for fuell '-' with a
+// blank and then dashes.
+std::string KRANKHEITSZEILE(int k, std::string_view vorne, int breite, char fuell = ' ',
+                            bool im_satz = false);
+
 // Suitability marks: the value is the form's screen column of the mark.
 constexpr unsigned char EIGNUNG_BESONDERS = 36;  // "$"  B
 constexpr unsigned char EIGNUNG_GEEIGNET = 41;   // ")"  G

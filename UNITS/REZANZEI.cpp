@@ -32,12 +32,10 @@ int FILTER = 0;
 bool NOCHMAHL = false;
 
 const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
-    "  Alle Rezepte              "_cp, "  Lactasemangel             "_cp,
-    "  Zöliakie                  "_cp, "  Gastroösophagealer Reflux "_cp,
-    "  Obstipation               "_cp, "  Leber / Galle / Magen     "_cp,
-    "  Gicht                     "_cp, "  Diabetes Mellitus         "_cp,
-    "  Hypertonie                "_cp, "  Hypertriglycerinämie      "_cp,
-    "  Hypercholesterinämie      "_cp, "  Übergewicht               "_cp,
+    AUFGEFUELLT("  Alle Rezepte", 28),    KRANKHEITSZEILE(0, "  ", 28), KRANKHEITSZEILE(1, "  ", 28),
+    KRANKHEITSZEILE(2, "  ", 28),          KRANKHEITSZEILE(3, "  ", 28), KRANKHEITSZEILE(4, "  ", 28),
+    KRANKHEITSZEILE(5, "  ", 28),          KRANKHEITSZEILE(6, "  ", 28), KRANKHEITSZEILE(7, "  ", 28),
+    KRANKHEITSZEILE(8, "  ", 28),          KRANKHEITSZEILE(9, "  ", 28), KRANKHEITSZEILE(10, "  ", 28),
 };
 
 namespace {
@@ -112,13 +110,6 @@ std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
 
 bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
 
-// The condition name without the blanks around it ("Gicht").
-std::string KRANKHEIT(int k) {
-  const std::string& t = KRANKHEITSTEXT[k];
-  std::size_t a = t.find_first_not_of(' ');
-  std::size_t b = t.find_last_not_of(' ');
-  return t.substr(a, b - a + 1);
-}
 
 }  // namespace
 
@@ -887,7 +878,7 @@ void DRUCKEN() {
   }
   for (int k = 1; k <= KRANKHEITEN; ++k) {
     unsigned char code = e.EIGNUNG[k - 1];
-    AUSDRUCK_ZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+    AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
   }
   AUSDRUCK_SEITENENDE();
   AUSDRUCK_ABSCHLIESSEN();

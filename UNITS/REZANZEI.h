@@ -25,7 +25,6 @@
 constexpr int ZUTATENZEILEN = 50;   // ingredient lines of a recipe
 constexpr int TEXTZEILEN = 20;      // lines of the preparation text
 constexpr int TEXTBREITE = 61;      // characters per line (column 61 stays blank)
-constexpr int KRANKHEITEN = 11;     // conditions, in their fixed order
 constexpr int INDEXPLAETZE = 501;   // slots 0..500 of the recipe index
 
 #pragma pack(push, 1)

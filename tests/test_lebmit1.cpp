@@ -485,3 +485,16 @@ TEST(Unvollstaendig, NameOfTheCopy) {
 }
 
 }  // namespace
+
+// The one table of condition names gives every screen's row as the design
+// spells it: the product screens with "gastroösophagealer" in lower case.
+TEST(Krankheitszeile, JedeFormAusEinerTabelle) {
+  EXPECT_EQ(KRANKHEITSZEILE(2, " Für ", 32, '-', true), " Für gastroösophagealer Reflux -"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(10, " Für ", 32, '-', true), " Für Übergewicht ---------------"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(4, "   ", 30, '-', true), "   Leber / Galle / Magen -----"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(2, " Für ", 30, ' ', true), " Für gastroösophagealer Reflux"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(2, "  ", 28), "  Gastroösophagealer Reflux "_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(9, " Zutaten drucken für ", 47), " Zutaten drucken für Hypercholesterinämie      "_cp);
+  EXPECT_STREQ(KRANKHEIT(2), "Gastroösophagealer Reflux");
+  EXPECT_STREQ(KRANKHEIT(11), "");
+}
