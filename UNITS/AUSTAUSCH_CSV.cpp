@@ -11,28 +11,13 @@ namespace {
 
 const char* const BOM = "\xEF\xBB\xBF";
 
-// Marks as the letters of the entry form.
-char MARKE_BUCHSTABE(unsigned char teil) {
-  switch (teil) {
-    case EIGNUNG_BESONDERS: return 'B';
-    case EIGNUNG_GEEIGNET: return 'G';
-    case EIGNUNG_WENIGER: return 'W';
-    case EIGNUNG_UNGEEIGNET: return 'V';
-    default: return 'N';
-  }
-}
-
-int MARKE_AUS_BUCHSTABE(std::string_view s) {
+// The mark of a CSV field: empty is neutral, one letter of the entry form
+// (either case) its mark, anything else -1 (the line is rejected).
+int MARKE_DES_FELDES(std::string_view s) {
   if (s.empty()) return EIGNUNG_NEUTRAL;
   if (s.size() != 1) return -1;
-  switch (s[0]) {
-    case 'B': case 'b': return EIGNUNG_BESONDERS;
-    case 'G': case 'g': return EIGNUNG_GEEIGNET;
-    case 'W': case 'w': return EIGNUNG_WENIGER;
-    case 'V': case 'v': return EIGNUNG_UNGEEIGNET;
-    case 'N': case 'n': return EIGNUNG_NEUTRAL;
-    default: return -1;
-  }
+  unsigned char m = MARKE_AUS_BUCHSTABE(s[0]);
+  return m == 0 ? -1 : m;
 }
 
 std::string OHNE_RAND(std::string_view s) {
@@ -432,7 +417,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 
     bool gut = true;
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
-      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_AUS_BUCHSTABE(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
+      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
       if (marke < 0) {
         fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + zeile.FELDER[sp_teil[k]] +
                          "\" ist keine Eignung (B, G, W, V oder N).");

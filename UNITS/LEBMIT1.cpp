@@ -94,6 +94,32 @@ const char* const KRANKHEITSNAMEN[KRANKHEITEN] = {
 
 }  // namespace
 
+namespace {
+
+struct MARKENBUCHSTABE {
+  unsigned char marke;
+  char buchstabe;
+};
+constexpr MARKENBUCHSTABE MARKENBUCHSTABEN[] = {
+    {EIGNUNG_BESONDERS, 'B'}, {EIGNUNG_GEEIGNET, 'G'},  {EIGNUNG_WENIGER, 'W'},
+    {EIGNUNG_UNGEEIGNET, 'V'}, {EIGNUNG_NEUTRAL, 'N'},
+};
+
+}  // namespace
+
+char MARKE_BUCHSTABE(unsigned char teil) {
+  for (const auto& m : MARKENBUCHSTABEN)
+    if (m.marke == teil) return m.buchstabe;
+  return 'N';
+}
+
+unsigned char MARKE_AUS_BUCHSTABE(char buchstabe) {
+  char gross = buchstabe >= 'a' && buchstabe <= 'z' ? static_cast<char>(buchstabe - 32) : buchstabe;
+  for (const auto& m : MARKENBUCHSTABEN)
+    if (m.buchstabe == gross) return m.marke;
+  return 0;
+}
+
 const char* KRANKHEIT(int k, bool im_satz) {
   if (k < 0 || k >= KRANKHEITEN) return "";
   if (im_satz && k == 2) return "gastroösophagealer Reflux";

@@ -80,6 +80,12 @@ constexpr unsigned char EIGNUNG_WENIGER = 46;    // "."  W
 constexpr unsigned char EIGNUNG_UNGEEIGNET = 51; // "3"  V
 constexpr unsigned char EIGNUNG_NEUTRAL = 56;    // "8"  N
 
+// The letters of the marks, as the entry form takes them and the CSV file
+// writes them: B, G, W, V, N.  A value that is no mark gives 'N'.
+char MARKE_BUCHSTABE(unsigned char teil);
+// The mark of a letter in either case; 0 for any other character.
+unsigned char MARKE_AUS_BUCHSTABE(char buchstabe);
+
 constexpr int MAXIMAL = 500;  // highest slot index of the array
 using TABELLENARRAY = TYPE_TABELLE* [MAXIMAL + 1];
 

@@ -37,16 +37,7 @@ unsigned char MARKE_BEI_SPALTE(int x) {
   return MARKE[(x - 34) / 5];
 }
 
-unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) {
-  switch (static_cast<unsigned char>(UPPER(static_cast<char>(ch)))) {
-    case 'B': return EIGNUNG_BESONDERS;
-    case 'G': return EIGNUNG_GEEIGNET;
-    case 'W': return EIGNUNG_WENIGER;
-    case 'V': return EIGNUNG_UNGEEIGNET;
-    case 'N': return EIGNUNG_NEUTRAL;
-    default: return 0;
-  }
-}
+unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) { return MARKE_AUS_BUCHSTABE(static_cast<char>(ch)); }
 
 bool IM_RASTER(int x, int y) { return y >= 6 && y <= 16 && x >= 4 && x <= 58; }
 
