@@ -27,21 +27,23 @@ int ANZAHL = 0;
 
 namespace {
 
-// The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
-SCHREIBZUGRIFF ZUTATENSPERRE;
-// The table's closing step when the program is ended by a signal: saved as
-// on leaving.
-std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
-
-// HEAPTOP: the records of one opening, released all at once.
-std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
-
-// Pivot and exchange buffers of SORT.
-TYPE_TABELLE SORTBUFX;
-TYPE_TABELLE SORTBUF;
+// The module's own state besides the table's prescribed names.
+struct LEBMIT1_ZUSTAND {
+  // The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
+  SCHREIBZUGRIFF ZUTATENSPERRE;
+  // The table's closing step when the program is ended by a signal: saved
+  // as on leaving.
+  std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
+  // HEAPTOP: the records of one opening, released all at once.
+  std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
+  // Pivot and exchange buffers of SORT.
+  TYPE_TABELLE SORTBUFX;
+  TYPE_TABELLE SORTBUF;
+};
+LEBMIT1_ZUSTAND Z;
 
 void SPEICHER_FREIGEBEN() {
-  HEAPTOP.clear();
+  Z.HEAPTOP.clear();
   for (auto& slot : ZUTATENTABELLE) slot = nullptr;
 }
 
@@ -239,8 +241,8 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
   MAXTEST = 0;
@@ -265,9 +267,9 @@ void OPEN_ZUTATEN() {
   }
   // Another program working on the same products: wait until it is done
   // (Esc ends the program as on Esc in the missing-file dialog).
-  DATEI_SPERREN_ODER_ENDE(PFAD(), ZUTATENSPERRE);
+  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
   GEOEFFNET = 2;
-  ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
+  Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);
   SCHREIBEZEILE();
   SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
@@ -278,12 +280,12 @@ void OPEN_ZUTATEN() {
   MAXTEST = 0;
   for (int k = 0; k <= MAXIMAL; ++k) {
     if (!SPEICHER_FREI(20000)) continue;
-    HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
-    ZUTATENTABELLE[MAXTEST] = HEAPTOP.back().get();
+    Z.HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
+    ZUTATENTABELLE[MAXTEST] = Z.HEAPTOP.back().get();
     ++MAXTEST;
   }
   if (MAXTEST > 0) --MAXTEST;
-  for (int i = 0; i < static_cast<int>(HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
+  for (int i = 0; i < static_cast<int>(Z.HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
 
   if (MAXTEST == 0) {
     LOESCHE_FENSTER();
@@ -310,7 +312,7 @@ void OPEN_ZUTATEN() {
     // Enter opens a new product file; an existing file that merely could
     // not be opened is never truncated here.
     if (taste == TASTE::ENTER) {
-      DATEIERGEBNIS e = ZUTATENSPERRE.ANLEGEN();
+      DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
       if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
     }
     FENSTERZU();
@@ -393,7 +395,7 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(ZUTATENSPERRE, satz), PFAD(),
+    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz), PFAD(),
                                         satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
@@ -406,8 +408,8 @@ bool CLOSE_ZUTATEN() {
   }
   GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   return true;
 }
 
@@ -421,15 +423,15 @@ void SORT(int L, int R) {
   if (L >= R) return;
   int i = L;
   int j = R;
-  SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
-  const std::string pivot = SORTBUFX.TEXT.S();
+  Z.SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
+  const std::string pivot = Z.SORTBUFX.TEXT.S();
   do {
     while (NAME_KLEINER(ZUTATENTABELLE[i]->TEXT.S(), pivot)) ++i;
     while (NAME_KLEINER(pivot, ZUTATENTABELLE[j]->TEXT.S())) --j;
     if (i <= j) {
-      SORTBUF = *ZUTATENTABELLE[i];
+      Z.SORTBUF = *ZUTATENTABELLE[i];
       *ZUTATENTABELLE[i] = *ZUTATENTABELLE[j];
-      *ZUTATENTABELLE[j] = SORTBUF;
+      *ZUTATENTABELLE[j] = Z.SORTBUF;
       ++i;
       --j;
     }
