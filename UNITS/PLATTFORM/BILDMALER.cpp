@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TERMINAL.h"
+#include "TEXT.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "BEENDEN.h"
 #include "BILDSCHIRM.h"
+#include "DATEI.h"
 #include "DRUCKER.h"
 #include "FEHLER.h"
 #include "HAKEN.h"

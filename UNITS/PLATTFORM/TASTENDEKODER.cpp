@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "PLATTFORM.h"
+#include "TASTATUR.h"
+#include "TEXT.h"
 
 // <term.h> defines macros for every capability name (lines, columns, ...):
 // it comes last and is used only in terminfo_laden().

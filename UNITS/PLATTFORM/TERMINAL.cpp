@@ -23,6 +23,7 @@
 #include "EINSTELLUNGEN.h"
 #include "HAKEN.h"
 #include "SIGNALE.h"
+#include "TASTATUR.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
 
