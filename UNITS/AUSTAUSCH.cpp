@@ -22,7 +22,6 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
-#include "SATZSPEICHER.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
@@ -147,14 +146,22 @@ std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
   return saetze;
 }
 
-// The records of a data file through its store; da: false when the file
-// does not exist.
-template <typename SATZ>
-std::vector<SATZ> DATENSAETZE(const std::string& dos_name, bool& da) {
-  std::vector<SATZ> saetze;
-  DATEIERGEBNIS e = SAETZE_LESEN(dos_name, saetze);
+// The result of a store's load: da is false when the file does not exist;
+// a file that cannot be read ends the task.
+void GELESEN(const DATEIERGEBNIS& e, bool& da) {
   da = e.GELUNGEN();
-  if (!da && !e.FEHLT()) LESEN_GING_NICHT(dos_name, e.CODE);
+  if (!da && !e.FEHLT()) LESEN_GING_NICHT(e.DATEI, e.CODE);
+}
+
+std::vector<TYPE_TABELLE> PRODUKTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<TYPE_TABELLE> saetze;
+  GELESEN(ZUTATENDATEI_LESEN(dos_name, saetze), da);
+  return NUR_PRODUKTE(std::move(saetze));
+}
+
+std::vector<REZEPTTEXT> REZEPTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<REZEPTTEXT> saetze;
+  GELESEN(REZEPTDATEI_LESEN(dos_name, saetze), da);
   return saetze;
 }
 
@@ -240,7 +247,7 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte));
   AUSTAUSCH_ERGEBNIS e;
@@ -251,7 +258,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<REZEPTTEXT> rezepte = DATENSAETZE<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  std::vector<REZEPTTEXT> rezepte = REZEPTDATEI(pfade.REZEPTPFAD, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
   AUSTAUSCH_ERGEBNIS e;
@@ -283,7 +290,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   SPP pfade = PFADE(pfaddatei_da);
   SCHREIBZUGRIFF zugriff;
   SPERREN(pfade.ZUTATENPFAD, zugriff);
-  std::vector<TYPE_TABELLE> tabelle = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   BILANZ b;
   std::map<std::string, std::size_t> platz;
@@ -316,7 +323,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   std::vector<EINGELESENES_REZEPT> neue;
   std::vector<std::string> fehler;
@@ -350,7 +357,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 
   SCHREIBZUGRIFF zugriff;
   SPERREN(pfade.REZEPTPFAD, zugriff);
-  std::vector<REZEPTTEXT> datei = DATENSAETZE<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
   BILANZ b;
   for (EINGELESENES_REZEPT& r : neue) {
