@@ -138,14 +138,16 @@ int sys_fsync(int fd) {
 
 int sys_rename(const char* von, const char* nach) {
   if (gestoert()) return -1;
-  beobachten("rename", nach);
-  return ::rename(von, nach);
+  int r = ::rename(von, nach);
+  if (r == 0) beobachten("rename", nach);
+  return r;
 }
 
 int sys_anlegen(const char* pfad) {
   if (gestoert()) return -1;
-  beobachten("anlegen", pfad);
-  return ::open(pfad, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(pfad, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) beobachten("anlegen", pfad);
+  return fd;
 }
 
 // The real file behind a host path: links followed (a dangling link names
