@@ -60,14 +60,13 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
 
 // The first run's path file, written under its write access (the dialog's
 // when it is open, else taken here, waiting while another program has the
-// dialog open).  A failure ends the program with the error report.
+// dialog open; Esc while waiting leaves the file unwritten, and the paths
+// are the defaults for this run).  A failure ends the program with the
+// error report.
 void SPEICHERPFAD_SCHREIBEN() {
   SCHREIBZUGRIFF eigener;
   SCHREIBZUGRIFF* zugriff = Z.DIALOGSPERRE.FUER(SPF) ? &Z.DIALOGSPERRE : &eigener;
-  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) {
-    ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
-  }
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) return;
   DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
   if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
