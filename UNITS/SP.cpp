@@ -21,7 +21,9 @@
 const char* const SPF = "PFAD.SPA";
 SPP SPEICHERPFAD;
 std::string ALTERPFAD;
+namespace SP {
 int32_t FREI = 0;
+}
 
 namespace {
 
@@ -94,7 +96,7 @@ std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
 void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
-  FREI = 0;
+  SP::FREI = 0;
   Z = SP_ZUSTAND{};
 }
 
