@@ -539,10 +539,10 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(datei, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
   datei.SCHLIESSEN();
-  if (N == 0) {
+  if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

@@ -20,7 +20,11 @@
 std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
 LIESTE LISTENPUFF;
 int MAXVAR = 0;
+namespace REZANZEI {
 int N = 0;
+}
+// The module's own routines name its count plainly.
+using REZANZEI::N;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
