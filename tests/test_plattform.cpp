@@ -423,6 +423,8 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
 
 // ---------------------------------------------------- the default drive ----
 
+namespace {
+
 // The one rule for the drive when none is chosen, for kostilo and for a
 // program started on its own.
 struct LAUFWERKSWAHL {
@@ -465,3 +467,5 @@ INSTANTIATE_TEST_SUITE_P(
         LAUFWERKSWAHL{"XDG relativ gilt nicht", nullptr, "daten", "/home/a", "/home/a/.local/share/kostilo"},
         LAUFWERKSWAHL{"XDG leer", "", "", "/home/a", "/home/a/.local/share/kostilo"}),
     NACH_NAME());
+
+}  // namespace

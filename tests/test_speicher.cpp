@@ -243,7 +243,9 @@ protected:
     if (f.halber_satz) alt += std::string(s.satz / 2, 'h');  // an incomplete record at the end
     ANLEGEN(s.datei, alt);
     SCHREIBZUGRIFF zugriff;
-    if (f.halten) ASSERT_EQ(zugriff.VERSUCHEN(std::string("C:\\") + s.datei), SPERRSTAND::GENOMMEN);
+    if (f.halten) {
+      ASSERT_EQ(zugriff.VERSUCHEN(std::string("C:\\") + s.datei), SPERRSTAND::GENOMMEN);
+    }
     f.vorher(*this);
     DATEIERGEBNIS e = s.speichern(zugriff);
     SYSTEMAUFRUF_STOEREN(0, 0);
