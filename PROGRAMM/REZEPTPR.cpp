@@ -225,6 +225,37 @@ void LOESCHE(long POSITION) {
 
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
+// A new recipe whose name is stored already (in EINGABE now): its
+// suitability is shown and the user is asked whether to overwrite it; N
+// ends the task.
+void UEBERSCHREIBEN_ODER_ENDE() {
+  FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBE('\a');
+  SCHREIBE("  Das Rezept ");
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  für"_cp);
+  SCHREIBEZEILE();
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
+    SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
+  }
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  ist schohn vorhanden.");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
+  unsigned char t;
+  do {
+    t = TASTE_NEHMEN();
+  } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
+  FENSTERZU();
+  if (t == 'N' || t == 'n') {
+    CURSORON();
+    PROGRAMM_ENDE(1);
+  }
+}
+
 void LESEN_DER_EINTRAEGE() {
   if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
@@ -258,32 +289,7 @@ void LESEN_DER_EINTRAEGE() {
         break;
       }
       EINGABE = PRUEF1;
-      FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
-      LOESCHE_FENSTER();
-      SCHREIBE('\a');
-      SCHREIBE("  Das Rezept ");
-      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  für"_cp);
-      SCHREIBEZEILE();
-      for (int k = 1; k <= KRANKHEITEN; ++k) {
-        unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
-        SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
-      }
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  ist schohn vorhanden.");
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
-      unsigned char t;
-      do {
-        t = TASTE_NEHMEN();
-      } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
-      if (t == 'N' || t == 'n') {
-        FENSTERZU();
-        CURSORON();
-        PROGRAMM_ENDE(1);
-      }
-      FENSTERZU();
+      UEBERSCHREIBEN_ODER_ENDE();
       gefunden = true;
       break;
     }
