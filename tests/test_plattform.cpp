@@ -260,9 +260,16 @@ TEST_F(Plattform, Satzdatei) {
   d.SCHLIESSEN();
   ASSERT_TRUE(z.ERSETZEN("ABCD", 4).GELUNGEN());
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
-  // Creating never truncates a file that is there.
+  // Creating never truncates a file that is there, not even one that
+  // cannot be read; a folder of that name is no file.
+  chmod((laufwerk / "TEST.DAT").c_str(), 0200);
   ASSERT_TRUE(z.ANLEGEN().GELUNGEN());
+  chmod((laufwerk / "TEST.DAT").c_str(), 0644);
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
+  fs::create_directory(laufwerk / "ORDNER.DAT");
+  SCHREIBZUGRIFF o;
+  ASSERT_EQ(o.VERSUCHEN("ORDNER.DAT"), SPERRSTAND::GENOMMEN);
+  EXPECT_EQ(o.ANLEGEN().CODE, EAFEHLER::ZUGRIFF_VERWEIGERT);
 
   // A partial record at the end does not count, and reading it is an error.
   DATEI_ANLEGEN(laufwerk / "TEST.DAT", "ABCDEF");
