@@ -271,7 +271,11 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[5] = "";
 
     std::vector<REZEPTTEXT> rezepte;
-    if (!REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN()) {
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    // A recipe file that is there but cannot be read is not "missing": a new
+    // file is never offered in its place.
+    if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+    if (!gelesen.GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
       if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
