@@ -10,6 +10,7 @@
 
 #include "AUSTAUSCH.h"
 #include "BASIS.h"
+#include "TEXT.h"
 #include "ZUTATENZEILE_TABELLEN.h"
 
 // ------------------------------------------------------ text routines ----
@@ -287,13 +288,6 @@ bool BEIWORT(std::string_view wort_utf8) {
   return W.count(f) > 0;
 }
 
-std::string OHNE_RAND(std::string s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  std::size_t e = s.find_last_not_of(" \t");
-  return s.substr(a, e - a + 1);
-}
-
 std::vector<std::string> WOERTER(std::string_view s) {
   std::vector<std::string> w;
   std::size_t i = 0;
@@ -315,7 +309,7 @@ std::string VERBINDEN(const std::vector<std::string>& w, std::size_t von, std::s
 }
 
 void ANMERKEN(std::string& anmerkung, const std::string& text) {
-  std::string t = OHNE_RAND(text);
+  std::string t(GETRIMMT(text, " \t"));
   if (t.empty()) return;
   anmerkung += (anmerkung.empty() ? "" : "; ") + t;
 }
@@ -337,7 +331,9 @@ int VERARBEITUNG(const std::string& name_cp437) {
     if (f.find(z) != std::string::npos) ++punkte;
   while (komma != std::string::npos) {
     std::size_t naechst = f.find(',', komma + 1);
-    std::string teil = OHNE_RAND(f.substr(komma + 1, naechst == std::string::npos ? std::string::npos : naechst - komma - 1));
+    std::string teil(GETRIMMT(
+        std::string_view(f).substr(komma + 1, naechst == std::string::npos ? std::string::npos : naechst - komma - 1),
+        " \t"));
     if (!PLAINER_ZUSATZ(teil)) ++punkte;
     komma = naechst;
   }
@@ -550,13 +546,13 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
   }
   // "salt to taste", "Pfeffer nach Belieben": a note.
   for (std::string_view schluss : {" to taste", " nach Belieben", " nach Geschmack", " as needed", " zum Bestreuen"}) {
-    std::string n = OHNE_RAND(name_teil);
+    std::string n(GETRIMMT(name_teil, " \t"));
     if (n.size() > schluss.size() && KLEINBUCHSTABEN(n.substr(n.size() - schluss.size())) == KLEINBUCHSTABEN(schluss)) {
       ANMERKEN(z.ANMERKUNG, std::string(schluss.substr(1)));
       name_teil = n.substr(0, n.size() - schluss.size());
     }
   }
-  z.NAME = OHNE_RAND(name_teil);
+  z.NAME = std::string(GETRIMMT(name_teil, " \t"));
   return z;
 }
 
@@ -626,7 +622,7 @@ int EINFACHSTES_PRODUKT(const std::vector<int>& nummern, const std::vector<TYPE_
 }
 
 PRODUKTWAHL PRODUKT_FINDEN(std::string_view name_utf8, const std::vector<TYPE_TABELLE>& produkte) {
-  std::string name = OHNE_RAND(std::string(name_utf8));
+  std::string name(GETRIMMT(name_utf8, " \t"));
   // The products' keys, made once per name: an import asks for every line.
   static std::map<std::string, std::string> gemerkt;
   std::vector<std::string> schluessel;

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "PLATTFORM.h"
+#include "BILDSCHIRM.h"
+#include "KONSOLE.h"
 
 struct BILDUEBERGABE {
   // What the record says about the terminal's contents.
@@ -41,6 +42,15 @@ constexpr int UEBERGABEGROESSE = BILDGROESSE + 3;  // without the keys
 std::string UEBERGABE_BYTES(const BILDUEBERGABE& u);
 // False if the bytes are too short to hold an image.
 bool UEBERGABE_LESEN(std::string_view bytes, BILDUEBERGABE& u);
+
+// How a child program ended, from its wait status (waitpid): GESCHEITERT
+// when a signal ended it or it exited with status 2 (the run-time error
+// report); every other exit is a normal end: 0, 1, and 128 + n after an
+// orderly end on signal n.  For a failed child the parent shows the last
+// line of its standard error, if it wrote one; it never looks for words in
+// it.
+enum class KINDENDE { NORMAL, GESCHEITERT };
+KINDENDE KINDENDE_AUS(int status);
 
 // The environment variable naming the inherited descriptor.
 constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";

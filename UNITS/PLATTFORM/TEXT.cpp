@@ -2,7 +2,7 @@
 // programs (terminal, keyboard, host file names, printer).
 #include <array>
 
-#include "PLATTFORM.h"
+#include "TEXT.h"
 
 namespace {
 
@@ -58,6 +58,21 @@ void UTF8_ANHAENGEN(std::string& aus, char32_t u) {
 }
 
 char32_t GLYPHE(unsigned char c) { return GLYPHEN[c]; }
+
+char32_t LATIN9_ZEICHEN(unsigned char byte) {
+  // The eight places where ISO-8859-15 differs from ISO-8859-1.
+  switch (byte) {
+    case 0xA4: return 0x20AC;
+    case 0xA6: return 0x0160;
+    case 0xA8: return 0x0161;
+    case 0xB4: return 0x017D;
+    case 0xB8: return 0x017E;
+    case 0xBC: return 0x0152;
+    case 0xBD: return 0x0153;
+    case 0xBE: return 0x0178;
+    default: return byte;
+  }
+}
 
 int CP437_CODE(char32_t u) {
   // Plain ASCII maps to itself (control codes included: they are data in
@@ -192,6 +207,12 @@ std::string RECHTSBUENDIG(std::string_view text, int breite) {
 }
 
 std::string RECHTSBUENDIG(long zahl, int breite) { return RECHTSBUENDIG(std::to_string(zahl), breite); }
+
+std::string_view GETRIMMT(std::string_view text, std::string_view rand) {
+  const auto anfang = text.find_first_not_of(rand);
+  if (anfang == std::string_view::npos) return {};
+  return text.substr(anfang, text.find_last_not_of(rand) - anfang + 1);
+}
 
 std::string AUFGEFUELLT(std::string_view text, int breite) {
   std::string s(text);

@@ -1,6 +1,7 @@
-// The test seams of the platform layer: the headless console, and the hooks
-// that force a value or record what a program would do.  No program uses
-// them; the tests include this header next to PLATTFORM.h.
+// The test seams of the platform layer: the headless console, and what the
+// hooks of the platform (PRUEFSTELLEN.h) do in the tests: force a value,
+// make a call fail or end the process, record what a program would do.
+// They live in the test library; no program links it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "PRUEFSTELLEN.h"
 
 // ----------------------------------------------------- headless console ----
 
@@ -41,7 +43,7 @@ KOPFLOS& KOPFLOS_STARTEN();
 
 // --------------------------------------------------- program start, end ----
 
-void PARAMETER_SETZEN(const std::vector<std::string>& worte);
+// PARAMETER_SETZEN (PRUEFSTELLEN.h) sets the command line.
 
 // With ENDE_WIRFT(true) PROGRAMM_ENDE throws PROGRAMMENDE instead of ending
 // the process (and the run-time error report leaves the console alone).
@@ -60,6 +62,7 @@ void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir);
 
 // Free space as FREIER_PLATZ reports it; -2 (or less) means "not forced".
 void FREIER_PLATZ_ERZWINGEN(int64_t wert);
+int64_t FREIER_PLATZ_ERZWUNGEN();  // the value forced now
 void HEUTE_ERZWINGEN(const DATUMSANGABE* d);  // nullptr = real date
 void SPEICHER_KNAPP_ERZWINGEN(bool knapp);    // SPEICHER_FREI says no
 // Make the next safe write fail after writing n bytes of the temporary file
@@ -71,6 +74,11 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
 long SYSTEMAUFRUFE();
+// Told of every file a write puts in place, as soon as it is there: art
+// "rename" (a safe write's temporary file renamed over its target) or
+// "anlegen" (a missing file created), with the target's host path.
+// nullptr ends it.
+void SYSTEMAUFRUF_BEOBACHTEN(std::function<void(std::string_view art, const std::string& pfad)> haken);
 // An orderly end as if signal sig had arrived (0 = none): the next key
 // read or wait runs the closing steps (BEENDEN.h).
 void ENDE_ERZWINGEN(int sig);
@@ -84,11 +92,7 @@ void DRUCKER_STOERUNG(bool gestoert);
 // The fault after n more writes that succeed (a printer failing in the
 // middle of a printout).
 void DRUCKER_STOERUNG_NACH(int schreibvorgaenge);
-// Another font file for the PDF pages ("" = the standard path).
-void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad);
-// Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
-// empty setting goes back to the user's.
-void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");
+// DRUCKSCHRIFT_SETZEN and DRUCKER_EINSTELLEN: PRUEFSTELLEN.h.
 // All of the printer back to the start: an open printout dropped, no test
 // buffer or fault, the user's setting, the standard font.
 void DRUCKER_ZURUECKSETZEN();

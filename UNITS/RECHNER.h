@@ -1,4 +1,0 @@
-// The pop-up pocket calculator (F5 everywhere).
-#pragma once
-
-void RECHNE();
