@@ -26,6 +26,11 @@ TEST_PAKETE+=(tmux screen)
 # Die Handbuchseiten werden auch in de_DE.UTF-8 geprüft: die Quellen der
 # Sprachumgebungen für localedef (es wird keine im System angelegt).
 TEST_PAKETE+=(locales)
+# Der Rezept-Export wird mit einem echten JSON-LD-Prozessor geprüft (das
+# npm-Paket jsonld, das der Test selbst in den Bauordner holt): node und npm.
+# Manche node-Pakete bringen npm schon mit; Debians npm nur, wenn es fehlt.
+TEST_PAKETE+=(nodejs)
+command -v npm >/dev/null 2>&1 || TEST_PAKETE+=(npm)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)

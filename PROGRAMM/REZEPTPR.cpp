@@ -42,7 +42,7 @@ std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
 std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
-DATEISPERRE REZEPTSPERRE;   // the recipe file's lock, from loading the index to the write
+SCHREIBZUGRIFF REZEPTSPERRE;  // the recipe file's write access, from loading the index to the write
 
 const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
@@ -91,13 +91,20 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 // the task).  A lock held since the index was loaded is kept.
 void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
 
+// Enter in the missing-file dialog: a new, empty recipe file, created only
+// when there is none (an existing file is never truncated).
+void NEUE_REZEPTDATEI() {
+  REZEPTDATEI_SPERREN();
+  DATEIERGEBNIS e = REZEPTSPERRE.ANLEGEN();
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPEICHERPFAD.REZEPTPFAD);
+}
+
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
 bool REZEPTDATEI_VOLL() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0 && datei.ANZAHL() >= INDEXPLAETZE;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN() &&
+         rezepte.size() >= static_cast<std::size_t>(INDEXPLAETZE);
 }
 
 void REZEPTDATEI_VOLL_MELDUNG() {
@@ -113,10 +120,8 @@ void REZEPTDATEI_VOLL_MELDUNG() {
 }
 
 bool REZEPTDATEI_DA() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN();
 }
 
 }  // namespace
@@ -213,12 +218,44 @@ void LOESCHE(long POSITION) {
   if (t == 'N') PROGRAMM_ENDE(1);
   // Without room for the rewrite nothing is deleted (the user has been
   // told); the task ends either way.
-  REZEPT_ENTFERNEN(EINGABE.LISTE.NAME.S());
+  REZEPTDATEI_SPERREN();
+  REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S());
   REZEPTSPERRE.FREIGEBEN();
 }
 
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
+// A new recipe whose name is stored already (in EINGABE now): its
+// suitability is shown and the user is asked whether to overwrite it; N
+// ends the task.
+void UEBERSCHREIBEN_ODER_ENDE() {
+  FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBE('\a');
+  SCHREIBE("  Das Rezept ");
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  für"_cp);
+  SCHREIBEZEILE();
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
+    SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
+  }
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  ist schohn vorhanden.");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
+  unsigned char t;
+  do {
+    t = TASTE_NEHMEN();
+  } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
+  FENSTERZU();
+  if (t == 'N' || t == 'n') {
+    CURSORON();
+    PROGRAMM_ENDE(1);
+  }
+}
+
 void LESEN_DER_EINTRAEGE() {
   if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
@@ -233,64 +270,33 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[4] = " Vollkommen ungeeignet,       ";
     ERLAUBTARRAY[5] = "";
 
-    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    datei.PRUEFEN(false);
-    datei.OEFFNEN();
-    if (datei.FEHLER() != 0) {
+    std::vector<REZEPTTEXT> rezepte;
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    // A recipe file that is there but cannot be read is not "missing": a new
+    // file is never offered in its place.
+    if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+    if (!gelesen.GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-      if (t == TASTE::ENTER) {
-        datei.PRUEFEN(true);
-        datei.ERZEUGEN();
-        datei.SCHLIESSEN();
-      }
+      if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
       continue;
     }
-    datei.PRUEFEN(true);
 
     // Scan for a stored recipe of the same name.
     bool gefunden = false;
-    long anzahl = datei.ANZAHL();
+    long anzahl = static_cast<long>(rezepte.size());
     for (FILEZAHL = 0; FILEZAHL < anzahl; ++FILEZAHL) {
-      datei.SUCHEN(FILEZAHL);
-      datei.LESEN(&PRUEF1);
+      PRUEF1 = rezepte[static_cast<std::size_t>(FILEZAHL)];
       if (!(PRUEF1.LISTE.NAME == EINGABE.LISTE.NAME.S())) continue;
       if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
         gefunden = true;
         break;
       }
       EINGABE = PRUEF1;
-      FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
-      LOESCHE_FENSTER();
-      SCHREIBE('\a');
-      SCHREIBE("  Das Rezept ");
-      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  für"_cp);
-      SCHREIBEZEILE();
-      for (int k = 1; k <= KRANKHEITEN; ++k) {
-        unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
-        SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
-      }
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  ist schohn vorhanden.");
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
-      unsigned char t;
-      do {
-        t = TASTE_NEHMEN();
-      } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
-      if (t == 'N' || t == 'n') {
-        datei.SCHLIESSEN();
-        FENSTERZU();
-        CURSORON();
-        PROGRAMM_ENDE(1);
-      }
-      FENSTERZU();
+      UEBERSCHREIBEN_ODER_ENDE();
       gefunden = true;
       break;
     }
-    datei.SCHLIESSEN();
 
     // The save finds the record again by this name.
     GELADENER_NAME = EINGABE.LISTE.NAME.S();
@@ -320,21 +326,28 @@ void LESEN_DER_EINTRAEGE() {
 }
 
 bool SPEICHER_DATEN() {
-  while (!REZEPTDATEI_DA()) {
+  for (;;) {
+    std::vector<REZEPTTEXT> rezepte;
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    if (gelesen.GELUNGEN()) break;
     // Ended by a signal: no dialog; the recipe goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
       return true;
     }
+    // There but unreadable: never replaced by a new file.  The recipe
+    // typed goes to a recovery file before the run-time error.
+    if (!gelesen.FEHLT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+      LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+    }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-    if (t == TASTE::ENTER) {
-      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-      datei.ERZEUGEN();
-      datei.SCHLIESSEN();
-    }
+    if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
   }
-  if (REZEPT_SPEICHERN(EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK) return false;
+  REZEPTDATEI_SPERREN();  // held since the entries were read; kept
+  if (REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK)
+    return false;
   REZEPTSPERRE.FREIGEBEN();
   return true;
 }
@@ -545,10 +558,10 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(datei, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
   datei.SCHLIESSEN();
-  if (N == 0) {
+  if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

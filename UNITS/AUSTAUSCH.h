@@ -94,16 +94,23 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 struct EINGELESENES_REZEPT {
   REZEPTTEXT SATZ;              // POSITION is set when it is written
   bool NEU_BERECHNET = false;   // the file's kcal or codes differed from the table's
+  bool NAME_GEKUERZT = false;   // the name was cut to 40 characters (a partial import)
+  std::vector<std::string> HINWEISE;  // what the import made of the recipe (UTF-8), for the report
 };
 
 // Recipes as a JSON-LD array of schema.org Recipe objects, in file order.
 std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
-// Reads recipes from JSON-LD (a single object, an array or an @graph);
-// kcal and codes are computed from produkte.  Each rejected recipe gives
-// one message (with its JSON path) in fehler.  False when the file as a
-// whole cannot be read.
+// Reads recipes from JSON-LD (a single object, an array or an @graph), or
+// from a saved web page (every <script type="application/ld+json"> of
+// it); kcal and codes are computed from produkte.  Each rejected recipe
+// gives one message (with its JSON path and all of its problems) in
+// fehler.  Recipes of web pages (without the extension) go through the
+// ingredient-line reader (ZUTATENZEILE); with teilweise such a recipe comes
+// in when at least one of its lines fits (WEBREZEPT), and HINWEISE says
+// what was changed.  False when the file as a whole cannot be read.
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
-                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler);
+                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler,
+                      bool teilweise = false);
 
 // A fresh recipe record: zeros, every ingredient line empty (LEER, 0 g,
 // 0 kcal), a blank preparation text.

@@ -5,7 +5,9 @@
 // preparation text, the energy of one portion and the diets the recipe
 // suits.  The extension "kostilo:daten" carries the record as it stands
 // (line numbers, product names, grams, kcal, the eleven codes, the twenty
-// preparation lines), so that a recipe comes back byte for byte.
+// preparation lines), so that a recipe comes back byte for byte.  The
+// context declares it a JSON literal; exports made before that (without
+// the declaration) import the same way.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,8 @@
 
 #include "AUSTAUSCH.h"
 #include "FELD.h"
+#include "WEBREZEPT.h"
+#include "ZUTATENZEILE.h"
 
 using JSON = nlohmann::ordered_json;
 
@@ -179,7 +183,7 @@ long PERSONEN_AUS(const JSON& j, const std::string& pfad) {
 void ABSAETZE_AUS(const JSON& j, const std::string& pfad, int tiefe, std::vector<std::string>& absaetze) {
   if (tiefe > 4) ABLEHNEN(pfad, "Die Zubereitung ist zu tief geschachtelt.");
   if (j.is_string()) {
-    std::string text = TEXT_CP437(j.get<std::string>(), pfad);
+    std::string text = TEXT_CP437(HTML_ZEICHEN_AUFLOESEN(j.get<std::string>()), pfad);
     std::size_t a = 0;
     for (;;) {
       std::size_t e = text.find('\n', a);
@@ -212,70 +216,189 @@ void ABSAETZE_AUS(const JSON& j, const std::string& pfad, int tiefe, std::vector
   ABLEHNEN(pfad, "Hier steht " + TYPNAME(j) + ", erwartet ist Text, eine Liste oder HowToStep.");
 }
 
-// Finds a product for a foreign ingredient name: the same name, else the
-// same after folding case and umlaut spellings, else the one product that
-// starts with it followed by "," or a blank.  -1 when there is none or more
-// than one.
-int PRODUKT_ZUORDNEN(const std::string& name, const std::vector<TYPE_TABELLE>& produkte) {
-  std::string gross;
-  for (char c : name) gross += UPPER(c);
-  std::string gefaltet = NAME_FALTEN(gross);
-  int gleich = -1, gleich_zahl = 0, anfang = -1, anfang_zahl = 0;
-  for (std::size_t i = 0; i < produkte.size(); ++i) {
-    if (IST_LEER(produkte[i])) continue;
-    std::string p = produkte[i].TEXT.S();
-    if (p == gross) return static_cast<int>(i);
-    std::string f = NAME_FALTEN(p);
-    if (f == gefaltet) {
-      gleich = static_cast<int>(i);
-      ++gleich_zahl;
-    } else if (f.size() > gefaltet.size() && f.compare(0, gefaltet.size(), gefaltet) == 0 &&
-               (f[gefaltet.size()] == ',' || f[gefaltet.size()] == ' ')) {
-      anfang = static_cast<int>(i);
-      ++anfang_zahl;
+// A recipe of a web page (no extension "kostilo:daten"): the ingredient
+// lines through the line reader, the persons from recipeYield, the
+// preparation word-wrapped.  Every problem of the recipe is collected and
+// reported in one message.  With teilweise the recipe comes in when at
+// least one ingredient line fits: a long name is cut at a word boundary,
+// the persons are read from any text (or taken as 4), the lines that do not
+// fit go to the head of the preparation text under "Nicht übernommen:",
+// and the preparation is cut to the record's 20 lines; each such change is
+// a note for the report.  Throws ABLEHNUNG.
+EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
+                                    const std::vector<TYPE_TABELLE>& produkte, bool teilweise) {
+  EINGELESENES_REZEPT ergebnis;
+  REZEPTTEXT& satz = ergebnis.SATZ;
+  REZEPT_LEEREN(satz);
+  std::vector<std::string> probleme, hinweise;
+  auto versuchen = [&](auto&& schritt) {
+    try {
+      schritt();
+    } catch (const ABLEHNUNG& a) {
+      probleme.push_back(a.TEXT);
     }
-  }
-  if (gleich_zahl == 1) return gleich;
-  if (gleich_zahl == 0 && anfang_zahl == 1) return anfang;
-  return -1;
-}
+  };
 
-// "250 g Name", "0,25 kg Name": grams and name; false for anything else.
-bool ZUTATENZEILE_LESEN(const std::string& zeile, long& gramm, std::string& name) {
-  std::size_t i = zeile.find_first_not_of(' ');
-  if (i == std::string::npos) return false;
-  std::size_t e = i;
-  while (e < zeile.size() && ((zeile[e] >= '0' && zeile[e] <= '9') || zeile[e] == ',' || zeile[e] == '.')) ++e;
-  std::string zahl = zeile.substr(i, e - i);
-  if (zahl.empty() || zahl.size() > 12 || !(zahl[0] >= '0' && zahl[0] <= '9')) return false;
-  if (std::count_if(zahl.begin(), zahl.end(), [](char c) { return c == ',' || c == '.'; }) > 1) return false;
-  std::replace(zahl.begin(), zahl.end(), ',', '.');
-  if (zahl.back() == '.') return false;
-  std::size_t u = zeile.find_first_not_of(' ', e);
-  if (u == std::string::npos) return false;
-  std::size_t ue = zeile.find(' ', u);
-  if (ue == std::string::npos) return false;
-  std::string einheit = zeile.substr(u, ue - u);
-  double faktor;
-  if (einheit == "g")
-    faktor = 1;
-  else if (einheit == "kg")
-    faktor = 1000;
-  else
-    return false;
-  double wert = std::strtod(zahl.c_str(), nullptr) * faktor;
-  if (wert != std::floor(wert + 1e-9) && std::fabs(wert - std::round(wert)) > 1e-6) return false;
-  gramm = std::lround(wert);
-  std::size_t n = zeile.find_first_not_of(' ', ue);
-  if (n == std::string::npos) return false;
-  name = zeile.substr(n);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return true;
+  // The name.
+  std::string name;
+  versuchen([&] {
+    const std::string npfad = pfad + ".name";
+    std::string roh = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(FELD(r, "name", pfad), npfad));
+    std::string fehler;
+    if (teilweise) {
+      bool ganz = true;
+      std::string gross = FREMDTEXT_CP437(roh, ganz);
+      for (char& c : gross) c = UPPER(c);
+      if (ganz && gross.size() > 40) {
+        std::string kurz = NAME_KUERZEN(gross);
+        hinweise.push_back("Name gekürzt auf 40 Zeichen: \"" + UTF8(kurz) + "\" (ganz: \"" + roh + "\")");
+        roh = UTF8(kurz);
+        ergebnis.NAME_GEKUERZT = true;
+      }
+    }
+    if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
+      name.clear();
+      ABLEHNEN(npfad, fehler);
+    }
+  });
+  STRING_NULLGEFUELLT(satz.LISTE.NAME, name);
+  const std::string ort = name.empty() ? pfad : pfad + " (" + UTF8(name) + ")";
+
+  // The persons.
+  versuchen([&] {
+    const std::string ypfad = pfad + ".recipeYield";
+    auto ohne = [&](const std::string& warum) {
+      if (!teilweise) ABLEHNEN(ypfad, warum);
+      hinweise.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
+      return PERSONEN_OHNE_ANGABE;
+    };
+    // One entry: its persons, or 0 when a partial import finds none in it.
+    auto eine = [&](const JSON& j, const std::string& p) -> long {
+      long w = 0;
+      if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
+      if (j.is_string()) {
+        std::string s = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
+        PERSONEN_GELESEN g = PERSONEN_LESEN(s);
+        if (g.DA && (g.GENAU || teilweise)) {
+          if (!g.HINWEIS.empty()) hinweise.push_back("Personen: " + g.HINWEIS);
+          return g.PERSONEN;
+        }
+        if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
+        return 0;
+      }
+      if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
+      if (j.is_number()) {
+        double d = j.get<double>();
+        if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
+          long n = static_cast<long>(std::floor(d));
+          hinweise.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
+          return n;
+        }
+      }
+      return 0;
+    };
+    auto y = r.find("recipeYield");
+    long personen = 0;
+    if (y == r.end()) {
+      personen = ohne("Die Angabe \"recipeYield\" fehlt.");
+    } else if (y->is_array()) {
+      if (y->empty()) personen = ohne("Die Angabe der Personen ist leer.");
+      // The first entry; a partial import takes the first that names persons.
+      for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
+        personen = eine((*y)[i], ypfad + "[" + std::to_string(i) + "]");
+        if (!teilweise) break;
+      }
+      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
+    } else {
+      personen = eine(*y, ypfad);
+      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
+    }
+    satz.LISTE.PERSOHNEN = static_cast<int16_t>(personen);
+  });
+
+  // The ingredient lines.
+  std::vector<std::string> nicht;  // lines that do not fit, code page 437, with the reason
+  std::vector<std::string> nicht_liste;
+  int belegt = 0;
+  versuchen([&] {
+    const std::string zpfad = pfad + ".recipeIngredient";
+    const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
+    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
+    if (zutaten.size() > ZUTATENZEILEN && !teilweise)
+      ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
+    for (std::size_t i = 0; i < zutaten.size(); ++i) {
+      std::string p = zpfad + "[" + std::to_string(i) + "]";
+      std::string text;
+      try {
+        text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
+      } catch (const ABLEHNUNG& a) {
+        probleme.push_back(a.TEXT);
+        continue;
+      }
+      UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN(text, produkte);
+      if (u.PASST && belegt >= ZUTATENZEILEN) {
+        u.PASST = false;
+        u.GRUND = "mehr als 50 Zutaten";
+      }
+      if (!u.PASST) {
+        bool ganz = true;
+        nicht.push_back(FREMDTEXT_CP437(BRUECHE_AUSGESCHRIEBEN(text), ganz));
+        nicht_liste.push_back("\"" + text + "\" (" + u.GRUND + ")");
+        continue;
+      }
+      ZU& z = satz.ZUTATEN[belegt++];
+      z.MENGE = static_cast<int32_t>(u.GRAMM);
+      STRING_NULLGEFUELLT(z.TEXT, u.PRODUKT);
+      hinweise.insert(hinweise.end(), u.HINWEISE.begin(), u.HINWEISE.end());
+    }
+  });
+  std::string liste;
+  for (const std::string& f : nicht_liste) liste += (liste.empty() ? "" : ", ") + f;
+  if (!nicht_liste.empty() && !teilweise)
+    probleme.push_back(ort + ": Diese Zutaten passen zu keinem Produkt der Zutatentabelle: " + liste + ".");
+  if (teilweise && belegt == 0 && r.contains("recipeIngredient"))
+    probleme.push_back(ort + ": Keine Zutat passt zu einem Produkt der Zutatentabelle" +
+                       (liste.empty() ? std::string(".") : ": " + liste + "."));
+
+  // The preparation text: word-wrapped to the editor's 60 columns.
+  versuchen([&] {
+    std::vector<std::string> zeilen;
+    if (auto a = r.find("recipeInstructions"); a != r.end()) {
+      std::vector<std::string> absaetze;
+      ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
+      zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
+    }
+    if (!teilweise && zeilen.size() > TEXTZEILEN)
+      ABLEHNEN(pfad + ".recipeInstructions", "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
+                                                 " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+    ZUBEREITUNG_GEBAUT text = ZUBEREITUNG_ZUSAMMENSTELLEN(nicht, zeilen, ZUBEREITUNG_BREITE, TEXTZEILEN);
+    if (!nicht_liste.empty())
+      hinweise.push_back("Nicht übernommen (" + std::to_string(nicht_liste.size()) +
+                         ", am Anfang der Zubereitung): " + liste);
+    if (text.BLOCK_GEKUERZT)
+      hinweise.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
+    if (text.TEXT_GEKUERZT)
+      hinweise.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
+                         std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
+    for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
+      std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
+  });
+
+  if (!probleme.empty()) {
+    std::string alle = probleme[0];
+    for (std::size_t i = 1; i < probleme.size(); ++i) alle += "\n  " + probleme[i];
+    throw ABLEHNUNG{alle};
+  }
+  std::vector<std::string> fehlend;
+  REZEPT_NACHRECHNEN(satz, produkte, fehlend);
+  for (const std::string& h : hinweise) ergebnis.HINWEISE.push_back(UTF8(name) + ": " + h);
+  return ergebnis;
 }
 
 // One recipe object into the system's form.  Throws ABLEHNUNG.
 EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
-                                 const std::vector<TYPE_TABELLE>& produkte) {
+                                 const std::vector<TYPE_TABELLE>& produkte, bool teilweise) {
+  if (!r.contains(ERWEITERUNG) && !r.contains(ERWEITERUNG_LANG)) return WEBREZEPT_LESEN(r, pfad, produkte, teilweise);
   EINGELESENES_REZEPT ergebnis;
   REZEPTTEXT& satz = ergebnis.SATZ;
   REZEPT_LEEREN(satz);
@@ -335,36 +458,6 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
           ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
         std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());
       }
-    }
-  } else {
-    const std::string zpfad = pfad + ".recipeIngredient";
-    const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
-    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
-    if (zutaten.size() > ZUTATENZEILEN)
-      ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
-    for (std::size_t i = 0; i < zutaten.size(); ++i) {
-      std::string p = zpfad + "[" + std::to_string(i) + "]";
-      std::string text = TEXTFELD(zutaten[i], p);
-      bool ganz = true;
-      std::string zeile = FREMDTEXT_CP437(text, ganz);
-      long gramm = 0;
-      std::string pname;
-      int nr = -1;
-      if (ganz && ZUTATENZEILE_LESEN(zeile, gramm, pname) && gramm >= 1 && gramm <= MAX_GRAMM)
-        nr = PRODUKT_ZUORDNEN(pname, produkte);
-      if (nr < 0) {
-        fehlend.push_back(text);
-        continue;
-      }
-      ZU& z = satz.ZUTATEN[i];
-      z.MENGE = static_cast<int32_t>(gramm);
-      STRING_NULLGEFUELLT(z.TEXT, produkte[static_cast<std::size_t>(nr)].TEXT.S());
-    }
-    if (!fehlend.empty()) {
-      std::string liste;
-      for (const std::string& f : fehlend) liste += (liste.empty() ? "\"" : ", \"") + f + "\"";
-      ABLEHNEN(ort, "Diese Zutaten passen zu keinem Produkt der Zutatentabelle (erwartet: \"250 g Name\" "
-                    "oder \"0,25 kg Name\"): " + liste + ".");
     }
   }
 
@@ -430,7 +523,10 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
   for (const REZEPTTEXT& satz : rezepte) {
     const int personen = satz.LISTE.PERSOHNEN;
     JSON r;
-    r["@context"] = JSON::array({"https://schema.org", {{"kostilo", "urn:kostilo:1#"}}});
+    // "kostilo:daten" is a JSON literal (JSON-LD 1.1 "@json"): a JSON-LD
+    // processor keeps it as it stands instead of reading its keys as terms.
+    r["@context"] = JSON::array(
+        {"https://schema.org", {{"kostilo", "urn:kostilo:1#"}, {ERWEITERUNG, {{"@type", "@json"}}}}});
     r["@type"] = "Recipe";
     r["name"] = UTF8(satz.LISTE.NAME.S());
     r["recipeYield"] = std::to_string(personen) + (personen == 1 ? " Portion" : " Portionen");
@@ -485,25 +581,65 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
 
 // ---------------------------------------------------------------- import ----
 
+namespace {
+
+// The one place where exchange text becomes JSON (a file, or one script of
+// a web page).  False with the byte offset of the fault.
+bool JSON_LESEN(std::string_view text, JSON& wurzel, std::size_t& stelle, std::size_t& zeichen) {
+  try {
+    wurzel = JSON::parse(text);
+    return true;
+  } catch (const JSON::parse_error& e) {
+    zeichen = e.byte;
+    stelle = e.byte > 0 ? e.byte - 1 : 0;
+    return false;
+  }
+}
+
+}  // namespace
+
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
-                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler) {
+                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler, bool teilweise) {
   gute.clear();
   if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
     fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
                      ": Die Datei ist nicht in UTF-8 geschrieben.");
     return false;
   }
-  JSON wurzel;
-  try {
-    wurzel = JSON::parse(text);
-  } catch (const JSON::parse_error& e) {
-    std::size_t stelle = e.byte > 0 ? e.byte - 1 : 0;
-    fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, stelle)) +
-                     ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " + std::to_string(e.byte) + ").");
-    return false;
+  // A JSON file, or a saved web page with its JSON-LD scripts.
+  std::vector<JSON> wurzeln;
+  std::vector<std::string> namen;
+  if (IST_HTML_SEITE(text)) {
+    std::vector<std::string_view> skripte = LD_JSON_SKRIPTE(text);
+    if (skripte.empty()) {
+      fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
+      return false;
+    }
+    for (std::size_t i = 0; i < skripte.size(); ++i) {
+      JSON j;
+      std::size_t stelle = 0, zeichen = 0;
+      const std::string name = "Skript " + std::to_string(i + 1);
+      if (!JSON_LESEN(skripte[i], j, stelle, zeichen)) {
+        fehler.push_back(name + ", Zeile " + std::to_string(ZEILE_AN(skripte[i], stelle)) +
+                         ": kein gültiges JSON (Fehler bei Zeichen " + std::to_string(zeichen) + ").");
+        continue;
+      }
+      wurzeln.push_back(std::move(j));
+      namen.push_back(name + " $");
+    }
+  } else {
+    JSON j;
+    std::size_t stelle = 0, zeichen = 0;
+    if (!JSON_LESEN(text, j, stelle, zeichen)) {
+      fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, stelle)) +
+                       ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " + std::to_string(zeichen) + ").");
+      return false;
+    }
+    wurzeln.push_back(std::move(j));
+    namen.push_back("$");
   }
   std::vector<std::pair<const JSON*, std::string>> rezepte;
-  REZEPTE_SAMMELN(wurzel, "$", 0, rezepte);
+  for (std::size_t i = 0; i < wurzeln.size(); ++i) REZEPTE_SAMMELN(wurzeln[i], namen[i], 0, rezepte);
   if (rezepte.empty()) {
     fehler.push_back("$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\").");
     return false;
@@ -511,7 +647,7 @@ bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& pr
   std::map<std::string, std::string> gesehen;  // name -> path
   for (const auto& [r, pfad] : rezepte) {
     try {
-      EINGELESENES_REZEPT e = REZEPT_LESEN(*r, pfad, produkte);
+      EINGELESENES_REZEPT e = REZEPT_LESEN(*r, pfad, produkte, teilweise);
       std::string name = e.SATZ.LISTE.NAME.S();
       if (auto it = gesehen.find(name); it != gesehen.end()) {
         fehler.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");

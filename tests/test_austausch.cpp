@@ -262,7 +262,8 @@ TEST(RezepteJson, ExportHatDieFormVonSchemaOrg) {
   ASSERT_TRUE(alle.is_array());
   ASSERT_EQ(alle.size(), 4u);
   const JSON& r = alle[0];
-  EXPECT_EQ(r["@context"], JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#"}])"));
+  EXPECT_EQ(r["@context"], JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#",
+                                           "kostilo:daten": {"@type": "@json"}}])"));
   EXPECT_EQ(r["@type"], "Recipe");
   EXPECT_EQ(r["name"], "APFELKUCHEN");
   EXPECT_EQ(r["recipeYield"], "4 Portionen");
@@ -302,6 +303,24 @@ TEST(RezepteJson, ErweiterungGibtDenSatzZurueck) {
   std::vector<EINGELESENES_REZEPT> gute;
   std::vector<std::string> fehler;
   ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(rezepte), TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), rezepte.size());
+  for (std::size_t i = 0; i < gute.size(); ++i) {
+    gute[i].SATZ.LISTE.POSITION = static_cast<uint16_t>(i);
+    EXPECT_EQ(std::memcmp(&gute[i].SATZ, &rezepte[i], sizeof(REZEPTTEXT)), 0) << i;
+    EXPECT_FALSE(gute[i].NEU_BERECHNET) << i;
+  }
+}
+
+// Exports written before "kostilo:daten" was declared a JSON literal have
+// the plain context; they come back the same.
+TEST(RezepteJson, AlterKontextOhneJsonLiteral) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  JSON alle = JSON::parse(REZEPTE_ALS_JSON(rezepte));
+  for (JSON& r : alle) r["@context"] = JSON::parse(R"(["https://schema.org", {"kostilo": "urn:kostilo:1#"}])");
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(alle.dump(2), TABELLE(), gute, fehler));
   ASSERT_TRUE(fehler.empty()) << fehler.front();
   ASSERT_EQ(gute.size(), rezepte.size());
   for (std::size_t i = 0; i < gute.size(); ++i) {
@@ -386,9 +405,12 @@ TEST(RezepteJson, WebseiteMitFremdenZutatenWirdAbgelehnt) {
   ASSERT_TRUE(REZEPTE_AUS_JSON(text, tabelle, gute, fehler));
   EXPECT_TRUE(gute.empty());
   ASSERT_EQ(fehler.size(), 1u);
+  // "50 g Zucker" fits both sugars and takes the plainest (ZUCKER, WEISS);
+  // each line that does not fit is named with its reason.
   EXPECT_EQ(fehler[0], "$.@graph[1] (APFELKUCHEN VOM BLECH): Diese Zutaten passen zu keinem Produkt der "
-                       "Zutatentabelle (erwartet: \"250 g Name\" oder \"0,25 kg Name\"): \"3 Äpfel\", "
-                       "\"1 EL Öl\", \"100 g Schokolade\", \"50 g Zucker\".");
+                       "Zutatentabelle: \"3 Äpfel\" (für ein Stück ÄPFEL ist kein Gewicht bekannt), "
+                       "\"1 EL Öl\" (kein Produkt der Zutatentabelle heißt so), \"100 g Schokolade\" "
+                       "(kein Produkt der Zutatentabelle heißt so).");
 }
 
 TEST(RezepteJson, PersonenAusRecipeYield) {
@@ -502,8 +524,8 @@ protected:
   // A drive with PFAD.SPA and the given files.
   void DATEN_ANLEGEN(const std::vector<TYPE_TABELLE>& produkte, const std::vector<REZEPTTEXT>& rezepte) {
     STANDARDPFADE_SCHREIBEN();
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", produkte.data(), produkte.size() * sizeof(TYPE_TABELLE)), 0);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", rezepte.data(), rezepte.size() * sizeof(REZEPTTEXT)), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", produkte.data(), produkte.size() * sizeof(TYPE_TABELLE)), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", rezepte.data(), rezepte.size() * sizeof(REZEPTTEXT)), 0);
   }
 
   AUSTAUSCH_ERGEBNIS AUFGABE(const std::string& worte, const std::string& datei = "") {
@@ -665,12 +687,50 @@ TEST_F(AustauschTest, TeilweiseNimmtDieGutenEintraege) {
   DATEI_ANLEGEN(AUSSEN / "r.json", R"([{"@type": "Recipe", "name": "Honigmilch", "recipeYield": 1,
                                     "recipeIngredient": ["200 g Milch", "20 g Honig"]},
                                    {"@type": "Recipe", "name": "Senfmilch", "recipeYield": 1,
-                                    "recipeIngredient": ["200 g Milch", "20 g Senf"]}])");
+                                    "recipeIngredient": ["20 g Senf"]}])");
   e = AUFGABE("import rezepte --teilweise", (AUSSEN / "r.json").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HONIGMILCH");
-  EXPECT_NE(e.MELDUNGEN.find("$[1] (SENFMILCH): Diese Zutaten passen zu keinem Produkt"), std::string::npos);
+  EXPECT_NE(e.MELDUNGEN.find("$[1] (SENFMILCH): Keine Zutat passt zu einem Produkt"), std::string::npos);
   EXPECT_EQ(DATEI("REZEPTE.LST").size(), 4 * sizeof(REZEPTTEXT));
+}
+
+// A partial import cuts a long name at a word boundary; when the cut name
+// is a stored recipe's, the recipe is rejected (the name is the key), also
+// with --ersetzen.  The report names every change.
+TEST_F(AustauschTest, TeilweiseGekuerzterNameGibtEsSchon) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  rezepte.push_back(REZEPT("MILCHREIS MIT ZIMT UND ZUCKER NACH OMAS", 2, {{1, "MILCH", 500}}, {"Kochen."}, 3));
+  DATEN_ANLEGEN(TABELLE(), rezepte);
+  const std::string vorher = DATEI("REZEPTE.LST");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"([
+    {"@type": "Recipe", "name": "Milchreis mit Zimt und Zucker nach Omas Art", "recipeYield": "für 2 Personen",
+     "recipeIngredient": ["1 l Milch", "50 g Zucker"]},
+    {"@type": "Recipe", "name": "Heiße Milch mit Honig für kalte Winterabende am Kamin", "recipeYield": "2-3",
+     "recipeIngredient": ["250 ml Milch", "1 EL Honig", "1 Prise Zimt"]}])");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import rezepte --teilweise --ersetzen", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  EXPECT_NE(e.MELDUNGEN.find("MILCHREIS MIT ZIMT UND ZUCKER NACH OMAS: Ein Rezept mit dem gekürzten Namen gibt es schon."),
+            std::string::npos) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find('\n')), "Hinzugefügt (1): HEIßE MILCH MIT HONIG FÜR KALTE");
+  EXPECT_NE(e.BERICHT.find("Ersetzt (0)"), std::string::npos) << e.BERICHT;
+  for (const char* teil : {"Name gekürzt auf 40 Zeichen: \"HEIßE MILCH MIT HONIG FÜR KALTE\"",
+                           "Personen: \"2-3\": die kleinere Zahl, 2 Personen, genommen",
+                           "Nicht übernommen (2, am Anfang der Zubereitung): \"1 EL Honig\"",
+                           "\"1 Prise Zimt\" (kein Produkt der Zutatentabelle heißt so)"})
+    EXPECT_NE(e.BERICHT.find(teil), std::string::npos) << teil << "\n" << e.BERICHT;
+  // The stored recipe is untouched; the new one is appended behind it.
+  const std::string nachher = DATEI("REZEPTE.LST");
+  ASSERT_EQ(nachher.size(), vorher.size() + sizeof(REZEPTTEXT));
+  EXPECT_EQ(nachher.substr(0, vorher.size()), vorher);
+  REZEPTTEXT neu;
+  std::memcpy(&neu, nachher.data() + vorher.size(), sizeof neu);
+  const int personen = neu.LISTE.PERSOHNEN, gramm = neu.ZUTATEN[0].MENGE;
+  EXPECT_EQ(personen, 2);
+  EXPECT_EQ(neu.ZUTATEN[0].TEXT.S(), "MILCH");
+  EXPECT_EQ(gramm, 258);  // 250 ml at the density of milk
+  EXPECT_EQ(std::string(neu.ZUBEREITUNG[0], 17), CP437_AUS_UTF8("Nicht übernommen:"));
+  EXPECT_EQ(std::string(neu.ZUBEREITUNG[1], 12), "- 1 EL Honig");
 }
 
 // 500 products and 501 recipes fit; one more imports nothing.

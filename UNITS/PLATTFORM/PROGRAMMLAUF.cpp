@@ -125,11 +125,19 @@ void PROGRAMM_ENDE(int code) {
   std::exit(code);
 }
 
+namespace {
+std::vector<std::string>& notizen();
+}
+
 void LAUFZEITFEHLER(int code, std::string_view datei) {
   if (!PRUEFSTELLE().programm_ende) {
     KIND_RUECKGABE_SCHREIBEN();
     if (KONSOLE_DA()) KONSOLE().wiederherstellen();
   }
+  // Where work was kept (a recovery file) comes first: the report stays the
+  // last line.
+  for (const auto& n : notizen()) std::fprintf(stderr, "%s\n", n.c_str());
+  notizen().clear();
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
   PROGRAMM_ENDE(2);
 }
@@ -234,9 +242,9 @@ void ENDE_PRUEFEN() {
 }
 
 int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
-  std::string host = HOSTPFAD(dos_name);
+  int fehler = 0;
+  std::string host = HOSTPFAD(dos_name, &fehler);
   std::string ziel;
-  int fehler = host.empty() ? HOSTPFAD_FEHLER() : EAFEHLER::SCHREIBFEHLER;
   if (!host.empty()) {
     std::size_t schnitt = host.rfind('/');
     ziel = freier_name(schnitt == 0 ? "/" : host.substr(0, schnitt), host.substr(schnitt + 1));

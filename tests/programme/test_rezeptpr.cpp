@@ -58,7 +58,7 @@ protected:
     // ZWIEBEL especially suitable.
     TYPE_TABELLE t[2] = {PRODUKT("KAROTTE", "180", EIGNUNG_UNGEEIGNET),
                          PRODUKT("ZWIEBEL", " 40", EIGNUNG_BESONDERS)};
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", t, sizeof t), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", t, sizeof t), 0);
     DRUCKER_TESTPUFFER(&DRUCK);
   }
   void TearDown() override {
@@ -88,7 +88,7 @@ protected:
   void DATEI(const std::vector<REZEPTTEXT>& v, const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
     for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(pfad, s.data(), s.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(pfad, s.data(), s.size()), 0);
   }
   std::vector<REZEPTTEXT> INHALT(const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
@@ -285,6 +285,18 @@ TEST_F(RezeptprTest, DoppelterNameUeberschreibtNachJ) {
   EXPECT_EQ(+v[1].LISTE.POSITION, 1);
   EXPECT_EQ(v[1].ZUTATEN[4].TEXT.S(), "ZWIEBEL");
   EXPECT_EQ(+v[1].ZUTATEN[4].MENGE, 50);
+}
+
+// A recipe file that is there but cannot be read (here a folder of that
+// name) ends with the run-time error; no new file is offered in its place.
+TEST_F(RezeptprTest, UnlesbareRezeptdateiWirdNieErsetzt) {
+  std::filesystem::create_directory(LAUFWERK / "REZEPTE.LST");
+  TEXT("A");
+  TASTEN_GEBEN({ENTER, ENTER});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1002);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Laufzeitfehler 5"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(LAUFWERK / "REZEPTE.LST"));
 }
 
 TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
@@ -705,7 +717,7 @@ TEST_F(RezeptprTest, UnvollstaendigerLetzterSatzWirdGemeldetUndGesichert) {
   std::string original;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", original), 0);
   original += std::string(100, 'x');  // a third record cut short
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
 
   // The notice comes first and takes its key; then A is chosen and deleted.
   std::string bild;
@@ -729,7 +741,7 @@ TEST_F(RezeptprTest, UnvollstaendigerLetzterSatzWirdGemeldetUndGesichert) {
 
   // Showing recipes never writes the file: no notice there.
   original += "yy";
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
   bild.clear();
   TASTEN->leer = [&] {
     for (int y = 1; y <= ZEILEN; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
