@@ -7,6 +7,7 @@
 
 #include "PLATTFORM.h"
 #include "TASTENDEKODER.h"
+#include "testnamen.h"
 
 #include <curses.h>
 #include <term.h>
@@ -250,12 +251,59 @@ TEST(Tastendekoder, UnbekanntesWirdGanzVerschluckt) {
   EXPECT_EQ(dekodieren("\x1b[200~x"), CODES({'x'}));           // paste start
   EXPECT_EQ(dekodieren("\x1b[[Zx"), CODES({'x'}));             // linux, unknown letter
   EXPECT_EQ(dekodieren("\x1bOzx"), CODES({'x'}));
-  EXPECT_EQ(dekodieren("\x1b" "ax"), CODES({'x'}));            // Alt+a
-  EXPECT_EQ(dekodieren("\x1b\xc3\xa4x"), CODES({'x'}));        // Alt+ä
   EXPECT_EQ(dekodieren("\x1b[1;5"), CODES({}));                // cut off for good
-  EXPECT_EQ(dekodieren("\x1b["), CODES({}));
-  EXPECT_EQ(dekodieren("\x1bO"), CODES({}));
 }
+
+namespace {
+
+// Esc, then after `abstand` ms the bytes `danach` (each in its own read),
+// then a long pause: what the programs get.
+struct ESC_FALL {
+  const char* name;
+  std::string danach;
+  int abstand;
+  CODES codes;
+};
+
+class EscUndTaste : public ::testing::TestWithParam<ESC_FALL> {};
+
+TEST_P(EscUndTaste, Codes) {
+  const ESC_FALL& f = GetParam();
+  TASTENDEKODER d;
+  d.eingabe("\x1b", 1000);
+  d.zeit(1000 + f.abstand);
+  d.eingabe(f.danach, 1000 + f.abstand);
+  d.zeit(1000 + f.abstand + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  EXPECT_EQ(d.alle(), f.codes);
+  EXPECT_FALSE(d.ausstehend());
+}
+
+constexpr int NAH = 5, KNAPP = 20, FERN = TASTENDEKODER::ESC_WARTEZEIT_MS + 10;
+
+// Only Alt+digit is a key of the suite's; Esc with anything else arriving
+// together (typed quickly, pasted) is Esc and then that key, never lost.
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, EscUndTaste,
+    ::testing::Values(
+        ESC_FALL{"Buchstabe_nah", "e", NAH, {27, 'e'}},
+        ESC_FALL{"Buchstabe_knapp", "e", KNAPP, {27, 'e'}},
+        ESC_FALL{"Buchstabe_fern", "e", FERN, {27, 'e'}},
+        ESC_FALL{"Grossbuchstabe_nah", "J", NAH, {27, 'J'}},
+        ESC_FALL{"Umlaut_nah", "\xc3\xa4", NAH, {27, 132}},
+        ESC_FALL{"Enter_nah", "\r", NAH, {27, 13}},
+        ESC_FALL{"Leerzeichen_nah", " ", NAH, {27, ' '}},
+        ESC_FALL{"Klammer_allein_nah", "[", NAH, {27, '['}},
+        ESC_FALL{"O_allein_nah", "O", NAH, {27, 'O'}},
+        ESC_FALL{"Buchstaben_gepastet", "ja", NAH, {27, 'j', 'a'}},
+        ESC_FALL{"Ziffer_nah_ist_F1", "1", NAH, ext(TASTE::F1)},
+        ESC_FALL{"Ziffer_knapp_ist_F5", "5", KNAPP, ext(TASTE::F5)},
+        ESC_FALL{"Null_nah_ist_F10", "0", NAH, ext(TASTE::F10)},
+        ESC_FALL{"Ziffer_fern", "1", FERN, {27, '1'}},
+        ESC_FALL{"Sequenz_nah", "[B", NAH, ext(TASTE::RUNTER)},
+        ESC_FALL{"Sequenz_fern", "[B", FERN, CODES({27, '[', 'B'})}),
+    NACH_NAME{});
+
+}  // namespace
 
 TEST(Tastendekoder, UngueltigesUtf8WirdVerworfen) {
   EXPECT_EQ(dekodieren("\x80x"), CODES({'x'}));

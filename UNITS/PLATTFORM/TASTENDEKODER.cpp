@@ -282,6 +282,12 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
   }
 
   unsigned char z = static_cast<unsigned char>(b[1]);
+  if ((z == '[' || z == 'O') && L == 2 && zeit_um) {
+    // Nothing followed: Esc, then the character typed after it.
+    liefern(TASTE::ESC);
+    n = 1;
+    return ERGEBNIS::FERTIG;
+  }
   if (z == '[') {
     // Linux console: ESC [ [ A..E = F1..F5.
     if (L >= 3 && b[2] == '[') {
@@ -340,16 +346,11 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
     n = 2;
     return ERGEBNIS::FERTIG;
   }
-  if (z == ESC) {
-    liefern(TASTE::ESC);  // Esc, and the second ESC starts anew
-    n = 1;
-    return ERGEBNIS::FERTIG;
-  }
-  // Alt with another key: no DOS key the programs know; swallowed whole
-  // (with the rest of a UTF-8 character).
-  n = 2;
-  if (z >= 0xC0)
-    while (n < L && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80) ++n;
+  // Esc and then that key: only the digits act with Alt in this suite, so
+  // ESC arriving together with anything else (typed quickly after Esc, or
+  // pasted) is two keys; a second ESC starts anew.
+  liefern(TASTE::ESC);
+  n = 1;
   return ERGEBNIS::FERTIG;
 }
 

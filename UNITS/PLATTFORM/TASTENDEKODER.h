@@ -77,6 +77,12 @@ public:
   // read ahead and handed on).
   void voranstellen(std::string_view codes);
 
+  // The codes queued after the first n dropped (keys that arrived while
+  // nothing could be seen).
+  void verwerfen_ab(std::size_t n) {
+    if (codes_.size() > n) codes_.erase(codes_.begin() + static_cast<std::ptrdiff_t>(n), codes_.end());
+  }
+
   bool bereit() const { return !codes_.empty(); }
   std::size_t anzahl() const { return codes_.size(); }
   unsigned char naechster() const { return codes_.front(); }  // peek, bereit() first
