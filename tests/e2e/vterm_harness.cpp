@@ -160,6 +160,7 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
 }
 
 PTY_SITZUNG::~PTY_SITZUNG() {
+  if (ausgabe_pruefen) ausgabe_pruefen(alle_bytes_);
   if (pid_ > 0 && !beendet_) {
     ::kill(pid_, SIGKILL);
     int st;
@@ -184,6 +185,7 @@ void PTY_SITZUNG::lesen(int ms) {
     ssize_t n = ::read(master_, puffer, sizeof puffer);
     if (n > 0) {
       ausgabe_.append(puffer, static_cast<std::size_t>(n));
+      alle_bytes_.append(puffer, static_cast<std::size_t>(n));
       vterm_input_write(vt_, puffer, static_cast<std::size_t>(n));
       continue;
     }
