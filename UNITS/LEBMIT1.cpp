@@ -176,6 +176,10 @@ void LEBMIT1_ZUSTAND_START() {
   PRODUKT_GEWAEHLT = false;
 }
 
+namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(LEBMIT1_ZUSTAND_START, SCHICHT::BESTAND);
+}  // namespace
+
 // ------------------------------------------------------------ OPEN_ZUTATEN --
 
 void OPEN_ZUTATEN() {

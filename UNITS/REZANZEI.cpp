@@ -143,6 +143,10 @@ void REZANZEI_START() {
   NOCHMAHL = false;
 }
 
+namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(REZANZEI_START, SCHICHT::BESTAND);
+}  // namespace
+
 void EIGNUNG_ANHEBEN(LIESTE& kopf, const unsigned char teil[KRANKHEITEN]) {
   for (int k = 0; k < KRANKHEITEN; ++k) {
     unsigned char mindest = 0;

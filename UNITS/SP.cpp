@@ -94,6 +94,10 @@ void SP_START() {
 }
 
 namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(SP_START, SCHICHT::BESTAND);
+}  // namespace
+
+namespace {
 
 void VORGABEN_SETZEN() {
   ALTERPFAD = MIT_SCHRAEGSTRICH(ALTERPFAD);

@@ -62,3 +62,7 @@ int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, 
 }
 
 void UNVOLLSTAENDIG_START() { GEMELDET.clear(); }
+
+namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(UNVOLLSTAENDIG_START, SCHICHT::BESTAND);
+}  // namespace

@@ -14,8 +14,12 @@
 #include <ctime>
 #include <vector>
 
-#include "PLATTFORM.h"
-#include "TESTHAKEN.h"
+#include "DATEI.h"
+#include "HAKEN.h"
+#include "LAUFWERK.h"
+#include "PROGRAMMLAUF.h"
+#include "PRUEFSTELLEN.h"
+#include "TEXT.h"
 
 namespace {
 
@@ -24,11 +28,6 @@ std::string& wurzel_speicher() {
   return w;
 }
 
-int64_t erzwungener_platz = -2;
-long abbrechen_nach = -1;
-long stoerung_bei = 0;     // the n-th write-related call fails (0 = off)
-int stoerung_art = 0;      // errno to fail with, or -SIGKILL
-long systemaufrufe = 0;    // write-related calls made since the seam was set
 int hostpfad_fehler = 0;
 
 std::string standard_wurzel() {
@@ -106,13 +105,14 @@ std::string komponente_aufloesen(const std::string& dir, const std::string& cp43
   return utf8;
 }
 
-// The write-related system calls of data files.  Each passes the test seam
-// first: the n-th call can fail with a chosen errno or end the process.
+// The write-related system calls of data files.  Each passes its hook
+// first (PRUEFSTELLEN.h), which may make it fail with an errno.
 bool gestoert() {
-  if (stoerung_bei <= 0) return false;
-  if (++systemaufrufe != stoerung_bei) return false;
-  if (stoerung_art == -SIGKILL) ::kill(::getpid(), SIGKILL);
-  errno = stoerung_art;
+  auto& haken = PRUEFSTELLE().systemaufruf;
+  if (!haken) return false;
+  int e = haken();
+  if (e == 0) return false;
+  errno = e;
   return true;
 }
 
@@ -286,15 +286,15 @@ void PFAD_TEILEN(std::string_view pfad, std::string& dir, std::string& name, std
 
 int32_t FREIER_PLATZ(int laufwerk) {
   if (laufwerk != 0 && laufwerk != 3) return -1;
-  if (erzwungener_platz > -2)
-    return erzwungener_platz > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(erzwungener_platz);
+  if (auto& haken = PRUEFSTELLE().freier_platz) {
+    int64_t platz = haken();
+    return platz > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(platz);
+  }
   struct statvfs s;
   if (statvfs(LAUFWERK_WURZEL().c_str(), &s) != 0) return -1;
   unsigned long long frei = static_cast<unsigned long long>(s.f_bavail) * s.f_frsize;
   return frei > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int32_t>(frei);
 }
-
-void FREIER_PLATZ_ERZWINGEN(int64_t wert) { erzwungener_platz = wert; }
 
 // ---------------------------------------------------------------- files ----
 
@@ -405,16 +405,6 @@ void SATZDATEI::SCHLIESSEN() {
   fehler(e == 0 ? 0 : SCHREIBFEHLER_CODE(e), "close");
 }
 
-void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes) { abbrechen_nach = bytes; }
-
-void SYSTEMAUFRUF_STOEREN(long n, int art) {
-  stoerung_bei = n;
-  stoerung_art = art;
-  systemaufrufe = 0;
-}
-
-long SYSTEMAUFRUFE() { return systemaufrufe; }
-
 namespace {
 
 // Temporary files of an earlier save of the same file that was cut short
@@ -450,13 +440,13 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
   fchmod(fd.fd(), stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
 
   std::size_t zu_schreiben = laenge;
+  long abbrechen_nach = PRUEFSTELLE().sicher_schreiben_bis ? PRUEFSTELLE().sicher_schreiben_bis(laenge) : -1;
   bool abbruch = abbrechen_nach >= 0;
   if (abbruch && static_cast<std::size_t>(abbrechen_nach) < laenge)
     zu_schreiben = static_cast<std::size_t>(abbrechen_nach);
   bool gut = alles_schreiben(fd.fd(), static_cast<const char*>(daten), zu_schreiben);
   int fehler = gut ? 0 : SCHREIBFEHLER_CODE(errno);
   if (gut && abbruch) {
-    abbrechen_nach = -1;
     fehler = EAFEHLER::LAUFWERK_VOLL;  // simulated crash or full disk
     gut = false;
   }
@@ -493,7 +483,7 @@ int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::
 
 int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
   // A save may block (a slow or full disk): the picture first.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.
   std::string host = HOSTPFAD(dos_name);

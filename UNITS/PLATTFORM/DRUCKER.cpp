@@ -30,10 +30,14 @@
 #include <vector>
 
 #include "EINSTELLUNGEN.h"
-#include "PLATTFORM.h"
+#include "DRUCKER.h"
+#include "FEHLER.h"
+#include "HAKEN.h"
+#include "LAUFWERK.h"
+#include "TEXT.h"
 #include "RAII.h"
 #include "SEITENDRUCK.h"
-#include "TESTHAKEN.h"
+#include "PRUEFSTELLEN.h"
 
 extern char** environ;
 
@@ -65,10 +69,6 @@ struct DRUCKERZUSTAND {
   int fehler = 0;             // result of the last write
   std::string grund;          // reason of the last failure (UTF-8)
   std::string ziel_text;      // where the last printout went (DOS path, code page 437)
-
-  std::string* testpuffer = nullptr;
-  bool gestoert = false;
-  int stoerung_nach = -1;  // writes that still succeed before the fault (-1: none)
 };
 
 DRUCKERZUSTAND& D() {
@@ -363,18 +363,13 @@ bool oeffnen() {
 // Text bytes and the printer's own control bytes (CR, LF, FF) as one write.
 int schreiben(std::string_view text, std::string_view eigene) {
   // A printer may block: the user sees what goes to it.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   auto& d = D();
-  if (d.testpuffer) {
+  if (auto& senke = PRUEFSTELLE().drucker) {
     d.grund.clear();
-    if (d.stoerung_nach == 0) d.gestoert = true;
-    if (d.stoerung_nach > 0) --d.stoerung_nach;
-    if (d.gestoert) return GERAETEFEHLER;
-    d.testpuffer->append(text);
-    d.testpuffer->append(eigene);
-    return 0;
+    return senke(text, eigene);
   }
-  if (d.gestoert) {
+  if (PRUEFSTELLE().drucker_gestoert && PRUEFSTELLE().drucker_gestoert()) {
     d.grund = "Der Drucker ist gestört.";
     return GERAETEFEHLER;
   }
@@ -508,7 +503,7 @@ std::string dateistamm() {
 
 int beenden() {
   // Writing the PDF or handing it to the spooler may take a moment.
-  BILD_ZEIGEN_VOR_BLOCKIEREN();
+  VOR_BLOCKIEREN();
   auto& d = D();
   d.ziel_text.clear();
   if (!d.offen) return 0;
@@ -584,7 +579,7 @@ void AUSDRUCK_BEGINNEN(std::string_view art, std::string_view name) {
 
 int AUSDRUCK_BEENDEN() {
   auto& d = D();
-  if (d.testpuffer) return d.fehler = d.gestoert ? GERAETEFEHLER : 0;
+  if (PRUEFSTELLE().drucker) return d.fehler = PRUEFSTELLE().drucker_ende ? PRUEFSTELLE().drucker_ende() : 0;
   d.fehler = beenden();
   return d.fehler;
 }
@@ -604,7 +599,7 @@ std::string DRUCKER_FEHLERTEXT() { return D().fehler ? CP437_AUS_UTF8(D().grund)
 
 bool DRUCKER_WARTEZEITEN() {
   auto& d = D();
-  if (d.testpuffer) return true;
+  if (PRUEFSTELLE().drucker) return true;
   einstellung_lesen();
   return d.wert.art == ART::ROH;
 }
@@ -629,20 +624,8 @@ void DRUCKER_SCHLIESSEN() {
   }
 }
 
-void DRUCKER_TESTPUFFER(std::string* puffer) {
-  D().testpuffer = puffer;
-  D().fehler = 0;
-}
-
-void DRUCKER_STOERUNG(bool gestoert) {
-  D().gestoert = gestoert;
-  D().stoerung_nach = -1;
-}
-
-void DRUCKER_STOERUNG_NACH(int schreibvorgaenge) {
-  D().gestoert = false;
-  D().stoerung_nach = schreibvorgaenge;
-}
+// The stand-in target of the tests starts with a clean result.
+void DRUCKER_FEHLER_LOESCHEN() { D().fehler = 0; }
 
 void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
   auto& d = D();
@@ -660,15 +643,4 @@ void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier) {
   d.fest = true;
   d.papier = PAPIER::A4;
   einstellungen_zerlegen(einstellung, papier, d.wert, d.papier, d.fehler_einstellung);
-}
-
-void DRUCKER_ZURUECKSETZEN() {
-  AUSDRUCK_ABBRECHEN();
-  DRUCKER_TESTPUFFER(nullptr);
-  DRUCKER_STOERUNG(false);
-  DRUCKER_EINSTELLEN("");
-  DRUCKSCHRIFT_SETZEN("");
-  auto& d = D();
-  d.art_text = "Ausdruck";
-  d.name_text.clear();
 }

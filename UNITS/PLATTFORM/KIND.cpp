@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "BEENDEN.h"
+#include "HAKEN.h"
 #include "RAII.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
-#include "TESTHAKEN.h"
+#include "PRUEFSTELLEN.h"
 
 extern char** environ;
 
@@ -34,11 +34,6 @@ namespace {
 std::string& verzeichnis_speicher() {
   static std::string v;
   return v;
-}
-
-std::function<void(const std::string&, const std::string&)>& haken() {
-  static std::function<void(const std::string&, const std::string&)> h;
-  return h;
 }
 
 // "REZEPTPR.EXE" -> "rezeptpr"; ASCII letters only are folded.
@@ -170,53 +165,10 @@ void fehler_weitergeben(const std::string& text) {
   fehler_nachreichen();
 }
 
-// The notice over our own screen until a key is pressed; then our picture
-// is back as it was.
-void fehler_zeigen(const std::string& programm, const std::string& bericht) {
-  BILD vorher = BILDSCHIRM();
-  int cx = CURSOR_X_ABSOLUT(), cy = CURSOR_Y_ABSOLUT();
-  bool sichtbar = CURSOR_SICHTBAR();
-  std::string zeile1 = CP437_AUS_UTF8("Das Programm " + programm + " wurde mit einem Fehler beendet:");
-  std::string zeile2 = CP437_AUS_UTF8(bericht);
-  if (zeile2.size() > 74) zeile2.resize(74);
-  std::string zeile3 = CP437_AUS_UTF8("Weiter mit einer Taste...");
-  int breite = static_cast<int>(std::max({zeile1.size(), zeile2.size(), zeile3.size()})) + 4;
-  int x1 = (SPALTEN - breite) / 2 + 1, y1 = 9, x2 = x1 + breite - 1, y2 = y1 + 6;
-  BILD b = vorher;
-  const unsigned char attr = 0x4F;  // white on red
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      unsigned char c = ' ';
-      bool oben = y == y1, unten = y == y2, links = x == x1, rechts = x == x2;
-      if ((oben || unten) && !(links || rechts)) c = 0xC4;
-      else if ((links || rechts) && !(oben || unten)) c = 0xB3;
-      else if (oben && links) c = 0xDA;
-      else if (oben && rechts) c = 0xBF;
-      else if (unten && links) c = 0xC0;
-      else if (unten && rechts) c = 0xD9;
-      b.Z[y - 1][x - 1] = {c, attr};
-    }
-  auto text = [&](int y, const std::string& t) {
-    for (std::size_t i = 0; i < t.size(); ++i)
-      b.Z[y - 1][x1 + 1 + static_cast<int>(i)] = {static_cast<unsigned char>(t[i]), attr};
-  };
-  text(y1 + 1, zeile1);
-  text(y1 + 3, zeile2);
-  text(y1 + 5, zeile3);
-  BILD_SCHREIBEN(b);
-  CURSORFORM(0x20, 0);
-  TASTE_NEHMEN();
-  BILD_SCHREIBEN(vorher);
-  GEHEZU(cx, cy);
-  if (sichtbar)
-    CURSORFORM(6, 7);
-  else
-    CURSORFORM(0x20, 0);
-}
-
 }  // namespace
 
 std::string PROGRAMMVERZEICHNIS() {
+  if (auto& haken = PRUEFSTELLE().programmverzeichnis) return haken();
   auto& v = verzeichnis_speicher();
   if (v.empty()) {
     char puffer[PATH_MAX];
@@ -229,16 +181,10 @@ std::string PROGRAMMVERZEICHNIS() {
   return v;
 }
 
-void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir) { verzeichnis_speicher() = host_dir; }
-
-void STARTE_PROGRAMM_ABFANGEN(std::function<void(const std::string&, const std::string&)> h) {
-  haken() = std::move(h);
-}
-
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   std::string programm = programmname(name);
-  if (haken()) {
-    haken()(programm, std::string(kommandozeile));
+  if (auto& haken = PRUEFSTELLE().programmstart) {
+    haken(programm, std::string(kommandozeile));
     return;
   }
   if (!name_erlaubt(programm)) return;
@@ -331,15 +277,17 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     fehler_weitergeben(text);
     std::string bericht = fehlerbericht(text);
     // Ended by a signal while the child ran (it was passed on): no notice.
-    if (!bericht.empty() && !ENDE_ANGEFORDERT()) {
+    auto& haken = HAKEN();
+    bool ende = haken.ende_faellig && haken.ende_faellig();
+    if (!bericht.empty() && !ende && haken.kind_fehler_zeigen) {
       std::string n = programm;
       for (auto& c : n)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      fehler_zeigen(n, bericht);
+      haken.kind_fehler_zeigen(n, bericht);
     }
   }
   // The program ends too, through its own closing path.
-  ENDE_PRUEFEN();
+  if (auto pruefen = HAKEN().ende_pruefen) pruefen();
 }
 
 std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "BEENDEN.h"
-#include "PLATTFORM.h"
-#include "TESTHAKEN.h"  // the headless console stands in until a backend is set
+#include "BILDSCHIRM.h"
+#include "HAKEN.h"
+#include "KONSOLE.h"
+#include "TASTATUR.h"
+#include "TEXT.h"
 
 namespace {
 
@@ -42,6 +46,10 @@ int64_t uhr_ms() {
   struct timespec t;
   ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
   return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void vor_dem_warten() {
+  if (auto haken = HAKEN().ende_pruefen) haken();
 }
 
 void zeigen() {
@@ -221,7 +229,7 @@ void ARBEIT_BEGINNT() {
 }
 
 void WARTE(int millisekunden) {
-  ENDE_PRUEFEN();
+  vor_dem_warten();
   zeigen();
   KONSOLE().warten(millisekunden);
   ARBEIT_BEGINNT();
@@ -231,19 +239,19 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
-// Every wait for a key or for time is where a program being ended by a
-// signal leaves through its closing path (BEENDEN.h).
+// Every wait for a key or for time passes the end hook before and after
+// it (the closing steps of an end that is due: BEENDEN.h).
 unsigned char TASTE_LESEN() {
-  ENDE_PRUEFEN();
+  vor_dem_warten();
   zeigen();
   unsigned char c = KONSOLE().taste();
-  ENDE_PRUEFEN();
+  vor_dem_warten();
   ARBEIT_BEGINNT();
   return c;
 }
 
 bool TASTE_BEREIT() {
-  ENDE_PRUEFEN();
+  vor_dem_warten();
   zeigen();
   bool bereit = KONSOLE().taste_bereit();
   ARBEIT_BEGINNT();
@@ -279,6 +287,18 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
 
 KONSOLE_BACKEND& KONSOLE() {
   auto& k = K();
-  if (!k.backend) KONSOLE_SETZEN(std::make_unique<KOPFLOS>());
+  if (!k.backend) {
+    // A program reaches the console only after PROGRAMM_START; without a
+    // backend there is nothing to show to or read from.
+    std::fputs("kostilo: keine Konsole eingerichtet\n", stderr);
+    std::abort();
+  }
   return *k.backend;
 }
+
+bool KONSOLE_DA() { return K().backend != nullptr; }
+
+namespace {
+// Files and the printer show the picture before they may block.
+const bool BLOCKIEREN_ANGEMELDET = (HAKEN().vor_blockieren = BILD_ZEIGEN_VOR_BLOCKIEREN, true);
+}  // namespace

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <array>
 
-#include "PLATTFORM.h"
-#include "TESTHAKEN.h"
+#include "TEXT.h"
+#include "PRUEFSTELLEN.h"
 
 // ---------------------------------------------------------------- layout ----
 

@@ -2,7 +2,7 @@
 // programs (terminal, keyboard, host file names, printer).
 #include <array>
 
-#include "PLATTFORM.h"
+#include "TEXT.h"
 
 namespace {
 

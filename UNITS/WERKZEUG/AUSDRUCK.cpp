@@ -99,3 +99,7 @@ void AUSDRUCK_ZIEL_ZEIGEN() {
 }
 
 void AUSDRUCK_START() { GEMELDET = false; }
+
+namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(AUSDRUCK_START, SCHICHT::WERKZEUG);
+}  // namespace

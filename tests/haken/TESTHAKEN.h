@@ -1,6 +1,7 @@
-// The test seams of the platform layer: the headless console, and the hooks
-// that force a value or record what a program would do.  No program uses
-// them; the tests include this header next to PLATTFORM.h.
+// The test seams of the platform layer: the headless console, and what the
+// hooks of the platform (PRUEFSTELLEN.h) do in the tests: force a value,
+// make a call fail or end the process, record what a program would do.
+// They live in the test library; no program links it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "PLATTFORM.h"
+#include "PRUEFSTELLEN.h"
 
 // ----------------------------------------------------- headless console ----
 
@@ -41,7 +43,7 @@ KOPFLOS& KOPFLOS_STARTEN();
 
 // --------------------------------------------------- program start, end ----
 
-void PARAMETER_SETZEN(const std::vector<std::string>& worte);
+// PARAMETER_SETZEN (PRUEFSTELLEN.h) sets the command line.
 
 // With ENDE_WIRFT(true) PROGRAMM_ENDE throws PROGRAMMENDE instead of ending
 // the process (and the run-time error report leaves the console alone).
@@ -84,11 +86,7 @@ void DRUCKER_STOERUNG(bool gestoert);
 // The fault after n more writes that succeed (a printer failing in the
 // middle of a printout).
 void DRUCKER_STOERUNG_NACH(int schreibvorgaenge);
-// Another font file for the PDF pages ("" = the standard path).
-void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad);
-// Choose a setting as KOSTILO_DRUCKER would (closes what is open); an
-// empty setting goes back to the user's.
-void DRUCKER_EINSTELLEN(std::string_view einstellung, std::string_view papier = "A4");
+// DRUCKSCHRIFT_SETZEN and DRUCKER_EINSTELLEN: PRUEFSTELLEN.h.
 // All of the printer back to the start: an open printout dropped, no test
 // buffer or fault, the user's setting, the standard font.
 void DRUCKER_ZURUECKSETZEN();

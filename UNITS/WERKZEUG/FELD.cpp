@@ -21,6 +21,10 @@ void FELD_START() {
 }
 
 namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(FELD_START, SCHICHT::WERKZEUG);
+}  // namespace
+
+namespace {
 
 const std::string RECHTSPFEIL(1, '\x1a');  // →
 const std::string LINKSPFEIL(1, '\x1b');   // ←

@@ -133,6 +133,10 @@ void INSTALL() {
   BILD_LESEN(b.RAM);
 }
 
+namespace {
+[[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(INSTALL, SCHICHT::WERKZEUG);
+}  // namespace
+
 void CURSOROFF() { CURSORFORM(0x20, 0); }
 
 void CURSORON() { CURSORFORM(CURSORTOP, CURSORBOT); }

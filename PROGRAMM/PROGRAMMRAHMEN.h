@@ -3,7 +3,8 @@
 // started, LAUF run, the program ended with LAUF's exit code.  Compiled
 // into the program's own tests (KOSTILO_KEIN_MAIN) it gives no main() and
 // registers START, the routine that puts the program's state back to its
-// start, with the one reset of the tests instead (nullptr: no state).
+// start, with the one reset of the tests instead (nullptr: no state;
+// ZURUECKSETZEN_ANMELDEN, PROGRAMMLAUF.h).
 #pragma once
 
 #include "PLATTFORM.h"
@@ -15,7 +16,6 @@
     PROGRAMM_ENDE(LAUF());            \
   }
 #else
-#include "ZURUECKSETZEN.h"
 #define KOSTILO_PROGRAMM(LAUF, START)                                     \
   namespace {                                                             \
   [[maybe_unused]] const bool PROGRAMM_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(START); \

@@ -1,0 +1,61 @@
+// Files of the drive: fixed-record files, whole-file reads and the safe write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "FEHLER.h"
+#include "RAII.h"
+
+// Error codes of the last file operation (0 = success): EAFEHLER in FEHLER.h.
+
+// A file of fixed-size records.  Each operation sets FEHLER(); in checked
+// mode (the default) an error ends the program with a run-time error report
+// instead, as the design requires where callers do not test.
+class SATZDATEI {
+public:
+  SATZDATEI(std::string_view dos_name, std::size_t satzgroesse);
+  ~SATZDATEI();
+  SATZDATEI(const SATZDATEI&) = delete;
+  SATZDATEI& operator=(const SATZDATEI&) = delete;
+
+  void PRUEFEN(bool ja) { pruefen_ = ja; }  // false: caller tests FEHLER()
+  int FEHLER() const { return fehler_; }
+
+  void OEFFNEN();               // existing file, read and write (read only if refused)
+  void ERZEUGEN();              // create or truncate
+  void SUCHEN(long satz);       // 0-based record number
+  void LESEN(void* satz);       // one record; a short read is error 100
+  void SCHREIBEN(const void* satz);
+  long ANZAHL();                // whole records (a partial one does not count)
+  void KUERZEN();               // truncate at the current position
+  void SCHLIESSEN();
+  const std::string& NAME() const { return dos_name_; }
+  // Whether the open file may be written: it was opened for writing (a
+  // file that refuses it, by its mode or a read-only mount, is open for
+  // reading only).  This is the kernel's answer for this process, right
+  // for root too, unlike access().
+  bool SCHREIBBAR() const { return fd_.offen() && schreibbar_; }
+
+private:
+  void fehler(int code, const char* was);
+  std::string dos_name_;
+  std::size_t groesse_;
+  DESKRIPTOR fd_;
+  long pos_ = 0;
+  int fehler_ = 0;
+  bool pruefen_ = true;
+  bool schreibbar_ = false;
+};
+
+// Write a whole file anew so that a crash or a full disk at any moment
+// leaves either the old or the new contents: temporary file in the same
+// folder, fsync, rename, fsync of the folder.  Returns 0 or an error code.
+int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
+// The same safe write to a host path (an absolute one), for files that are
+// not named by a DOS path (recovery files).
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge);
+// Read a whole file.  Returns 0 or an error code.
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
+bool DATEI_EXISTIERT(std::string_view dos_name);

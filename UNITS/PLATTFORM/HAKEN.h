@@ -1,0 +1,26 @@
+// Hooks of the lower platform units.  Files, the printer, the console's
+// waits and the child launch call them where something of a unit above
+// them is due; the console and the program life (PROGRAMMLAUF.cpp) fill
+// them once, when they are linked in.  An empty hook does nothing, so a
+// tool without a console writes its files all the same.
+#pragma once
+
+#include <string>
+
+struct PLATTFORMHAKEN {
+  // Before an operation that may block (a save, a printer write): the
+  // console shows the picture.
+  void (*vor_blockieren)() = nullptr;
+  // Whether an orderly end is due, and its closing steps run (BEENDEN.h):
+  // before and after every wait, after a child program.
+  bool (*ende_faellig)() = nullptr;
+  void (*ende_pruefen)() = nullptr;
+  // A child program ended with a run-time error report: the notice over
+  // the screen until a key.
+  void (*kind_fehler_zeigen)(const std::string& programm, const std::string& bericht) = nullptr;
+};
+
+PLATTFORMHAKEN& HAKEN();
+
+// The hooks, each where it is called.
+void VOR_BLOCKIEREN();
