@@ -323,6 +323,7 @@ PTY_ZELLE PTY_SITZUNG::zelle(int x, int y) const {
     for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) utf8(z.text, c.chars[i]);
   z.fett = c.attrs.bold;
   z.blinken = c.attrs.blink;
+  z.umgekehrt = c.attrs.reverse;
   z.fg = farbe(c.fg, true);
   z.bg = farbe(c.bg, false);
   // Eight-colour terminals show bright as bold.

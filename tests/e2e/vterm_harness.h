@@ -65,7 +65,7 @@ struct PTY_ZELLE {
   std::string text;  // UTF-8 of the cell; " " for an empty one
   char32_t zeichen = U' ';
   int fg = -1, bg = -1;  // DOS colour numbers; -1 = the terminal's default
-  bool fett = false, blinken = false;
+  bool fett = false, blinken = false, umgekehrt = false;
 };
 
 // Environment for the program: the harness's own environment with these
