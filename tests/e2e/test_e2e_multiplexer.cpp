@@ -6,6 +6,7 @@
 // with and without colours, in UTF-8 and in ASCII with line drawing.  Each
 // test starts its own server (own socket or session directory) and ends it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,15 +56,32 @@ struct FALL {
   const char* zeichensatz;  // utf8, ascii
 };
 
-// Who started the server ends it, whatever the test's outcome.
+// Who started the server ends it, whatever the test's outcome: asked to
+// quit, and its process ended if it is still there.  tmux's socket and
+// screen's session directory lie in the test's drive, removed with it.
 struct SERVER {
   MUX mux;
-  std::string name, umgebung;
+  std::string ort, name;  // tmux: socket path; screen: SCREENDIR
+  pid_t pid = -1;
+  std::string befehl(const std::string& was) const {
+    return mux == MUX::TMUX ? "tmux -S " + ort + " " + was
+                            : "SCREENDIR=" + ort + " screen -S " + name + " " + was;
+  }
+  void pid_merken() {
+    std::string t = mux == MUX::TMUX ? ausgabe_von(befehl("display-message -p '#{pid}' 2>/dev/null"))
+                                     : ausgabe_von("SCREENDIR=" + ort + " screen -ls 2>/dev/null");
+    if (mux == MUX::SCREEN) {
+      std::size_t p = t.find("." + name);
+      std::size_t a = p == std::string::npos ? p : t.find_last_not_of("0123456789", p - 1);
+      t = p == std::string::npos ? "" : t.substr(a + 1, p - a - 1);
+    }
+    pid = std::atoi(t.c_str());
+    if (pid <= 1) pid = -1;
+  }
   ~SERVER() {
-    if (mux == MUX::TMUX)
-      std::system(("tmux -L " + name + " kill-server 2>/dev/null").c_str());
-    else
-      std::system((umgebung + " screen -S " + name + " -X quit >/dev/null 2>&1").c_str());
+    std::system((befehl(mux == MUX::TMUX ? "kill-server" : "-X quit") + " >/dev/null 2>&1").c_str());
+    for (int i = 0; i < 50 && pid > 0 && ::kill(pid, 0) == 0; ++i) ::usleep(20000);
+    if (pid > 0 && ::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
   }
 };
 
@@ -134,28 +152,30 @@ TEST_P(Multiplexer, BildWieOhneMultiplexer) {
   EXPECT_TRUE(modell_sichtbar[0] && modell_sichtbar[1]);
 
   // The same behind the multiplexer, on an outer UTF-8 terminal.
-  std::string name = "kostilo-" + std::to_string(::getpid()) + "-" + TESTNAME(f.name);
+  std::string name = "kostilo-" + TESTNAME(f.name);
   std::string befehl = "env TERM=" + std::string(f.term) + " KOSTILO_ZEICHENSATZ=" + f.zeichensatz +
                        " KOSTILO_LAUFWERK=" + laufwerk.pfad() + " " + TESTKIND + " MENUE";
-  SERVER server{f.mux, name, ""};
+  SERVER server{f.mux, "", name};
   std::vector<std::string> argv;
   PTY_UMGEBUNG aussen = {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"TMUX", std::nullopt},
                          {"STY", std::nullopt}};
   if (f.mux == MUX::TMUX) {
     std::string conf = laufwerk.pfad() + "/tmux.conf";
     std::ofstream(conf) << "set -g status off\nset -sg escape-time 0\n";
-    argv = {*pfad, "-u", "-L", name, "-f", conf, "new-session", "-x", "80", "-y", "25", befehl};
+    server.ort = laufwerk.pfad() + "/tmux.sock";
+    argv = {*pfad, "-u", "-S", server.ort, "-f", conf, "new-session", "-x", "80", "-y", "25", befehl};
   } else {
-    std::string verzeichnis = laufwerk.pfad() + "/.screen";
-    ::mkdir(verzeichnis.c_str(), 0700);
+    server.ort = laufwerk.pfad() + "/.screen";
+    ::mkdir(server.ort.c_str(), 0700);
     std::string rc = laufwerk.pfad() + "/screenrc";
     std::ofstream(rc) << "startup_message off\nhardstatus off\nmaptimeout 5\ndefutf8 on\n";
-    aussen["SCREENDIR"] = verzeichnis;
-    server.umgebung = "SCREENDIR=" + verzeichnis;
+    aussen["SCREENDIR"] = server.ort;
     argv = {*pfad, "-U", "-c", rc, "-S", name, "/bin/sh", "-c", "exec " + befehl};
   }
   PTY_SITZUNG m(argv, aussen, laufwerk.pfad());
   ASSERT_TRUE(m.warte_auf_text("punkt 10", 10000)) << m.bildschirm();
+  server.pid_merken();
+  EXPECT_GT(server.pid, 0) << "the server's process";
   ASSERT_TRUE(m.warte_auf_ruhe(300));
   for (int schritt = 0; schritt < 2; ++schritt) {
     SCOPED_TRACE(schritt == 0 ? "first picture" : "after Down");
@@ -168,7 +188,7 @@ TEST_P(Multiplexer, BildWieOhneMultiplexer) {
     if (f.mux == MUX::TMUX && utf8) {
       // tmux's own picture of the pane (it lists cells of the line-drawing
       // set by their letters, so only in UTF-8).
-      std::istringstream bild(ausgabe_von("tmux -L " + name + " capture-pane -p -t 0"));
+      std::istringstream bild(ausgabe_von(server.befehl("capture-pane -p")));
       std::vector<std::string> gefangen;
       for (std::string z; std::getline(bild, z);) {
         while (!z.empty() && z.back() == ' ') z.pop_back();
