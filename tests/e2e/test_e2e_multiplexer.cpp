@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +139,20 @@ TEST_P(Multiplexer, BildWieOhneMultiplexer) {
     ASSERT_TRUE(d.warte_auf_ruhe());
     modell[0] = zeilen(d);
     modell_sichtbar[0] = auswahl_sichtbar(d, 6);
+    if (std::string(f.term) == "vt100") {
+      // No colours in the entry: the bar is reverse video, the window plain,
+      // and no colour is sent at all.
+      EXPECT_TRUE(d.zelle(25, 6).umgekehrt);
+      EXPECT_FALSE(d.zelle(25, 7).umgekehrt);
+      EXPECT_EQ(d.zelle(25, 7).bg, -1);
+      const std::string& b = d.ausgabe();
+      std::regex sgr("\x1b\\[([0-9;]*)m");
+      for (auto i = std::sregex_iterator(b.begin(), b.end(), sgr); i != std::sregex_iterator(); ++i) {
+        std::stringstream teile((*i)[1].str());
+        for (std::string t; std::getline(teile, t, ';');)
+          EXPECT_TRUE(t.empty() || t == "0" || t == "5" || t == "7") << "SGR " << (*i)[1].str();
+      }
+    }
     d.sende(PTY_TASTE::RUNTER);
     ASSERT_TRUE(d.warte_auf_ruhe());
     modell[1] = zeilen(d);
