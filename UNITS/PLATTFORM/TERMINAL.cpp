@@ -217,6 +217,10 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* META_ZURUECK = "\x1b[?1036r";
 constexpr const char* META_SETZEN = "\x1b[?1036h";
+// Bracketed paste: pasted text comes between CSI 200~ and CSI 201~, so
+// that it is never taken for keys.
+constexpr const char* EINFUEGEN_AN = "\x1b[?2004h";
+constexpr const char* EINFUEGEN_AUS = "\x1b[?2004l";
 
 class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
@@ -265,7 +269,7 @@ public:
   // signal handler): colours, cursor, keypad, meta, the line-drawing set,
   // the screen.
   void rueck_setzen() {
-    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
+    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK + EINFUEGEN_AUS;
     if (f_.mal.zeichensatz != ZEICHENSATZ::UTF8) rueck += f_.mal.rmacs;
     rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
@@ -297,7 +301,7 @@ public:
     // After a stop the modes are set again, the user's meta setting is not
     // saved a second time (the restore at the end brings back the first).
     // Ready before a stop can come.
-    std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
+    std::string weiter = f_.smcup + f_.smkx + META_SETZEN + EINFUEGEN_AN;
     if (weiter.size() <= sizeof W.start) {
       std::memcpy(W.start, weiter.data(), weiter.size());
       W.startlaenge = weiter.size();
@@ -307,7 +311,7 @@ public:
     std::atomic_signal_fence(std::memory_order_seq_cst);
     terminal_aktiv = 1;
     // The renderer clears the screen with its first picture.
-    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
+    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN + EINFUEGEN_AN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;
@@ -386,7 +390,7 @@ public:
       std::size_t vorher = dekoder_.anzahl();
       if (r > 0 && (pf[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
       dekoder_.zeit(jetzt_ms());
-      hinweis_tasten(vorher);
+      nach_dem_lesen(vorher);
     }
   }
 
@@ -397,7 +401,7 @@ public:
     std::size_t vorher = dekoder_.anzahl();
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
-    hinweis_tasten(vorher);
+    nach_dem_lesen(vorher);
     // Ctrl+L is ours: it repaints and is no key of the program's.
     while (!scan_folgt_ && dekoder_.bereit() && dekoder_.naechster() == STRG_L) {
       dekoder_.holen();
@@ -469,10 +473,16 @@ private:
   // terminal is too small, or (once, at the start) it is unknown.
   bool hinweis_steht() const { return zu_klein_ || unbekannt_; }
 
-  // Keys that came while a notice stood (the queue held `vorher` codes
-  // before): nobody saw what they would act on, so they are dropped.  A
-  // key ends the notice about an unknown terminal.
-  void hinweis_tasten(std::size_t vorher) {
+  // After bytes were decoded (the queue held `vorher` codes before).  A
+  // paste is text, never keys; no field of the programs takes one yet, so
+  // it is ignored with one beep.  Keys that came while a notice stood:
+  // nobody saw what they would act on, so they are dropped; a key ends the
+  // notice about an unknown terminal.
+  void nach_dem_lesen(std::size_t vorher) {
+    while (dekoder_.einfuegung_bereit()) {
+      dekoder_.einfuegung_nehmen();
+      pieps();
+    }
     if (!hinweis_steht() || dekoder_.anzahl() <= vorher) return;
     dekoder_.verwerfen_ab(vorher);
     if (zu_klein_) return;

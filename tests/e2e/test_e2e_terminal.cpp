@@ -672,3 +672,30 @@ TEST_F(E2E, DummesTerminalEndetMitMeldung) {
     EXPECT_EQ(s.ausgabe().find("kann den Cursor nicht setzen"), std::string::npos) << wort;
   }
 }
+
+// Bracketed paste is on while the program runs and off on every way out; a
+// paste is never taken as keys: with no field to take it, one beep.
+TEST_F(E2E, EinfuegenIstKeinTippen) {
+  for (int ende : {0, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(ende);
+    PTY_SITZUNG s({TESTKIND, "TASTEN"}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_NE(s.ausgabe().find("\x1b[?2004h"), std::string::npos);
+    int piepen = s.pieptoene();
+    s.sende("\x1b[200~Apfel\r\x1b[Bq\r\x1b[201~");
+    s.pumpen(200);
+    EXPECT_EQ(s.zeile_getrimmt(3), "") << "no key from the paste";
+    EXPECT_EQ(s.pieptoene(), piepen + 1);
+    s.sende("a");
+    EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "97"; })) << s.bildschirm();
+    s.bytes_nullen();
+    if (ende) {
+      s.signal(ende);
+    } else {
+      s.sende("q");
+    }
+    s.warte_auf_ende();
+    EXPECT_NE(s.ausgabe().find("\x1b[?2004l"), std::string::npos) << "paste mode off again";
+  }
+}
