@@ -444,6 +444,7 @@ TEST(Tastendekoder, AusstehendesGehtAnsKind) {
       {"lone Esc", "z\x1b", "", "z", {TASTE::ESC}},
       {"half a sequence", "k\x1b[", "B", "k", ext(TASTE::RUNTER)},
       {"half a character", "\xc3", "\xa4", "", {0x84}},
+      {"half a paste", "q\x1b[200~ab", "c\r\x1b[201~x", "q", {'x'}},
   };
   for (const auto& f : faelle) {
     TASTENDEKODER eltern;

@@ -64,11 +64,16 @@ public:
   // to a child program).
   void leeren();
 
-  // The bytes of a key not yet complete (a lone Esc, half a sequence),
-  // taken out: they go on to a child, which feeds them to its own decoder.
+  // The bytes of a key not yet complete (a lone Esc, half a sequence, a
+  // paste whose end is still to come), taken out: they go on to a child,
+  // which feeds them to its own decoder.
   std::string ausstehende_nehmen() {
     std::string b;
-    b.swap(puffer_);
+    if (im_einfuegen_) b = "\x1b[200~" + einfuegung_;
+    b += puffer_;
+    puffer_.clear();
+    im_einfuegen_ = false;
+    einfuegung_.clear();
     return b;
   }
   // All queued codes taken out (they go on to a child or back to a parent).
