@@ -8,26 +8,10 @@
 
 #include "e2e_hilfe.h"
 #include "minimal_hilfe.h"
+#include "rep_pruefung.h"
 #include "vterm_harness.h"
 
 namespace {
-
-// Every end-to-end session of this test program is checked when it ends:
-// no REP after a multi-byte character, whatever the program did.
-void kein_rep_nach_nicht_ascii(const std::string& bytes) {
-  std::size_t p = REP_NACH_NICHT_ASCII(bytes);
-  if (p == std::string::npos) return;
-  std::size_t von = p < 12 ? 0 : p - 12;
-  std::string stelle;
-  for (unsigned char c : bytes.substr(von, 20))
-    stelle += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
-  ADD_FAILURE() << "REP after a non-ASCII byte at " << p << ": " << stelle;
-}
-
-const bool PRUEFER_GESETZT = [] {
-  PTY_SITZUNG::ausgabe_pruefen = kein_rep_nach_nicht_ascii;
-  return true;
-}();
 
 struct KANTE {
   const char* name;
@@ -121,5 +105,5 @@ TEST(RepScan, FindetRepNurNachNichtAscii) {
   EXPECT_EQ(REP_NACH_NICHT_ASCII("\x1b[5;1H\xe2\x95\x90\x1b[5C"), std::string::npos);
   EXPECT_EQ(REP_NACH_NICHT_ASCII("xx\xe2\x95\x90\x1b[12b"), 5u);
   EXPECT_EQ(REP_NACH_NICHT_ASCII("\xc3\xa4\x1b[b"), 2u);
-  EXPECT_TRUE(PRUEFER_GESETZT);
+  EXPECT_TRUE(REP_PRUEFUNG_AN);
 }

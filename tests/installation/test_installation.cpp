@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "rep_pruefung.h"
 #include "vterm_harness.h"
 
 namespace {
