@@ -20,6 +20,7 @@
 
 #include "../testnamen.h"
 #include "vterm_harness.h"
+#include "zellentext.h"
 
 namespace {
 
@@ -200,15 +201,11 @@ TEST_P(Multiplexer, BildWieOhneMultiplexer) {
     }
     EXPECT_EQ(unterschiede(modell[schritt], zeilen(m)), "") << "drawn on the outer terminal";
     EXPECT_TRUE(auswahl_sichtbar(m, 6 + schritt)) << "selection bar";
-    if (f.mux == MUX::TMUX && utf8) {
-      // tmux's own picture of the pane (it lists cells of the line-drawing
-      // set by their letters, so only in UTF-8).
-      std::istringstream bild(ausgabe_von(server.befehl("capture-pane -p")));
+    if (f.mux == MUX::TMUX) {
+      // tmux's own picture of the pane (line drawing between SO and SI).
       std::vector<std::string> gefangen;
-      for (std::string z; std::getline(bild, z);) {
-        while (!z.empty() && z.back() == ' ') z.pop_back();
-        gefangen.push_back(z);
-      }
+      for (const auto& z : ZELLENTEXT_LESEN(ausgabe_von(server.befehl("capture-pane -p -e"))))
+        gefangen.push_back(ZELLENTEXT_ZEILE(z));
       gefangen.resize(25);
       EXPECT_EQ(unterschiede(modell[schritt], gefangen), "") << "capture-pane";
     }

@@ -24,7 +24,7 @@
 
 #include "e2e_hilfe.h"
 #include "vterm_harness.h"
-#include "PLATTFORM.h"
+#include "zellentext.h"
 
 extern char** environ;
 
@@ -243,72 +243,6 @@ TEST_F(XtermTest, AltEinsOeffnetDieHilfeseite) {
       << "Alt+1 did not open the help page";
 }
 
-namespace {
-
-// One cell of xterm's own print of its screen (print-immediate with
-// attributes): the character, with the line-drawing set taken into
-// account, and the SGR parameters in force.
-struct DRUCKZELLE {
-  char32_t zeichen;
-  std::string sgr;
-};
-
-std::vector<std::vector<DRUCKZELLE>> druck_lesen(const std::string& datei) {
-  std::ifstream f(datei, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::vector<DRUCKZELLE>> zeilen(1);
-  std::string sgr = "0";
-  bool linien = false;
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0x1B) {
-      std::size_t j = i + 1;
-      if (j < text.size() && text[j] == '[') {
-        std::size_t e = text.find_first_not_of("0123456789;", j + 1);
-        if (e == std::string::npos) break;
-        if (text[e] == 'm') sgr = text.substr(j + 1, e - j - 1);
-        i = e + 1;
-      } else {
-        i = j + 2;  // ESC # 5, ESC ( B and the like
-      }
-      continue;
-    }
-    if (c == 0x0E || c == 0x0F) {
-      linien = c == 0x0E;
-      ++i;
-      continue;
-    }
-    if (c == '\n') {
-      zeilen.emplace_back();
-      ++i;
-      continue;
-    }
-    if (c == '\r') {
-      ++i;
-      continue;
-    }
-    UTF8_ZEICHEN z = UTF8_DEKODIEREN(std::string_view(text).substr(i));
-    i += z.laenge ? z.laenge : 1;
-    char32_t u = z.status == UTF8_STATUS::GANZ ? z.zeichen : U'?';
-    if (linien) {
-      switch (u) {
-        case U'l': u = U'┌'; break;
-        case U'k': u = U'┐'; break;
-        case U'm': u = U'└'; break;
-        case U'j': u = U'┘'; break;
-        case U'q': u = U'─'; break;
-        case U'x': u = U'│'; break;
-        case U'a': u = U'▒'; break;
-        default: break;
-      }
-    }
-    zeilen.back().push_back({u, sgr});
-  }
-  return zeilen;
-}
-
-}  // namespace
-
 // The real xterm with the entries users set: whole frames (in ASCII mode
 // through the line-drawing set, which vt100 enables with enacs) and the
 // selection bar visible, with and without colours.
@@ -351,7 +285,9 @@ TEST_F(XtermTest, RahmenUndAuswahlbalken) {
         },
         5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto z = druck_lesen(datei);
+    std::ifstream ein(datei, std::ios::binary);
+    auto z = ZELLENTEXT_LESEN(
+        std::string((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>()));
     ASSERT_GE(z.size(), 18u);
     ASSERT_GE(z[4].size(), 60u);
     ASSERT_GE(z[17].size(), 60u);
