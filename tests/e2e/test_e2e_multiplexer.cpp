@@ -224,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FALL{"tmux_tmux256_ascii", MUX::TMUX, "tmux-256color", "ascii"},
                       FALL{"tmux_screen_ascii", MUX::TMUX, "screen", "ascii"},
                       FALL{"tmux_vt100_ascii", MUX::TMUX, "vt100", "ascii"},
+                      FALL{"tmux_screen256_ascii", MUX::TMUX, "screen-256color", "ascii"},
+                      FALL{"tmux_linux_ascii", MUX::TMUX, "linux", "ascii"},
                       FALL{"screen_xterm256_utf8", MUX::SCREEN, "xterm-256color", "utf8"},
                       FALL{"screen_tmux256_utf8", MUX::SCREEN, "tmux-256color", "utf8"},
                       FALL{"screen_screen_utf8", MUX::SCREEN, "screen", "utf8"},
@@ -231,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FALL{"screen_xterm256_ascii", MUX::SCREEN, "xterm-256color", "ascii"},
                       FALL{"screen_tmux256_ascii", MUX::SCREEN, "tmux-256color", "ascii"},
                       FALL{"screen_screen_ascii", MUX::SCREEN, "screen", "ascii"},
-                      FALL{"screen_vt100_ascii", MUX::SCREEN, "vt100", "ascii"}),
+                      FALL{"screen_vt100_ascii", MUX::SCREEN, "vt100", "ascii"},
+                      FALL{"screen_screen256_ascii", MUX::SCREEN, "screen-256color", "ascii"},
+                      FALL{"screen_linux_ascii", MUX::SCREEN, "linux", "ascii"}),
     NACH_NAME{});
 
 }  // namespace
