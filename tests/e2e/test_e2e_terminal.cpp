@@ -371,6 +371,10 @@ TEST_F(E2E, TastenWieDieTerminalsSieSenden) {
   s.sende("\x1b\x1b[B");
   erwartet += " 27 0 80";
   EXPECT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000)) << protokoll(s);
+  // Esc and a letter at once (typed quickly, pasted): Esc, then the letter.
+  s.sende("\x1b" "e");
+  erwartet += " 27 101";
+  EXPECT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000)) << protokoll(s);
 
   s.sende("q");
   EXPECT_EQ(s.warte_auf_ende(), 0);
