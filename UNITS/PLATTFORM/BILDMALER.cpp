@@ -3,8 +3,10 @@
 // terminal's encoding.  For each changed cell it picks the shortest of the
 // forms the terminal offers: cursor moves (CUP, CR, LF, BS, CUB/CUF/CUU/CUD,
 // HPA/VPA, or writing an unchanged gap again), runs (REP directly after the
-// character it repeats) and blank areas (ECH, EL, ED with background-colour
-// erase).
+// ASCII character it repeats) and blank areas (ECH, EL, ED with
+// background-colour erase).  Without colours the selection colours become
+// reverse video; line drawing in the 8-bit modes goes through the
+// alternate character set, enabled first where the terminal needs that.
 #include <algorithm>
 #include <string>
 
