@@ -145,10 +145,17 @@ void SEITE_ABFRAGEN(std::string_view modus, const std::string& frage, int spalte
   SEITES.clear();
   GEHEZU(1, 2);
   SCHREIBE(frage);
-  std::string seite = EINLESEN(FELDFORM::EINLESEN_HAUPT, "", "", spalte, 2, 1,
-                               ZEICHENBEREICH('0', '9'), 3, 4, 1, 3, HS::SEITE_SEITENAUSWAHL);
-  CH2 = FELD_ESC ? TASTE::ESC : ' ';
-  SEITES = seite.substr(0, 3);
+  FELDERGEBNIS seite = FELDEDITOR({.form = FELDFORM::EINLESEN_HAUPT,
+                                    .x = spalte,
+                                    .y = 2,
+                                    .erlaubt = ZEICHENBEREICH('0', '9'),
+                                    .max = 3,
+                                    .hinweis_y = 4,
+                                    .ziel_x = 1,
+                                    .ziel_y = 3,
+                                    .handbuch = HS::SEITE_SEITENAUSWAHL});
+  CH2 = seite.esc ? TASTE::ESC : ' ';
+  SEITES = seite.text.substr(0, 3);
   FENSTERZU();
   if (CH2 == TASTE::ESC) return;
   HANDBUCH_STARTEN(modus, " " + SEITES);

@@ -129,14 +129,21 @@ TEST_F(Feld, RezeptformOhneIxZeichnetKeinenHinweis) {
 TEST_F(Feld, NurDieZutatenformSetztVeraendertUndEscWirdGemeldet) {
   VERAENDERT = false;
   TASTEN->taste(TASTE::ESC);
-  EXPECT_EQ(FELD(FELDFORM::EINLESEN2_ZUTAT, "AB"), "AB");  // Esc keeps the edit
+  FELDERGEBNIS mit_esc = FELDEDITOR({.form = FELDFORM::EINLESEN2_ZUTAT, .text = "AB", .x = FX,
+                                     .y = FY, .erlaubt = ERLAUBT, .max = 10,
+                                     .hinweis_y = HINWEISZEILE, .ziel_x = GX, .ziel_y = GY});
+  EXPECT_EQ(mit_esc.text, "AB");  // Esc keeps the edit
   EXPECT_FALSE(VERAENDERT);
-  EXPECT_TRUE(FELD_ESC);
+  EXPECT_TRUE(mit_esc.esc);
+  EXPECT_EQ(mit_esc.endtaste, TASTE::ESC);
   EXPECT_EQ(FELD_ENDTASTE, TASTE::ESC);
   TASTEN->taste(TASTE::ENTER);
-  FELD(FELDFORM::EINLESEN_ZUTAT, "AB");
+  FELDERGEBNIS mit_enter = FELDEDITOR({.form = FELDFORM::EINLESEN_ZUTAT, .text = "AB", .x = FX,
+                                       .y = FY, .erlaubt = ERLAUBT, .max = 10,
+                                       .hinweis_y = HINWEISZEILE, .ziel_x = GX, .ziel_y = GY});
   EXPECT_TRUE(VERAENDERT);
-  EXPECT_FALSE(FELD_ESC);
+  EXPECT_FALSE(mit_enter.esc);
+  EXPECT_EQ(mit_enter.endtaste, TASTE::ENTER);
 }
 
 struct ZIELFALL {

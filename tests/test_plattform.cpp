@@ -110,6 +110,24 @@ TEST_F(Plattform, TastentestVerbrauchtNichts) {
   EXPECT_THROW(TASTE_LESEN(), PROGRAMMENDE);
 }
 
+// Without a backend nothing stands in: a program that reaches the console
+// before its start ends with a report, and the end restores nothing.
+TEST(Konsole, OhneBackendKeinErsatz) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        KONSOLE_SETZEN(nullptr);
+        TASTE_LESEN();
+      },
+      "keine Konsole eingerichtet");
+  EXPECT_EXIT(
+      {
+        KONSOLE_SETZEN(nullptr);
+        PROGRAMM_ENDE(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
 TEST(Text, Cp437Umwandlung) {
   EXPECT_EQ("Hauptmenü ╔═╗ ░ ß"_cp, std::string("Hauptmen\x81 \xC9\xCD\xBB \xB0 \xE1"));
   EXPECT_EQ(UTF8_AUS_CP437("\x84\x94\x81\x8E\x99\x9A\xE1"), "äöüÄÖÜß");

@@ -107,3 +107,32 @@ TEST(TextBreite, RechtsbuendigUndAufgefuellt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one Latin-9 table, shared by the key decoder and the renderer: the
+// eight places where it differs from Latin-1, their neighbours unchanged.
+struct LATIN9FALL {
+  const char* name;
+  unsigned char byte;
+  char32_t zeichen;
+};
+
+void PrintTo(const LATIN9FALL& f, std::ostream* os) { *os << f.name; }
+
+class Latin9 : public ::testing::TestWithParam<LATIN9FALL> {};
+
+TEST_P(Latin9, ZeichenDesBytes) { EXPECT_EQ(LATIN9_ZEICHEN(GetParam().byte), GetParam().zeichen); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Latin9,
+    ::testing::Values(LATIN9FALL{"Euro", 0xA4, U'€'}, LATIN9FALL{"SHatschek", 0xA6, U'Š'},
+                      LATIN9FALL{"sHatschek", 0xA8, U'š'}, LATIN9FALL{"ZHatschek", 0xB4, U'Ž'},
+                      LATIN9FALL{"zHatschek", 0xB8, U'ž'}, LATIN9FALL{"OE", 0xBC, U'Œ'},
+                      LATIN9FALL{"oe", 0xBD, U'œ'}, LATIN9FALL{"YPunkte", 0xBE, U'Ÿ'},
+                      LATIN9FALL{"Geschuetzt", 0xA0, 0xA0}, LATIN9FALL{"Pfund", 0xA3, U'£'},
+                      LATIN9FALL{"Paragraph", 0xA7, U'§'}, LATIN9FALL{"Umlaut", 0xFC, U'ü'},
+                      LATIN9FALL{"Ascii", 'A', U'A'}, LATIN9FALL{"Letztes", 0xFF, U'ÿ'}),
+    NACH_NAME());
+
+}  // namespace

@@ -16,6 +16,20 @@ int aufrufe = 0;
 void ZAEHLENDER_START() { ++aufrufe; }
 const bool angemeldet = ZURUECKSETZEN_ANMELDEN(ZAEHLENDER_START);
 
+// Registered in the opposite order: the reset still runs the lower layer first.
+std::string reihenfolge;
+void PROGRAMM_START_ZAEHLEN() { reihenfolge += "P"; }
+void WERKZEUG_START_ZAEHLEN() { reihenfolge += "W"; }
+const bool programm_angemeldet = ZURUECKSETZEN_ANMELDEN(PROGRAMM_START_ZAEHLEN, SCHICHT::PROGRAMM);
+const bool werkzeug_angemeldet = ZURUECKSETZEN_ANMELDEN(WERKZEUG_START_ZAEHLEN, SCHICHT::WERKZEUG);
+
+TEST(Zuruecksetzen, UntereSchichtZuerst) {
+  ASSERT_TRUE(programm_angemeldet && werkzeug_angemeldet);
+  reihenfolge.clear();
+  ALLES_ZURUECKSETZEN();
+  EXPECT_EQ(reihenfolge, "WP");
+}
+
 TEST(Zuruecksetzen, RuftAngemeldeteStartroutinenBeiJedemAufruf) {
   ASSERT_TRUE(angemeldet);
   int vorher = aufrufe;
@@ -30,7 +44,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   NOCHMAHL = true;
   FILTER = 3;
   AKTUELL = 7;
-  FELD_ESC = true;
   FELD_ENDTASTE = TASTE::F9;
   VERAENDERT = true;
   SPEICHERPFAD.REZEPTPFAD = "A:\\ALT.LST";
@@ -44,7 +57,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   EXPECT_FALSE(NOCHMAHL);
   EXPECT_EQ(FILTER, 0);
   EXPECT_EQ(AKTUELL, 1);
-  EXPECT_FALSE(FELD_ESC);
   EXPECT_EQ(FELD_ENDTASTE, 0);
   EXPECT_FALSE(VERAENDERT);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TERMINAL.h"
+#include "TEXT.h"
 
 namespace {
 
@@ -104,10 +105,8 @@ char ascii_naeherung(char32_t u) {
 // Whether the 8-bit set z has the character u as the byte of the same value.
 bool als_byte(ZEICHENSATZ z, char32_t u) {
   if ((z != ZEICHENSATZ::LATIN1 && z != ZEICHENSATZ::LATIN9) || u < 0xA0 || u > 0xFF) return false;
-  // The eight places where ISO-8859-15 differs from ISO-8859-1.
-  bool latin9_anders = u == 0xA4 || u == 0xA6 || u == 0xA8 || u == 0xB4 || u == 0xB8 ||
-                       u == 0xBC || u == 0xBD || u == 0xBE;
-  return !(z == ZEICHENSATZ::LATIN9 && latin9_anders);
+  // Where ISO-8859-15 differs from ISO-8859-1, the byte is another character.
+  return z != ZEICHENSATZ::LATIN9 || LATIN9_ZEICHEN(static_cast<unsigned char>(u)) == u;
 }
 
 }  // namespace

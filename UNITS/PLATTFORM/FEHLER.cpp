@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "PLATTFORM.h"
+#include "TEXT.h"
 
 namespace {
 

@@ -18,9 +18,15 @@ struct PLATTFORMHAKEN {
   // A child program ended with a run-time error report: the notice over
   // the screen until a key.
   void (*kind_fehler_zeigen)(const std::string& programm, const std::string& bericht) = nullptr;
+  // The program ends now with the code (PROGRAMM_ENDE: the printer
+  // closed, the hand-over to a parent written, the terminal restored).
+  void (*programm_ende)(int code) = nullptr;
 };
 
 PLATTFORMHAKEN& HAKEN();
 
 // The hooks, each where it is called.
 void VOR_BLOCKIEREN();
+// The terminal is gone: the program ends at once through programm_ende
+// (without it, with exit()).
+[[noreturn]] void PROGRAMM_JETZT_BEENDEN(int code);

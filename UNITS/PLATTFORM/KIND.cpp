@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "HAKEN.h"
+#include "LAUFWERK.h"
+#include "PROGRAMMLAUF.h"
 #include "RAII.h"
 #include "SIGNALE.h"
 #include "TERMINAL.h"
+#include "TEXT.h"
 #include "PRUEFSTELLEN.h"
 
 extern char** environ;

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "PLATTFORM.h"
+#include "BILDSCHIRM.h"
+#include "KONSOLE.h"
 
 struct BILDUEBERGABE {
   // What the record says about the terminal's contents.

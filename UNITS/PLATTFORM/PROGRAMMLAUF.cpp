@@ -20,6 +20,7 @@
 
 #include "BEENDEN.h"
 #include "BILDSCHIRM.h"
+#include "DATEI.h"
 #include "DRUCKER.h"
 #include "FEHLER.h"
 #include "HAKEN.h"
@@ -355,12 +356,8 @@ const bool HAKEN_ANGEMELDET = [] {
   h.ende_faellig = ENDE_ANGEFORDERT;
   h.ende_pruefen = ENDE_PRUEFEN;
   h.kind_fehler_zeigen = fehler_zeigen;
+  h.programm_ende = PROGRAMM_ENDE;
   return true;
 }();
 
 }  // namespace
-
-PRUEFSTELLEN& PRUEFSTELLE() {
-  static PRUEFSTELLEN p;
-  return p;
-}

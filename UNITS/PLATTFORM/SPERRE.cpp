@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "PLATTFORM.h"
+#include "BILDSCHIRM.h"
+#include "DATEI.h"
+#include "LAUFWERK.h"
+#include "TASTATUR.h"
 
 DATEISPERRE::DATEISPERRE(DATEISPERRE&& andere) noexcept
     : fd_(std::move(andere.fd_)),

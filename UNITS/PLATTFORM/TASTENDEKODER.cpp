@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "PLATTFORM.h"
+#include "TASTATUR.h"
+#include "TEXT.h"
 
 // <term.h> defines macros for every capability name (lines, columns, ...):
 // it comes last and is used only in terminfo_laden().
@@ -128,6 +129,13 @@ bool TASTENDEKODER::terminfo_laden(const char* term) {
     return false;
   }
   TERMINAL* neu = cur_term;
+  for (const auto& [bytes, taste] : TERMINFO_TASTEN()) sequenz(bytes, taste);
+  set_curterm(vorher);
+  del_curterm(neu);
+  return true;
+}
+
+std::vector<std::pair<std::string, int>> TASTENDEKODER::TERMINFO_TASTEN() {
   struct {
     const char* name;
     int taste;
@@ -141,13 +149,13 @@ bool TASTENDEKODER::terminfo_laden(const char* term) {
       {"kcuu1", E + TASTE::HOCH},   {"kcud1", E + TASTE::RUNTER}, {"kcub1", E + TASTE::LINKS},
       {"kcuf1", E + TASTE::RECHTS}, {"kcbt", E + SCAN_SHIFT_TAB}, {"kent", TASTE::ENTER},
   };
+  std::vector<std::pair<std::string, int>> tasten;
+  if (!cur_term) return tasten;
   for (const auto& e : tabelle) {
     char* s = tigetstr(const_cast<char*>(e.name));
-    if (s && s != reinterpret_cast<char*>(-1)) sequenz(s, e.taste);
+    if (s && s != reinterpret_cast<char*>(-1)) tasten.emplace_back(s, e.taste);
   }
-  set_curterm(vorher);
-  del_curterm(neu);
-  return true;
+  return tasten;
 }
 
 void TASTENDEKODER::liefern(int taste) {
@@ -412,21 +420,7 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::latin(std::size_t& n) {
   n = 1;
   unsigned char c = static_cast<unsigned char>(puffer_[0]);
   if (c < 0xA0) return ERGEBNIS::FERTIG;  // C1 controls: no key
-  char32_t u = c;
-  if (latin9_) {
-    // The eight places where ISO-8859-15 differs from ISO-8859-1.
-    switch (c) {
-      case 0xA4: u = 0x20AC; break;
-      case 0xA6: u = 0x0160; break;
-      case 0xA8: u = 0x0161; break;
-      case 0xB4: u = 0x017D; break;
-      case 0xB8: u = 0x017E; break;
-      case 0xBC: u = 0x0152; break;
-      case 0xBD: u = 0x0153; break;
-      case 0xBE: u = 0x0178; break;
-      default: break;
-    }
-  }
+  char32_t u = latin9_ ? LATIN9_ZEICHEN(c) : c;
   int code = CP437_CODE(u);
   if (code >= 0x80) liefern(code);
   return ERGEBNIS::FERTIG;

@@ -44,6 +44,10 @@ public:
   // terminal type; false if terminfo has no entry for it.  Uses
   // setupterm/tigetstr and leaves the global terminfo state as it was.
   bool terminfo_laden(const char* term);
+  // The same key strings of the terminal terminfo is set up for now (after
+  // setupterm, which the terminal's start does once for everything it
+  // reads), as (bytes, key) pairs for sequenz().
+  static std::vector<std::pair<std::string, int>> TERMINFO_TASTEN();
 
   // A terminal that sends ISO-8859 bytes instead of UTF-8 (an 8-bit
   // terminal): bytes 0xA0..0xFF are characters of ISO-8859-1 (latin9:

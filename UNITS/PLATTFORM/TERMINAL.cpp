@@ -22,9 +22,12 @@
 #include <locale.h>
 
 #include "EINSTELLUNGEN.h"
+#include "HAKEN.h"
 #include "SIGNALE.h"
+#include "TASTATUR.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
+#include "TEXT.h"
 
 // <term.h> comes last: it defines a macro for every capability name.
 #include <curses.h>
@@ -145,6 +148,7 @@ struct FAEHIGKEITEN {
   bool adressierbar = true;  // it has cursor addressing (not so: dumb)
   std::string smkx = "\x1b[?1h\x1b=", rmkx = "\x1b[?1l\x1b>";
   std::string smcup = "\x1b[?1049h", rmcup = "\x1b[?1049l";
+  std::vector<std::pair<std::string, int>> tasten;  // key strings for the decoder
 };
 
 std::string kette(const char* name) {
@@ -203,6 +207,8 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
     f.smcup = smcup;
     f.rmcup = rmcup;
   }
+  // The key strings from the same entry: terminfo is read once.
+  f.tasten = TASTENDEKODER::TERMINFO_TASTEN();
   TERMINAL* t = cur_term;
   set_curterm(nullptr);
   del_curterm(t);
@@ -545,7 +551,7 @@ private:
 
   [[noreturn]] void ende() {
     // The terminal is gone (hang-up): nothing can be shown or read.
-    PROGRAMM_ENDE(1);
+    PROGRAMM_JETZT_BEENDEN(1);
   }
 
   void lesen() {
@@ -710,7 +716,7 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
     std::exit(2);
   }
   auto t = std::make_unique<ECHTES_TERMINAL>(ein, aus, eigenes_ein, eigenes_aus, f, uebergabe, als_kind);
-  if (term) t->dekoder().terminfo_laden(term);
+  for (const auto& [bytes, taste] : f.tasten) t->dekoder().sequenz(bytes, taste);
   bool kind = als_kind || uebergabe != nullptr;
   bool kein_urteil = false;
   ZEICHENSATZ z = ZEICHENSATZ_BESTIMMEN(kein_urteil);

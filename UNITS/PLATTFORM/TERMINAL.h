@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KIND.h"
-#include "PLATTFORM.h"
+#include "KONSOLE.h"
 
 // Output encoding of the terminal.  UTF8: every glyph as itself.  LATIN1
 // and LATIN9 (ISO-8859-1/-15): characters that exist there as those bytes;

@@ -59,6 +59,21 @@ void UTF8_ANHAENGEN(std::string& aus, char32_t u) {
 
 char32_t GLYPHE(unsigned char c) { return GLYPHEN[c]; }
 
+char32_t LATIN9_ZEICHEN(unsigned char byte) {
+  // The eight places where ISO-8859-15 differs from ISO-8859-1.
+  switch (byte) {
+    case 0xA4: return 0x20AC;
+    case 0xA6: return 0x0160;
+    case 0xA8: return 0x0161;
+    case 0xB4: return 0x017D;
+    case 0xB8: return 0x017E;
+    case 0xBC: return 0x0152;
+    case 0xBD: return 0x0153;
+    case 0xBE: return 0x0178;
+    default: return byte;
+  }
+}
+
 int CP437_CODE(char32_t u) {
   // Plain ASCII maps to itself (control codes included: they are data in
   // the programs, and only the terminal output replaces them by glyphs).

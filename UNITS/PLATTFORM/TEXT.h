@@ -38,6 +38,10 @@ void UTF8_ANHAENGEN(std::string& aus, char32_t u);
 char32_t GLYPHE(unsigned char c);
 // Code page 437 byte for a Unicode code point, -1 if there is none.
 int CP437_CODE(char32_t u);
+// The character of an ISO-8859-15 (Latin-9) byte: that of ISO-8859-1 (the
+// byte's own value) except at the eight places where Latin-9 differs
+// (0xA4 is the euro sign, 0xA6 S with caron ...).
+char32_t LATIN9_ZEICHEN(unsigned char byte);
 
 // Right-aligned in a width: blanks in front; a longer text stays whole.
 std::string RECHTSBUENDIG(std::string_view text, int breite);

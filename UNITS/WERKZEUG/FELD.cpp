@@ -10,12 +10,10 @@
 #include "RECHNER.h"
 #include "WINDOWS.h"
 
-bool FELD_ESC = false;
 unsigned char FELD_ENDTASTE = 0;
 bool VERAENDERT = false;
 
 void FELD_START() {
-  FELD_ESC = false;
   FELD_ENDTASTE = 0;
   VERAENDERT = false;
 }
@@ -115,32 +113,21 @@ const FORMANGABEN& ANGABEN(FELDFORM form) {
   return HAUPT;
 }
 
-}  // namespace
-
-std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int x, int y, int pos,
-                       const SET_OF_CHAR& erlaubt, int max, int yy, int gx, int gy,
-                       std::string_view handbuch) {
-  const FORMANGABEN& F = ANGABEN(form);
-  if (F.SETZT_VERAENDERT) VERAENDERT = true;
-  if (F.LEER_ALS_LEERES_FELD && text == LEER) text.clear();
-  if (max < 0) max = 0;
-
-  CURSORON();
-
-  // Key-hint line.  For the LIES forms yy and gx carry IX and IY.
+// The key-hint line.
+void HINWEIS_ZEIGEN(const FORMANGABEN& F, const FELDOPTIONEN& o) {
   switch (F.HINWEIS) {
     case HINWEISART::ZEILE:
-      if (!ZEILE_IM_FENSTER(yy)) break;
+      if (!ZEILE_IM_FENSTER(o.hinweis_y)) break;
       INVERSEON();
-      GEHEZU(1, yy);
+      GEHEZU(1, o.hinweis_y);
       LOESCHE_ZEILENREST();
       SCHREIBE(F.HINWEISTEXT);
       INVERSEOFF();
       break;
     case HINWEISART::BEI_IX_IY:
-      if (yy > 0 && ZEILE_IM_FENSTER(gx)) {
+      if (o.hinweis_x > 0 && ZEILE_IM_FENSTER(o.hinweis_y)) {
         INVERSEON();
-        GEHEZU(yy, gx);
+        GEHEZU(o.hinweis_x, o.hinweis_y);
         LOESCHE_ZEILENREST();
         SCHREIBE(F.HINWEISTEXT);
         INVERSEOFF();
@@ -150,38 +137,171 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
       INVERSEOFF();
       break;
   }
+}
+
+// The field with its text and the cursor in it.
+void FELD_ZEICHNEN(const FORMANGABEN& F, const FELDOPTIONEN& o, const std::string& text, int cursor) {
+  GEHEZU(o.x, o.y);
+  SCHREIBE(std::string(o.max, ' '));
+  SCHREIBE(F.ENDMARKE);
+  GEHEZU(o.x, o.y);
+  // What fits: a stored text longer than the field (a path file written
+  // elsewhere) is shown cut and kept whole; nothing lands beyond the field.
+  if (static_cast<int>(text.size()) <= o.max) {
+    SCHREIBE_ROH(text);  // data: control bytes show as glyphs
+    SCHREIBE('\xAE');  // «
+  } else {
+    SCHREIBE_ROH(std::string_view(text).substr(0, static_cast<std::size_t>(o.max)));
+  }
+  GEHEZU(o.x + std::min(cursor, o.max), o.y);
+}
+
+// The text being edited and the cursor in it (from 0).
+struct FELDSTAND {
+  std::string text;
+  int cursor;
+};
+
+// A key with a character code; true when it ends the field.
+bool ZEICHENTASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char taste, FELDSTAND& s) {
+  const int laenge = static_cast<int>(s.text.size());
+  if (taste >= 32) {
+    if (!o.erlaubt.test(taste)) {
+      if (F.PIEPS_BEI_VERBOTEN) PIEPS();
+    } else if (laenge < o.max) {
+      char c = UPPER(static_cast<char>(taste));
+      if (s.cursor >= laenge)
+        s.text.push_back(c);
+      else
+        s.text.insert(s.text.begin() + s.cursor, c);
+      ++s.cursor;
+    }
+  } else if (taste == TASTE::RUECK) {
+    if (s.cursor > 0 && s.cursor <= laenge) s.text.erase(s.cursor - 1, 1);
+    if (s.cursor > 0) --s.cursor;
+  } else if (taste == TASTE::CTRL_G) {
+    if (s.cursor < laenge) s.text.erase(s.cursor, 1);
+  } else if (taste == TASTE::ENTER || taste == TASTE::ESC) {
+    return true;
+  }
+  return false;
+}
+
+// An extended key (its scan code); true when it ends the field.  F1 and F5
+// come back to the field in its colours.
+bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char scan,
+                      unsigned char feldfarbe, FELDSTAND& s) {
+  const int laenge = static_cast<int>(s.text.size());
+  switch (scan) {
+    case TASTE::ENTF:
+      if (s.cursor < laenge) s.text.erase(s.cursor, 1);
+      break;
+    case TASTE::LINKS:
+      if (s.cursor > 0) --s.cursor;
+      break;
+    case TASTE::RECHTS:
+      if (s.cursor < o.max) ++s.cursor;
+      break;
+    case TASTE::POS1:
+      s.cursor = 0;
+      break;
+    case TASTE::ENDE:
+      s.cursor = laenge;
+      break;
+    case TASTE::F1:
+      HANDBUCH_ZEIGEN(o.handbuch);
+      SETZE_ATTRIBUT(feldfarbe);
+      CURSORON();
+      break;
+    case TASTE::F5: {
+      int fx1, fy1, fx2, fy2;
+      AKTUELLES_FENSTER(fx1, fy1, fx2, fy2);
+      RECHNE();
+      AUSGABEFENSTER(fx1, fy1, fx2, fy2);
+      SETZE_ATTRIBUT(feldfarbe);
+      CURSORON();
+      break;
+    }
+    case TASTE::HOCH:
+    case TASTE::RUNTER:
+    case TASTE::BILDHOCH:
+    case TASTE::BILDRUNTER:
+      return F.BLAETTERN;
+    default:
+      break;
+  }
+  return false;
+}
+
+// Cursor target after the field.  A target outside the output window is
+// not taken: the cursor then stays on the field.
+void CURSOR_ZUM_ZIEL(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char taste, int cursor) {
+  GEHEZU(o.x + cursor, o.y);
+  switch (taste) {
+    case TASTE::HOCH: GEHEZU(o.x + cursor, o.y - 1); break;
+    case TASTE::RUNTER: GEHEZU(o.x + cursor, o.y + 1); break;
+    case TASTE::BILDHOCH:
+    case TASTE::BILDRUNTER: GEHEZU(19, 2); break;
+    default:
+      if (F.ZIEL_GX_GY) GEHEZU(o.ziel_x, o.ziel_y);
+      break;
+  }
+}
+
+// The positional parameters of the modules' names as options: for the
+// forms with the hint at (IX, IY), yy and gx carry IX and IY.
+FELDOPTIONEN OPTIONEN(FELDFORM form, std::string zeichen, std::string text, int x, int y, int pos,
+                      const SET_OF_CHAR& erlaubt, int max, int yy, int gx, int gy,
+                      std::string_view handbuch) {
+  FELDOPTIONEN o;
+  o.form = form;
+  o.zeichen = std::move(zeichen);
+  o.text = std::move(text);
+  o.x = x;
+  o.y = y;
+  o.pos = pos;
+  o.erlaubt = erlaubt;
+  o.max = max;
+  if (ANGABEN(form).HINWEIS == HINWEISART::BEI_IX_IY) {
+    o.hinweis_x = yy;
+    o.hinweis_y = gx;
+  } else {
+    o.hinweis_y = yy;
+  }
+  o.ziel_x = gx;
+  o.ziel_y = gy;
+  o.handbuch = handbuch;
+  return o;
+}
+
+}  // namespace
+
+FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
+  const FORMANGABEN& F = ANGABEN(o.form);
+  if (F.SETZT_VERAENDERT) VERAENDERT = true;
+  if (F.LEER_ALS_LEERES_FELD && o.text == LEER) o.text.clear();
+  if (o.max < 0) o.max = 0;
+
+  CURSORON();
+  HINWEIS_ZEIGEN(F, o);
   // The field's colours, set again after the manual viewer or the
   // calculator have run.
   const unsigned char FELDFARBE = ATTRIBUT();
 
-  int laenge = static_cast<int>(text.size());
-  int cursor = pos - 1;
-  if (cursor >= laenge) cursor = laenge;
-  if (cursor < 0) cursor = 0;
+  FELDSTAND s{std::move(o.text), o.pos - 1};
+  const int laenge = static_cast<int>(s.text.size());
+  if (s.cursor >= laenge) s.cursor = laenge;
+  if (s.cursor < 0) s.cursor = 0;
 
   unsigned char taste = 0;
   bool fertig = false;
   while (!fertig) {
-    // Draw the field.
-    GEHEZU(x, y);
-    SCHREIBE(std::string(max, ' '));
-    SCHREIBE(F.ENDMARKE);
-    GEHEZU(x, y);
-    // What fits: a stored text longer than the field (a path file written
-    // elsewhere) is shown cut and kept whole; nothing lands beyond the field.
-    if (static_cast<int>(text.size()) <= max) {
-      SCHREIBE_ROH(text);  // data: control bytes show as glyphs
-      SCHREIBE('\xAE');  // «
-    } else {
-      SCHREIBE_ROH(std::string_view(text).substr(0, static_cast<std::size_t>(max)));
-    }
-    GEHEZU(x + std::min(cursor, max), y);
-
+    FELD_ZEICHNEN(F, o, s.text, s.cursor);
     // Take the key: the pre-read one first.
     bool erweitert = false;
-    if (!zeichen.empty()) {
-      taste = static_cast<unsigned char>(zeichen[0]);
-      zeichen.clear();
+    if (!o.zeichen.empty()) {
+      taste = static_cast<unsigned char>(o.zeichen[0]);
+      o.zeichen.clear();
     } else {
       taste = TASTE_LESEN();
     }
@@ -189,116 +309,50 @@ std::string FELDEDITOR(FELDFORM form, std::string zeichen, std::string text, int
       erweitert = true;
       taste = TASTE_LESEN();
     }
-
-    laenge = static_cast<int>(text.size());
-    if (!erweitert) {
-      if (taste >= 32) {
-        if (!erlaubt.test(taste)) {
-          if (F.PIEPS_BEI_VERBOTEN) PIEPS();
-        } else if (laenge < max) {
-          char c = UPPER(static_cast<char>(taste));
-          if (cursor >= laenge)
-            text.push_back(c);
-          else
-            text.insert(text.begin() + cursor, c);
-          ++cursor;
-        }
-      } else if (taste == TASTE::RUECK) {
-        if (cursor > 0 && cursor <= laenge) text.erase(cursor - 1, 1);
-        if (cursor > 0) --cursor;
-      } else if (taste == TASTE::CTRL_G) {
-        if (cursor < laenge) text.erase(cursor, 1);
-      } else if (taste == TASTE::ENTER || taste == TASTE::ESC) {
-        fertig = true;
-      }
-      continue;
-    }
-
-    switch (taste) {
-      case TASTE::ENTF:
-        if (cursor < laenge) text.erase(cursor, 1);
-        break;
-      case TASTE::LINKS:
-        if (cursor > 0) --cursor;
-        break;
-      case TASTE::RECHTS:
-        if (cursor < max) ++cursor;
-        break;
-      case TASTE::POS1:
-        cursor = 0;
-        break;
-      case TASTE::ENDE:
-        cursor = laenge;
-        break;
-      case TASTE::F1:
-        HANDBUCH_ZEIGEN(handbuch);
-        SETZE_ATTRIBUT(FELDFARBE);
-        CURSORON();
-        break;
-      case TASTE::F5: {
-        int fx1, fy1, fx2, fy2;
-        AKTUELLES_FENSTER(fx1, fy1, fx2, fy2);
-        RECHNE();
-        AUSGABEFENSTER(fx1, fy1, fx2, fy2);
-        SETZE_ATTRIBUT(FELDFARBE);
-        CURSORON();
-        break;
-      }
-      case TASTE::HOCH:
-      case TASTE::RUNTER:
-      case TASTE::BILDHOCH:
-      case TASTE::BILDRUNTER:
-        if (F.BLAETTERN) fertig = true;
-        break;
-      default:
-        break;
-    }
+    fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s) : ZEICHENTASTE(F, o, taste, s);
   }
 
   FELD_ENDTASTE = taste;
-  FELD_ESC = taste == TASTE::ESC;
-
-  // Cursor target.  A target outside the output window is not taken: the
-  // cursor then stays on the field.
-  GEHEZU(x + cursor, y);
-  switch (taste) {
-    case TASTE::HOCH: GEHEZU(x + cursor, y - 1); break;
-    case TASTE::RUNTER: GEHEZU(x + cursor, y + 1); break;
-    case TASTE::BILDHOCH:
-    case TASTE::BILDRUNTER: GEHEZU(19, 2); break;
-    default:
-      if (F.ZIEL_GX_GY) GEHEZU(gx, gy);
-      break;
-  }
+  CURSOR_ZUM_ZIEL(F, o, taste, s.cursor);
   CURSOROFF();
 
-  if (text.empty()) return F.LEER_BEI_LEEREM_TEXT ? LEER : std::string();
-  return text;
+  FELDERGEBNIS e;
+  e.endtaste = taste;
+  e.esc = taste == TASTE::ESC;
+  if (s.text.empty())
+    e.text = F.LEER_BEI_LEEREM_TEXT ? LEER : std::string();
+  else
+    e.text = std::move(s.text);
+  return e;
 }
 
 std::string LIES(FELDFORM form, std::string zeichen, std::string text, int x, int y, int pos,
                  const SET_OF_CHAR& erlaubt, int max, int ix, int iy, std::string_view handbuch) {
-  return FELDEDITOR(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, ix, iy, 0,
-                    handbuch);
+  return FELDEDITOR(OPTIONEN(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, ix,
+                            iy, 0, handbuch))
+      .text;
 }
 
 std::string EINLESEN2(FELDFORM form, std::string zeichen, std::string text, int x, int y, int pos,
                       const SET_OF_CHAR& erlaubt, int max, int yy, int gx, int gy,
                       std::string_view handbuch) {
-  return FELDEDITOR(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, yy, gx, gy,
-                    handbuch);
+  return FELDEDITOR(OPTIONEN(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, yy,
+                            gx, gy, handbuch))
+      .text;
 }
 
 std::string EINLESEN(FELDFORM form, std::string zeichen, std::string text, int x, int y, int pos,
                      const SET_OF_CHAR& erlaubt, int max, int yy, int gx, int gy,
                      std::string_view handbuch) {
-  return FELDEDITOR(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, yy, gx, gy,
-                    handbuch);
+  return FELDEDITOR(OPTIONEN(form, std::move(zeichen), std::move(text), x, y, pos, erlaubt, max, yy,
+                            gx, gy, handbuch))
+      .text;
 }
 
 std::string LESEN(std::string zeichen, std::string text, int x, int y, int pos,
                   const SET_OF_CHAR& erlaubt, int max, int infoy, int gezux, int gezuy,
                   std::string_view handbuch) {
-  return FELDEDITOR(FELDFORM::LESEN_KALBEDAR, std::move(zeichen), std::move(text), x, y, pos,
-                    erlaubt, max, infoy, gezux, gezuy, handbuch);
+  return FELDEDITOR(OPTIONEN(FELDFORM::LESEN_KALBEDAR, std::move(zeichen), std::move(text), x, y,
+                            pos, erlaubt, max, infoy, gezux, gezuy, handbuch))
+      .text;
 }

@@ -40,9 +40,9 @@ constexpr int BREITE = 17;         // display columns
 constexpr double GRENZE = 1e12;    // from here on the display overflows
 
 // Key codes as ZAHL yields them besides the plain characters.
-constexpr unsigned char PI = 227;       // π
-constexpr unsigned char QUADRAT = 253;  // ²
-constexpr unsigned char WURZEL = 251;   // √
+constexpr unsigned char PI = RECHENTASTE::PI;
+constexpr unsigned char QUADRAT = RECHENTASTE::QUADRAT;
+constexpr unsigned char WURZEL = RECHENTASTE::WURZEL;
 constexpr unsigned char ZU = 1;         // DEL, END: close
 constexpr unsigned char LUECKE = ' ';   // blank column between the key blocks
 
@@ -53,6 +53,9 @@ constexpr unsigned char TASTENFELD[4][8] = {
     {'1', '2', '3', LUECKE, '=', '=', '=', '='},
     {'.', '0', ZU, ZU, ZU, ZU, ZU, ZU},
 };
+
+// The window of the calculator and its keypad.
+constexpr int XO = 6, YO = 5, XU = XO + 18, YU = YO + 13;
 
 enum FEHLERART { KEIN_FEHLER, DURCH_NULL, WURZEL_NEGATIV };
 
@@ -111,228 +114,253 @@ double RE(const std::string& s, FEHLERART& fehler) {
   return summe + term;
 }
 
-}  // namespace
+// A value with 3 decimals; passt is false if it does not fit ("Überlaufen").
+struct ANZEIGEWERT {
+  std::string text;
+  bool passt;
+};
 
-void RECHNE() {
-  const int XO = 6, YO = 5, XU = XO + 18, YU = YO + 13;
-  std::string DISPLAY = "0";
-  std::string ZWISCHENERGEBNISS;
-  bool FEST = false;  // DISPLAY holds a computed value (π, ², √): no digits follow
-  int X = 1, Y = 1;
-  AUF = false;
-  TEXTFARBE(0);
-  HINTERGRUNDFARBE(1);
+ANZEIGEWERT ANZEIGE_FUER(double wert) {
+  if (wert == 0) wert = 0;  // no "-0.000"
+  char puffer[64] = "";
+  bool passt = std::isfinite(wert) && std::fabs(wert) < GRENZE;
+  if (passt) {
+    std::snprintf(puffer, sizeof puffer, "%.3f", wert);
+    passt = static_cast<int>(std::string(puffer).size()) <= BREITE;
+  }
+  return {passt ? std::string(puffer) : "Überlaufen"_cp, passt};
+}
 
-  // Write a text into the display.
-  auto ANZEIGE = [&](const std::string& text) {
-    AUSGABEFENSTER(XO, YO, XU, YU);
-    INVERSEON();
-    GEHEZU(2, 2);
-    SCHREIBE_BREIT(text, BREITE);
-    INVERSEOFF();
+// ------------------------------------------------------------- screen ----
+
+// Write a text into the display.
+void ANZEIGE(const std::string& text) {
+  AUSGABEFENSTER(XO, YO, XU, YU);
+  INVERSEON();
+  GEHEZU(2, 2);
+  SCHREIBE_BREIT(text, BREITE);
+  INVERSEOFF();
+}
+
+void MASKE() {
+  static const char* const ZEILEN_MITTE[] = {
+      "│┌─┬─┬─┐ ┌─┬─┬─┬─┐│", "││7│8│9│ │*│+│-│÷││", "│├─┼─┼─┤ ├─┴─┼─┼─┤│",
+      "││4│5│6│ │ π │²│√││", "│├─┼─┼─┤ ├───┴─┴─┤│", "││1│2│3│ │   =   ││",
+      "│├─┼─┼─┴─┴─┬─────┤│", "││■│0│ DEL │ END ││", "│└─┴─┴─────┴─────┘│",
   };
+  AUSGABEFENSTER(XO, YO, XU, YU);
+  INVERSEOFF();
+  GEHEZU(1, 1);
+  SCHREIBE("┌"_cp + std::string(17, '\xC4') + "┐"_cp);
+  GEHEZU(1, 2);
+  SCHREIBE("│"_cp);
+  GEHEZU(19, 2);
+  SCHREIBE("│"_cp);
+  GEHEZU(1, 3);
+  SCHREIBE("╞"_cp + std::string(17, '\xCD') + "╡"_cp);
+  int zeile = 4;
+  for (const char* z : ZEILEN_MITTE) {
+    GEHEZU(1, zeile++);
+    SCHREIBE(CP437_AUS_UTF8(z));
+  }
+  GEHEZU(1, 13);
+  SCHREIBE("└"_cp + std::string(17, '\xC4') + "┘"_cp);
+  GEHEZU(1, 14);
+  INVERSEON();
+  LOESCHE_ZEILENREST();
+  INVERSEOFF();
+  ANZEIGE(ANZEIGE_FUER(0).text);
+}
 
-  // Show a value with 3 decimals; false if it does not fit ("Überlaufen").
-  auto WERT_ZEIGEN = [&](double wert) -> bool {
-    if (wert == 0) wert = 0;  // no "-0.000"
-    char puffer[64] = "";
-    bool passt = std::isfinite(wert) && std::fabs(wert) < GRENZE;
-    if (passt) {
-      std::snprintf(puffer, sizeof puffer, "%.3f", wert);
-      passt = static_cast<int>(std::string(puffer).size()) <= BREITE;
-    }
-    ANZEIGE(passt ? std::string(puffer) : "Überlaufen"_cp);
-    return passt;
-  };
-
-  // The number being typed.
-  auto ZEIGEN = [&]() {
-    if (!WERT_ZEIGEN(WERT(DISPLAY))) {
-      DISPLAY.clear();
-      FEST = false;
-    }
-  };
-
-  // Drop the calculation after an error and say why.
-  auto FEHLER = [&](FEHLERART art) {
-    if (art == DURCH_NULL)
-      ANZEIGE("Fehler: ÷ 0"_cp);
-    else if (art == WURZEL_NEGATIV)
-      ANZEIGE("Fehler: √ negativ"_cp);
-    else
-      ANZEIGE("Überlaufen"_cp);
-    DISPLAY.clear();
-    FEST = false;
-    ZWISCHENERGEBNISS.clear();
-  };
-
-  // A result: shown, and false if the calculation had to be dropped.
-  auto ERGEBNISS = [&](double wert, FEHLERART fehler) -> bool {
-    if (fehler != KEIN_FEHLER || !std::isfinite(wert)) {
-      FEHLER(fehler);
-      return false;
-    }
-    if (!WERT_ZEIGEN(wert)) DISPLAY.clear();
-    return true;
-  };
-
-  // The pending calculation followed by the typed number.
-  auto BERECHNE = [&](FEHLERART& fehler) -> double {
-    std::string s = ZWISCHENERGEBNISS;
-    if ((s.empty() || ENDET_MIT_OPERATOR(s)) && !DISPLAY.empty()) s += ZAHLTEXT(WERT(DISPLAY));
-    return RE(s, fehler);
-  };
-
-  auto MASKE = [&]() {
-    static const char* const ZEILEN_MITTE[] = {
-        "│┌─┬─┬─┐ ┌─┬─┬─┬─┐│", "││7│8│9│ │*│+│-│÷││", "│├─┼─┼─┤ ├─┴─┼─┼─┤│",
-        "││4│5│6│ │ π │²│√││", "│├─┼─┼─┤ ├───┴─┴─┤│", "││1│2│3│ │   =   ││",
-        "│├─┼─┼─┴─┴─┬─────┤│", "││■│0│ DEL │ END ││", "│└─┴─┴─────┴─────┘│",
-    };
-    AUSGABEFENSTER(XO, YO, XU, YU);
-    INVERSEOFF();
-    GEHEZU(1, 1);
-    SCHREIBE("┌"_cp + std::string(17, '\xC4') + "┐"_cp);
-    GEHEZU(1, 2);
-    SCHREIBE("│"_cp);
-    GEHEZU(19, 2);
-    SCHREIBE("│"_cp);
-    GEHEZU(1, 3);
-    SCHREIBE("╞"_cp + std::string(17, '\xCD') + "╡"_cp);
-    int zeile = 4;
-    for (const char* z : ZEILEN_MITTE) {
-      GEHEZU(1, zeile++);
-      SCHREIBE(CP437_AUS_UTF8(z));
-    }
-    GEHEZU(1, 13);
-    SCHREIBE("└"_cp + std::string(17, '\xC4') + "┘"_cp);
-    GEHEZU(1, 14);
-    INVERSEON();
-    LOESCHE_ZEILENREST();
-    INVERSEOFF();
-    ZEIGEN();
-  };
-
-  // Read keys until one of the calculator's keys comes; ZU closes.
-  auto ZAHL = [&]() -> unsigned char {
-    for (;;) {
-      AUSGABEFENSTER(XO + 2, YO + 4, XO + 16, YO + 10);
-      GEHEZU(X, Y);
-      unsigned char t = TASTE_LESEN();
-      if (t != 0) {
-        switch (t) {
-          case '0': case '1': case '2': case '3': case '4':
-          case '5': case '6': case '7': case '8': case '9':
-          case '.': case '+': case '-': case '*': case ':': case '/': case '=':
-            return t;
-          case TASTE::ENTER: {
-            unsigned char k = TASTENFELD[(Y - 1) / 2][(X - 1) / 2];
-            if (k == LUECKE) break;
-            if (k == ZU) AUF = true;
-            return k;
-          }
-          case TASTE::ESC:
-            AUF = true;
-            return ZU;
-          default:
-            break;
+// Read keys until one of the calculator's keys comes; ZU closes.  X, Y:
+// the key cursor on the keypad.
+unsigned char ZAHL(int& X, int& Y) {
+  for (;;) {
+    AUSGABEFENSTER(XO + 2, YO + 4, XO + 16, YO + 10);
+    GEHEZU(X, Y);
+    unsigned char t = TASTE_LESEN();
+    if (t != 0) {
+      switch (t) {
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+        case '.': case '+': case '-': case '*': case ':': case '/': case '=':
+          return t;
+        case TASTE::ENTER: {
+          unsigned char k = TASTENFELD[(Y - 1) / 2][(X - 1) / 2];
+          if (k == LUECKE) break;
+          if (k == ZU) AUF = true;
+          return k;
         }
-        continue;
-      }
-      switch (TASTE_LESEN()) {
-        case TASTE::LINKS: if (X > 1) X -= 2; break;
-        case TASTE::RECHTS: if (X < 14) X += 2; break;
-        case TASTE::HOCH: if (Y > 2) Y -= 2; break;
-        case TASTE::RUNTER: if (Y < 7) Y += 2; break;
-        case TASTE::F1:
-          HANDBUCH_ZEIGEN(HS::SEITE_RECHNER);
-          CURSORON();
-          break;
-        case TASTE::ENDE:
-        case TASTE::ENTF:
+        case TASTE::ESC:
           AUF = true;
           return ZU;
         default:
           break;
       }
+      continue;
     }
-  };
+    switch (TASTE_LESEN()) {
+      case TASTE::LINKS: if (X > 1) X -= 2; break;
+      case TASTE::RECHTS: if (X < 14) X += 2; break;
+      case TASTE::HOCH: if (Y > 2) Y -= 2; break;
+      case TASTE::RUNTER: if (Y < 7) Y += 2; break;
+      case TASTE::F1:
+        HANDBUCH_ZEIGEN(HS::SEITE_RECHNER);
+        CURSORON();
+        break;
+      case TASTE::ENDE:
+      case TASTE::ENTF:
+        AUF = true;
+        return ZU;
+      default:
+        break;
+    }
+  }
+}
 
-  auto EINGEBEN = [&]() {
-    X = 1;
-    Y = 1;
+}  // namespace
+
+// ---------------------------------------------------------------- core ----
+
+// The typed number in the display; a number that does not fit is dropped.
+void RECHENWERK::ZEIGEN(ERGEBNIS& e) {
+  ANZEIGEWERT a = ANZEIGE_FUER(WERT(DISPLAY));
+  e.anzeige = a.text;
+  if (!a.passt) {
     DISPLAY.clear();
-    ZWISCHENERGEBNISS.clear();
-    while (!AUF) {
-      unsigned char t = ZAHL();
-      if (t == ZU) break;
-      if ((t >= '0' && t <= '9') || t == '.') {
-        if (FEST || static_cast<int>(DISPLAY.size()) >= STELLEN) {
-          PIEPS();
-          continue;
-        }
-        DISPLAY.push_back(static_cast<char>(t));
-        ZEIGEN();
-        if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
-      } else if (IST_OPERATOR(static_cast<char>(t))) {
-        if (!ZWISCHENERGEBNISS.empty()) {
-          FEHLERART fehler = KEIN_FEHLER;
-          double r = BERECHNE(fehler);
-          if (!ERGEBNISS(r, fehler)) continue;
-          ZWISCHENERGEBNISS = ZAHLTEXT(r) + static_cast<char>(t);
-        } else {
-          ZWISCHENERGEBNISS = ZAHLTEXT(WERT(DISPLAY)) + static_cast<char>(t);
-        }
-        DISPLAY.clear();
-        FEST = false;
-      } else if (t == '=') {
-        if (DISPLAY.empty()) continue;
-        FEHLERART fehler = KEIN_FEHLER;
-        double r = BERECHNE(fehler);
-        if (!ERGEBNISS(r, fehler)) continue;
-        ZWISCHENERGEBNISS = ZAHLTEXT(r);
-        DISPLAY.clear();
-        FEST = false;
-      } else if (t == QUADRAT || t == WURZEL) {
-        auto RECHNEN = [&](double w, FEHLERART& fehler) {
-          if (t == QUADRAT) return w * w;
-          if (w < 0) {
-            fehler = WURZEL_NEGATIV;
-            return 0.0;
-          }
-          return std::sqrt(w);
-        };
-        FEHLERART fehler = KEIN_FEHLER;
-        if (!DISPLAY.empty() || ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
-          // The typed number, or, with nothing typed after an operator, the
-          // operand in front of it: its square (root) becomes the typed number.
-          double w = !DISPLAY.empty()
-                         ? WERT(DISPLAY)
-                         : RE(ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1), fehler);
-          w = RECHNEN(w, fehler);
-          if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
-            FEHLER(fehler);
-            continue;
-          }
-          DISPLAY = ZAHLTEXT(w);
-          FEST = true;
-          ZEIGEN();
-        } else if (!ZWISCHENERGEBNISS.empty()) {
-          // The last result is replaced.
-          double w = RECHNEN(RE(ZWISCHENERGEBNISS, fehler), fehler);
-          if (!ERGEBNISS(w, fehler)) continue;
-          ZWISCHENERGEBNISS = ZAHLTEXT(w);
-        }
-      } else if (t == PI) {
-        if (!DISPLAY.empty()) continue;
-        DISPLAY = ZAHLTEXT(std::numbers::pi);
-        FEST = true;
-        ZEIGEN();
-        if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
-      }
-    }
-  };
+    FEST = false;
+  }
+}
 
+// Drop the calculation after an error and say why.
+void RECHENWERK::FEHLER(ERGEBNIS& e, int art) {
+  if (art == DURCH_NULL)
+    e.anzeige = "Fehler: ÷ 0"_cp;
+  else if (art == WURZEL_NEGATIV)
+    e.anzeige = "Fehler: √ negativ"_cp;
+  else
+    e.anzeige = "Überlaufen"_cp;
+  DISPLAY.clear();
+  FEST = false;
+  ZWISCHENERGEBNISS.clear();
+}
+
+// A result: shown, and false if the calculation had to be dropped.
+bool RECHENWERK::ERGEBNISS(ERGEBNIS& e, double wert, int fehler) {
+  if (fehler != KEIN_FEHLER || !std::isfinite(wert)) {
+    FEHLER(e, fehler);
+    return false;
+  }
+  ANZEIGEWERT a = ANZEIGE_FUER(wert);
+  e.anzeige = a.text;
+  if (!a.passt) DISPLAY.clear();
+  return true;
+}
+
+// The pending calculation followed by the typed number.
+double RECHENWERK::BERECHNE(int& fehler) const {
+  std::string s = ZWISCHENERGEBNISS;
+  if ((s.empty() || ENDET_MIT_OPERATOR(s)) && !DISPLAY.empty()) s += ZAHLTEXT(WERT(DISPLAY));
+  FEHLERART art = KEIN_FEHLER;
+  double r = RE(s, art);
+  fehler = art;
+  return r;
+}
+
+void RECHENWERK::ZIFFER(ERGEBNIS& e, unsigned char t) {
+  if (FEST || static_cast<int>(DISPLAY.size()) >= STELLEN) {
+    e.pieps = true;
+    return;
+  }
+  DISPLAY.push_back(static_cast<char>(t));
+  ZEIGEN(e);
+  if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
+}
+
+void RECHENWERK::OPERATOR(ERGEBNIS& e, unsigned char t) {
+  if (!ZWISCHENERGEBNISS.empty()) {
+    int fehler = KEIN_FEHLER;
+    double r = BERECHNE(fehler);
+    if (!ERGEBNISS(e, r, fehler)) return;
+    ZWISCHENERGEBNISS = ZAHLTEXT(r) + static_cast<char>(t);
+  } else {
+    ZWISCHENERGEBNISS = ZAHLTEXT(WERT(DISPLAY)) + static_cast<char>(t);
+  }
+  DISPLAY.clear();
+  FEST = false;
+}
+
+void RECHENWERK::GLEICH(ERGEBNIS& e) {
+  if (DISPLAY.empty()) return;
+  int fehler = KEIN_FEHLER;
+  double r = BERECHNE(fehler);
+  if (!ERGEBNISS(e, r, fehler)) return;
+  ZWISCHENERGEBNISS = ZAHLTEXT(r);
+  DISPLAY.clear();
+  FEST = false;
+}
+
+void RECHENWERK::QUADRAT_ODER_WURZEL(ERGEBNIS& e, unsigned char t) {
+  auto RECHNEN = [&](double w, FEHLERART& fehler) {
+    if (t == QUADRAT) return w * w;
+    if (w < 0) {
+      fehler = WURZEL_NEGATIV;
+      return 0.0;
+    }
+    return std::sqrt(w);
+  };
+  FEHLERART fehler = KEIN_FEHLER;
+  if (!DISPLAY.empty() || ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) {
+    // The typed number, or, with nothing typed after an operator, the
+    // operand in front of it: its square (root) becomes the typed number.
+    double w = !DISPLAY.empty()
+                   ? WERT(DISPLAY)
+                   : RE(ZWISCHENERGEBNISS.substr(0, ZWISCHENERGEBNISS.size() - 1), fehler);
+    w = RECHNEN(w, fehler);
+    if (fehler != KEIN_FEHLER || !std::isfinite(w)) {
+      FEHLER(e, fehler);
+      return;
+    }
+    DISPLAY = ZAHLTEXT(w);
+    FEST = true;
+    ZEIGEN(e);
+  } else if (!ZWISCHENERGEBNISS.empty()) {
+    // The last result is replaced.
+    double w = RECHNEN(RE(ZWISCHENERGEBNISS, fehler), fehler);
+    if (!ERGEBNISS(e, w, fehler)) return;
+    ZWISCHENERGEBNISS = ZAHLTEXT(w);
+  }
+}
+
+void RECHENWERK::KREISZAHL(ERGEBNIS& e) {
+  if (!DISPLAY.empty()) return;
+  DISPLAY = ZAHLTEXT(std::numbers::pi);
+  FEST = true;
+  ZEIGEN(e);
+  if (!ENDET_MIT_OPERATOR(ZWISCHENERGEBNISS)) ZWISCHENERGEBNISS.clear();
+}
+
+RECHENWERK::ERGEBNIS RECHENWERK::TASTE(unsigned char t) {
+  ERGEBNIS e;
+  if ((t >= '0' && t <= '9') || t == '.')
+    ZIFFER(e, t);
+  else if (IST_OPERATOR(static_cast<char>(t)))
+    OPERATOR(e, t);
+  else if (t == '=')
+    GLEICH(e);
+  else if (t == QUADRAT || t == WURZEL)
+    QUADRAT_ODER_WURZEL(e, t);
+  else if (t == PI)
+    KREISZAHL(e);
+  return e;
+}
+
+// -------------------------------------------------------------- window ----
+
+void RECHNE() {
+  AUF = false;
+  TEXTFARBE(0);
+  HINTERGRUNDFARBE(1);
   // If no window could be opened (memory notice, or the stack is full)
   // there is nothing to close either: the caller's window stays.
   const int EBENE = NR;
@@ -341,6 +369,14 @@ void RECHNE() {
   LOESCHE_FENSTER();
   MASKE();
   CURSORON();
-  EINGEBEN();
+  int X = 1, Y = 1;
+  RECHENWERK werk;
+  while (!AUF) {
+    unsigned char t = ZAHL(X, Y);
+    if (t == ZU) break;
+    RECHENWERK::ERGEBNIS e = werk.TASTE(t);
+    if (e.pieps) PIEPS();
+    if (!e.anzeige.empty()) ANZEIGE(e.anzeige);
+  }
   FENSTERZU();
 }
