@@ -10,7 +10,8 @@
 //
 // M0 and M1 are the renderer's own encodings of the picture before and
 // after, with everything about the terminal known: the limit a program can
-// reach for that change.  Run: bench/bildwechsel.sh (or bin/bildwechsel_messen).
+// reach for that change (REP only after ASCII characters, as the renderer
+// sends it: the portable minimum).  Run: bench/bildwechsel.sh (or bin/bildwechsel_messen).
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
@@ -25,6 +26,7 @@
 
 #include "PLATTFORM.h"
 #include "TERMINAL.h"
+#include "minimal_hilfe.h"
 #include "vterm_harness.h"
 
 namespace fs = std::filesystem;
@@ -33,43 +35,8 @@ namespace {
 
 constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// What the terminal shows at one moment.
-struct STAND {
-  BILD bild{};
-  int x = 1, y = 1;
-  bool sichtbar = true;
-  unsigned char attribut = 0x07;
-};
-
-STAND stand(const PTY_SITZUNG& s) {
-  STAND st;
-  for (int y = 1; y <= ZEILEN; ++y)
-    for (int x = 1; x <= SPALTEN; ++x) {
-      PTY_ZELLE z = s.zelle(x, y);
-      int code = CP437_CODE(z.zeichen);
-      if (code < 0) code = ' ';
-      int fg = z.fg < 0 ? 7 : z.fg, bg = z.bg < 0 ? 0 : z.bg & 7;
-      st.bild.Z[y - 1][x - 1] = {static_cast<unsigned char>(code),
-                                 static_cast<unsigned char>(fg | bg << 4 | (z.blinken ? 0x80 : 0))};
-    }
-  st.x = s.cursor_x();
-  st.y = s.cursor_y();
-  st.sichtbar = s.cursor_sichtbar();
-  st.attribut = s.pen_attribut();
-  return st;
-}
-
-// The renderer's encoding of vorher -> nachher (vorher == nullptr: from an
-// unknown screen, everything).
 std::size_t minimal(const STAND* vorher, const STAND& nachher, bool m1) {
-  MALFAEHIGKEITEN f;
-  f.bce = f.ech = f.el = f.ed = f.rep = f.hpa = f.vpa = m1;
-  BILDMALER m(f);
-  if (vorher) {
-    m.bekannt(vorher->bild, vorher->x, vorher->y, vorher->sichtbar ? 1 : 0);
-    m.attribut_bekannt(vorher->attribut);
-  }
-  return m.malen(nachher.bild, nachher.x, nachher.y, nachher.sichtbar).size();
+  return MINIMAL_BYTES(vorher, nachher, m1);
 }
 
 // ncurses drawing vorher, then nachher; the bytes of the second refresh
@@ -137,12 +104,12 @@ void schritt(PTY_SITZUNG& s, const std::string& name, const std::string& tasten,
   ZEILE z;
   z.pfad = name;
   s.warte_auf_ruhe(300);
-  STAND vorher = stand(s);
+  STAND vorher = STAND_LESEN(s);
   s.bytes_nullen();
   s.sende(tasten);
   bool gut = warte_text.empty() || s.warte_auf_text(warte_text, 5000);
   gut = s.warte_auf_ruhe(400) && gut;
-  STAND nachher = stand(s);
+  STAND nachher = STAND_LESEN(s);
   z.projekt = s.bytes();
   z.m0 = minimal(voll ? nullptr : &vorher, nachher, false);
   z.m1 = minimal(voll ? nullptr : &vorher, nachher, true);

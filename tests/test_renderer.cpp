@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 
 #include "PLATTFORM.h"
@@ -29,14 +30,14 @@ struct MODELL {
   struct Z {
     char32_t u = U' ';
     int fg = 7, bg = 0;
-    bool fett = false, blink = false;
+    bool fett = false, blink = false, umkehr = false;
   };
   Z z[25][80];
   int x = 1, y = 1;
   bool wrap = false;  // the cursor waits after column 80
   bool sichtbar = true;
   int fg = 7, bg = 0;
-  bool fett = false, blink = false;
+  bool fett = false, blink = false, umkehr = false;
   std::string fehler;
   bool hat_letztes = false;  // the last thing written was a character
   char32_t letztes = U' ';
@@ -47,7 +48,7 @@ struct MODELL {
       fehler = "text in pending wrap would wrap";
       return;
     }
-    z[y - 1][x - 1] = Z{u, fg, bg, fett, blink};
+    z[y - 1][x - 1] = Z{u, fg, bg, fett, blink, umkehr};
     if (x < 80) ++x;
     else wrap = true;
   }
@@ -134,6 +135,10 @@ struct MODELL {
               fehler = "REP not directly after a character";
               break;
             }
+            if (letztes >= 0x80) {
+              fehler = "REP after a non-ASCII character";
+              break;
+            }
             int n = arg(0, 1);
             if (x + n > 79) {
               fehler = "REP taking the cursor to the last column";
@@ -146,8 +151,9 @@ struct MODELL {
             for (std::size_t k = 0; k < p.size(); ++k) {
               int a = p[k] < 0 ? 0 : p[k];
               if (a == 0) {
-                fg = 7; bg = 0; fett = false; blink = false;
+                fg = 7; bg = 0; fett = false; blink = false; umkehr = false;
               } else if (a == 1) fett = true;
+              else if (a == 7) umkehr = true;
               else if (a == 22) fett = false;
               else if (a == 5) blink = true;
               else if (a == 25) blink = false;
@@ -206,9 +212,16 @@ struct MODELL {
 };
 
 // The cell the terminal should show for a buffer cell.
-void erwartet(const ZELLE& c, bool farben16, MODELL::Z& e) {
+void erwartet(const ZELLE& c, bool farben16, MODELL::Z& e, bool farblos = false) {
   char32_t u = GLYPHE(c.ZE);
   e.u = u;
+  if (farblos) {
+    // Coloured text on black is reverse video, the rest plain.
+    int f = c.ATTRIBUT & 7, h = (c.ATTRIBUT >> 4) & 7;
+    e.umkehr = h == 0 && f != 0 && f != 7;
+    e.blink = (c.ATTRIBUT & 0x80) != 0;
+    return;
+  }
   int f = c.ATTRIBUT & 15;
   if (farben16) {
     e.fg = f < 8 ? ANSI[f] : 8 + ANSI[f - 8];
@@ -221,18 +234,19 @@ void erwartet(const ZELLE& c, bool farben16, MODELL::Z& e) {
   e.blink = (c.ATTRIBUT & 0x80) != 0;
 }
 
-void vergleichen(const MODELL& m, const BILD& b, bool farben16, const std::string& wo) {
+void vergleichen(const MODELL& m, const BILD& b, bool farben16, const std::string& wo,
+                 bool farblos = false) {
   ASSERT_EQ(m.fehler, "") << wo;
   for (int y = 0; y < 25; ++y)
     for (int x = 0; x < 80; ++x) {
       MODELL::Z e;
-      erwartet(b.Z[y][x], farben16, e);
+      erwartet(b.Z[y][x], farben16, e, farblos);
       const auto& z = m.z[y][x];
       ASSERT_TRUE(z.u == e.u && z.fg == e.fg && z.bg == e.bg && z.fett == e.fett &&
-                  z.blink == e.blink)
+                  z.blink == e.blink && z.umkehr == e.umkehr)
           << wo << " at " << x + 1 << "," << y + 1 << ": got U+" << std::hex << (int)z.u
           << " fg " << std::dec << z.fg << " bg " << z.bg << ", want U+" << std::hex << (int)e.u
-          << " fg " << std::dec << e.fg << " bg " << e.bg;
+          << " fg " << std::dec << e.fg << " bg " << e.bg << (e.umkehr ? " reverse" : "");
     }
 }
 
@@ -351,7 +365,21 @@ INSTANTIATE_TEST_SUITE_P(
         AENDERUNG{"Wiederholen_mit_REP", ALLE, 1, 3, 1, 3, std::string(20, '-'), 0x10, 21, 3,
                   "-\x1b[19b"},
         AENDERUNG{"REP_nie_bis_zur_letzten_Spalte", ALLE, 61, 3, 61, 3, std::string(20, '-'),
-                  0x10, 1, 4, "-\x1b[17b--\r\n"}),
+                  0x10, 1, 4, "-\x1b[17b--\r\n"},
+        // Multi-byte characters are never repeated with REP (tmux, GNU screen
+        // and several xterm look-alikes show them once): written out.
+        AENDERUNG{"Kein_REP_nach_Doppellinie", ALLE, 1, 3, 1, 3, std::string(20, '\xCD'), 0x10,
+                  21, 3, [] {
+                    std::string s;
+                    for (int i = 0; i < 20; ++i) s += "\xe2\x95\x90";
+                    return s;
+                  }()},
+        AENDERUNG{"Kein_REP_nach_Umlaut", ALLE, 1, 3, 1, 3, std::string(8, '\x84'), 0x10, 9, 3,
+                  [] {
+                    std::string s;
+                    for (int i = 0; i < 8; ++i) s += "\xc3\xa4";
+                    return s;
+                  }()}),
     [](const ::testing::TestParamInfo<AENDERUNG>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -456,17 +484,19 @@ TEST(Renderer, AllesNeuUndBekannt) {
 // the optional sequences: the model shows the picture after every frame.
 TEST(Renderer, ZufaelligeFolgenErgebenDasBild) {
   for (bool alle : {false, true})
-    for (bool farben16 : {true, false}) {
+    for (int farben : {16, 8, 0}) {
+      const bool farben16 = farben == 16, farblos = farben == 0;
       MALFAEHIGKEITEN f;
       f.farben16 = farben16;
+      f.farblos = f.umkehr = farblos;
       f.bce = f.ech = f.el = f.ed = f.rep = f.hpa = f.vpa = alle;
-      std::mt19937 zufall(farben16 ? 42 : 4711);
+      std::mt19937 zufall(farben16 ? 42 : farblos ? 815 : 4711);
       BILDMALER m(f);
       MODELL t;
       BILD b = leer();
       for (int runde = 0; runde < 300; ++runde) {
-        std::string wo = std::string(alle ? "all sequences" : "plain") +
-                         (farben16 ? ", 16 colours" : ", 8 colours") + ", round " +
+        std::string wo = std::string(alle ? "all sequences" : "plain") + ", " +
+                         std::to_string(farben) + " colours, round " +
                          std::to_string(runde);
         int n = runde % 10 == 0 ? 2000 : static_cast<int>(zufall() % 60);
         for (int k = 0; k < n; ++k) {
@@ -490,7 +520,7 @@ TEST(Renderer, ZufaelligeFolgenErgebenDasBild) {
         int cx = static_cast<int>(zufall() % 80) + 1, cy = static_cast<int>(zufall() % 25) + 1;
         bool sichtbar = zufall() % 2 == 0;
         t.anwenden(m.malen(b, cx, cy, sichtbar));
-        vergleichen(t, b, farben16, wo);
+        vergleichen(t, b, farben16, wo, farblos);
         ASSERT_EQ(t.sichtbar, sichtbar) << wo;
         if (sichtbar) {
           ASSERT_EQ(t.x, cx) << wo;
@@ -625,4 +655,104 @@ TEST(Terminal, ZeichensatzEinstellungGehtVor) {
   EXPECT_TRUE(kein_urteil);
   if (lc_all) ::setenv("LC_ALL", alt_all.c_str(), 1);
   else ::unsetenv("LC_ALL");
+}
+
+namespace {
+
+// A menu as the programs draw it: a blue window (black on blue), a frame,
+// the selected line in the inverse colours (blue on black) and the shadow.
+BILD menue() {
+  BILD b = leer(0x07);
+  for (int y = 4; y <= 12; ++y)
+    for (int x = 16; x <= 62; ++x) b.Z[y][x] = {' ', 0x10};
+  for (int x = 16; x <= 62; ++x) b.Z[4][x] = b.Z[12][x] = {0xCD, 0x10};
+  for (int x = 20; x < 40; ++x) b.Z[6][x] = {static_cast<unsigned char>('A' + x % 26), 0x01};
+  for (int y = 5; y <= 13; ++y) b.Z[y][63] = b.Z[y][64] = {' ', 0x01};
+  return b;
+}
+
+}  // namespace
+
+// Fewer than 8 colours: no colour codes at all, the selection bar and the
+// shadow as reverse video, the window as plain text.
+TEST(Renderer, OhneFarbenUmkehrStattFarben) {
+  MALFAEHIGKEITEN f;
+  f.farblos = f.umkehr = true;
+  BILDMALER m(f);
+  BILD b = menue();
+  std::string s = m.malen(b, 1, 1, false);
+  for (std::size_t p = s.find("\x1b["); p != std::string::npos; p = s.find("\x1b[", p + 1)) {
+    std::size_t e = s.find_first_of("mHJKXbGdABCD?", p + 2);
+    ASSERT_NE(e, std::string::npos);
+    if (s[e] != 'm') continue;
+    std::string sgr = s.substr(p + 2, e - p - 2);
+    for (std::size_t i = 0; i < sgr.size();) {
+      std::size_t j = sgr.find(';', i);
+      std::string teil = sgr.substr(i, j == std::string::npos ? std::string::npos : j - i);
+      EXPECT_TRUE(teil.empty() || teil == "0" || teil == "5" || teil == "7") << "SGR " << sgr;
+      if (j == std::string::npos) break;
+      i = j + 1;
+    }
+  }
+  MODELL t;
+  t.anwenden(s);
+  vergleichen(t, b, true, "menu without colours", true);
+  EXPECT_TRUE(t.z[6][25].umkehr) << "the selection bar";
+  EXPECT_TRUE(t.z[8][63].umkehr) << "the shadow";
+  EXPECT_FALSE(t.z[8][30].umkehr) << "the window";
+
+  // The bar moves down: the old line plain, the new one reversed, and the
+  // window's blanks, which look alike, are not sent again.
+  BILD c = b;
+  for (int x = 20; x < 40; ++x) {
+    c.Z[6][x].ATTRIBUT = 0x10;
+    c.Z[7][x] = {static_cast<unsigned char>('a' + x % 26), 0x01};
+  }
+  s = m.malen(c, 1, 1, false);
+  EXPECT_LT(s.size(), 60u);
+  t.anwenden(s);
+  vergleichen(t, c, true, "bar moved", true);
+
+  // Without reverse video either: everything plain, still no colours.
+  MALFAEHIGKEITEN ohne;
+  ohne.farblos = true;
+  EXPECT_EQ(BILDMALER(ohne).sgr_voll(0x01), "\x1b[0m");
+  EXPECT_EQ(BILDMALER(f).sgr_voll(0x81), "\x1b[0;7;5m");
+  EXPECT_EQ(BILDMALER(f).sgr_voll(0x4F), "\x1b[0m") << "white on red is plain";
+}
+
+// Terminals that switch to line drawing with SO need the set enabled first
+// (enacs): once before the first switch, again after the state was lost.
+TEST(Renderer, EnacsVorDemErstenUmschalten) {
+  MALFAEHIGKEITEN f;
+  f.zeichensatz = ZEICHENSATZ::ASCII;
+  f.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  f.enacs = "\x1b(B\x1b)0";
+  f.smacs = "\x0e";
+  f.rmacs = "\x0f";
+  f.rep = true;
+  BILDMALER m(f);
+  BILD b = menue();
+  std::string s = m.malen(b, 1, 1, false);
+  ASSERT_EQ(zaehle(s, f.enacs), 1u);
+  EXPECT_LT(s.find(f.enacs), s.find('\x0e'));
+  EXPECT_FALSE(std::regex_search(s, std::regex("q\x1b\\[[0-9]*b")))
+      << "no REP after a line-drawing character";
+
+  BILD c = b;
+  c.Z[12][30] = {0xCB, 0x10};
+  s = m.malen(c, 1, 1, false);
+  EXPECT_EQ(zaehle(s, f.enacs), 0u) << "sent once";
+  EXPECT_NE(s.find('w'), std::string::npos);
+
+  m.alles_neu();
+  s = m.malen(c, 1, 1, false);
+  EXPECT_EQ(zaehle(s, f.enacs), 1u) << "after the terminal's state was lost";
+
+  // An entry without enacs sends none.
+  f.enacs.clear();
+  BILDMALER ohne(f);
+  s = ohne.malen(b, 1, 1, false);
+  EXPECT_EQ(s.find("\x1b)0"), std::string::npos);
+  EXPECT_NE(s.find('\x0e'), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "PLATTFORM.h"
 #include "TASTENDEKODER.h"
 #include "streng.h"
+#include "testnamen.h"
 
 #include <curses.h>
 #include <term.h>
@@ -248,15 +249,61 @@ TEST(Tastendekoder, UnbekanntesWirdGanzVerschluckt) {
   EXPECT_EQ(dekodieren("\x1b[99~x"), CODES({'x'}));
   EXPECT_EQ(dekodieren("\x1b[1;5Jx"), CODES({'x'}));           // unknown final
   EXPECT_EQ(dekodieren("\x1b[?1;2cx"), CODES({'x'}));          // a terminal report
-  EXPECT_EQ(dekodieren("\x1b[200~x"), CODES({'x'}));           // paste start
   EXPECT_EQ(dekodieren("\x1b[[Zx"), CODES({'x'}));             // linux, unknown letter
   EXPECT_EQ(dekodieren("\x1bOzx"), CODES({'x'}));
-  EXPECT_EQ(dekodieren("\x1b" "ax"), CODES({'x'}));            // Alt+a
-  EXPECT_EQ(dekodieren("\x1b\xc3\xa4x"), CODES({'x'}));        // Alt+ä
   EXPECT_EQ(dekodieren("\x1b[1;5"), CODES({}));                // cut off for good
-  EXPECT_EQ(dekodieren("\x1b["), CODES({}));
-  EXPECT_EQ(dekodieren("\x1bO"), CODES({}));
 }
+
+namespace {
+
+// Esc, then after `abstand` ms the bytes `danach` (each in its own read),
+// then a long pause: what the programs get.
+struct ESC_FALL {
+  const char* name;
+  std::string danach;
+  int abstand;
+  CODES codes;
+};
+
+class EscUndTaste : public ::testing::TestWithParam<ESC_FALL> {};
+
+TEST_P(EscUndTaste, Codes) {
+  const ESC_FALL& f = GetParam();
+  TASTENDEKODER d;
+  d.eingabe("\x1b", 1000);
+  d.zeit(1000 + f.abstand);
+  d.eingabe(f.danach, 1000 + f.abstand);
+  d.zeit(1000 + f.abstand + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  EXPECT_EQ(d.alle(), f.codes);
+  EXPECT_FALSE(d.ausstehend());
+}
+
+constexpr int NAH = 5, KNAPP = 20, FERN = TASTENDEKODER::ESC_WARTEZEIT_MS + 10;
+
+// Only Alt+digit is a key of the suite's; Esc with anything else arriving
+// together (typed quickly, pasted) is Esc and then that key, never lost.
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, EscUndTaste,
+    ::testing::Values(
+        ESC_FALL{"Buchstabe_nah", "e", NAH, {27, 'e'}},
+        ESC_FALL{"Buchstabe_knapp", "e", KNAPP, {27, 'e'}},
+        ESC_FALL{"Buchstabe_fern", "e", FERN, {27, 'e'}},
+        ESC_FALL{"Grossbuchstabe_nah", "J", NAH, {27, 'J'}},
+        ESC_FALL{"Umlaut_nah", "\xc3\xa4", NAH, {27, 132}},
+        ESC_FALL{"Enter_nah", "\r", NAH, {27, 13}},
+        ESC_FALL{"Leerzeichen_nah", " ", NAH, {27, ' '}},
+        ESC_FALL{"Klammer_allein_nah", "[", NAH, {27, '['}},
+        ESC_FALL{"O_allein_nah", "O", NAH, {27, 'O'}},
+        ESC_FALL{"Buchstaben_gepastet", "ja", NAH, {27, 'j', 'a'}},
+        ESC_FALL{"Ziffer_nah_ist_F1", "1", NAH, ext(TASTE::F1)},
+        ESC_FALL{"Ziffer_knapp_ist_F5", "5", KNAPP, ext(TASTE::F5)},
+        ESC_FALL{"Null_nah_ist_F10", "0", NAH, ext(TASTE::F10)},
+        ESC_FALL{"Ziffer_fern", "1", FERN, {27, '1'}},
+        ESC_FALL{"Sequenz_nah", "[B", NAH, ext(TASTE::RUNTER)},
+        ESC_FALL{"Sequenz_fern", "[B", FERN, CODES({27, '[', 'B'})}),
+    NACH_NAME{});
+
+}  // namespace
 
 TEST(Tastendekoder, UngueltigesUtf8WirdVerworfen) {
   EXPECT_EQ(dekodieren("\x80x"), CODES({'x'}));
@@ -398,6 +445,7 @@ TEST(Tastendekoder, AusstehendesGehtAnsKind) {
       {"lone Esc", "z\x1b", "", "z", {TASTE::ESC}},
       {"half a sequence", "k\x1b[", "B", "k", ext(TASTE::RUNTER)},
       {"half a character", "\xc3", "\xa4", "", {0x84}},
+      {"half a paste", "q\x1b[200~ab", "c\r\x1b[201~x", "q", {'x'}},
   };
   for (const auto& f : faelle) {
     TASTENDEKODER eltern;
@@ -413,4 +461,78 @@ TEST(Tastendekoder, AusstehendesGehtAnsKind) {
     kind.zeit(2005 + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
     EXPECT_EQ(kind.alle(), f.im_kind) << f.was;
   }
+}
+
+namespace {
+
+// A paste as terminals send it with bracketed paste on, in reads of the
+// given sizes (0: all at once), 5 ms apart: the keys around it, and the
+// pasted text as one event.
+struct EINFUEGE_FALL {
+  const char* name;
+  std::string bytes;
+  std::size_t stueck;
+  CODES codes;
+  std::vector<std::string> einfuegungen;
+};
+
+class Einfuegen : public ::testing::TestWithParam<EINFUEGE_FALL> {};
+
+TEST_P(Einfuegen, EinEreignisKeineTasten) {
+  const EINFUEGE_FALL& f = GetParam();
+  TASTENDEKODER d;
+  int64_t t = 1000;
+  std::size_t n = f.stueck ? f.stueck : f.bytes.size();
+  for (std::size_t i = 0; i < f.bytes.size(); i += n, t += 5) {
+    d.eingabe(std::string_view(f.bytes).substr(i, n), t);
+    d.zeit(t);
+  }
+  d.zeit(t + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  EXPECT_EQ(d.alle(), f.codes);
+  std::vector<std::string> e;
+  while (d.einfuegung_bereit()) e.push_back(d.einfuegung_nehmen());
+  EXPECT_EQ(e, f.einfuegungen);
+  EXPECT_FALSE(d.ausstehend());
+}
+
+const std::string AN = "\x1b[200~", AUS = "\x1b[201~";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Einfuegen,
+    ::testing::Values(
+        EINFUEGE_FALL{"Ein_Wort", AN + "hallo" + AUS, 0, {}, {"hallo"}},
+        EINFUEGE_FALL{"Drei_Zeilen_keine_Enter", AN + "a\rb\r\nc" + AUS, 0, {}, {"a\rb\r\nc"}},
+        EINFUEGE_FALL{"Folgen_darin_sind_Text", AN + "\x1b[B\x1b" "1\x1b" + AUS, 0, {}, {"\x1b[B\x1b" "1\x1b"}},
+        EINFUEGE_FALL{"Tasten_davor_und_danach", "x" + AN + "ä" + AUS + "\x1b[B", 0,
+                      CODES({'x'}) + ext(TASTE::RUNTER), {"ä"}},
+        EINFUEGE_FALL{"Byteweise", AN + "ab\rc" + AUS + "y", 1, {'y'}, {"ab\rc"}},
+        EINFUEGE_FALL{"In_Dreierstuecken", AN + "abcdefgh" + AUS + "y", 3, {'y'}, {"abcdefgh"}},
+        EINFUEGE_FALL{"Zwei_Einfuegungen", AN + "a" + AUS + AN + "b" + AUS, 0, {}, {"a", "b"}},
+        EINFUEGE_FALL{"Leer", AN + AUS + "q", 0, {'q'}, {""}},
+        EINFUEGE_FALL{"Ende_allein_verschluckt", AUS + "q", 0, {'q'}, {}}),
+    NACH_NAME{});
+
+}  // namespace
+
+// A paste whose end never comes is ended after a pause, and the keys after
+// that are keys again.
+TEST(Tastendekoder, EinfuegenOhneEndeEndetNachEinerPause) {
+  TASTENDEKODER d;
+  d.eingabe("\x1b[200~abc\x1b[20", 1000);
+  EXPECT_FALSE(d.einfuegung_bereit());
+  EXPECT_TRUE(d.ausstehend());
+  EXPECT_EQ(d.frist_ms(1000), TASTENDEKODER::EINFUEGEN_WARTEZEIT_MS);
+  d.zeit(1000 + TASTENDEKODER::ESC_WARTEZEIT_MS + 1);
+  EXPECT_FALSE(d.einfuegung_bereit()) << "an Esc wait is no end of a paste";
+  d.zeit(1000 + TASTENDEKODER::EINFUEGEN_WARTEZEIT_MS);
+  ASSERT_TRUE(d.einfuegung_bereit());
+  EXPECT_EQ(d.einfuegung_nehmen(), "abc");
+  d.eingabe("x", 2000);
+  EXPECT_EQ(d.alle(), CODES({'x'}));
+
+  // Very long pastes are kept to their first bytes.
+  d.eingabe("\x1b[200~" + std::string(TASTENDEKODER::EINFUEGEN_HOECHSTENS + 10, 'a') + "\x1b[201~z", 3000);
+  ASSERT_TRUE(d.einfuegung_bereit());
+  EXPECT_EQ(d.einfuegung_nehmen().size(), TASTENDEKODER::EINFUEGEN_HOECHSTENS);
+  EXPECT_EQ(d.alle(), CODES({'z'}));
 }

@@ -3,8 +3,10 @@
 // terminal's encoding.  For each changed cell it picks the shortest of the
 // forms the terminal offers: cursor moves (CUP, CR, LF, BS, CUB/CUF/CUU/CUD,
 // HPA/VPA, or writing an unchanged gap again), runs (REP directly after the
-// character it repeats) and blank areas (ECH, EL, ED with background-colour
-// erase).
+// ASCII character it repeats) and blank areas (ECH, EL, ED with
+// background-colour erase).  Without colours the selection colours become
+// reverse video; line drawing in the 8-bit modes goes through the
+// alternate character set, enabled first where the terminal needs that.
 #include <algorithm>
 #include <string>
 
@@ -19,8 +21,6 @@ constexpr int ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void zahl(std::string& aus, int n) { aus += std::to_string(n); }
 
 int stellen(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-bool gleich(const ZELLE& a, const ZELLE& b) { return a.ZE == b.ZE && a.ATTRIBUT == b.ATTRIBUT; }
 
 // "ESC [ n F" with n left out when it is 1.
 std::string csi(int n, char f) {
@@ -190,6 +190,7 @@ void BILDMALER::zustand_unbekannt() {
   term_x_ = term_y_ = -1;
   sichtbar_ = -1;
   acs_an_ = -1;
+  acs_bereit_ = false;
 }
 
 void BILDMALER::bekannt(const BILD& bild, int cursor_x, int cursor_y, int cursor_sichtbar) {
@@ -203,9 +204,31 @@ void BILDMALER::bekannt(const BILD& bild, int cursor_x, int cursor_y, int cursor
   if (cursor_sichtbar == 0 || cursor_sichtbar == 1) sichtbar_ = cursor_sichtbar;
 }
 
+// Coloured text on black is what the programs use for selection bars, key
+// hints and shadows (the inverse colours); without colours it is reverse
+// video, and everything else is plain.
+unsigned char BILDMALER::anzeige(unsigned char a) const {
+  if (!f_.farblos) return a;
+  int fg = a & 0x07, bg = (a >> 4) & 0x07;
+  bool umgekehrt = f_.umkehr && bg == 0 && fg != 0 && fg != 7;
+  return static_cast<unsigned char>((umgekehrt ? 0x70 : 0x07) | (a & 0x80));
+}
+
+bool BILDMALER::gleich(const ZELLE& a, const ZELLE& b) const {
+  return a.ZE == b.ZE && (a.ATTRIBUT == b.ATTRIBUT || anzeige(a.ATTRIBUT) == anzeige(b.ATTRIBUT));
+}
+
 std::string BILDMALER::sgr_voll(unsigned char a) const {
-  int fg = a & 0x0F, bg = (a >> 4) & 0x07;
   std::string s = "\x1b[0";
+  if (f_.farblos) {
+    // Only what a terminal without colours has: reverse video and blink.
+    unsigned char m = anzeige(a);
+    if (m & 0x70) s += ";7";
+    if (m & 0x80) s += ";5";
+    s += 'm';
+    return s;
+  }
+  int fg = a & 0x0F, bg = (a >> 4) & 0x07;
   if (f_.farben16) {
     s += ';';
     zahl(s, fg < 8 ? 30 + ANSI[fg] : 90 + ANSI[fg - 8]);
@@ -229,6 +252,20 @@ void BILDMALER::sgr(std::string& aus, unsigned char a) {
     return;
   }
   unsigned char alt = static_cast<unsigned char>(attr_);
+  attr_ = a;
+  if (f_.farblos) {
+    // The terminals of this kind know SGR 0, 5 and 7 only: what is added
+    // is added, anything taken away starts from 0.
+    unsigned char m = anzeige(a), m_alt = anzeige(alt);
+    bool umgekehrt = (m & 0x70) != 0, blinkt = (m & 0x80) != 0;
+    bool war_umgekehrt = (m_alt & 0x70) != 0, blinkte = (m_alt & 0x80) != 0;
+    if ((war_umgekehrt && !umgekehrt) || (blinkte && !blinkt)) {
+      aus += sgr_voll(a);
+    } else if (umgekehrt != war_umgekehrt || blinkt != blinkte) {
+      aus += umgekehrt != war_umgekehrt ? (blinkt != blinkte ? "\x1b[7;5m" : "\x1b[7m") : "\x1b[5m";
+    }
+    return;
+  }
   int fg = a & 0x0F, bg = (a >> 4) & 0x07, alt_fg = alt & 0x0F, alt_bg = (alt >> 4) & 0x07;
   std::string teile;
   auto teil = [&](int n) {
@@ -248,14 +285,14 @@ void BILDMALER::sgr(std::string& aus, unsigned char a) {
     aus += teile;
     aus += 'm';
   }
-  attr_ = a;
 }
 
 // A blank the terminal's erase produces: a blank glyph in an attribute
 // without blink (erased cells do not blink) and, where bright is shown as
-// bold, without bright.
+// bold, without bright; without colours only a plain one.
 bool BILDMALER::loeschbar(const ZELLE& z) const {
   if (glyphen_[z.ZE] != " " || (z.ATTRIBUT & 0x80)) return false;
+  if (f_.farblos) return anzeige(z.ATTRIBUT) == 0x07;
   return f_.farben16 || (z.ATTRIBUT & 0x08) == 0;
 }
 
@@ -316,139 +353,187 @@ bool BILDMALER::umschalten(unsigned char c) const {
   return acs_an_ != 0 && static_cast<unsigned char>(glyphen_[c][0]) >= 0x5F;
 }
 
-// One glyph at the cursor, in the attribute already set.
+// One glyph at the cursor, in the attribute already set.  Before the first
+// switch to line drawing the terminal's enacs (where it has one) makes the
+// set available.
 void BILDMALER::zeichen(std::string& aus, unsigned char c) {
   if (umschalten(c)) {
+    if (acs_[c] && !acs_bereit_) {
+      aus += f_.enacs;
+      acs_bereit_ = true;
+    }
     aus += acs_[c] ? f_.smacs : f_.rmacs;
     acs_an_ = acs_[c] ? 1 : 0;
   }
   aus += glyphen_[c];
 }
 
+bool BILDMALER::geaendert(const BILD& bild, int y, int x) const {
+  return alles_ || !gleich(alt_.Z[y][x], bild.Z[y][x]);
+}
+
+// REP repeats what terminals agree on only after a plain ASCII character
+// (not after a multi-byte one, nor one of the line-drawing set).
+bool BILDMALER::wiederholbar(unsigned char c) const {
+  const std::string& g = glyphen_[c];
+  return f_.rep && !acs_[c] && g.size() == 1 && static_cast<unsigned char>(g[0]) >= 0x20 &&
+         static_cast<unsigned char>(g[0]) < 0x7F;
+}
+
+// The terminal's contents are unknown: clear first.  With background-colour
+// erase the clear paints the most common blank attribute, and only the
+// other cells are sent; otherwise every cell follows.
+void BILDMALER::erst_loeschen(std::string& aus, const BILD& bild) {
+  if (f_.ed) {
+    int zaehler[256] = {};
+    for (const auto& zeile : bild.Z)
+      for (const auto& z : zeile)
+        if (loeschbar(z)) ++zaehler[z.ATTRIBUT];
+    int beste = 0;
+    for (int a = 1; a < 256; ++a)
+      if (zaehler[a] > zaehler[beste]) beste = a;
+    if (zaehler[beste] == 0) beste = 0x07;
+    attr_ = -1;
+    sgr(aus, static_cast<unsigned char>(beste));
+    aus += "\x1b[H\x1b[2J";
+    for (auto& zeile : alt_.Z)
+      for (auto& z : zeile) z = {' ', static_cast<unsigned char>(beste)};
+    alt_gueltig_ = true;
+  } else {
+    aus += "\x1b[0m\x1b[H\x1b[2J";
+    attr_ = -1;
+  }
+  term_x_ = term_y_ = 1;
+}
+
+// A short gap of unchanged cells before x in the current attribute is
+// cheaper to write again than to skip with a cursor movement.
+void BILDMALER::luecke_schreiben(std::string& aus, const BILD& bild, int y, int x) {
+  if (term_y_ != y + 1 || term_x_ < 1 || term_x_ >= x + 1 || attr_ < 0) return;
+  std::size_t kosten = 0;
+  for (int g = term_x_ - 1; g < x; ++g) {
+    const ZELLE& l = bild.Z[y][g];
+    if (anzeige(l.ATTRIBUT) != anzeige(static_cast<unsigned char>(attr_)) || umschalten(l.ZE)) return;
+    kosten += glyphen_[l.ZE].size();
+  }
+  if (kosten > bewegung(x + 1, y + 1).size()) return;
+  for (int g = term_x_ - 1; g < x; ++g) {
+    aus += glyphen_[bild.Z[y][g].ZE];
+    alt_.Z[y][g] = bild.Z[y][g];
+  }
+  term_x_ = x + 1;
+}
+
+// A blank area from x (cell x is a changed, erasable blank): ED for the rest
+// of the screen, EL for the rest of the row, ECH for a run, where shorter
+// than writing the cells.  NICHTS: the cells are to be written one by one.
+BILDMALER::SCHRITT BILDMALER::leerflaeche(std::string& aus, const BILD& bild, int y, int& x) {
+  const ZELLE& z = bild.Z[y][x];
+  int lauf = 0;  // blanks of this attribute from x
+  while (x + lauf < SPALTEN && gleich(bild.Z[y][x + lauf], z)) ++lauf;
+  bool zeilenrest = x + lauf == SPALTEN;
+  int letzte_geaendert = x;  // within the run
+  for (int g = x; g < x + lauf; ++g)
+    if (geaendert(bild, y, g)) letzte_geaendert = g;
+  int noetig = letzte_geaendert - x + 1;
+  if (zeilenrest && f_.ed) {
+    bool schirmrest = true;
+    bool spaeter_geaendert = false;
+    for (int yy = y + 1; yy < ZEILEN && schirmrest; ++yy)
+      for (int xx = 0; xx < SPALTEN; ++xx) {
+        if (!gleich(bild.Z[yy][xx], z)) {
+          schirmrest = false;
+          break;
+        }
+        if (geaendert(bild, yy, xx)) spaeter_geaendert = true;
+      }
+    if (schirmrest && spaeter_geaendert) {
+      gehe(aus, x + 1, y + 1);
+      sgr(aus, z.ATTRIBUT);
+      aus += "\x1b[J";
+      for (int yy = y; yy < ZEILEN; ++yy)
+        for (int xx = yy == y ? x : 0; xx < SPALTEN; ++xx) alt_.Z[yy][xx] = z;
+      return SCHRITT::SCHIRM_FERTIG;
+    }
+  }
+  // Writing the blanks costs one byte each (or a blank and REP).
+  int schreiben = noetig;
+  if (wiederholbar(z.ZE) && noetig > 1 && x + noetig < SPALTEN)
+    schreiben = std::min(schreiben, 3 + stellen(noetig - 1) + 1);
+  // After ECH the cursor stays: the next change in this row needs a move.
+  int naechste = -1;
+  for (int g = x + noetig; g < SPALTEN; ++g)
+    if (geaendert(bild, y, g)) {
+      naechste = g;
+      break;
+    }
+  if (zeilenrest && f_.el && (naechste < 0 || naechste >= x + lauf) && schreiben > 3) {
+    gehe(aus, x + 1, y + 1);
+    sgr(aus, z.ATTRIBUT);
+    aus += "\x1b[K";
+    for (int g = x; g < SPALTEN; ++g) alt_.Z[y][g] = z;
+    return SCHRITT::ZEILE_FERTIG;
+  }
+  if (f_.ech) {
+    int ech = static_cast<int>(csi(noetig, 'X').size());
+    int extra = 0;
+    if (naechste >= 0) {
+      int danach = naechste == x + noetig ? 0 : static_cast<int>(csi(naechste - x - noetig, 'C').size());
+      extra = static_cast<int>(csi(naechste - x, 'C').size()) - danach;
+    }
+    if (ech + extra < schreiben) {
+      gehe(aus, x + 1, y + 1);
+      sgr(aus, z.ATTRIBUT);
+      aus += csi(noetig, 'X');
+      for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
+      x += noetig;
+      return SCHRITT::WEITER;
+    }
+  }
+  return SCHRITT::NICHTS;
+}
+
+// After the cell before x was written: the same cell again as REP, directly
+// after the character, and only so far that the cursor stays left of the
+// last column (terminals differ there: some take the cursor into the
+// pending wrap).
+void BILDMALER::wiederholen(std::string& aus, const BILD& bild, int y, int& x) {
+  const ZELLE& z = bild.Z[y][x - 1];
+  if (!wiederholbar(z.ZE)) return;
+  int lauf = 0;
+  while (x + lauf < SPALTEN - 2 && gleich(bild.Z[y][x + lauf], z)) ++lauf;
+  int noetig = 0;
+  for (int g = 0; g < lauf; ++g)
+    if (geaendert(bild, y, x + g)) noetig = g + 1;
+  if (noetig == 0 || 3 + stellen(noetig) >= noetig) return;
+  aus += "\x1b[";
+  zahl(aus, noetig);
+  aus += 'b';
+  for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
+  x += noetig;
+  term_x_ = x + 1;
+}
+
 std::string BILDMALER::malen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) {
   std::string aus;
-  if (!alt_gueltig_) {
-    // Clear first.  With background-colour erase the clear paints the most
-    // common blank attribute, and only the other cells are sent.
-    if (f_.ed) {
-      int zaehler[256] = {};
-      for (const auto& zeile : bild.Z)
-        for (const auto& z : zeile)
-          if (loeschbar(z)) ++zaehler[z.ATTRIBUT];
-      int beste = 0;
-      for (int a = 1; a < 256; ++a)
-        if (zaehler[a] > zaehler[beste]) beste = a;
-      if (zaehler[beste] == 0) beste = 0x07;
-      attr_ = -1;
-      sgr(aus, static_cast<unsigned char>(beste));
-      aus += "\x1b[H\x1b[2J";
-      for (auto& zeile : alt_.Z)
-        for (auto& z : zeile) z = {' ', static_cast<unsigned char>(beste)};
-      alt_gueltig_ = true;
-    } else {
-      aus += "\x1b[0m\x1b[H\x1b[2J";
-      attr_ = -1;
-    }
-    term_x_ = term_y_ = 1;
-  }
-  const bool alles = !alt_gueltig_;
-  auto geaendert = [&](int y, int x) { return alles || !gleich(alt_.Z[y][x], bild.Z[y][x]); };
+  if (!alt_gueltig_) erst_loeschen(aus, bild);
+  alles_ = !alt_gueltig_;
 
   for (int y = 0; y < ZEILEN; ++y) {
     int x = 0;
     while (x < SPALTEN) {
-      if (!geaendert(y, x)) {
+      if (!geaendert(bild, y, x)) {
         ++x;
         continue;
       }
+      luecke_schreiben(aus, bild, y, x);
       const ZELLE& z = bild.Z[y][x];
-
-      // A short gap of unchanged cells in the current attribute is cheaper
-      // to write again than to skip with a cursor movement.
-      if (term_y_ == y + 1 && term_x_ >= 1 && term_x_ < x + 1) {
-        std::size_t kosten = 0;
-        bool geht = true;
-        for (int g = term_x_ - 1; g < x && geht; ++g) {
-          const ZELLE& l = bild.Z[y][g];
-          if (l.ATTRIBUT != attr_ || umschalten(l.ZE))
-            geht = false;
-          kosten += glyphen_[l.ZE].size();
-        }
-        if (geht && kosten <= bewegung(x + 1, y + 1).size()) {
-          for (int g = term_x_ - 1; g < x; ++g) {
-            aus += glyphen_[bild.Z[y][g].ZE];
-            alt_.Z[y][g] = bild.Z[y][g];
-          }
-          term_x_ = x + 1;
-        }
-      }
-
       if (f_.bce && loeschbar(z)) {
-        // Blank area: ED for the rest of the screen, EL for the rest of the
-        // row, ECH for a run, where shorter than writing the cells.
-        int lauf = 0;  // blanks of this attribute from x
-        while (x + lauf < SPALTEN && gleich(bild.Z[y][x + lauf], z)) ++lauf;
-        bool zeilenrest = x + lauf == SPALTEN;
-        int letzte_geaendert = x;  // within the run
-        for (int g = x; g < x + lauf; ++g)
-          if (geaendert(y, g)) letzte_geaendert = g;
-        int noetig = letzte_geaendert - x + 1;
-        if (zeilenrest && f_.ed) {
-          bool schirmrest = true;
-          bool spaeter_geaendert = false;
-          for (int yy = y + 1; yy < ZEILEN && schirmrest; ++yy)
-            for (int xx = 0; xx < SPALTEN; ++xx) {
-              if (!gleich(bild.Z[yy][xx], z)) {
-                schirmrest = false;
-                break;
-              }
-              if (geaendert(yy, xx)) spaeter_geaendert = true;
-            }
-          if (schirmrest && spaeter_geaendert) {
-            gehe(aus, x + 1, y + 1);
-            sgr(aus, z.ATTRIBUT);
-            aus += "\x1b[J";
-            for (int yy = y; yy < ZEILEN; ++yy)
-              for (int xx = yy == y ? x : 0; xx < SPALTEN; ++xx) alt_.Z[yy][xx] = z;
-            y = ZEILEN;
-            break;
-          }
-        }
-        // Writing the blanks costs one byte each (or a blank and REP).
-        int schreiben = noetig;
-        if (f_.rep && noetig > 1 && x + noetig < SPALTEN) schreiben = std::min(schreiben, 3 + stellen(noetig - 1) + 1);
-        // After ECH the cursor stays: the next change in this row needs a move.
-        int naechste = -1;
-        for (int g = x + noetig; g < SPALTEN; ++g)
-          if (geaendert(y, g)) {
-            naechste = g;
-            break;
-          }
-        if (zeilenrest && f_.el && (naechste < 0 || naechste >= x + lauf) && schreiben > 3) {
-          gehe(aus, x + 1, y + 1);
-          sgr(aus, z.ATTRIBUT);
-          aus += "\x1b[K";
-          for (int g = x; g < SPALTEN; ++g) alt_.Z[y][g] = z;
-          break;  // the rest of the row is done
-        }
-        if (f_.ech) {
-          int ech = static_cast<int>(csi(noetig, 'X').size());
-          int extra = 0;
-          if (naechste >= 0) {
-            int danach = naechste == x + noetig ? 0 : static_cast<int>(csi(naechste - x - noetig, 'C').size());
-            extra = static_cast<int>(csi(naechste - x, 'C').size()) - danach;
-          }
-          if (ech + extra < schreiben) {
-            gehe(aus, x + 1, y + 1);
-            sgr(aus, z.ATTRIBUT);
-            aus += csi(noetig, 'X');
-            for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
-            x += noetig;
-            continue;
-          }
-        }
+        SCHRITT s = leerflaeche(aus, bild, y, x);
+        if (s == SCHRITT::SCHIRM_FERTIG) y = ZEILEN;
+        if (s == SCHRITT::SCHIRM_FERTIG || s == SCHRITT::ZEILE_FERTIG) break;
+        if (s == SCHRITT::WEITER) continue;
       }
-
       gehe(aus, x + 1, y + 1);
       sgr(aus, z.ATTRIBUT);
       zeichen(aus, z.ZE);
@@ -457,29 +542,11 @@ std::string BILDMALER::malen(const BILD& bild, int cursor_x, int cursor_y, bool 
       // for that state (only CR or CUP leave it predictably).
       term_x_ = x + 2;
       ++x;
-
-      if (f_.rep) {
-        // The same cell again: REP, directly after the character, and only
-        // so far that the cursor stays left of the last column (terminals
-        // differ there: some take the cursor into the pending wrap).
-        int lauf = 0;
-        while (x + lauf < SPALTEN - 2 && gleich(bild.Z[y][x + lauf], z)) ++lauf;
-        int noetig = 0;
-        for (int g = 0; g < lauf; ++g)
-          if (geaendert(y, x + g)) noetig = g + 1;
-        if (noetig > 0 &&
-            3 + stellen(noetig) < noetig * static_cast<int>(glyphen_[z.ZE].size())) {
-          aus += "\x1b[";
-          zahl(aus, noetig);
-          aus += 'b';
-          for (int g = x; g < x + noetig; ++g) alt_.Z[y][g] = z;
-          x += noetig;
-          term_x_ = x + 1;
-        }
-      }
+      wiederholen(aus, bild, y, x);
     }
   }
   alt_gueltig_ = true;
+  alles_ = false;
   if (cursor_sichtbar && cursor_x >= 1 && cursor_x <= SPALTEN && cursor_y >= 1 && cursor_y <= ZEILEN)
     gehe(aus, cursor_x, cursor_y);
   int s = cursor_sichtbar ? 1 : 0;

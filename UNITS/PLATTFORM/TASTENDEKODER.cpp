@@ -188,6 +188,9 @@ void TASTENDEKODER::leeren() {
   puffer_.clear();
   codes_.clear();
   cr_zuletzt_ = false;
+  im_einfuegen_ = false;
+  einfuegung_.clear();
+  einfuegungen_.clear();
 }
 
 void TASTENDEKODER::eingabe(std::string_view bytes, int64_t jetzt_ms) {
@@ -199,6 +202,14 @@ void TASTENDEKODER::eingabe(std::string_view bytes, int64_t jetzt_ms) {
 }
 
 void TASTENDEKODER::zeit(int64_t jetzt_ms) {
+  if (im_einfuegen_) {
+    // The end of a paste never came: what arrived is the paste.
+    if (jetzt_ms - letzte_ankunft_ < EINFUEGEN_WARTEZEIT_MS) return;
+    einfuegen(0);
+    puffer_.clear();
+    einfuegung_beenden();
+    return;
+  }
   if (puffer_.empty()) return;
   if (jetzt_ms - letzte_ankunft_ < ESC_WARTEZEIT_MS) return;
   jetzt_ = jetzt_ms;
@@ -206,14 +217,51 @@ void TASTENDEKODER::zeit(int64_t jetzt_ms) {
 }
 
 int TASTENDEKODER::frist_ms(int64_t jetzt_ms) const {
-  if (puffer_.empty()) return -1;
-  int64_t rest = letzte_ankunft_ + ESC_WARTEZEIT_MS - jetzt_ms;
+  if (puffer_.empty() && !im_einfuegen_) return -1;
+  int64_t rest = letzte_ankunft_ + (im_einfuegen_ ? EINFUEGEN_WARTEZEIT_MS : ESC_WARTEZEIT_MS) - jetzt_ms;
   return rest < 0 ? 0 : static_cast<int>(rest);
+}
+
+namespace {
+constexpr std::string_view EINFUEGEN_ENDE = "\x1b[201~";
+}  // namespace
+
+// Inside a paste: its bytes from pos up to its end (or, without the end
+// yet, up to what could be the beginning of the end).  Returns where
+// decoding goes on; im_einfuegen_ stays set while the end is still to come.
+std::size_t TASTENDEKODER::einfuegen(std::size_t pos) {
+  std::size_t ende = puffer_.find(EINFUEGEN_ENDE, pos);
+  std::size_t bis = ende;
+  if (ende == std::string::npos) {
+    bis = puffer_.size();
+    for (std::size_t n = std::min(EINFUEGEN_ENDE.size() - 1, puffer_.size() - pos); n > 0; --n)
+      if (puffer_.compare(puffer_.size() - n, n, EINFUEGEN_ENDE.substr(0, n)) == 0) {
+        bis = puffer_.size() - n;
+        break;
+      }
+  }
+  std::size_t platz = EINFUEGEN_HOECHSTENS - std::min(EINFUEGEN_HOECHSTENS, einfuegung_.size());
+  einfuegung_.append(puffer_, pos, std::min(bis - pos, platz));
+  if (ende == std::string::npos) return bis;
+  einfuegung_beenden();
+  return ende + EINFUEGEN_ENDE.size();
+}
+
+void TASTENDEKODER::einfuegung_beenden() {
+  im_einfuegen_ = false;
+  cr_zuletzt_ = false;
+  einfuegungen_.push_back(std::move(einfuegung_));
+  einfuegung_.clear();
 }
 
 void TASTENDEKODER::verarbeiten(bool zeit_um) {
   std::size_t pos = 0;
   while (pos < puffer_.size()) {
+    if (im_einfuegen_) {
+      pos = einfuegen(pos);
+      if (im_einfuegen_) break;  // the rest waits for the paste's end
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(puffer_[pos]);
     std::size_t verbraucht = 1;
     if (c == ESC || c >= 0x80) {
@@ -290,6 +338,12 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
   }
 
   unsigned char z = static_cast<unsigned char>(b[1]);
+  if ((z == '[' || z == 'O') && L == 2 && zeit_um) {
+    // Nothing followed: Esc, then the character typed after it.
+    liefern(TASTE::ESC);
+    n = 1;
+    return ERGEBNIS::FERTIG;
+  }
   if (z == '[') {
     // Linux console: ESC [ [ A..E = F1..F5.
     if (L >= 3 && b[2] == '[') {
@@ -320,7 +374,13 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
       n = i;  // malformed: swallow what belonged to it, decode the rest anew
       return ERGEBNIS::FERTIG;
     }
-    if (i == param_ende) liefern(csi_taste(std::string_view(b).substr(2, param_ende - 2), f));
+    std::string_view param = std::string_view(b).substr(2, param_ende - 2);
+    if (f == '~' && param == "200") {
+      im_einfuegen_ = true;  // a paste begins: text, no keys, until CSI 201~
+      einfuegung_.clear();
+    } else if (i == param_ende) {
+      liefern(csi_taste(param, f));
+    }
     n = i + 1;
     return ERGEBNIS::FERTIG;
   }
@@ -348,16 +408,11 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
     n = 2;
     return ERGEBNIS::FERTIG;
   }
-  if (z == ESC) {
-    liefern(TASTE::ESC);  // Esc, and the second ESC starts anew
-    n = 1;
-    return ERGEBNIS::FERTIG;
-  }
-  // Alt with another key: no DOS key the programs know; swallowed whole
-  // (with the rest of a UTF-8 character).
-  n = 2;
-  if (z >= 0xC0)
-    while (n < L && (static_cast<unsigned char>(b[n]) & 0xC0) == 0x80) ++n;
+  // Esc and then that key: only the digits act with Alt in this suite, so
+  // ESC arriving together with anything else (typed quickly after Esc, or
+  // pasted) is two keys; a second ESC starts anew.
+  liefern(TASTE::ESC);
+  n = 1;
   return ERGEBNIS::FERTIG;
 }
 

@@ -26,6 +26,11 @@ class TASTENDEKODER {
 public:
   // How long a lone Esc (or an unfinished sequence) waits for more bytes.
   static constexpr int ESC_WARTEZEIT_MS = 30;
+  // Bracketed paste (CSI 200~ text CSI 201~): how long a paste waits for
+  // its end after its last byte before it is taken as ended, and how many of
+  // its bytes are kept.
+  static constexpr int EINFUEGEN_WARTEZEIT_MS = 500;
+  static constexpr std::size_t EINFUEGEN_HOECHSTENS = 65536;
   // A key as the table knows it: a plain code (0..255) or ERWEITERT + scan.
   static constexpr int ERWEITERT = 0x100;
   static constexpr int VERSCHLUCKEN = -1;  // recognised, delivers nothing
@@ -63,11 +68,16 @@ public:
   // to a child program).
   void leeren();
 
-  // The bytes of a key not yet complete (a lone Esc, half a sequence),
-  // taken out: they go on to a child, which feeds them to its own decoder.
+  // The bytes of a key not yet complete (a lone Esc, half a sequence, a
+  // paste whose end is still to come), taken out: they go on to a child,
+  // which feeds them to its own decoder.
   std::string ausstehende_nehmen() {
     std::string b;
-    b.swap(puffer_);
+    if (im_einfuegen_) b = "\x1b[200~" + einfuegung_;
+    b += puffer_;
+    puffer_.clear();
+    im_einfuegen_ = false;
+    einfuegung_.clear();
     return b;
   }
   // All queued codes taken out (they go on to a child or back to a parent).
@@ -81,13 +91,28 @@ public:
   // read ahead and handed on).
   void voranstellen(std::string_view codes);
 
+  // The codes queued after the first n dropped (keys that arrived while
+  // nothing could be seen).
+  void verwerfen_ab(std::size_t n) {
+    if (codes_.size() > n) codes_.erase(codes_.begin() + static_cast<std::ptrdiff_t>(n), codes_.end());
+  }
+
+  // Pasted text arrives as one event, never as keys: the finished pastes,
+  // oldest first, as the terminal sent their bytes.
+  bool einfuegung_bereit() const { return !einfuegungen_.empty(); }
+  std::string einfuegung_nehmen() {
+    std::string t = std::move(einfuegungen_.front());
+    einfuegungen_.pop_front();
+    return t;
+  }
+
   bool bereit() const { return !codes_.empty(); }
   std::size_t anzahl() const { return codes_.size(); }
   unsigned char naechster() const { return codes_.front(); }  // peek, bereit() first
   unsigned char holen();                                      // pop, bereit() first
   // All queued codes at once (tests).
   std::vector<unsigned char> alle();
-  bool ausstehend() const { return !puffer_.empty(); }
+  bool ausstehend() const { return !puffer_.empty() || im_einfuegen_; }
 
 private:
   enum class ERGEBNIS { FERTIG, MEHR };
@@ -97,6 +122,8 @@ private:
   ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS latin(std::size_t& verbraucht);
+  std::size_t einfuegen(std::size_t pos);
+  void einfuegung_beenden();
   void liefern(int taste);
 
   int64_t jetzt_ = 0;                 // time of the bytes being decoded
@@ -108,4 +135,7 @@ private:
   std::deque<unsigned char> codes_;
   std::vector<std::pair<std::string, int>> sequenzen_;  // terminfo strings
   bool acht_bit_ = false, latin9_ = false;
+  bool im_einfuegen_ = false;             // between CSI 200~ and CSI 201~
+  std::string einfuegung_;                // the paste so far
+  std::deque<std::string> einfuegungen_;  // finished pastes
 };

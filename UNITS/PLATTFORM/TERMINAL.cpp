@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "TASTATUR.h"
 #include "TASTENDEKODER.h"
 #include "TERMINAL.h"
+#include "TEXT.h"
 
 // <term.h> comes last: it defines a macro for every capability name.
 #include <curses.h>
@@ -142,6 +144,8 @@ int64_t jetzt_ms() {
 
 struct FAEHIGKEITEN {
   MALFAEHIGKEITEN mal;
+  bool eintrag = false;      // terminfo knows the terminal
+  bool adressierbar = true;  // it has cursor addressing (not so: dumb)
   std::string smkx = "\x1b[?1h\x1b=", rmkx = "\x1b[?1l\x1b>";
   std::string smcup = "\x1b[?1049h", rmcup = "\x1b[?1049l";
   std::vector<std::pair<std::string, int>> tasten;  // key strings for the decoder
@@ -172,18 +176,24 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
   int fehler = 0;
   f.mal.farben16 = colorterm;
   if (!term || !*term || setupterm(const_cast<char*>(term), fd, &fehler) != OK) return f;
+  f.eintrag = true;
+  f.adressierbar = !kette("cup").empty();
   int farben = tigetnum(const_cast<char*>("colors"));
   f.mal.farben16 = farben >= 16 || colorterm;
+  f.mal.farblos = farben < 8;
+  f.mal.umkehr = !kette("rev").empty() || !kette("smso").empty();
   // The optional sequences, each only in the ECMA-48 form the renderer
   // writes.
   f.mal.bce = tigetflag(const_cast<char*>("bce")) > 0;
   f.mal.ech = kette("ech") == "\x1b[%p1%dX";
   f.mal.el = kette("el") == "\x1b[K";
   f.mal.ed = kette("ed") == "\x1b[J";
-  f.mal.rep = kette("rep") == "%p1%c\x1b[%p2%{1}%-%db";
+  // GNU screen (STY) drops REP whatever TERM claims.
+  f.mal.rep = kette("rep") == "%p1%c\x1b[%p2%{1}%-%db" && !std::getenv("STY");
   f.mal.hpa = kette("hpa") == "\x1b[%i%p1%dG";
   f.mal.vpa = kette("vpa") == "\x1b[%i%p1%dd";
   f.mal.acsc = kette("acsc");
+  f.mal.enacs = kette("enacs");
   f.mal.smacs = kette("smacs");
   f.mal.rmacs = kette("rmacs");
   f.smkx = kette("smkx");
@@ -213,6 +223,10 @@ FAEHIGKEITEN faehigkeiten_lesen(const char* term, int fd) {
 constexpr const char* META_SICHERN_SETZEN = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* META_ZURUECK = "\x1b[?1036r";
 constexpr const char* META_SETZEN = "\x1b[?1036h";
+// Bracketed paste: pasted text comes between CSI 200~ and CSI 201~, so
+// that it is never taken for keys.
+constexpr const char* EINFUEGEN_AN = "\x1b[?2004h";
+constexpr const char* EINFUEGEN_AUS = "\x1b[?2004l";
 
 class ECHTES_TERMINAL final : public KONSOLE_BACKEND {
 public:
@@ -220,6 +234,9 @@ public:
                   const BILDUEBERGABE* uebergabe, bool als_kind)
       : ein_(ein), aus_(aus), eigenes_ein_(eigenes_ein), eigenes_aus_(eigenes_aus), f_(f),
         kind_(als_kind || uebergabe != nullptr), maler_(f.mal) {
+    // An unknown terminal gets xterm's sequences; the top-level program
+    // says so once (a child's parent has said it already).
+    unbekannt_ = !f.eintrag && !kind_;
     if (uebergabe) {
       if (uebergabe->art == BILDUEBERGABE::GEZEIGT)
         maler_.bekannt(uebergabe->gezeigt, uebergabe->gezeigt_x, uebergabe->gezeigt_y,
@@ -258,7 +275,7 @@ public:
   // signal handler): colours, cursor, keypad, meta, the line-drawing set,
   // the screen.
   void rueck_setzen() {
-    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK;
+    std::string rueck = "\x1b[0m\x1b[?25h" + f_.rmkx + META_ZURUECK + EINFUEGEN_AUS;
     if (f_.mal.zeichensatz != ZEICHENSATZ::UTF8) rueck += f_.mal.rmacs;
     rueck += f_.rmcup.empty() ? std::string("\x1b[H\x1b[2J") : f_.rmcup;
     if (rueck.size() > sizeof W.text) rueck.resize(sizeof W.text);
@@ -290,7 +307,7 @@ public:
     // After a stop the modes are set again, the user's meta setting is not
     // saved a second time (the restore at the end brings back the first).
     // Ready before a stop can come.
-    std::string weiter = f_.smcup + f_.smkx + META_SETZEN;
+    std::string weiter = f_.smcup + f_.smkx + META_SETZEN + EINFUEGEN_AN;
     if (weiter.size() <= sizeof W.start) {
       std::memcpy(W.start, weiter.data(), weiter.size());
       W.startlaenge = weiter.size();
@@ -300,7 +317,7 @@ public:
     std::atomic_signal_fence(std::memory_order_seq_cst);
     terminal_aktiv = 1;
     // The renderer clears the screen with its first picture.
-    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN);
+    schreiben(f_.smcup + f_.smkx + META_SICHERN_SETZEN + EINFUEGEN_AN);
     if (fragen_) zeichensatz_erfragen();
     groesse_pruefen(true);
     return true;
@@ -352,7 +369,7 @@ public:
     for (;;) {
       // The program is being ended: Esc for any wait left on its way out.
       if (ENDESIGNAL()) return TASTE::ESC;
-      if (!zu_klein_ && dekoder_.bereit()) {
+      if (!hinweis_steht() && dekoder_.bereit()) {
         unsigned char c = dekoder_.holen();
         if (scan_folgt_) {
           scan_folgt_ = false;
@@ -376,8 +393,10 @@ public:
         groesse_pruefen(false);
         if (hat_letztes_) ausgeben();
       }
+      std::size_t vorher = dekoder_.anzahl();
       if (r > 0 && (pf[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
       dekoder_.zeit(jetzt_ms());
+      nach_dem_lesen(vorher);
     }
   }
 
@@ -385,14 +404,16 @@ public:
     if (ENDESIGNAL()) return true;
     if (groesse_pruefen(false) && hat_letztes_) ausgeben();
     struct pollfd pf = {ein_, POLLIN, 0};
+    std::size_t vorher = dekoder_.anzahl();
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
+    nach_dem_lesen(vorher);
     // Ctrl+L is ours: it repaints and is no key of the program's.
     while (!scan_folgt_ && dekoder_.bereit() && dekoder_.naechster() == STRG_L) {
       dekoder_.holen();
       neu_zeichnen();
     }
-    bool bereit = !zu_klein_ && dekoder_.bereit();
+    bool bereit = !hinweis_steht() && dekoder_.bereit();
     if (!bereit && zu_zeigen_) ausgeben();
     return bereit;
   }
@@ -453,6 +474,29 @@ public:
 
 private:
   static constexpr unsigned char STRG_L = 0x0C;
+
+  // A notice of the terminal's own stands instead of the picture: the
+  // terminal is too small, or (once, at the start) it is unknown.
+  bool hinweis_steht() const { return zu_klein_ || unbekannt_; }
+
+  // After bytes were decoded (the queue held `vorher` codes before).  A
+  // paste is text, never keys; no field of the programs takes one yet, so
+  // it is ignored with one beep.  Keys that came while a notice stood:
+  // nobody saw what they would act on, so they are dropped; a key ends the
+  // notice about an unknown terminal.
+  void nach_dem_lesen(std::size_t vorher) {
+    while (dekoder_.einfuegung_bereit()) {
+      dekoder_.einfuegung_nehmen();
+      pieps();
+    }
+    if (!hinweis_steht() || dekoder_.anzahl() <= vorher) return;
+    dekoder_.verwerfen_ab(vorher);
+    if (zu_klein_) return;
+    unbekannt_ = false;
+    loeschen_ = true;
+    hinweis_gezeigt_ = false;
+    if (hat_letztes_) ausgeben();
+  }
 
   // The terminal's cursor as the renderer knows it (0: unknown position,
   // visibility 2: unknown).
@@ -568,12 +612,12 @@ private:
   void ausgeben() {
     zu_zeigen_ = false;
     std::string aus;
-    if (zu_klein_) {
+    if (hinweis_steht()) {
       if (hinweis_gezeigt_) return;
       aus = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
       if (maler_.acs_moeglich()) aus += f_.mal.rmacs;
       int zeile = 1;
-      for (const auto& z : HINWEIS_UMBRECHEN(hinweis_text(), spalten_)) {
+      for (const auto& z : HINWEIS_UMBRECHEN(zu_klein_ ? hinweis_text() : unbekannt_text(), spalten_)) {
         if (zeile > zeilen_) break;
         if (zeile > 1) aus += "\x1b[" + std::to_string(zeile) + "H";
         aus += maler_.text(z);
@@ -600,6 +644,14 @@ private:
            std::to_string(spalten_) + "\xc2\xa0\xc3\x97\xc2\xa0" + std::to_string(zeilen_) + ").";
   }
 
+  std::string unbekannt_text() const {
+    const char* term = std::getenv("TERM");
+    std::string name = term && *term ? UTF8_OHNE_STEUERZEICHEN(term) : std::string();
+    return (name.empty() ? std::string("TERM ist nicht gesetzt.")
+                         : "Der Terminaltyp \xe2\x80\x9e" + name + "\xe2\x80\x9c ist unbekannt.") +
+           "\nKOSTILO verwendet die Steuerfolgen von xterm.\n\nWeiter mit einer Taste ...";
+  }
+
   int ein_, aus_;
   bool eigenes_ein_, eigenes_aus_;
   FAEHIGKEITEN f_;
@@ -616,6 +668,7 @@ private:
   bool scan_folgt_ = false;  // the next code is the scan code of an extended key
   int spalten_ = 0, zeilen_ = 0;
   bool zu_klein_ = false;
+  bool unbekannt_ = false;  // the notice about an unknown terminal is due
   bool hinweis_gezeigt_ = false;
   bool loeschen_ = false;
 };
@@ -651,6 +704,17 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
 
   const char* term = std::getenv("TERM");
   FAEHIGKEITEN f = faehigkeiten_lesen(term, aus);
+  if (!f.adressierbar) {
+    // A terminal that cannot place the cursor (TERM=dumb, a printing
+    // terminal) cannot show a screen: end before anything is sent.
+    std::fprintf(stderr,
+                 "Das Terminal \xe2\x80\x9e%s\xe2\x80\x9c kann den Cursor nicht setzen; KOSTILO "
+                 "braucht ein Vollbild-Terminal (zum Beispiel TERM=xterm-256color).\n",
+                 UTF8_OHNE_STEUERZEICHEN(term ? term : "").c_str());
+    if (eigenes_ein) ::close(ein);
+    else if (eigenes_aus) ::close(aus);
+    std::exit(2);
+  }
   auto t = std::make_unique<ECHTES_TERMINAL>(ein, aus, eigenes_ein, eigenes_aus, f, uebergabe, als_kind);
   for (const auto& [bytes, taste] : f.tasten) t->dekoder().sequenz(bytes, taste);
   bool kind = als_kind || uebergabe != nullptr;

@@ -25,12 +25,20 @@ enum class ZEICHENSATZ { UTF8, LATIN1, LATIN9, ASCII };
 struct MALFAEHIGKEITEN {
   bool farben16 = true;  // bright foreground as SGR 90-97, else as bold
   bool bce = false;
+  // rep: REP is used only directly after an ASCII character (tmux and
+  // several terminals that claim xterm repeat nothing or the wrong thing
+  // after a multi-byte one); false where the terminal drops REP altogether.
   bool ech = false, el = false, ed = false, rep = false;
   bool hpa = false, vpa = false;
   ZEICHENSATZ zeichensatz = ZEICHENSATZ::UTF8;
-  // Alternate character set (8-bit modes): terminfo's acsc pairs and the
+  // Fewer than 8 colours: the inverse colours (coloured text on black) as
+  // reverse video where the terminal has it (umkehr), everything else as
+  // plain text.
+  bool farblos = false, umkehr = false;
+  // Alternate character set (8-bit modes): terminfo's acsc pairs, the
+  // string that enables it (sent once before the first switch) and the
   // strings that switch it on and off.  Empty: no line drawing; ASCII.
-  std::string acsc, smacs, rmacs;
+  std::string acsc, enacs, smacs, rmacs;
 };
 
 // The renderer, separately testable: it keeps the picture last sent and
@@ -82,13 +90,26 @@ public:
   // encoding, one byte or character per cell, controls as blanks.
   std::string text(std::string_view utf8) const;
 
+  // The attribute as this terminal shows it: itself, or without colours
+  // 0x07 (plain) or 0x70 (reverse video), blink kept.
+  unsigned char anzeige(unsigned char attribut) const;
+
 private:
+  // What a malen() step did with the cells from x on.
+  enum class SCHRITT { WEITER, ZEILE_FERTIG, SCHIRM_FERTIG, NICHTS };
   void sgr(std::string& aus, unsigned char attribut);
   std::string bewegung(int x, int y) const;
   void gehe(std::string& aus, int x, int y);
   void zeichen(std::string& aus, unsigned char c);
   bool loeschbar(const ZELLE& z) const;
   bool umschalten(unsigned char c) const;
+  bool gleich(const ZELLE& a, const ZELLE& b) const;
+  bool geaendert(const BILD& bild, int y, int x) const;
+  bool wiederholbar(unsigned char c) const;
+  void erst_loeschen(std::string& aus, const BILD& bild);
+  void luecke_schreiben(std::string& aus, const BILD& bild, int y, int x);
+  SCHRITT leerflaeche(std::string& aus, const BILD& bild, int y, int& x);
+  void wiederholen(std::string& aus, const BILD& bild, int y, int& x);
 
   MALFAEHIGKEITEN f_;
   std::string glyphen_[256];
@@ -99,6 +120,8 @@ private:
   int term_x_ = -1, term_y_ = -1;  // terminal cursor (1-based, 81 = wrap pending), -1 unknown
   int sichtbar_ = -1;              // cursor visibility on the terminal, -1 unknown
   int acs_an_ = -1;                // alternate character set in force, -1 unknown
+  bool acs_bereit_ = false;        // enacs sent since the state was last unknown
+  bool alles_ = false;             // this malen() sends every cell
 };
 
 // The words of a notice in lines of at most `breite` characters, so that a

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "e2e_hilfe.h"
+#include "minimal_hilfe.h"
+#include "rep_pruefung.h"
 #include "vterm_harness.h"
 
 namespace {
@@ -14,7 +16,6 @@ namespace {
 struct KANTE {
   const char* name;
   std::string hin, wartetext;
-  std::size_t budget_hin, budget_zurueck;  // bytes
 };
 
 void PrintTo(const KANTE& k, std::ostream* os) { *os << k.name; }
@@ -23,6 +24,11 @@ class Byteschranken : public ::testing::TestWithParam<KANTE> {
 protected:
   TEMP_LAUFWERK laufwerk;
 };
+
+// The budget of a change: 1.1 times its minimal encoding (M1), rounded up.
+std::size_t budget(const STAND& vorher, const STAND& nachher) {
+  return (MINIMAL_BYTES(&vorher, nachher, true) * 11 + 9) / 10;
+}
 
 }  // namespace
 
@@ -38,12 +44,14 @@ TEST_P(Byteschranken, HinUndZurueck) {
   ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
   ZELLBILD menue = SCHNAPPSCHUSS(s);
+  STAND im_menue = STAND_LESEN(s);
 
   s.bytes_nullen();
   s.sende(k.hin);
   ASSERT_TRUE(s.warte_auf_text(k.wartetext)) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe(300));
-  EXPECT_LE(s.bytes(), k.budget_hin) << "one frame: the child's";
+  STAND im_kind = STAND_LESEN(s);
+  EXPECT_LE(s.bytes(), budget(im_menue, im_kind)) << "one frame: the child's";
 
   s.bytes_nullen();
   s.sende(PTY_TASTE::ESC);
@@ -51,17 +59,17 @@ TEST_P(Byteschranken, HinUndZurueck) {
   ASSERT_TRUE(s.warte_auf_ruhe(300));
   EXPECT_TRUE(GLEICHE_ZELLEN(SCHNAPPSCHUSS(s), menue)) << s.bildschirm();
   EXPECT_EQ(s.ausgabe().find("\x1b[2J"), std::string::npos) << "no full repaint";
-  EXPECT_LE(s.bytes(), k.budget_zurueck) << "only the difference to the child's last picture";
+  EXPECT_LE(s.bytes(), budget(im_kind, STAND_LESEN(s)))
+      << "only the difference to the child's last picture";
 
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
-// The budgets: 1.1 times the minimal encoding of each change (M1), rounded up.
 INSTANTIATE_TEST_SUITE_P(
     Kanten, Byteschranken,
-    ::testing::Values(KANTE{"F1_Hilfeseite", PTY_TASTE::F1, "[ Handbuch Seite  43  ]", 1680, 730},
-                      KANTE{"Zutatenprogramm", "z", "Zutat", 1320, 1020}),
+    ::testing::Values(KANTE{"F1_Hilfeseite", PTY_TASTE::F1, "[ Handbuch Seite  43  ]"},
+                      KANTE{"Zutatenprogramm", "z", "Zutat"}),
     [](const ::testing::TestParamInfo<KANTE>& i) { return std::string(i.param.name); });
 
 // Keys typed at once are handled before the next frame: seven Downs in one
@@ -89,4 +97,13 @@ TEST(Tastenvorlauf, SiebenRuntersEinBild) {
   EXPECT_LE(s.bytes(), ein_schritt + 4) << "one frame, not seven";
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+TEST(RepScan, FindetRepNurNachNichtAscii) {
+  EXPECT_EQ(REP_NACH_NICHT_ASCII("a\x1b[5b"), std::string::npos);
+  EXPECT_EQ(REP_NACH_NICHT_ASCII("\x1b[5b"), std::string::npos);
+  EXPECT_EQ(REP_NACH_NICHT_ASCII("\x1b[5;1H\xe2\x95\x90\x1b[5C"), std::string::npos);
+  EXPECT_EQ(REP_NACH_NICHT_ASCII("xx\xe2\x95\x90\x1b[12b"), 5u);
+  EXPECT_EQ(REP_NACH_NICHT_ASCII("\xc3\xa4\x1b[b"), 2u);
+  EXPECT_TRUE(REP_PRUEFUNG_AN);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,7 +244,8 @@ TEST_F(E2E, RueckkehrVomKindNurDerUnterschied) {
       // Only the top-level program restores the terminal's modes.
       EXPECT_EQ(s.ausgabe().find("\x1b[?1l"), std::string::npos) << "keypad mode left";
       EXPECT_EQ(s.ausgabe().find("\x1b[?1036r"), std::string::npos);
-      EXPECT_LT(s.bytes(), 900u) << "the child's window (41 x 8) and two lines";
+      // (Box and shade characters are written out: no REP after them.)
+      EXPECT_LT(s.bytes(), 920u) << "the child's window (41 x 8) and two lines";
     }
     s.sende("x");
     EXPECT_EQ(s.warte_auf_ende(), 0);
@@ -369,6 +371,10 @@ TEST_F(E2E, TastenWieDieTerminalsSieSenden) {
   s.sende("\x1b\x1b[B");
   erwartet += " 27 0 80";
   EXPECT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000)) << protokoll(s);
+  // Esc and a letter at once (typed quickly, pasted): Esc, then the letter.
+  s.sende("\x1b" "e");
+  erwartet += " 27 101";
+  EXPECT_TRUE(s.warte_bis([&] { return protokoll(s) == erwartet; }, 3000)) << protokoll(s);
 
   s.sende("q");
   EXPECT_EQ(s.warte_auf_ende(), 0);
@@ -432,7 +438,7 @@ TEST_F(E2E, GlyphenUndFarben8AlsFett) {
   glyphen_pruefen(s, "linux");
 }
 
-TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndSammeltTasten) {
+TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndVerwirftTasten) {
   PTY_SITZUNG s({TESTKIND, "TASTEN"}, env(), laufwerk.pfad(), 70, 20);
   ASSERT_TRUE(s.warte_auf_text("zu klein")) << s.bildschirm();
   EXPECT_TRUE(s.enthaelt("80 × 25")) << s.bildschirm();
@@ -450,8 +456,11 @@ TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndSammeltTasten) {
   s.groesse(100, 30);
   ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
   EXPECT_FALSE(s.enthaelt("zu klein")) << s.bildschirm();
-  // The keys typed meanwhile were kept.
-  EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "0 80 97"; })) << s.bildschirm();
+  // The keys typed blind meanwhile were dropped; the next one counts.
+  s.pumpen(200);
+  EXPECT_EQ(s.zeile_getrimmt(3), "") << s.bildschirm();
+  s.sende("a");
+  EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "97"; })) << s.bildschirm();
   // Top left, and nothing beyond the 80 x 25 cells.
   EXPECT_EQ(s.zeile_getrimmt(1), "Tastenprotokoll (q = Ende)");
   for (int y = 1; y <= 30; ++y)
@@ -461,9 +470,12 @@ TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndSammeltTasten) {
   // Smaller again, then back to exactly 80 x 25.
   s.groesse(60, 25);
   ASSERT_TRUE(s.warte_auf_text("zu klein")) << s.bildschirm();
+  s.sende("e");
+  s.pumpen(100);
   s.groesse(80, 25);
   ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
-  EXPECT_EQ(s.zeile_getrimmt(3), "0 80 97");
+  s.pumpen(100);
+  EXPECT_EQ(s.zeile_getrimmt(3), "97");
   s.sende("q");
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
@@ -597,4 +609,97 @@ TEST_F(E2E, MenueschrittSendetWenigeBytes) {
   EXPECT_LT(schritt, 300u);
   s.sende(PTY_TASTE::ESC);
   EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
+// A TERM that terminfo does not know (or none): xterm's sequences, and the
+// top-level program says so once; the key that ends the notice does nothing
+// else, and a child says nothing.
+TEST_F(E2E, UnbekanntesTerminalSagtEsEinmal) {
+  struct FALL {
+    std::optional<std::string> term;
+    const char* text;
+  } const faelle[] = {{"kostilo-gibt-es-nicht", "„kostilo-gibt-es-nicht“ ist unbekannt"},
+                      {std::nullopt, "TERM ist nicht gesetzt"}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.text);
+    auto e = env();
+    e["TERM"] = f.term;
+    {
+      PTY_SITZUNG s({TESTKIND, "TASTEN"}, e, laufwerk.pfad());
+      ASSERT_TRUE(s.warte_auf_text(f.text)) << s.bildschirm();
+      EXPECT_TRUE(s.enthaelt("Steuerfolgen von xterm")) << s.bildschirm();
+      EXPECT_FALSE(s.enthaelt("Tastenprotokoll"));
+      s.sende("a");
+      ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
+      EXPECT_FALSE(s.enthaelt("unbekannt")) << s.bildschirm();
+      s.pumpen(100);
+      EXPECT_EQ(s.zeile_getrimmt(3), "") << "the key that ended the notice";
+      s.sende("b");
+      EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "98"; })) << s.bildschirm();
+      s.sende("q");
+      EXPECT_EQ(s.warte_auf_ende(), 0);
+    }
+    PTY_SITZUNG s({TESTKIND}, e, laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text(f.text)) << s.bildschirm();
+    s.sende(" ");
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 1 ]")) << s.bildschirm();
+    s.sende("k");
+    ASSERT_TRUE(s.warte_auf_text("[ Testkind 2 ]")) << s.bildschirm();
+    EXPECT_FALSE(s.enthaelt("unbekannt")) << s.bildschirm();
+    s.sende("x");
+    ASSERT_TRUE(s.warte_auf_text("Kind beendet")) << s.bildschirm();
+    s.sende("x");
+    EXPECT_EQ(s.warte_auf_ende(), 0);
+  }
+}
+
+// A terminal without cursor addressing cannot show the screen: a clear
+// message on standard error, exit code 2, no sequence sent.  The commands
+// of kostilo that need no screen run as before.
+TEST_F(E2E, DummesTerminalEndetMitMeldung) {
+  auto e = env();
+  e["TERM"] = "dumb";
+  {
+    PTY_SITZUNG s({TESTKIND}, e, laufwerk.pfad());
+    EXPECT_EQ(s.warte_auf_ende(), 2);
+    s.pumpen(50);
+    EXPECT_NE(s.ausgabe().find("kann den Cursor nicht setzen"), std::string::npos) << s.ausgabe();
+    EXPECT_EQ(s.ausgabe().find("\x1b"), std::string::npos) << "no escape sequences";
+  }
+  {
+    PTY_SITZUNG s({BIN_DIR "/kostilo"}, e, laufwerk.pfad());
+    EXPECT_EQ(s.warte_auf_ende(), 2);
+  }
+  for (const char* wort : {"--help", "--version"}) {
+    PTY_SITZUNG s({BIN_DIR "/kostilo", wort}, e, laufwerk.pfad());
+    EXPECT_EQ(s.warte_auf_ende(), 0) << wort;
+    EXPECT_EQ(s.ausgabe().find("kann den Cursor nicht setzen"), std::string::npos) << wort;
+  }
+}
+
+// Bracketed paste is on while the program runs and off on every way out; a
+// paste is never taken as keys: with no field to take it, one beep.
+TEST_F(E2E, EinfuegenIstKeinTippen) {
+  for (int ende : {0, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(ende);
+    PTY_SITZUNG s({TESTKIND, "TASTEN"}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("Tastenprotokoll")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_NE(s.ausgabe().find("\x1b[?2004h"), std::string::npos);
+    int piepen = s.pieptoene();
+    s.sende("\x1b[200~Apfel\r\x1b[Bq\r\x1b[201~");
+    s.pumpen(200);
+    EXPECT_EQ(s.zeile_getrimmt(3), "") << "no key from the paste";
+    EXPECT_EQ(s.pieptoene(), piepen + 1);
+    s.sende("a");
+    EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "97"; })) << s.bildschirm();
+    s.bytes_nullen();
+    if (ende) {
+      s.signal(ende);
+    } else {
+      s.sende("q");
+    }
+    s.warte_auf_ende();
+    EXPECT_NE(s.ausgabe().find("\x1b[?2004l"), std::string::npos) << "paste mode off again";
+  }
 }

@@ -167,6 +167,7 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
 }
 
 PTY_SITZUNG::~PTY_SITZUNG() {
+  if (ausgabe_pruefen) ausgabe_pruefen(alle_bytes_);
   if (pid_ > 0 && !beendet_) {
     ::kill(pid_, SIGKILL);
     int st;
@@ -191,6 +192,7 @@ void PTY_SITZUNG::lesen(int ms) {
     ssize_t n = ::read(master_, puffer, sizeof puffer);
     if (n > 0) {
       ausgabe_.append(puffer, static_cast<std::size_t>(n));
+      alle_bytes_.append(puffer, static_cast<std::size_t>(n));
       vterm_input_write(vt_, puffer, static_cast<std::size_t>(n));
       continue;
     }
@@ -328,6 +330,7 @@ PTY_ZELLE PTY_SITZUNG::zelle(int x, int y) const {
     for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) utf8(z.text, c.chars[i]);
   z.fett = c.attrs.bold;
   z.blinken = c.attrs.blink;
+  z.umgekehrt = c.attrs.reverse;
   z.fg = farbe(c.fg, true);
   z.bg = farbe(c.bg, false);
   // Eight-colour terminals show bright as bold.

@@ -65,7 +65,7 @@ struct PTY_ZELLE {
   std::string text;  // UTF-8 of the cell; " " for an empty one
   char32_t zeichen = U' ';
   int fg = -1, bg = -1;  // DOS colour numbers; -1 = the terminal's default
-  bool fett = false, blinken = false;
+  bool fett = false, blinken = false, umgekehrt = false;
 };
 
 // Environment for the program: the harness's own environment with these
@@ -153,6 +153,11 @@ public:
   std::size_t bytes() const { return ausgabe_.size(); }
   const std::string& ausgabe() const { return ausgabe_; }
   void bytes_nullen() { ausgabe_.clear(); }
+  // Every byte of the session, bytes_nullen() or not.
+  const std::string& alle_bytes() const { return alle_bytes_; }
+  // Called with every session's bytes when it ends: the tests check there
+  // what no terminal may ever receive.
+  inline static void (*ausgabe_pruefen)(const std::string& bytes) = nullptr;
 
 private:
   void lesen(int ms);  // one poll + read round
@@ -170,7 +175,20 @@ private:
   bool alternativ_ = false;
   int pieptoene_ = 0;
   std::string ausgabe_;
+  std::string alle_bytes_;
 };
+
+// Where a REP (CSI n b) follows a byte that is not ASCII: a multi-byte
+// character, which tmux, GNU screen and several terminals that claim xterm
+// do not repeat.  std::string::npos if nowhere.
+inline std::size_t REP_NACH_NICHT_ASCII(std::string_view b) {
+  for (std::size_t p = b.find("\x1b["); p != std::string_view::npos; p = b.find("\x1b[", p + 1)) {
+    std::size_t i = p + 2;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+    if (i < b.size() && b[i] == 'b' && p > 0 && static_cast<unsigned char>(b[p - 1]) >= 0x80) return p;
+  }
+  return std::string_view::npos;
+}
 
 // A fresh temporary directory for drive C:, removed with everything in it.
 class TEMP_LAUFWERK {

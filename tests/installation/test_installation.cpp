@@ -27,6 +27,7 @@
 
 #include "../programmhilfe.h"
 #include "../streng.h"
+#include "rep_pruefung.h"
 #include "vterm_harness.h"
 
 namespace {
