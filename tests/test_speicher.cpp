@@ -294,8 +294,20 @@ TEST_P(Speichern, Handbuch) {
           [&](const SCHREIBZUGRIFF& z) { return HANDBUCH_SPEICHERN(z, neu); }, BYTES(neu)});
 }
 
-TEST_P(Speichern, Pfaddatei) {
-  if (GetParam().halber_satz) GTEST_SKIP() << "the path file is no record file: no .BAK copy";
+INSTANTIATE_TEST_SUITE_P(Faelle, Speichern, ::testing::ValuesIn(SPEICHERFAELLE), NACH_NAME());
+
+std::vector<SPEICHERFALL> OHNE_HALBEN_SATZ() {
+  std::vector<SPEICHERFALL> v;
+  for (const SPEICHERFALL& f : SPEICHERFAELLE)
+    if (!f.halber_satz) v.push_back(f);
+  return v;
+}
+
+// The path file is no record file: it has no incomplete record to keep as
+// .BAK, so it meets only the cases without one.
+class SpeichernPfad : public Speichern {};
+
+TEST_P(SpeichernPfad, Pfaddatei) {
   SPP_DATEI alt = SPP_KODIEREN({"C:\\A.LST", "C:\\B.LST", "C.LST"});
   SPP neu{"C:\\X.LST", "C:\\Y.LST", "Z.LST"};
   SPP_DATEI d = SPP_KODIEREN(neu);
@@ -304,7 +316,7 @@ TEST_P(Speichern, Pfaddatei) {
           std::string(reinterpret_cast<const char*>(&d), sizeof d)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, Speichern, ::testing::ValuesIn(SPEICHERFAELLE), NACH_NAME());
+INSTANTIATE_TEST_SUITE_P(Faelle, SpeichernPfad, ::testing::ValuesIn(OHNE_HALBEN_SATZ()), NACH_NAME());
 
 // ------------------------------------------------ recipe records by name ----
 
