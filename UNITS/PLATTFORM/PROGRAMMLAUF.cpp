@@ -216,6 +216,9 @@ void ENDE_PRUEFEN() {
   int sig = signal_jetzt();
   if (sig == 0 || laeuft) return;
   laeuft = true;
+  // Further ending signals wait until the program has ended (they change
+  // nothing, but must not interrupt a write half-way).
+  ENDESIGNALE_GESPERRT gesperrt;
   // A copy: a step ends its own registration (and others) as it closes.
   std::vector<SCHRITT> kopie = schritte();
   for (auto i = kopie.rbegin(); i != kopie.rend(); ++i) {
