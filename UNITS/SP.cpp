@@ -34,9 +34,10 @@ std::string DIR, NAME, EXT;
 // space, and the user kept it): saved when the dialog is left.
 bool UNGESICHERT = false;
 
-// The path file's lock, held while the dialog is open.  The dialog may
-// open itself again (a first run inside it): the inner one keeps it.
-DATEISPERRE DIALOGSPERRE;
+// The path file's write access, held while the dialog is open.  The
+// dialog may open itself again (a first run inside it): the inner one
+// keeps it.
+SCHREIBZUGRIFF DIALOGSPERRE;
 struct DIALOGSPERRE_GEBEN {
   bool geben;
   ~DIALOGSPERRE_GEBEN() {
@@ -54,12 +55,18 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
   return std::string(d.ZEICHEN, n);
 }
 
-// The whole path file is written anew each time: a crash leaves either the
-// old or the new record.  A failure ends the program with the error report.
+// The first run's path file, written under its write access (the dialog's
+// when it is open, else taken here, waiting while another program has the
+// dialog open).  A failure ends the program with the error report.
 void SPEICHERPFAD_SCHREIBEN() {
-  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  int fehler = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz);
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
+  SCHREIBZUGRIFF eigener;
+  SCHREIBZUGRIFF* zugriff = DIALOGSPERRE.FUER(SPF) ? &DIALOGSPERRE : &eigener;
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
+  }
+  DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
 
 void GELESENE_PFADE();
@@ -69,7 +76,7 @@ void GELESENE_PFADE();
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(SPF, &satz, sizeof satz);
+  SPEICHERSTAND stand = SPEICHERN(DIALOGSPERRE, &satz, sizeof satz);
   UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
   return !UNGESICHERT;
@@ -168,41 +175,53 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
 
 namespace {
 
-// The paths as the path file holds them (the file is there).
+// The paths as the path file holds them, after the dialog's save was
+// discarded.
 void GELESENE_PFADE() {
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.OEFFNEN();
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  DATEIERGEBNIS fehler;
+  if (PFADDATEI_LESEN(SPEICHERPFAD, fehler) == PFADSTAND::BESCHAEDIGT)
+    LAUFZEITFEHLER(fehler.CODE, SPF);
 }
 
 }  // namespace
 
-void GETSPEICHERPFAD() {
+PFADSTAND PFADDATEI_LESEN(SPP& pfade, DATEIERGEBNIS& fehler) {
+  std::string inhalt;
+  fehler = DATEIERGEBNIS{};
+  fehler.DATEI = SPF;
+  fehler.CODE = DATEI_LESEN(SPF, inhalt, true);
+  if (fehler.FEHLT()) return PFADSTAND::FEHLT;
+  // A path file that is there but cannot be read, or is too short for its
+  // record, is damaged: it is not replaced by the defaults, which would
+  // lose the user's settings.
+  if (fehler.GELUNGEN() && inhalt.size() < sizeof(SPP_DATEI)) fehler.CODE = EAFEHLER::LESEFEHLER;
+  if (!fehler.GELUNGEN()) {
+    fehler.HOSTPFAD = HOSTPFAD(SPF);
+    return PFADSTAND::BESCHAEDIGT;
+  }
+  SPP_DATEI satz;
+  std::memcpy(&satz, inhalt.data(), sizeof satz);
+  pfade = SPP_DEKODIEREN(satz);
+  return PFADSTAND::DA;
+}
+
+DATEIERGEBNIS PFADDATEI_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const SPP& pfade) {
+  SPP_DATEI satz = SPP_KODIEREN(pfade);
+  return zugriff.ERSETZEN(&satz, sizeof satz);
+}
+
+PFADSTAND GETSPEICHERPFAD() {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  int fehler = datei.FEHLER();
-  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
+  DATEIERGEBNIS fehler;
+  PFADSTAND stand = PFADDATEI_LESEN(SPEICHERPFAD, fehler);
+  if (stand == PFADSTAND::FEHLT) {
     // First run in this directory.
     VORGABEN_SETZEN();
     SPEICHERPFAD_SCHREIBEN();
     SETSPEICHERPFAD();
-    return;
   }
-  // A path file that is there but cannot be opened is not replaced by the
-  // defaults: that would lose the user's settings.
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
-  datei.PRUEFEN(true);  // a short record ends the program with the error report
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  if (stand == PFADSTAND::BESCHAEDIGT) LAUFZEITFEHLER(fehler.CODE, SPF);
+  return stand;
 }
 
 void SETSPEICHERPFAD() {
@@ -241,15 +260,7 @@ void SETSPEICHERPFAD() {
   }
 }
 
-int32_t DISKFREI(char a, char b) {
-  if (b != ':') return FREIER_PLATZ(0);
-  unsigned char laufwerk = static_cast<unsigned char>(a);
-  if (laufwerk >= 'a' && laufwerk <= 'z') laufwerk = static_cast<unsigned char>(laufwerk - 32);
-  // Only a letter names a drive; anything else before ":" is no drive at all
-  // (and must not fall back to the current drive).
-  if (laufwerk < 'A' || laufwerk > 'Z') return -1;
-  return FREIER_PLATZ(laufwerk - 64);
-}
+int32_t DISKFREI(char a, char b) { return FREIER_PLATZ_FUER(std::string{a, b}); }
 
 int32_t LAUFWERK_FREI(const std::string& pfad) {
   return DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');

@@ -17,6 +17,8 @@
 #include "PLATTFORM.h"
 #include "dateihilfe.h"
 #include "REZANZEI.h"
+#include "SCHREIBZUGRIFF.h"
+#include "TESTHAKEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
 #include "ZURUECKSETZEN.h"
@@ -44,6 +46,29 @@ inline std::string ZEILE_GEKUERZT(int y) {
   return s;
 }
 
+// A file of the drive written as the programs write a data file: by the
+// commit of its write access, taken for this one write.  A fixture is laid
+// down whatever free space the test forces (that is for the code under
+// test).  0 or the error code (EAFEHLER::GESPERRT when a program holds the
+// file).
+inline int TESTDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
+  SCHREIBZUGRIFF zugriff;
+  if (zugriff.VERSUCHEN(dos_name) != SPERRSTAND::GENOMMEN) return EAFEHLER::GESPERRT;
+  const int64_t erzwungen = FREIER_PLATZ_ERZWUNGEN();
+  FREIER_PLATZ_ERZWINGEN(-2);
+  int code = zugriff.ERSETZEN(daten, laenge).CODE;
+  FREIER_PLATZ_ERZWINGEN(erzwungen);
+  return code;
+}
+
+// The write access of a data file for a test that drives a store's save
+// directly; it fails the test when a program holds the file.
+inline SCHREIBZUGRIFF TESTZUGRIFF(std::string_view dos_name) {
+  SCHREIBZUGRIFF zugriff;
+  EXPECT_EQ(zugriff.VERSUCHEN(dos_name), SPERRSTAND::GENOMMEN) << dos_name;
+  return zugriff;
+}
+
 // The default data paths of a drive root.
 inline const SPP STANDARDPFADE{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST",
                                "\\KOSTDAT\\LST\\HANDBUCH.LST"};
@@ -52,7 +77,7 @@ inline const SPP STANDARDPFADE{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST",
 // program starts without the first-run path dialog.
 inline void STANDARDPFADE_SCHREIBEN() {
   SPP_DATEI d = SPP_KODIEREN(STANDARDPFADE);
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN(SPF, &d, sizeof d), 0);
 }
 
 // A recipe as the entry program stores it: every ingredient line empty, the

@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
-// Host directory that stands for drive C:.
+// The drive's host directory when none is chosen: $KOSTILO_LAUFWERK, else
+// $XDG_DATA_HOME/kostilo (an XDG_DATA_HOME that is not absolute is
+// ignored), else ~/.local/share/kostilo (the home from $HOME, else the
+// password database).  "" when no home is known.
+std::string LAUFWERK_VORGABE();
+// Host directory that stands for drive C: (set, else LAUFWERK_VORGABE, else
+// ./.local/share/kostilo).
 std::string LAUFWERK_WURZEL();
 void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
 // DOS path -> host path (exact match, then case-insensitive, else as given).
