@@ -30,9 +30,19 @@ private:
 
 // True once the program is being ended (the closing steps run or are due).
 bool ENDE_ANGEFORDERT();
+
+// The key wait of a one-line field being edited: what is on the screen
+// counts as typed.  An end that comes while the field waits does not run
+// the closing steps inside that wait; the wait returns Enter and sets
+// ende, so that the field ends as if confirmed and the program takes its
+// text; the program's next wait runs the closing steps.  When the end was
+// due before the wait began, it runs them as TASTE_LESEN does.
+unsigned char FELDTASTE_LESEN(bool& ende);
 // When an end is due and not yet under way: the closing steps, the
 // terminal restored, the notes written, and the program ends with
-// 128 + the signal's number.  Otherwise nothing.
+// 128 + the signal's number.  Otherwise nothing.  PROGRAMM_ENDE takes the
+// same way while an end is due, so that a program that leaves on its own
+// then (a field confirmed empty ends its task) still runs the steps.
 void ENDE_PRUEFEN();
 
 // The recovery file of a data file: beside it, named like it with the

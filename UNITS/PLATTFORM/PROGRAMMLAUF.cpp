@@ -116,7 +116,19 @@ void PARAMETER_SETZEN(const std::vector<std::string>& w) { worte() = w; }
 
 // --------------------------------------------------------- program end ----
 
+namespace {
+[[noreturn]] void programm_beenden(int code);
+}  // namespace
+
 void PROGRAMM_ENDE(int code) {
+  // An end is due: the closing steps first (they end the program).
+  ENDE_PRUEFEN();
+  programm_beenden(code);
+}
+
+namespace {
+
+[[noreturn]] void programm_beenden(int code) {
   if (auto& haken = PRUEFSTELLE().programm_ende) haken(code);
   DRUCKER_SCHLIESSEN();
   KIND_RUECKGABE_SCHREIBEN();
@@ -125,13 +137,17 @@ void PROGRAMM_ENDE(int code) {
   std::exit(code);
 }
 
+}  // namespace
+
 void LAUFZEITFEHLER(int code, std::string_view datei) {
   if (!PRUEFSTELLE().programm_ende) {
     KIND_RUECKGABE_SCHREIBEN();
     if (KONSOLE_DA()) KONSOLE().wiederherstellen();
   }
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
-  PROGRAMM_ENDE(2);
+  // The report ends the program as it is: closing steps could meet the
+  // same error again.
+  programm_beenden(2);
 }
 
 // ------------------------------------------------------- date, memory ----
@@ -167,6 +183,7 @@ std::vector<SCHRITT>& schritte() {
 }
 long naechste_nummer = 0;
 bool laeuft = false;      // the closing steps are under way
+bool feld_wartet = false;  // a field's key wait: its text is taken first
 std::vector<std::string>& notizen() {
   static std::vector<std::string> n;
   return n;
@@ -212,9 +229,26 @@ ENDESICHERUNG::~ENDESICHERUNG() {
 
 bool ENDE_ANGEFORDERT() { return signal_jetzt() != 0; }
 
+unsigned char FELDTASTE_LESEN(bool& ende) {
+  ende = false;
+  if (ENDE_ANGEFORDERT()) return TASTE_LESEN();
+  struct WARTEN {
+    WARTEN() { feld_wartet = true; }
+    ~WARTEN() { feld_wartet = false; }
+  };
+  unsigned char taste;
+  {
+    WARTEN w;
+    taste = TASTE_LESEN();
+  }
+  if (!ENDE_ANGEFORDERT()) return taste;
+  ende = true;
+  return TASTE::ENTER;
+}
+
 void ENDE_PRUEFEN() {
   int sig = signal_jetzt();
-  if (sig == 0 || laeuft) return;
+  if (sig == 0 || laeuft || feld_wartet) return;
   laeuft = true;
   // Further ending signals wait until the program has ended (they change
   // nothing, but must not interrupt a write half-way).
@@ -233,7 +267,7 @@ void ENDE_PRUEFEN() {
   laeuft = false;
   // An end forced from outside is used up; a real signal ends the process.
   PRUEFSTELLE().endesignal = nullptr;
-  PROGRAMM_ENDE(128 + sig);
+  programm_beenden(128 + sig);
 }
 
 int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
@@ -270,6 +304,7 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
 
 void BEENDEN_ZURUECKSETZEN() {
   laeuft = false;
+  feld_wartet = false;
   notizen().clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "BEENDEN.h"
 #include "HS.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
@@ -297,17 +298,23 @@ FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
   bool fertig = false;
   while (!fertig) {
     FELD_ZEICHNEN(F, o, s.text, s.cursor);
-    // Take the key: the pre-read one first.
+    // Take the key: the pre-read one first.  The program being ended
+    // while the field waits: the text as it stands, as if confirmed.
     bool erweitert = false;
+    bool ende = false;
     if (!o.zeichen.empty()) {
       taste = static_cast<unsigned char>(o.zeichen[0]);
       o.zeichen.clear();
     } else {
-      taste = TASTE_LESEN();
+      taste = FELDTASTE_LESEN(ende);
     }
-    if (taste == 0) {
+    if (taste == 0 && !ende) {
       erweitert = true;
-      taste = TASTE_LESEN();
+      taste = FELDTASTE_LESEN(ende);
+    }
+    if (ende) {
+      taste = TASTE::ENTER;
+      break;
     }
     fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s) : ZEICHENTASTE(F, o, taste, s);
   }
