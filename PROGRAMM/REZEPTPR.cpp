@@ -525,12 +525,12 @@ void ZUBEREITUNG_EINGEBEN() {
 namespace {
 
 void EINGEBEN_DES_REZEPTES() {
-  ENTWURF = false;  // from here on the recipe is saved into the file
   STRVAR2.clear();
   OPEN_ZUTATEN();
   {
     // Ended by a signal while editing: saved as on Esc.
     ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
+    ENTWURF = false;  // from here on the recipe is saved into the file
     // Too little space to save, and the work kept: back to the editor.
     do {
       WEITER = 'Z';
