@@ -574,3 +574,62 @@ TEST_P(FensterE2E, NichtsGehtVerloren) {
 INSTANTIATE_TEST_SUITE_P(Matrix, FensterE2E, ::testing::ValuesIn(FENSTERFAELLE()), NACH_NAME{});
 
 }  // namespace
+
+namespace {
+
+// The child processes of a process.
+std::vector<pid_t> KINDER(pid_t pid) {
+  std::vector<pid_t> k;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  long p;
+  while (f >> p) k.push_back(static_cast<pid_t>(p));
+  return k;
+}
+
+bool LEBT(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string zeile;
+  std::getline(f, zeile);
+  std::size_t k = zeile.rfind(')');
+  return k != std::string::npos && k + 2 < zeile.size() && zeile[k + 2] != 'Z';
+}
+
+// A closing path that does not finish (a hung file system): after its
+// deadline the program puts the terminal back and ends with 128 + the
+// signal; further signals meanwhile change nothing.
+TEST(SignalE2EFrist, HaengenderSchlussEndetNachDerFrist) {
+  TEMP_LAUFWERK laufwerk;
+  PTY_SITZUNG s({BIN + "/testkind", "HAENGT"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}},
+                laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Testkind: Hauptbild")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.signal(SIGTERM);
+  s.pumpen(200);
+  s.signal(SIGHUP);
+  s.signal(SIGINT);
+  EXPECT_EQ(s.warte_auf_ende(30000), 128 + SIGTERM);
+  EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
+  EXPECT_TRUE(s.gekocht());
+}
+
+// The parent waits for its child's closing path, but not for ever: a child
+// that cannot finish it (here: stopped) is killed, and the parent ends with
+// its terminal restored.  No child is left without its parent.
+TEST(SignalE2EFrist, ElternprogrammBeendetEinKindDasNichtFertigWird) {
+  TEMP_LAUFWERK laufwerk;
+  PTY_SITZUNG s({BIN + "/testkind", "KIND_HAENGT"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}},
+                laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Testkind: Hauptbild")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_bis([&] { return KINDER(s.pid()).size() == 1; }));
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  pid_t kind = KINDER(s.pid())[0];
+  ::kill(kind, SIGSTOP);
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.warte_auf_ende(30000), 128 + SIGTERM);
+  EXPECT_FALSE(LEBT(kind)) << "the child is gone";
+  EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
+  EXPECT_TRUE(s.gekocht());
+  if (LEBT(kind)) ::kill(kind, SIGKILL);
+}
+
+}  // namespace
