@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "dateihilfe.h"
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SPERRE.h"
 #include "testhilfe.h"
@@ -340,6 +341,39 @@ int offene_deskriptoren() {
   int n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+// A recovery file goes beside its data file; where that folder cannot take
+// it, into the user's own state folder ($XDG_STATE_HOME/kostilo), made for
+// the user alone, never into a folder that others can read.
+TEST_F(Plattform, RettungsdateiNebenDerDateiSonstImEigenenOrdner) {
+  const char* alt = std::getenv("XDG_STATE_HOME");
+  std::string vorher = alt ? alt : "";
+  fs::path zustand = laufwerk / "zustand";
+  setenv("XDG_STATE_HOME", zustand.c_str(), 1);
+  fs::create_directories(laufwerk / "DATEN");
+
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\DATEN\\ZUTATEN.LST", "abc", 3), 0);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN" / "ZUTATEN.RET"), "abc");
+  EXPECT_FALSE(fs::exists(zustand));
+
+  // The folder is missing: nothing can go beside the file.
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\FEHLT\\ZUTATEN.LST", "def", 3), 0);
+  fs::path ausweich = zustand / "kostilo" / "ZUTATEN.RET";
+  EXPECT_EQ(DATEI_INHALT(ausweich), "def");
+  struct stat st {};
+  ASSERT_EQ(::stat(ausweich.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((zustand / "kostilo").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A second one keeps the first.
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\FEHLT\\ZUTATEN.LST", "ghi", 3), 0);
+  EXPECT_EQ(DATEI_INHALT(ausweich), "def");
+  EXPECT_EQ(DATEI_INHALT(zustand / "kostilo" / "ZUTATEN_2.RET"), "ghi");
+
+  if (alt) setenv("XDG_STATE_HOME", vorher.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
+  BEENDEN_ZURUECKSETZEN();
 }
 
 TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {

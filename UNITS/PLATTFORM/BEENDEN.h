@@ -48,6 +48,7 @@ void ENDE_PRUEFEN();
 // The recovery file of a data file: beside it, named like it with the
 // extension ".RET" (ZUTATEN.LST -> ZUTATEN.RET; ZUTATEN_2.RET and so on when
 // that name is taken), written safely; when the folder cannot take it, in
-// $TMPDIR (or /tmp).  Its host path is noted for standard error.  Returns 0
+// $XDG_STATE_HOME/kostilo (~/.local/state/kostilo), for the user alone
+// (mode 0600).  Its host path is noted for standard error.  Returns 0
 // or an error code.
 int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);

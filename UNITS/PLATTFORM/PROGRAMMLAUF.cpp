@@ -212,6 +212,19 @@ std::string freier_name(const std::string& ordner, const std::string& datei) {
   return name;
 }
 
+// $XDG_STATE_HOME/kostilo (~/.local/state/kostilo), made for the user
+// alone where it is missing; "" when there is none.
+std::string privater_ordner() {
+  std::string basis = XDG_ORDNER("XDG_STATE_HOME", ".local/state");
+  if (basis.empty()) return {};
+  std::string ordner = basis + "/kostilo";
+  for (std::size_t i = 1; i <= ordner.size(); ++i)
+    if (i == ordner.size() || ordner[i] == '/') ::mkdir(ordner.substr(0, i).c_str(), 0700);
+  struct stat st;
+  if (::lstat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+  return ordner;
+}
+
 }  // namespace
 
 ENDESICHERUNG::ENDESICHERUNG(std::function<void()> schritt) : nummer_(++naechste_nummer) {
@@ -280,15 +293,18 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
     fehler = HOSTDATEI_SICHER_SCHREIBEN(ziel, daten, laenge);
   }
   if (fehler != 0) {
-    // The drive cannot take it: the temporary folder may.
-    const char* t = std::getenv("TMPDIR");
-    std::string ordner = t && *t == '/' ? t : "/tmp";
+    // The drive cannot take it: the user's own state folder may, never a
+    // folder others can read.
+    std::string ordner = privater_ordner();
     std::string name = UTF8_AUS_CP437(dos_name.substr(dos_name.find_last_of("\\:") + 1));
     if (name.empty() || name.find('/') != std::string::npos) name = "KOSTILO.LST";
-    std::string ausweich = freier_name(ordner, name);
-    if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge) == 0) {
-      ziel = ausweich;
-      fehler = 0;
+    if (!ordner.empty()) {
+      std::string ausweich = freier_name(ordner, name);
+      if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge) == 0) {
+        ::chmod(ausweich.c_str(), 0600);
+        ziel = ausweich;
+        fehler = 0;
+      }
     }
   }
   std::string name;
