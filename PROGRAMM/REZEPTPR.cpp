@@ -103,10 +103,9 @@ void NEUE_REZEPTDATEI() {
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
 bool REZEPTDATEI_VOLL() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0 && datei.ANZAHL() >= INDEXPLAETZE;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN() &&
+         rezepte.size() >= static_cast<std::size_t>(INDEXPLAETZE);
 }
 
 void REZEPTDATEI_VOLL_MELDUNG() {
@@ -122,10 +121,8 @@ void REZEPTDATEI_VOLL_MELDUNG() {
 }
 
 bool REZEPTDATEI_DA() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN();
 }
 
 }  // namespace
@@ -243,23 +240,19 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[4] = " Vollkommen ungeeignet,       ";
     ERLAUBTARRAY[5] = "";
 
-    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    datei.PRUEFEN(false);
-    datei.OEFFNEN();
-    if (datei.FEHLER() != 0) {
+    std::vector<REZEPTTEXT> rezepte;
+    if (!REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
       if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
       continue;
     }
-    datei.PRUEFEN(true);
 
     // Scan for a stored recipe of the same name.
     bool gefunden = false;
-    long anzahl = datei.ANZAHL();
+    long anzahl = static_cast<long>(rezepte.size());
     for (FILEZAHL = 0; FILEZAHL < anzahl; ++FILEZAHL) {
-      datei.SUCHEN(FILEZAHL);
-      datei.LESEN(&PRUEF1);
+      PRUEF1 = rezepte[static_cast<std::size_t>(FILEZAHL)];
       if (!(PRUEF1.LISTE.NAME == EINGABE.LISTE.NAME.S())) continue;
       if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
         gefunden = true;
@@ -287,7 +280,6 @@ void LESEN_DER_EINTRAEGE() {
         t = TASTE_NEHMEN();
       } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
       if (t == 'N' || t == 'n') {
-        datei.SCHLIESSEN();
         FENSTERZU();
         CURSORON();
         PROGRAMM_ENDE(1);
@@ -296,7 +288,6 @@ void LESEN_DER_EINTRAEGE() {
       gefunden = true;
       break;
     }
-    datei.SCHLIESSEN();
 
     // The save finds the record again by this name.
     GELADENER_NAME = EINGABE.LISTE.NAME.S();
@@ -561,10 +552,10 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(datei, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
   datei.SCHLIESSEN();
-  if (N == 0) {
+  if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

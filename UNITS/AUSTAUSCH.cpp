@@ -22,7 +22,6 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
-#include "SATZSPEICHER.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
@@ -147,14 +146,22 @@ std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
   return saetze;
 }
 
-// The records of a data file through its store; da: false when the file
-// does not exist.
-template <typename SATZ>
-std::vector<SATZ> DATENSAETZE(const std::string& dos_name, bool& da) {
-  std::vector<SATZ> saetze;
-  DATEIERGEBNIS e = SAETZE_LESEN(dos_name, saetze);
+// The result of a store's load: da is false when the file does not exist;
+// a file that cannot be read ends the task.
+void GELESEN(const DATEIERGEBNIS& e, bool& da) {
   da = e.GELUNGEN();
-  if (!da && !e.FEHLT()) LESEN_GING_NICHT(dos_name, e.CODE);
+  if (!da && !e.FEHLT()) LESEN_GING_NICHT(e.DATEI, e.CODE);
+}
+
+std::vector<TYPE_TABELLE> PRODUKTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<TYPE_TABELLE> saetze;
+  GELESEN(ZUTATENDATEI_LESEN(dos_name, saetze), da);
+  return NUR_PRODUKTE(std::move(saetze));
+}
+
+std::vector<REZEPTTEXT> REZEPTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<REZEPTTEXT> saetze;
+  GELESEN(REZEPTDATEI_LESEN(dos_name, saetze), da);
   return saetze;
 }
 
@@ -237,26 +244,31 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
 
 // ------------------------------------------------------------- the tasks --
 
-AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
-  bool pfaddatei_da = false, da = false;
-  SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
-  HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte));
+// An export: the data file as its store reads it (it must be there), in
+// the exchange form to the file of the task, and the count for the report.
+template <typename SATZ>
+AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& dos_name, const char* art,
+                               std::vector<SATZ> (*laden)(const std::string&, bool&),
+                               std::string (*als_text)(const std::vector<SATZ>&), const char* was) {
+  bool da = false;
+  std::vector<SATZ> saetze = laden(dos_name, da);
+  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
+  HOSTTEXT_SCHREIBEN(a.DATEI, als_text(saetze));
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = "Zutaten exportiert: " + std::to_string(produkte.size()) + ".\n";
+  e.BERICHT = std::string(was) + " exportiert: " + std::to_string(saetze.size()) + ".\n";
   return e;
 }
 
+AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  bool pfaddatei_da = false;
+  return EXPORTIEREN<TYPE_TABELLE>(a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei", PRODUKTDATEI,
+                                   ZUTATEN_ALS_CSV, "Zutaten");
+}
+
 AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
-  bool pfaddatei_da = false, da = false;
-  SPP pfade = PFADE(pfaddatei_da);
-  std::vector<REZEPTTEXT> rezepte = DATENSAETZE<REZEPTTEXT>(pfade.REZEPTPFAD, da);
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
-  HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
-  AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = "Rezepte exportiert: " + std::to_string(rezepte.size()) + ".\n";
-  return e;
+  bool pfaddatei_da = false;
+  return EXPORTIEREN<REZEPTTEXT>(a, PFADE(pfaddatei_da).REZEPTPFAD, "Rezeptdatei", REZEPTDATEI,
+                                 REZEPTE_ALS_JSON, "Rezepte");
 }
 
 std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
@@ -283,7 +295,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   SPP pfade = PFADE(pfaddatei_da);
   SCHREIBZUGRIFF zugriff;
   SPERREN(pfade.ZUTATENPFAD, zugriff);
-  std::vector<TYPE_TABELLE> tabelle = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   BILANZ b;
   std::map<std::string, std::size_t> platz;
@@ -316,7 +328,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = NUR_PRODUKTE(DATENSAETZE<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   std::vector<EINGELESENES_REZEPT> neue;
   std::vector<std::string> fehler;
@@ -350,7 +362,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 
   SCHREIBZUGRIFF zugriff;
   SPERREN(pfade.REZEPTPFAD, zugriff);
-  std::vector<REZEPTTEXT> datei = DATENSAETZE<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
   BILANZ b;
   for (EINGELESENES_REZEPT& r : neue) {

@@ -20,16 +20,12 @@ int MARKE_DES_FELDES(std::string_view s) {
   return m == 0 ? -1 : m;
 }
 
-std::string OHNE_RAND(std::string_view s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return std::string(s.substr(a, b - a + 1));
-}
+// A CSV field without the blanks and tabs around it.
+std::string FELD_OHNE_RAND(std::string_view s) { return std::string(GETRIMMT(s, " \t")); }
 
 // Header names compare without regard to case and surrounding blanks.
 std::string KOPF_SCHLUESSEL(std::string_view s) {
-  std::string k = CP437_AUS_UTF8(OHNE_RAND(s));
+  std::string k = CP437_AUS_UTF8(FELD_OHNE_RAND(s));
   for (char& c : k) c = UPPER(c);
   return k;
 }
@@ -107,7 +103,7 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
   // Blanks around the name are part of it, as the entry form keeps them:
   // a stored name comes back byte for byte.
   std::string roh(utf8);
-  if (OHNE_RAND(roh).empty()) {
+  if (FELD_OHNE_RAND(roh).empty()) {
     fehler = "Die Bezeichnung fehlt.";
     return false;
   }
@@ -398,7 +394,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     } else if (nur_kj) {
       long k = KCAL_AUS_KJOULE(TEXT_ZAHL(kj));
       if (k > 999) {
-        fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +
+        fehler.push_back(ort + "kJ " + FELD_OHNE_RAND(zeile.FELDER[sp_kj]) +
                          " ergeben mehr als 999 kcal.");
         continue;
       }
@@ -417,7 +413,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 
     bool gut = true;
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
-      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
+      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(FELD_OHNE_RAND(zeile.FELDER[sp_teil[k]]));
       if (marke < 0) {
         fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + zeile.FELDER[sp_teil[k]] +
                          "\" ist keine Eignung (B, G, W, V oder N).");

@@ -27,21 +27,23 @@ int ANZAHL = 0;
 
 namespace {
 
-// The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
-SCHREIBZUGRIFF ZUTATENSPERRE;
-// The table's closing step when the program is ended by a signal: saved as
-// on leaving.
-std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
-
-// HEAPTOP: the records of one opening, released all at once.
-std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
-
-// Pivot and exchange buffers of SORT.
-TYPE_TABELLE SORTBUFX;
-TYPE_TABELLE SORTBUF;
+// The module's own state besides the table's prescribed names.
+struct LEBMIT1_ZUSTAND {
+  // The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
+  SCHREIBZUGRIFF ZUTATENSPERRE;
+  // The table's closing step when the program is ended by a signal: saved
+  // as on leaving.
+  std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
+  // HEAPTOP: the records of one opening, released all at once.
+  std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
+  // Pivot and exchange buffers of SORT.
+  TYPE_TABELLE SORTBUFX;
+  TYPE_TABELLE SORTBUF;
+};
+LEBMIT1_ZUSTAND Z;
 
 void SPEICHER_FREIGEBEN() {
-  HEAPTOP.clear();
+  Z.HEAPTOP.clear();
   for (auto& slot : ZUTATENTABELLE) slot = nullptr;
 }
 
@@ -239,8 +241,8 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
   MAXTEST = 0;
@@ -256,34 +258,21 @@ namespace {
 
 // ------------------------------------------------------------ OPEN_ZUTATEN --
 
-void OPEN_ZUTATEN() {
-  ANZAHL_DER_EINTRAEGE = 0;
-  if (GEOEFFNET == 2) {
-    DREIMAL_PIEPEN();
-    CURSORON();
-    return;
-  }
-  // Another program working on the same products: wait until it is done
-  // (Esc ends the program as on Esc in the missing-file dialog).
-  DATEI_SPERREN_ODER_ENDE(PFAD(), ZUTATENSPERRE);
-  GEOEFFNET = 2;
-  ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
-  INFOFENSTER(18);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
-  SCHREIBEZEILE("     werden gelesen.");
+namespace {
 
-  // Allocation, record by record while memory stays free for the windows.
+// The table's slots, record by record while memory stays free for the
+// windows; without a single one the program stops.
+void TABELLE_ANLEGEN() {
   SPEICHER_FREIGEBEN();
   MAXTEST = 0;
   for (int k = 0; k <= MAXIMAL; ++k) {
     if (!SPEICHER_FREI(20000)) continue;
-    HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
-    ZUTATENTABELLE[MAXTEST] = HEAPTOP.back().get();
+    Z.HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
+    ZUTATENTABELLE[MAXTEST] = Z.HEAPTOP.back().get();
     ++MAXTEST;
   }
   if (MAXTEST > 0) --MAXTEST;
-  for (int i = 0; i < static_cast<int>(HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
+  for (int i = 0; i < static_cast<int>(Z.HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
 
   if (MAXTEST == 0) {
     LOESCHE_FENSTER();
@@ -293,32 +282,28 @@ void OPEN_ZUTATEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(0);
   }
+}
 
-  std::vector<TYPE_TABELLE> saetze;
-  DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
-  bool vorhanden = gelesen.GELUNGEN();
-  // A product file that is there but cannot be opened (no access, a folder
-  // of that name) is not "missing": offering a new table would replace the
-  // user's products at the next save.  It ends with the run-time error.
-  if (!vorhanden && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
-  if (!vorhanden) {
-    unsigned char taste = DATEI_FEHLT_DIALOG();
-    if (taste == TASTE::ESC) {
-      ALLEFENSTERZU();
-      PROGRAMM_ENDE(1);
-    }
-    // Enter opens a new product file; an existing file that merely could
-    // not be opened is never truncated here.
-    if (taste == TASTE::ENTER) {
-      DATEIERGEBNIS e = ZUTATENSPERRE.ANLEGEN();
-      if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
-    }
-    FENSTERZU();
-    DREIMAL_PIEPEN();
-    LEBMIT1::ANZAHL = 0;
-    return;
+// No product file: the missing-file dialog.  Esc ends the program; Enter
+// creates a new, empty product file (an existing file that merely could not
+// be opened is never truncated); the table stays empty.
+void ZUTATENDATEI_FEHLT() {
+  unsigned char taste = DATEI_FEHLT_DIALOG();
+  if (taste == TASTE::ESC) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
   }
+  if (taste == TASTE::ENTER) {
+    DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
+    if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
+  }
+  FENSTERZU();
+  DREIMAL_PIEPEN();
+  LEBMIT1::ANZAHL = 0;
+}
 
+// The file's records into the table; more than it holds stops the program.
+void TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
   LEBMIT1::ANZAHL = static_cast<int>(saetze.size());
   GEHEZU(1, 4);
   SCHREIBE("     Lese ");
@@ -339,6 +324,37 @@ void OPEN_ZUTATEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(0);
   }
+}
+
+}  // namespace
+
+void OPEN_ZUTATEN() {
+  ANZAHL_DER_EINTRAEGE = 0;
+  if (GEOEFFNET == 2) {
+    DREIMAL_PIEPEN();
+    CURSORON();
+    return;
+  }
+  // Another program working on the same products: wait until it is done
+  // (Esc ends the program as on Esc in the missing-file dialog).
+  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
+  GEOEFFNET = 2;
+  Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
+  INFOFENSTER(18);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
+  SCHREIBEZEILE("     werden gelesen.");
+  TABELLE_ANLEGEN();
+
+  std::vector<TYPE_TABELLE> saetze;
+  DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
+  // A product file that is there but cannot be opened (no access, a folder
+  // of that name) is not "missing": offering a new table would replace the
+  // user's products at the next save.  It ends with the run-time error.
+  if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
+  if (gelesen.FEHLT()) return ZUTATENDATEI_FEHLT();
+
+  TABELLE_FUELLEN(saetze);
   SCHREIBEZEILE();
   PIEPS();
   SCHREIBE("     Vorgang abgeschlossen...        ");
@@ -393,7 +409,7 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(ZUTATENSPERRE, satz), PFAD(),
+    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz), PFAD(),
                                         satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
@@ -406,8 +422,8 @@ bool CLOSE_ZUTATEN() {
   }
   GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   return true;
 }
 
@@ -421,15 +437,15 @@ void SORT(int L, int R) {
   if (L >= R) return;
   int i = L;
   int j = R;
-  SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
-  const std::string pivot = SORTBUFX.TEXT.S();
+  Z.SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
+  const std::string pivot = Z.SORTBUFX.TEXT.S();
   do {
     while (NAME_KLEINER(ZUTATENTABELLE[i]->TEXT.S(), pivot)) ++i;
     while (NAME_KLEINER(pivot, ZUTATENTABELLE[j]->TEXT.S())) --j;
     if (i <= j) {
-      SORTBUF = *ZUTATENTABELLE[i];
+      Z.SORTBUF = *ZUTATENTABELLE[i];
       *ZUTATENTABELLE[i] = *ZUTATENTABELLE[j];
-      *ZUTATENTABELLE[j] = SORTBUF;
+      *ZUTATENTABELLE[j] = Z.SORTBUF;
       ++i;
       --j;
     }

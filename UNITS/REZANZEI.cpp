@@ -20,7 +20,11 @@
 std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
 LIESTE LISTENPUFF;
 int MAXVAR = 0;
+namespace REZANZEI {
 int N = 0;
+}
+// The module's own routines name its count plainly.
+using REZANZEI::N;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
@@ -297,41 +301,41 @@ void INDEX_SORTIEREN() {
   SORT1(0, MAXVAR + 1);
 }
 
+namespace {
+
+// The recipe file of the path settings through its store; false when it
+// cannot be read (the callers show the missing-file message).
+bool REZEPTE_DER_DATEI(std::vector<REZEPTTEXT>& rezepte) {
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN();
+}
+
+}  // namespace
+
 bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  datei.PRUEFEN(true);
-  datei.SUCHEN(nr);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
+  std::vector<REZEPTTEXT> rezepte;
+  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  // A record the file does not hold is a read error, as reading it would be.
+  if (nr < 0 || nr >= static_cast<long>(rezepte.size()))
+    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD);
+  satz = rezepte[static_cast<std::size_t>(nr)];
   return true;
 }
 
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {
   const LIESTE& e = GEWAEHLT();
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  datei.PRUEFEN(true);
-  long anzahl = datei.ANZAHL();
-  long nr = e.POSITION;
-  if (nr < anzahl) {
-    datei.SUCHEN(nr);
-    datei.LESEN(&satz);
-    if (satz.LISTE.NAME == e.NAME.S()) return true;
+  std::vector<REZEPTTEXT> rezepte;
+  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  std::size_t nr = e.POSITION;
+  if (nr < rezepte.size() && rezepte[nr].LISTE.NAME == e.NAME.S()) {
+    satz = rezepte[nr];
+    return true;
   }
   // A damaged file whose POSITION is not the record's own number: the
   // recipe is looked up by its name, the key of the file.
-  for (long n = 0; n < anzahl; ++n) {
-    datei.SUCHEN(n);
-    datei.LESEN(&satz);
-    if (satz.LISTE.NAME == e.NAME.S()) return true;
-  }
-  // Not there any more: as if the file could not be opened.
-  return false;
+  long n = REZEPT_NR(rezepte, e.NAME.S());
+  if (n < 0) return false;  // not there any more: as if the file could not be opened
+  satz = rezepte[static_cast<std::size_t>(n)];
+  return true;
 }
 
 // ------------------------------------------------------- the recipe file ----

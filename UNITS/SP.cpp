@@ -21,27 +21,32 @@
 const char* const SPF = "PFAD.SPA";
 SPP SPEICHERPFAD;
 std::string ALTERPFAD;
+namespace SP {
 int32_t FREI = 0;
+}
 
 namespace {
 
 constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
 
-// Parts of the last path split by the dialog.
-std::string DIR, NAME, EXT;
+// The module's own state: put back to the start by SP_START.
+struct SP_ZUSTAND {
+  // Parts of the last path split by the dialog.
+  std::string DIR, NAME, EXT;
+  // A path changed in the dialog that could not be saved yet (too little
+  // space, and the user kept it): saved when the dialog is left.
+  bool UNGESICHERT = false;
+  // The path file's write access, held while the dialog is open.  The
+  // dialog may open itself again (a first run inside it): the inner one
+  // keeps it.
+  SCHREIBZUGRIFF DIALOGSPERRE;
+};
+SP_ZUSTAND Z;
 
-// A path changed in the dialog that could not be saved yet (too little
-// space, and the user kept it): saved when the dialog is left.
-bool UNGESICHERT = false;
-
-// The path file's write access, held while the dialog is open.  The
-// dialog may open itself again (a first run inside it): the inner one
-// keeps it.
-SCHREIBZUGRIFF DIALOGSPERRE;
 struct DIALOGSPERRE_GEBEN {
   bool geben;
   ~DIALOGSPERRE_GEBEN() {
-    if (geben) DIALOGSPERRE.FREIGEBEN();
+    if (geben) Z.DIALOGSPERRE.FREIGEBEN();
   }
 };
 
@@ -57,14 +62,13 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
 
 // The first run's path file, written under its write access (the dialog's
 // when it is open, else taken here, waiting while another program has the
-// dialog open).  A failure ends the program with the error report.
+// dialog open; Esc while waiting leaves the file unwritten, and the paths
+// are the defaults for this run).  A failure ends the program with the
+// error report.
 void SPEICHERPFAD_SCHREIBEN() {
   SCHREIBZUGRIFF eigener;
-  SCHREIBZUGRIFF* zugriff = DIALOGSPERRE.FUER(SPF) ? &DIALOGSPERRE : &eigener;
-  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) {
-    ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
-  }
+  SCHREIBZUGRIFF* zugriff = Z.DIALOGSPERRE.FUER(SPF) ? &Z.DIALOGSPERRE : &eigener;
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) return;
   DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
   if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
@@ -76,10 +80,10 @@ void GELESENE_PFADE();
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(DIALOGSPERRE, &satz, sizeof satz);
-  UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
+  SPEICHERSTAND stand = SPEICHERN(Z.DIALOGSPERRE, &satz, sizeof satz);
+  Z.UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
-  return !UNGESICHERT;
+  return !Z.UNGESICHERT;
 }
 
 std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
@@ -92,12 +96,8 @@ std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
 void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
-  FREI = 0;
-  UNGESICHERT = false;
-  DIALOGSPERRE.FREIGEBEN();
-  DIR.clear();
-  NAME.clear();
-  EXT.clear();
+  SP::FREI = 0;
+  Z = SP_ZUSTAND{};
 }
 
 namespace {
@@ -141,8 +141,8 @@ void PFAD_EINGEBEN(int welcher) {
     pfad = EINLESEN2(FELDFORM::EINLESEN2_PFAD, "", pfad, 5, 2,
                      static_cast<int>(pfad.size()) + 1, PFADZEICHEN(), 70, 4, 1, 1,
                      HS::SEITE_SUCHPFAD);
-    PFAD_TEILEN(pfad, DIR, NAME, EXT);
-    if (!NAME.empty()) break;
+    PFAD_TEILEN(pfad, Z.DIR, Z.NAME, Z.EXT);
+    if (!Z.NAME.empty()) break;
     if (ENDE_ANGEFORDERT()) {
       // Being ended: the dialog would ask for the file name; the paths as
       // typed go to the path file's recovery file, the file keeps its own.
@@ -236,13 +236,13 @@ PFADSTAND GETSPEICHERPFAD() {
 void SETSPEICHERPFAD() {
   // Another program has the dialog open: wait until it is closed (Esc
   // leaves without the dialog).
-  DIALOGSPERRE_GEBEN geben{!DIALOGSPERRE.GEHALTEN()};
-  if (!DATEI_SPERREN(SPF, DIALOGSPERRE)) return;
-  UNGESICHERT = false;
+  DIALOGSPERRE_GEBEN geben{!Z.DIALOGSPERRE.GEHALTEN()};
+  if (!DATEI_SPERREN(SPF, Z.DIALOGSPERRE)) return;
+  Z.UNGESICHERT = false;
   // Ended by a signal: a change kept for want of space is saved as on
   // leaving the dialog.
   ENDESICHERUNG sicherung([] {
-    if (UNGESICHERT) DIALOG_SPEICHERN();
+    if (Z.UNGESICHERT) DIALOG_SPEICHERN();
   });
   // The dialog always starts from what the file holds.
   GETSPEICHERPFAD();
@@ -262,7 +262,7 @@ void SETSPEICHERPFAD() {
     FENSTERZU();
     if (taste == TASTE::ESC || zeile == 5) {
       // A change kept for want of space is saved now, or kept once more.
-      if (UNGESICHERT && !DIALOG_SPEICHERN()) continue;
+      if (Z.UNGESICHERT && !DIALOG_SPEICHERN()) continue;
       return;
     }
     PFAD_EINGEBEN(zeile - 2);

@@ -3,9 +3,9 @@
 // holds the file's lock at that moment; an access that is not held writes
 // nothing at all.  The fault seam reports every file a write puts in place
 // (the rename of a safe write, the creation of a missing file) and counts
-// the write-related system calls.
-#include <sys/file.h>
-
+// the write-related system calls.  (Every test of the fixture checks the
+// lock rule for what it writes; the table here makes sure each write path
+// is walked and seen.)
 #include <functional>
 #include <sstream>
 
@@ -18,23 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Whether this process holds the lock of the data file at host path pfad:
-// a second open file description cannot take a flock that one holds.
-bool GESPERRT_VON_UNS(const std::string& pfad) {
-  std::size_t s = pfad.rfind('/');
-  std::string ordner = pfad.substr(0, s), name = pfad.substr(s + 1);
-  DESKRIPTOR fd(::open((ordner + "/." + name + ".sperre").c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return false;
-  return ::flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-}
-
-// The data file a written file belongs to: a .BAK copy to its .LST file.
-std::string DATENDATEI(const std::string& pfad) {
-  if (pfad.size() > 4 && pfad.compare(pfad.size() - 4, 4, ".BAK") == 0)
-    return pfad.substr(0, pfad.size() - 4) + ".LST";
-  return pfad;
-}
 
 class Schreibzugriff : public ZUTATEN_TEST {
 public:
@@ -65,7 +48,7 @@ public:
     SYSTEMAUFRUF_BEOBACHTEN([this](std::string_view art, const std::string& pfad) {
       if (!HOSTPFAD_LIEGT_IN(pfad, LAUFWERK.string())) return;
       GESCHRIEBEN.push_back(std::string(art) + " " + pfad.substr(LAUFWERK.string().size()));
-      if (!GESPERRT_VON_UNS(DATENDATEI(pfad))) OHNE_SPERRE.push_back(GESCHRIEBEN.back());
+      if (!DATENDATEI_GESPERRT(pfad)) OHNE_SPERRE.push_back(GESCHRIEBEN.back());
     });
   }
 
@@ -81,7 +64,7 @@ public:
   }
 
   fs::path AUSSEN;
-  std::vector<std::string> GESCHRIEBEN, OHNE_SPERRE;
+  std::vector<std::string> GESCHRIEBEN;
 };
 
 struct SCHREIBWEG {
@@ -90,6 +73,8 @@ struct SCHREIBWEG {
   std::function<void(Schreibzugriff&)> tun;     // the write path
   const char* erwartet;                         // a file it must put in place
 };
+
+void PrintTo(const SCHREIBWEG& w, std::ostream* os) { *os << w.name; }
 
 class JederSchreibweg : public Schreibzugriff, public ::testing::WithParamInterface<SCHREIBWEG> {};
 

@@ -329,3 +329,21 @@ TEST(RezeptSaetze, NachNamenEinsetzenUndHerausnehmen) {
 }
 
 }  // namespace
+
+namespace {
+
+// GETSPEICHERPFAD reports what it found; the first run's defaults and
+// dialog are its policy for a missing file.
+TEST_F(Speicher, GetspeicherpfadMeldetWasErFand) {
+  SPP_DATEI d = SPP_KODIEREN({"C:\\Z.LST", "C:\\R.LST", "H.LST"});
+  ANLEGEN("PFAD.SPA", std::string(reinterpret_cast<const char*>(&d), sizeof d));
+  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::DA);
+  EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\Z.LST");
+  fs::remove(LAUFWERK / "PFAD.SPA");
+  TASTEN->taste(TASTE::ESC);  // leaves the first run's dialog
+  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::FEHLT);
+  EXPECT_TRUE(fs::exists(LAUFWERK / "PFAD.SPA")) << "the defaults are written";
+  TASTEN->wartezeiten.clear();
+}
+
+}  // namespace

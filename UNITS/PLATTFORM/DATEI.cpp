@@ -30,7 +30,6 @@ std::string& wurzel_speicher() {
   return w;
 }
 
-int hostpfad_fehler = 0;
 
 // Every file a write puts in place (rename, creation) passes its hook
 // (PRUEFSTELLEN.h) with its host path.
@@ -139,14 +138,16 @@ int sys_fsync(int fd) {
 
 int sys_rename(const char* von, const char* nach) {
   if (gestoert()) return -1;
-  beobachten("rename", nach);
-  return ::rename(von, nach);
+  int r = ::rename(von, nach);
+  if (r == 0) beobachten("rename", nach);
+  return r;
 }
 
 int sys_anlegen(const char* pfad) {
   if (gestoert()) return -1;
-  beobachten("anlegen", pfad);
-  return ::open(pfad, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(pfad, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) beobachten("anlegen", pfad);
+  return fd;
 }
 
 // The real file behind a host path: links followed (a dangling link names
@@ -223,9 +224,9 @@ void LAUFWERK_SETZEN(const std::string& host_dir) {
   }
 }
 
-int HOSTPFAD_FEHLER() { return hostpfad_fehler; }
-
-std::string HOSTPFAD(std::string_view dos) {
+std::string HOSTPFAD(std::string_view dos, int* fehler) {
+  int ersatz;
+  int& hostpfad_fehler = fehler ? *fehler : ersatz;
   hostpfad_fehler = EAFEHLER::PFAD_NICHT_GEFUNDEN;
   std::string pfad(dos);
   std::vector<std::string> komp;
@@ -323,8 +324,9 @@ void SATZDATEI::OEFFNEN() {
   fd_.setzen();
   pos_ = 0;
   schreibbar_ = false;
-  std::string host = HOSTPFAD(dos_name_);
-  if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
+  int pfadfehler = 0;
+  std::string host = HOSTPFAD(dos_name_, &pfadfehler);
+  if (host.empty()) return fehler(pfadfehler, "open");
   fd_.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd_) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
@@ -515,11 +517,8 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
   VOR_BLOCKIEREN();
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.
-  e.HOSTPFAD = HOSTPFAD(dos_name_);
-  if (e.HOSTPFAD.empty()) {
-    e.CODE = HOSTPFAD_FEHLER();
-    return e;
-  }
+  e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
+  if (e.HOSTPFAD.empty()) return e;
   // The old contents, when they end with an incomplete record: kept as the
   // .BAK copy, whose room counts with that of the new file.
   const bool kopie = ENDET_UNVOLLSTAENDIG(dos_name_, satzgroesse);
@@ -539,8 +538,9 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
   }
   if (kopie) {
     const std::string name = SICHERUNGSNAME(dos_name_);
-    const std::string host = HOSTPFAD(name);
-    int f = host.empty() ? HOSTPFAD_FEHLER() : sicher_schreiben_host(host, alt.data(), alt.size(), true);
+    int f = 0;
+    const std::string host = HOSTPFAD(name, &f);
+    if (!host.empty()) f = sicher_schreiben_host(host, alt.data(), alt.size(), true);
     if (f != 0) {
       e.CODE = f;
       e.DATEI = name;
@@ -560,11 +560,8 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
     e.CODE = EAFEHLER::GESPERRT;
     return e;
   }
-  e.HOSTPFAD = HOSTPFAD(dos_name_);
-  if (e.HOSTPFAD.empty()) {
-    e.CODE = HOSTPFAD_FEHLER();
-    return e;
-  }
+  e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
+  if (e.HOSTPFAD.empty()) return e;
   DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
   if (!fd) {
     // There already: nothing to create, and nothing is truncated.
@@ -580,8 +577,9 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
 
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei) {
   inhalt.clear();
-  std::string host = HOSTPFAD(dos_name);
-  if (host.empty()) return HOSTPFAD_FEHLER();
+  int pfadfehler = 0;
+  std::string host = HOSTPFAD(dos_name, &pfadfehler);
+  if (host.empty()) return pfadfehler;
   DESKRIPTOR fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return FEHLERCODE(errno, true);
   // A folder of that name: refused as a record file refuses it.

@@ -74,7 +74,7 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
 long SYSTEMAUFRUFE();
-// Told of every file a write puts in place, just before it happens: art
+// Told of every file a write puts in place, as soon as it is there: art
 // "rename" (a safe write's temporary file renamed over its target) or
 // "anlegen" (a missing file created), with the target's host path.
 // nullptr ends it.

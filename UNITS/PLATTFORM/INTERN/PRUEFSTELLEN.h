@@ -19,7 +19,7 @@ struct PRUEFSTELLEN {
   // file (write, fsync, rename, ftruncate): 0 lets it run, anything else is
   // the errno it fails with.
   std::function<int()> systemaufruf;
-  // Told of every file a write puts in place, just before it happens: art
+  // Told of every file a write puts in place, as soon as it is there: art
   // "rename" (a safe write's temporary file renamed over its target) or
   // "anlegen" (a missing file created), with the target's host path.
   std::function<void(std::string_view art, const std::string& pfad)> abgelegt;
