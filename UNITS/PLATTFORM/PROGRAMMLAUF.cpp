@@ -4,6 +4,8 @@
 // recovery files (BEENDEN.h), the program end and the run-time error
 // report; the date and the memory check of the machine the program runs on.
 #include <limits.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,9 @@ void PROGRAMM_START(int argc, char** argv) {
   BILDUEBERGABE u{};
   bool als_kind = false;
   bool bild_da = KIND_UEBERGABE_LESEN(u, als_kind);
+  // A child whose parent is gone without waiting for it (killed outright)
+  // ends through its closing path as on a hang-up: it never runs on alone.
+  if (als_kind) ::prctl(PR_SET_PDEATHSIG, SIGHUP);
 
   auto terminal = KONSOLE_ERZEUGEN(bild_da ? &u : nullptr, als_kind);
   if (!terminal) {

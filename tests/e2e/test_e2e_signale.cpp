@@ -633,3 +633,30 @@ TEST(SignalE2EFrist, ElternprogrammBeendetEinKindDasNichtFertigWird) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main menu killed outright (SIGKILL, no closing path of its own): its
+// child is not left running without it; it saves the product typed and
+// ends as on a hang-up.
+TEST(SignalE2EKind, KindEndetMitDemGetoetetenElternprogramm) {
+  TEMP_LAUFWERK laufwerk;
+  fs::path c = laufwerk.pfad();
+  STANDARD_PFADDATEI_ANLEGEN(c);
+  DATEI_ANLEGEN(c / "ZUTATEN.LST", "");
+  PTY_SITZUNG s({BIN + "/hauptprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Hauptmenü")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("z");
+  ASSERT_NO_FATAL_FAILURE(kiwi_eintippen(s, true));
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  std::vector<pid_t> kinder = KINDER(s.pid());
+  ASSERT_EQ(kinder.size(), 1u);
+  s.signal(SIGKILL);
+  EXPECT_EQ(s.warte_auf_ende(), 128 + SIGKILL);
+  EXPECT_TRUE(s.warte_bis([&] { return !LEBT(kinder[0]); }, 15000)) << "the child ends too";
+  EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
+  if (LEBT(kinder[0])) ::kill(kinder[0], SIGKILL);
+}
+
+}  // namespace
