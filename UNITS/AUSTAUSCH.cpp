@@ -22,6 +22,7 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
+#include "SATZSPEICHER.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
@@ -137,14 +138,6 @@ SPP PFADE(bool& pfaddatei_da) {
   return pfade;
 }
 
-// Whole records of a data file out of a starter file's bytes; a partial
-// record at the end does not count.
-template <typename SATZ>
-std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
-  std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
-  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
-  return saetze;
-}
 
 // The result of a store's load: da is false when the file does not exist;
 // a file that cannot be read ends the task.

@@ -116,7 +116,7 @@ LIESTE& GEWAEHLT();         // the entry AKTUELL (a scratch filler if outside)
 bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
 
 // Loading the headers of an open recipe file into the index (NE must have
-// run): filter 0 takes every record, 1..11 only those whose code for that
+// run; the records are read through the recipe store): filter 0 takes every record, 1..11 only those whose code for that
 // condition is 0, 1 or 2.  position_neu stores the record number read as
 // POSITION.  zaehler writes " Lese Nr. :" and the count at row 4 after each
 // header taken.  Sets MAXVAR (records in the file) and REZANZEI::N; stops at the last

@@ -79,8 +79,9 @@ void GELESENE_PFADE();
 // saved when the dialog is left) or discard it (the paths are read back
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
-  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(Z.DIALOGSPERRE, &satz, sizeof satz);
+  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);  // for the recovery file
+  SPEICHERSTAND stand = SPEICHERFOLGE(PFADDATEI_SCHREIBEN(Z.DIALOGSPERRE, SPEICHERPFAD), SPF, &satz,
+                                      sizeof satz);
   Z.UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
   return !Z.UNGESICHERT;

@@ -142,6 +142,8 @@ namespace {
   std::exit(code);
 }
 
+std::vector<std::string>& notizen();
+
 }  // namespace
 
 void LAUFZEITFEHLER(int code, std::string_view datei) {
@@ -149,6 +151,10 @@ void LAUFZEITFEHLER(int code, std::string_view datei) {
     KIND_RUECKGABE_SCHREIBEN();
     if (KONSOLE_DA()) KONSOLE().wiederherstellen();
   }
+  // Where work was kept (a recovery file) comes first: the report stays the
+  // last line.
+  for (const auto& n : notizen()) std::fprintf(stderr, "%s\n", n.c_str());
+  notizen().clear();
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
   // The report ends the program as it is: closing steps could meet the
   // same error again.
