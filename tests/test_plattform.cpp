@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -381,6 +382,29 @@ TEST_F(Plattform, RettungsdateiNebenDerDateiSonstImEigenenOrdner) {
   if (alt) setenv("XDG_STATE_HOME", vorher.c_str(), 1);
   else unsetenv("XDG_STATE_HOME");
   BEENDEN_ZURUECKSETZEN();
+}
+
+// A program that leaves on its own while an end is due (a field confirmed
+// empty ends its task) still runs its closing steps, and ends as the
+// signal says; a run-time error report ends at once.
+TEST_F(Plattform, ProgrammendeBeiFaelligemEndeLaeuftDieSchlussschritte) {
+  for (bool laufzeitfehler : {false, true}) {
+    SCOPED_TRACE(laufzeitfehler ? "run-time error" : "program end");
+    int gelaufen = 0;
+    ENDESICHERUNG schritt([&] { ++gelaufen; });
+    ENDE_ERZWINGEN(SIGTERM);
+    try {
+      if (laufzeitfehler)
+        LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, "X.LST");
+      else
+        PROGRAMM_ENDE(1);
+      ADD_FAILURE() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, laufzeitfehler ? 2 : 128 + SIGTERM);
+    }
+    EXPECT_EQ(gelaufen, laufzeitfehler ? 0 : 1);
+    ENDE_ERZWINGEN(0);
+  }
 }
 
 TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
