@@ -563,6 +563,10 @@ TEST_F(Lebmit1Form, EndeImFeldNimmtDenGetipptenText) {
   auto T = [](const char* s) { return [=](KOPFLOS& k) { k.text(s); }; };
   std::vector<FALL> faelle = {
       {"name typed", NACH(25, 2, T("SAFT")), "APFELSAFT", "218", nullptr, nullptr},
+      // The calculator opened from the field closes, and the field ends.
+      {"name typed, calculator open",
+       NACH(25, 2, [](KOPFLOS& k) { k.text("SAFT").erweitert(TASTE::F5); }), "APFELSAFT", "218",
+       nullptr, nullptr},
       {"kJ typed", NACH(56, 4, T("419")), "APFEL", "419", nullptr, nullptr},
       {"name refused", NACH(20, 2, T("ß")), "APFEL", "218", "ßAPFEL", "218"},
       {"kJ refused", NACH(56, 4, T("4185")), "APFEL", "218", "APFEL", "4185"},
@@ -574,11 +578,11 @@ TEST_F(Lebmit1Form, EndeImFeldNimmtDenGetipptenText) {
     LEBMIT1_START();
     OPEN_ZUTATEN();
     f.tasten(*TASTEN);
-    // The signal comes while the field waits for the next key.
+    // The signal comes while the field waits for the next key; from then
+    // on the terminal answers every wait with Esc.
     TASTEN->leer = [this] {
-      TASTEN->leer = nullptr;
       ENDE_ERZWINGEN(SIGHUP);
-      TASTEN->taste('x');
+      TASTEN->taste(TASTE::ESC);
     };
     try {
       EINGEBEN(0);
@@ -587,6 +591,7 @@ TEST_F(Lebmit1Form, EndeImFeldNimmtDenGetipptenText) {
       EXPECT_EQ(e.code, 128 + SIGHUP);
     }
     ENDE_ERZWINGEN(0);
+    TASTEN->leer = nullptr;
     std::string roh = DATEI_ROH();
     ASSERT_EQ(roh.size(), sizeof(TYPE_TABELLE));
     TYPE_TABELLE satz;

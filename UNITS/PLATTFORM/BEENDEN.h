@@ -38,6 +38,11 @@ bool ENDE_ANGEFORDERT();
 // text; the program's next wait runs the closing steps.  When the end was
 // due before the wait began, it runs them as TASTE_LESEN does.
 unsigned char FELDTASTE_LESEN(bool& ende);
+// The same for what a field opens over itself (the manual on F1, the
+// calculator on F5): an end that comes meanwhile lets it close (every wait
+// returns Esc then) and is reported, so that the field ends as if
+// confirmed.  True if the end came.
+bool IM_FELD(const std::function<void()>& was);
 // When an end is due and not yet under way: the closing steps, the
 // terminal restored, the notes written, and the program ends with
 // 128 + the signal's number.  Otherwise nothing.  PROGRAMM_ENDE takes the

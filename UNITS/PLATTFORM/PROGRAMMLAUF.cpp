@@ -253,21 +253,29 @@ ENDESICHERUNG::~ENDESICHERUNG() {
 
 bool ENDE_ANGEFORDERT() { return signal_jetzt() != 0; }
 
-unsigned char FELDTASTE_LESEN(bool& ende) {
-  ende = false;
-  if (ENDE_ANGEFORDERT()) return TASTE_LESEN();
-  struct WARTEN {
-    WARTEN() { feld_wartet = true; }
-    ~WARTEN() { feld_wartet = false; }
-  };
-  unsigned char taste;
-  {
-    WARTEN w;
-    taste = TASTE_LESEN();
+bool IM_FELD(const std::function<void()>& was) {
+  // An end due before is no end that came while the field was open: its
+  // closing steps run at the first wait, as anywhere.
+  if (ENDE_ANGEFORDERT()) {
+    was();
+    return false;
   }
-  if (!ENDE_ANGEFORDERT()) return taste;
-  ende = true;
-  return TASTE::ENTER;
+  struct AUFSCHUB {
+    bool vorher = feld_wartet;
+    AUFSCHUB() { feld_wartet = true; }
+    ~AUFSCHUB() { feld_wartet = vorher; }
+  };
+  {
+    AUFSCHUB a;
+    was();
+  }
+  return ENDE_ANGEFORDERT();
+}
+
+unsigned char FELDTASTE_LESEN(bool& ende) {
+  unsigned char taste = 0;
+  ende = IM_FELD([&] { taste = TASTE_LESEN(); });
+  return ende ? TASTE::ENTER : taste;
 }
 
 void ENDE_PRUEFEN() {

@@ -189,9 +189,10 @@ bool ZEICHENTASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char tas
 }
 
 // An extended key (its scan code); true when it ends the field.  F1 and F5
-// come back to the field in its colours.
+// come back to the field in its colours; ende: the program is being ended
+// meanwhile (the field then ends as if confirmed).
 bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char scan,
-                      unsigned char feldfarbe, FELDSTAND& s) {
+                      unsigned char feldfarbe, FELDSTAND& s, bool& ende) {
   const int laenge = static_cast<int>(s.text.size());
   switch (scan) {
     case TASTE::ENTF:
@@ -210,14 +211,14 @@ bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char
       s.cursor = laenge;
       break;
     case TASTE::F1:
-      HANDBUCH_ZEIGEN(o.handbuch);
+      ende = IM_FELD([&] { HANDBUCH_ZEIGEN(o.handbuch); });
       SETZE_ATTRIBUT(feldfarbe);
       CURSORON();
       break;
     case TASTE::F5: {
       int fx1, fy1, fx2, fy2;
       AKTUELLES_FENSTER(fx1, fy1, fx2, fy2);
-      RECHNE();
+      ende = IM_FELD(RECHNE);
       AUSGABEFENSTER(fx1, fy1, fx2, fy2);
       SETZE_ATTRIBUT(feldfarbe);
       CURSORON();
@@ -312,11 +313,13 @@ FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
       erweitert = true;
       taste = FELDTASTE_LESEN(ende);
     }
+    if (!ende)
+      fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s, ende)
+                         : ZEICHENTASTE(F, o, taste, s);
     if (ende) {
       taste = TASTE::ENTER;
       break;
     }
-    fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s) : ZEICHENTASTE(F, o, taste, s);
   }
 
   FELD_ENDTASTE = taste;
