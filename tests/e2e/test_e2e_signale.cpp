@@ -594,6 +594,15 @@ bool LEBT(pid_t pid) {
   return k != std::string::npos && k + 2 < zeile.size() && zeile[k + 2] != 'Z';
 }
 
+// Waits for a process that is not ours to end (it may have closed the
+// terminal already and still be on its way out).
+bool WEG(pid_t pid, int ms) {
+  auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (LEBT(pid) && std::chrono::steady_clock::now() < bis)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !LEBT(pid);
+}
+
 // A closing path that does not finish (a hung file system): after its
 // deadline the program puts the terminal back and ends with 128 + the
 // signal; further signals meanwhile change nothing.
@@ -626,7 +635,7 @@ TEST(SignalE2EFrist, ElternprogrammBeendetEinKindDasNichtFertigWird) {
   ::kill(kind, SIGSTOP);
   s.signal(SIGTERM);
   EXPECT_EQ(s.warte_auf_ende(30000), 128 + SIGTERM);
-  EXPECT_FALSE(LEBT(kind)) << "the child is gone";
+  EXPECT_TRUE(WEG(kind, 5000)) << "the child is gone";
   EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
   EXPECT_TRUE(s.gekocht());
   if (LEBT(kind)) ::kill(kind, SIGKILL);
@@ -654,7 +663,7 @@ TEST(SignalE2EKind, KindEndetMitDemGetoetetenElternprogramm) {
   ASSERT_EQ(kinder.size(), 1u);
   s.signal(SIGKILL);
   EXPECT_EQ(s.warte_auf_ende(), 128 + SIGKILL);
-  EXPECT_TRUE(s.warte_bis([&] { return !LEBT(kinder[0]); }, 15000)) << "the child ends too";
+  EXPECT_TRUE(WEG(kinder[0], 15000)) << "the child ends too";
   EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
   if (LEBT(kinder[0])) ::kill(kinder[0], SIGKILL);
 }
