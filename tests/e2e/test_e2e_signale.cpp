@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -666,6 +667,37 @@ TEST(SignalE2EKind, KindEndetMitDemGetoetetenElternprogramm) {
   EXPECT_TRUE(WEG(kinder[0], 15000)) << "the child ends too";
   EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
   if (LEBT(kinder[0])) ::kill(kinder[0], SIGKILL);
+}
+
+}  // namespace
+
+namespace {
+
+// The calorie program stores nothing by design: a hang-up while a field is
+// half typed ends it in order, and it leaves no file behind.
+TEST(SignalE2EKalbedar, HalbGetipptesFeldHinterlaesstNichts) {
+  TEMP_LAUFWERK laufwerk;
+  fs::path c = laufwerk.pfad();
+  STANDARD_PFADDATEI_ANLEGEN(c);
+  // The files of the drive (lock files, which are never replaced, aside).
+  auto dateien = [&] {
+    std::vector<fs::path> d;
+    for (const auto& e : fs::recursive_directory_iterator(c))
+      if (e.path().filename().string()[0] != '.') d.push_back(e.path());
+    std::sort(d.begin(), d.end());
+    return d;
+  };
+  const std::vector<fs::path> vorher = dateien();
+  PTY_SITZUNG s({BIN + "/kalbedar"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_zeile(8, " Ergebnis drucken")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({"s", "c", "h"});
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.signal(SIGHUP);
+  s.signal(SIGHUP);
+  EXPECT_EQ(s.warte_auf_ende(), 128 + SIGHUP) << s.bildschirm();
+  EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
+  EXPECT_EQ(dateien(), vorher);
 }
 
 }  // namespace
