@@ -68,6 +68,8 @@ void harter_halt(int sig) {
 ANHALTEHAKEN anhalten = nullptr;
 
 void anhalte_signal(int) {
+  // A program on its way out does not stop.
+  if (endesignal) return;
   int e = errno;
   if (auto h = anhalten) h(false, kind_pid > 0);
   // The whole group: a running child stops with us.
@@ -118,7 +120,8 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
   // (nohup, a waiting parent) stays.
   struct sigaction ende {};
   sigemptyset(&ende.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ende.sa_mask, sig);
+  // A stop request that comes with them waits until the end is noted.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&ende.sa_mask, sig);
   ende.sa_sigaction = ende_signal;
   ende.sa_flags = SA_SIGINFO;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -152,8 +155,9 @@ void ENDE_ANFORDERN(int sig) {
     frist_laeuft = 1;
     // From here on nothing may stop or kill the closing path on the way
     // to a terminal that may be gone: a write or a mode change from the
-    // background, or a write into a closed pipe, fails instead.
-    for (int s : {SIGTTOU, SIGTTIN, SIGPIPE}) aktion_setzen(s, SIG_IGN);
+    // background, or a write into a closed pipe, fails instead, and a stop
+    // request is not followed (nobody might ever continue the program).
+    for (int s : {SIGTTOU, SIGTTIN, SIGPIPE, SIGTSTP}) aktion_setzen(s, SIG_IGN);
     // A parent waits for its child's closing path (its own deadline and
     // two seconds more).
     ::alarm(kind_pid > 0 ? KIND_FRIST_S : ENDE_FRIST_S);

@@ -30,9 +30,9 @@ void SIGNAL_KIND_SETZEN(int pid);
 // end, KIND_FRIST_S when a child is running then (its own deadline and two
 // seconds more).  When it runs out, a running child is killed, the terminal
 // put back, and the program ends at once with 128 + the signal.  From the
-// first end on, SIGTTOU, SIGTTIN and SIGPIPE are ignored: a terminal that
-// is gone or taken by the shell makes a write fail, never stops or kills
-// the program.
+// first end on, SIGTTOU, SIGTTIN, SIGPIPE and SIGTSTP are ignored: a
+// terminal that is gone or taken by the shell makes a write fail, never
+// stops or kills the program, and a program on its way out does not stop.
 constexpr unsigned ENDE_FRIST_S = 10;
 constexpr unsigned KIND_FRIST_S = ENDE_FRIST_S + 2;
 int ENDESIGNAL();      // the noted signal, 0 = none

@@ -139,6 +139,23 @@ TEST(SignalE2EKind, ElternprogrammReichtDasSignalWeiter) {
   EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
 }
 
+// A stop request after the end (SIGTERM, then SIGTSTP to the program):
+// a program on its way out does not stop; it saves and ends.
+TEST(SignalE2ETaste, NachDemEndeHaeltNichtsMehrAn) {
+  TEMP_LAUFWERK laufwerk;
+  fs::path c = laufwerk.pfad();
+  STANDARD_PFADDATEI_ANLEGEN(c);
+  DATEI_ANLEGEN(c / "ZUTATEN.LST", "");
+  PTY_SITZUNG s({BIN + "/zutatprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}}, laufwerk.pfad());
+  ASSERT_NO_FATAL_FAILURE(kiwi_eintippen(s, true));
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.signal(SIGTERM);
+  s.signal(SIGTSTP);
+  EXPECT_EQ(s.warte_auf_ende(), 128 + SIGTERM) << s.bildschirm();
+  EXPECT_FALSE(s.alternativer_schirm());
+  EXPECT_EQ(DATEI_INHALT(c / "ZUTATEN.LST").substr(0, 5), std::string("\x04KIWI"));
+}
+
 // Ctrl+C typed on the terminal: the kernel sends SIGINT, the product is
 // saved as on leaving.
 TEST(SignalE2ETaste, StrgCSpeichertDieProdukte) {
