@@ -43,11 +43,11 @@ void ende_signal(int sig, siginfo_t* info, void*) {
       // only the child; an interrupt sent with kill() to us ends the suite,
       // the child through SIGTERM.
       bool gesendet = info && (info->si_code == SI_USER || info->si_code == SI_QUEUE);
-      if (gesendet) ::kill(kind_pid, SIGTERM);
       if (!gesendet) {
         errno = e;
         return;
       }
+      ::kill(kind_pid, SIGTERM);
     } else {
       // The child ends through its own closing path; a second copy of the
       // signal does no harm there.
