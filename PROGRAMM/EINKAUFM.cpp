@@ -9,6 +9,7 @@
 #include "EINKAUFM.h"
 #include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -103,6 +104,24 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
   z.GESK = GESAMT_KCAL(z.MENGE, VALKAL);
 }
 
+// The list as it prints (the date line, a blank line, a line per product),
+// as UTF-8 text.
+std::string LISTE_ALS_TEXT() {
+  std::string text = DATUMSZEILE(HEUTE()) + "\n\n";
+  for (int k = 1; k <= MAXVAR; ++k) {
+    const ZU& z = *ZUTATEN[k];
+    if (z.TEXT == LEER || z.TEXT.empty()) continue;
+    text += RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT + "\n";
+  }
+  return UTF8_AUS_CP437(text);
+}
+
+bool LISTE_LEER() {
+  for (int k = 1; k <= MAXVAR; ++k)
+    if (!(ZUTATEN[k]->TEXT == LEER || ZUTATEN[k]->TEXT.empty())) return false;
+  return true;
+}
+
 void ZEILEN_FREIGEBEN() {
   for (auto& z : ZUTATEN) z.reset();
   MAXVAR = 0;
@@ -153,6 +172,14 @@ int EINKAUFM_LAUF() {
   SCHREIBE(" F1  F5  \x18  \x19  PgUp  PgDn  Home  End  Enter  Esc ");
   INVERSEOFF();
   CURSOROFF();
+
+  // Ended by a signal: the list typed so far is kept as text, as it would
+  // print, in C:\EINKAUF.RET (it lives nowhere else).
+  ENDESICHERUNG sicherung([] {
+    if (LISTE_LEER()) return;
+    const std::string text = LISTE_ALS_TEXT();
+    RETTUNGSDATEI_SCHREIBEN("C:\\EINKAUF", text.data(), text.size());
+  });
 
   for (;;) {
     LISTE_ZEIGEN();

@@ -42,6 +42,7 @@ std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
 std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
+bool ENTWURF = false;        // a new recipe is being entered and has not reached its ingredients
 SCHREIBZUGRIFF REZEPTSPERRE;  // the recipe file's write access, from loading the index to the write
 
 const std::string ANF(1, '"');
@@ -383,6 +384,17 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   INVERSEON();
   std::string text = LIES(FELDFORM::LIES_REZEPT, erst, z.TEXT.S(), 1, y, 1,
                           ZEICHENBEREICH(32, 255), 40, 0, 0, HS::SEITE_ZUTATENEINGEBEN);
+  if (ENDE_ANGEFORDERT()) {
+    // Being ended: the product would be chosen in the search list.  The
+    // recipe with the line as typed goes to the recovery file; the recipe
+    // file gets the line as it was.
+    if (text != z.TEXT.S()) {
+      REZEPTTEXT entwurf = EINGABE;
+      entwurf.ZUTATEN[AKTUELL - 1].TEXT = text;
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &entwurf, sizeof entwurf);
+    }
+    return;
+  }
   z.TEXT = text;
   int nr = SUCHEN(1001, text);
   if (nr == 1001 || !GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
@@ -528,6 +540,7 @@ void EINGEBEN_DES_REZEPTES() {
   {
     // Ended by a signal while editing: saved as on Esc.
     ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
+    ENTWURF = false;  // from here on the recipe is saved into the file
     // Too little space to save, and the work kept: back to the editor.
     do {
       WEITER = 'Z';
@@ -598,6 +611,7 @@ void REZEPTPR_START() {
   INS = true;
   X = Y = 1;
   GELADENER_NAME.clear();
+  ENTWURF = false;
   REZEPTSPERRE.FREIGEBEN();
 }
 
@@ -614,6 +628,15 @@ int REZEPTPR_LAUF() {
     }
     RESET_TEXT();
     RESET_ZUTATEN();
+    // Ended by a signal before the ingredients are reached: the recipe as
+    // far as it was entered goes to the recipe file's recovery file, never
+    // into the file (it would be a recipe without its ingredients).
+    ENTWURF = true;
+    ENDESICHERUNG entwurf([] {
+      const std::string name = EINGABE.LISTE.NAME.S();
+      if (ENTWURF && !name.empty() && name != LEER)
+        RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+    });
     REZEPTNAME();
     LESEN_DER_EINTRAEGE();
     EINGEBEN_DES_REZEPTES();

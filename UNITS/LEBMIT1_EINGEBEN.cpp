@@ -1,15 +1,18 @@
 // LEBMIT1: the product entry and edit form.  A free cursor moves over the
 // whole window; what a key does depends on where the cursor stands.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "BEENDEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
 #include "LEBMIT1_INTERN.h"
 #include "RECHNER.h"
 #include "SONDERTASTEN.h"
+#include "SP.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -111,6 +114,7 @@ private:
 
   TYPE_TABELLE& SATZ() { return *ZUTATENTABELLE[NR]; }
   void MELDUNG(const std::string& text);
+  void ABGELEHNT_RETTEN(const std::function<void(TYPE_TABELLE&)>& eintragen);
   void FELDER_ZEICHNEN(const TYPE_TABELLE& satz);
   void ZEICHNEN();
   void STATUS();
@@ -292,6 +296,15 @@ void EINGABEFORM::FELD_BEARBEITEN(const FORMFELD& feld, unsigned char CH) {
   }
 }
 
+// A text the form refuses while the program is being ended: the record
+// with the text as typed goes to the product file's recovery file, since
+// no dialog may ask about it now.
+void EINGABEFORM::ABGELEHNT_RETTEN(const std::function<void(TYPE_TABELLE&)>& eintragen) {
+  TYPE_TABELLE satz = SATZ();
+  eintragen(satz);
+  RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.ZUTATENPFAD, &satz, sizeof satz);
+}
+
 void EINGABEFORM::NAME_BEARBEITEN(const FORMFELD& feld) {
   const std::string vorher = SATZ().TEXT.S();
   std::string text = vorher;
@@ -306,6 +319,14 @@ void EINGABEFORM::NAME_BEARBEITEN(const FORMFELD& feld) {
     // back the name as it was, so the user is never held in the field.
     if (text == LEER || UNTER_LEER(text)) break;
     if (e.esc) {
+      text = vorher;
+      zurueck = true;
+      break;
+    }
+    if (ENDE_ANGEFORDERT()) {
+      // Being ended: the refused name goes, as typed, into the recovery
+      // file (the record it was typed into); the table keeps the old name.
+      ABGELEHNT_RETTEN([&](TYPE_TABELLE& satz) { satz.TEXT = text; });
       text = vorher;
       zurueck = true;
       break;
@@ -359,6 +380,14 @@ void EINGABEFORM::KJOULE_BEARBEITEN(const FORMFELD& feld) {
       break;
     }
     abgelehnt = true;
+    if (ENDE_ANGEFORDERT()) {
+      // Being ended: the refused value goes into the recovery file.
+      ABGELEHNT_RETTEN([&](TYPE_TABELLE& satz) {
+        satz = vorher;
+        satz.KJOULE = text;
+      });
+      break;
+    }
     PIEPS();
     MELDUNG(KJOULE_ZU_GROSS_TEXT());
     ZEICHEN.clear();

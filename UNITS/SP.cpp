@@ -144,6 +144,15 @@ void PFAD_EINGEBEN(int welcher) {
                      HS::SEITE_SUCHPFAD);
     PFAD_TEILEN(pfad, Z.DIR, Z.NAME, Z.EXT);
     if (!Z.NAME.empty()) break;
+    if (ENDE_ANGEFORDERT()) {
+      // Being ended: the dialog would ask for the file name; the paths as
+      // typed go to the path file's recovery file, the file keeps its own.
+      SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
+      RETTUNGSDATEI_SCHREIBEN(SPF, &satz, sizeof satz);
+      GELESENE_PFADE();
+      FENSTERZU();
+      return;
+    }
     LOESCHE_FENSTER();
     SCHREIBEZEILE(" Sie haben vergessen den Dateinamen einzugeben.");
     SCHREIBEZEILE(" Bitte holen Sie das nach.");

@@ -1,8 +1,12 @@
 // Product search and the entry form, driven by scripted keys.
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "dateihilfe.h"
 #include "test_lebmit1.h"
 
 namespace {
@@ -541,3 +545,68 @@ TEST_F(Lebmit1Form, ScreenShowsRecordGridAndHints) {
 }
 
 }  // namespace
+
+// Ended while a field of the form waits for a key (a hang-up while the user
+// types): the text as it stands counts as confirmed and is saved with the
+// table.  A text the form would refuse is not asked about again: it goes,
+// in its record, to the recovery file ZUTATEN.RET, and the table keeps
+// what it had.
+TEST_F(Lebmit1Form, EndeImFeldNimmtDenGetipptenText) {
+  struct FALL {
+    const char* name;
+    std::function<void(KOPFLOS&)> tasten;
+    const char* name_in_datei;
+    const char* kj_in_datei;
+    const char* name_in_rettung;  // nullptr: no recovery file
+    const char* kj_in_rettung;
+  };
+  auto T = [](const char* s) { return [=](KOPFLOS& k) { k.text(s); }; };
+  std::vector<FALL> faelle = {
+      {"name typed", NACH(25, 2, T("SAFT")), "APFELSAFT", "218", nullptr, nullptr},
+      // The calculator opened from the field closes, and the field ends.
+      {"name typed, calculator open",
+       NACH(25, 2, [](KOPFLOS& k) { k.text("SAFT").erweitert(TASTE::F5); }), "APFELSAFT", "218",
+       nullptr, nullptr},
+      {"kJ typed", NACH(56, 4, T("419")), "APFEL", "419", nullptr, nullptr},
+      {"name refused", NACH(20, 2, T("ß")), "APFEL", "218", "ßAPFEL", "218"},
+      {"kJ refused", NACH(56, 4, T("4185")), "APFEL", "218", "APFEL", "4185"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove(LAUFWERK / "ZUTATEN.RET");
+    DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
+    LEBMIT1_START();
+    OPEN_ZUTATEN();
+    f.tasten(*TASTEN);
+    // The signal comes while the field waits for the next key; from then
+    // on the terminal answers every wait with Esc.
+    TASTEN->leer = [this] {
+      ENDE_ERZWINGEN(SIGHUP);
+      TASTEN->taste(TASTE::ESC);
+    };
+    try {
+      EINGEBEN(0);
+      ADD_FAILURE() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, 128 + SIGHUP);
+    }
+    ENDE_ERZWINGEN(0);
+    TASTEN->leer = nullptr;
+    std::string roh = DATEI_ROH();
+    ASSERT_EQ(roh.size(), sizeof(TYPE_TABELLE));
+    TYPE_TABELLE satz;
+    std::memcpy(&satz, roh.data(), sizeof satz);
+    EXPECT_EQ(UTF8_AUS_CP437(satz.TEXT.S()), f.name_in_datei);
+    EXPECT_EQ(satz.KJOULE.S(), f.kj_in_datei);
+    EXPECT_EQ(std::filesystem::exists(LAUFWERK / "ZUTATEN.RET"), f.name_in_rettung != nullptr);
+    if (f.name_in_rettung) {
+      std::string r = DATEI_INHALT(LAUFWERK / "ZUTATEN.RET");
+      ASSERT_EQ(r.size(), sizeof(TYPE_TABELLE));
+      std::memcpy(&satz, r.data(), sizeof satz);
+      EXPECT_EQ(UTF8_AUS_CP437(satz.TEXT.S()), f.name_in_rettung);
+      EXPECT_EQ(satz.KJOULE.S(), f.kj_in_rettung);
+    }
+    TASTEN->tasten.clear();
+    LEBMIT1_START();
+  }
+}

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "dateihilfe.h"
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "SPERRE.h"
 #include "testhilfe.h"
@@ -347,6 +349,62 @@ int offene_deskriptoren() {
   int n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+// A recovery file goes beside its data file; where that folder cannot take
+// it, into the user's own state folder ($XDG_STATE_HOME/kostilo), made for
+// the user alone, never into a folder that others can read.
+TEST_F(Plattform, RettungsdateiNebenDerDateiSonstImEigenenOrdner) {
+  const char* alt = std::getenv("XDG_STATE_HOME");
+  std::string vorher = alt ? alt : "";
+  fs::path zustand = laufwerk / "zustand";
+  setenv("XDG_STATE_HOME", zustand.c_str(), 1);
+  fs::create_directories(laufwerk / "DATEN");
+
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\DATEN\\ZUTATEN.LST", "abc", 3), 0);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN" / "ZUTATEN.RET"), "abc");
+  EXPECT_FALSE(fs::exists(zustand));
+
+  // The folder is missing: nothing can go beside the file.
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\FEHLT\\ZUTATEN.LST", "def", 3), 0);
+  fs::path ausweich = zustand / "kostilo" / "ZUTATEN.RET";
+  EXPECT_EQ(DATEI_INHALT(ausweich), "def");
+  struct stat st {};
+  ASSERT_EQ(::stat(ausweich.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((zustand / "kostilo").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A second one keeps the first.
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\FEHLT\\ZUTATEN.LST", "ghi", 3), 0);
+  EXPECT_EQ(DATEI_INHALT(ausweich), "def");
+  EXPECT_EQ(DATEI_INHALT(zustand / "kostilo" / "ZUTATEN_2.RET"), "ghi");
+
+  if (alt) setenv("XDG_STATE_HOME", vorher.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
+  BEENDEN_ZURUECKSETZEN();
+}
+
+// A program that leaves on its own while an end is due (a field confirmed
+// empty ends its task) still runs its closing steps, and ends as the
+// signal says; a run-time error report ends at once.
+TEST_F(Plattform, ProgrammendeBeiFaelligemEndeLaeuftDieSchlussschritte) {
+  for (bool laufzeitfehler : {false, true}) {
+    SCOPED_TRACE(laufzeitfehler ? "run-time error" : "program end");
+    int gelaufen = 0;
+    ENDESICHERUNG schritt([&] { ++gelaufen; });
+    ENDE_ERZWINGEN(SIGTERM);
+    try {
+      if (laufzeitfehler)
+        LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, "X.LST");
+      else
+        PROGRAMM_ENDE(1);
+      ADD_FAILURE() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, laufzeitfehler ? 2 : 128 + SIGTERM);
+    }
+    EXPECT_EQ(gelaufen, laufzeitfehler ? 0 : 1);
+    ENDE_ERZWINGEN(0);
+  }
 }
 
 TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {

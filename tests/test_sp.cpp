@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
@@ -346,6 +348,56 @@ TEST_F(SpTest, VergessenerDateinameZweiSekundenUndZurueckInsFeld) {
   ASSERT_EQ(BILDER.size(), 3u);
   EXPECT_EQ(ZEILE_IM(BILDER[1], 12, 2, 15), " >> C:\\DATEN\\«");
   EXPECT_EQ(PFADDATEI().ZUTATENPFAD, "C:\\DATEN\\Z.LST");
+}
+
+// Ended by a signal while the path field waits for a key: the path as it
+// stands counts as confirmed and is saved; one without a file name would be
+// asked for again, so the paths as typed go to the recovery file PFAD.RET
+// and the path file keeps its own.
+TEST_F(SpTest, EndeImPfadfeld) {
+  struct FALL {
+    const char* name;
+    const char* getippt;
+    const char* in_datei;    // the product path in PFAD.SPA afterwards
+    const char* in_rettung;  // in PFAD.RET (nullptr: none)
+  };
+  const std::vector<FALL> faelle = {
+      {"path with a name", "C:\\NEU.LST", "C:\\NEU.LST", nullptr},
+      {"path without a name", "C:\\DATEN\\", "C:\\ZUTATEN.LST", "C:\\DATEN\\"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    PFADDATEI_ANLEGEN(VORGABE);
+    std::filesystem::remove(LAUFWERK / "PFAD.RET");
+    SCHRITT = 0;
+    SCHRITTE = {[&](KOPFLOS& k) {
+                  k.taste(TASTE::ENTER);
+                  for (int i = 0; i < 20; ++i) k.taste(TASTE::RUECK);
+                  k.text(f.getippt);
+                },
+                [](KOPFLOS& k) {
+                  ENDE_ERZWINGEN(SIGHUP);
+                  k.taste('x');
+                }};
+    try {
+      SETSPEICHERPFAD();
+      ADD_FAILURE() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, 128 + SIGHUP);
+    }
+    ENDE_ERZWINGEN(0);
+    EXPECT_EQ(PFADDATEI().ZUTATENPFAD, f.in_datei);
+    EXPECT_EQ(std::filesystem::exists(LAUFWERK / "PFAD.RET"), f.in_rettung != nullptr);
+    if (f.in_rettung) {
+      std::string r = DATEI_INHALT(LAUFWERK / "PFAD.RET");
+      ASSERT_EQ(r.size(), sizeof(SPP_DATEI));
+      SPP_DATEI d{};
+      std::memcpy(&d, r.data(), sizeof d);
+      EXPECT_EQ(SPP_DEKODIEREN(d).ZUTATENPFAD, f.in_rettung);
+    }
+    EXPECT_TRUE(KONSOLE_K->wartezeiten.empty()) << "no notice waits";
+    SP_START();
+  }
 }
 
 TEST_F(SpTest, LeererPfadIstAuchVergessen) {

@@ -196,14 +196,19 @@ bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner) {
          (pfad.size() == ordner.size() || pfad[ordner.size()] == '/');
 }
 
-std::string LAUFWERK_VORGABE() {
-  if (std::string w = umgebung("KOSTILO_LAUFWERK"); !w.empty()) return w;
-  if (std::string xdg = umgebung("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') return xdg + "/kostilo";
+std::string XDG_ORDNER(const char* variable, const char* unter) {
+  if (std::string xdg = umgebung(variable); !xdg.empty() && xdg[0] == '/') return xdg;
   std::string heim = umgebung("HOME");
   if (heim.empty())
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) heim = pw->pw_dir;
   if (heim.empty()) return {};
-  return heim + "/.local/share/kostilo";
+  return heim + "/" + unter;
+}
+
+std::string LAUFWERK_VORGABE() {
+  if (std::string w = umgebung("KOSTILO_LAUFWERK"); !w.empty()) return w;
+  std::string ordner = XDG_ORDNER("XDG_DATA_HOME", ".local/share");
+  return ordner.empty() ? std::string() : ordner + "/kostilo";
 }
 
 std::string LAUFWERK_WURZEL() {

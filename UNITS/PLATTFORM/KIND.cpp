@@ -214,12 +214,22 @@ int kind_laufen_lassen(const std::string& pfad, std::vector<char*>& argv, std::v
   int r;
   {
     // While the child runs, Ctrl+C is the child's: it ends the child, and
-    // we take the terminal back.  The child gets the default actions.
-    SIGNAL_WAECHTER ohne_int(SIGINT, SIG_IGN), ohne_quit(SIGQUIT, SIG_IGN);
+    // we take the terminal back (the signal module tells it from an
+    // interrupt sent to us).  The child gets the default actions.
+    SIGNAL_WAECHTER ohne_quit(SIGQUIT, SIG_IGN);
     pid_t pid = -1;
-    r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+    {
+      // An ending signal from here on reaches the child: held back until
+      // the child is known, and none has come before.
+      ENDESIGNALE_GESPERRT gesperrt;
+      auto& haken = HAKEN();
+      if (haken.ende_faellig && haken.ende_faellig())
+        r = ECANCELED;
+      else
+        r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+      if (r == 0) SIGNAL_KIND_SETZEN(pid);
+    }
     if (r == 0) {
-      SIGNAL_KIND_SETZEN(pid);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       SIGNAL_KIND_SETZEN(0);

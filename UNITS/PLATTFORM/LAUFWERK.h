@@ -12,6 +12,10 @@
 // ignored), else ~/.local/share/kostilo (the home from $HOME, else the
 // password database).  "" when no home is known.
 std::string LAUFWERK_VORGABE();
+// An XDG base folder: $variable when it is an absolute path, else the home
+// ($HOME, else the password database) with `unter` ("" when no home is
+// known).  XDG_ORDNER("XDG_STATE_HOME", ".local/state") is ~/.local/state.
+std::string XDG_ORDNER(const char* variable, const char* unter);
 // Host directory that stands for drive C: (set, else LAUFWERK_VORGABE, else
 // ./.local/share/kostilo).
 std::string LAUFWERK_WURZEL();

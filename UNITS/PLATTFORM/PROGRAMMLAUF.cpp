@@ -4,6 +4,8 @@
 // recovery files (BEENDEN.h), the program end and the run-time error
 // report; the date and the memory check of the machine the program runs on.
 #include <limits.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,9 @@ void PROGRAMM_START(int argc, char** argv) {
   BILDUEBERGABE u{};
   bool als_kind = false;
   bool bild_da = KIND_UEBERGABE_LESEN(u, als_kind);
+  // A child whose parent is gone without waiting for it (killed outright)
+  // ends through its closing path as on a hang-up: it never runs on alone.
+  if (als_kind) ::prctl(PR_SET_PDEATHSIG, SIGHUP);
 
   auto terminal = KONSOLE_ERZEUGEN(bild_da ? &u : nullptr, als_kind);
   if (!terminal) {
@@ -116,7 +121,19 @@ void PARAMETER_SETZEN(const std::vector<std::string>& w) { worte() = w; }
 
 // --------------------------------------------------------- program end ----
 
+namespace {
+[[noreturn]] void programm_beenden(int code);
+}  // namespace
+
 void PROGRAMM_ENDE(int code) {
+  // An end is due: the closing steps first (they end the program).
+  ENDE_PRUEFEN();
+  programm_beenden(code);
+}
+
+namespace {
+
+[[noreturn]] void programm_beenden(int code) {
   if (auto& haken = PRUEFSTELLE().programm_ende) haken(code);
   DRUCKER_SCHLIESSEN();
   KIND_RUECKGABE_SCHREIBEN();
@@ -125,9 +142,9 @@ void PROGRAMM_ENDE(int code) {
   std::exit(code);
 }
 
-namespace {
 std::vector<std::string>& notizen();
-}
+
+}  // namespace
 
 void LAUFZEITFEHLER(int code, std::string_view datei) {
   if (!PRUEFSTELLE().programm_ende) {
@@ -139,7 +156,9 @@ void LAUFZEITFEHLER(int code, std::string_view datei) {
   for (const auto& n : notizen()) std::fprintf(stderr, "%s\n", n.c_str());
   notizen().clear();
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
-  PROGRAMM_ENDE(2);
+  // The report ends the program as it is: closing steps could meet the
+  // same error again.
+  programm_beenden(2);
 }
 
 // ------------------------------------------------------- date, memory ----
@@ -175,6 +194,7 @@ std::vector<SCHRITT>& schritte() {
 }
 long naechste_nummer = 0;
 bool laeuft = false;      // the closing steps are under way
+bool feld_wartet = false;  // a field's key wait: its text is taken first
 std::vector<std::string>& notizen() {
   static std::vector<std::string> n;
   return n;
@@ -203,6 +223,19 @@ std::string freier_name(const std::string& ordner, const std::string& datei) {
   return name;
 }
 
+// $XDG_STATE_HOME/kostilo (~/.local/state/kostilo), made for the user
+// alone where it is missing; "" when there is none.
+std::string privater_ordner() {
+  std::string basis = XDG_ORDNER("XDG_STATE_HOME", ".local/state");
+  if (basis.empty()) return {};
+  std::string ordner = basis + "/kostilo";
+  for (std::size_t i = 1; i <= ordner.size(); ++i)
+    if (i == ordner.size() || ordner[i] == '/') ::mkdir(ordner.substr(0, i).c_str(), 0700);
+  struct stat st;
+  if (::lstat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+  return ordner;
+}
+
 }  // namespace
 
 ENDESICHERUNG::ENDESICHERUNG(std::function<void()> schritt) : nummer_(++naechste_nummer) {
@@ -220,10 +253,38 @@ ENDESICHERUNG::~ENDESICHERUNG() {
 
 bool ENDE_ANGEFORDERT() { return signal_jetzt() != 0; }
 
+bool IM_FELD(const std::function<void()>& was) {
+  // An end due before is no end that came while the field was open: its
+  // closing steps run at the first wait, as anywhere.
+  if (ENDE_ANGEFORDERT()) {
+    was();
+    return false;
+  }
+  struct AUFSCHUB {
+    bool vorher = feld_wartet;
+    AUFSCHUB() { feld_wartet = true; }
+    ~AUFSCHUB() { feld_wartet = vorher; }
+  };
+  {
+    AUFSCHUB a;
+    was();
+  }
+  return ENDE_ANGEFORDERT();
+}
+
+unsigned char FELDTASTE_LESEN(bool& ende) {
+  unsigned char taste = 0;
+  ende = IM_FELD([&] { taste = TASTE_LESEN(); });
+  return ende ? TASTE::ENTER : taste;
+}
+
 void ENDE_PRUEFEN() {
   int sig = signal_jetzt();
-  if (sig == 0 || laeuft) return;
+  if (sig == 0 || laeuft || feld_wartet) return;
   laeuft = true;
+  // Further ending signals wait until the program has ended (they change
+  // nothing, but must not interrupt a write half-way).
+  ENDESIGNALE_GESPERRT gesperrt;
   // A copy: a step ends its own registration (and others) as it closes.
   std::vector<SCHRITT> kopie = schritte();
   for (auto i = kopie.rbegin(); i != kopie.rend(); ++i) {
@@ -238,7 +299,7 @@ void ENDE_PRUEFEN() {
   laeuft = false;
   // An end forced from outside is used up; a real signal ends the process.
   PRUEFSTELLE().endesignal = nullptr;
-  PROGRAMM_ENDE(128 + sig);
+  programm_beenden(128 + sig);
 }
 
 int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
@@ -251,15 +312,18 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
     fehler = HOSTDATEI_SICHER_SCHREIBEN(ziel, daten, laenge);
   }
   if (fehler != 0) {
-    // The drive cannot take it: the temporary folder may.
-    const char* t = std::getenv("TMPDIR");
-    std::string ordner = t && *t == '/' ? t : "/tmp";
+    // The drive cannot take it: the user's own state folder may, never a
+    // folder others can read.
+    std::string ordner = privater_ordner();
     std::string name = UTF8_AUS_CP437(dos_name.substr(dos_name.find_last_of("\\:") + 1));
     if (name.empty() || name.find('/') != std::string::npos) name = "KOSTILO.LST";
-    std::string ausweich = freier_name(ordner, name);
-    if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge) == 0) {
-      ziel = ausweich;
-      fehler = 0;
+    if (!ordner.empty()) {
+      std::string ausweich = freier_name(ordner, name);
+      if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge) == 0) {
+        ::chmod(ausweich.c_str(), 0600);
+        ziel = ausweich;
+        fehler = 0;
+      }
     }
   }
   std::string name;
@@ -275,6 +339,7 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
 
 void BEENDEN_ZURUECKSETZEN() {
   laeuft = false;
+  feld_wartet = false;
   notizen().clear();
 }
 

@@ -1,4 +1,6 @@
-// Ending and fatal signals: restore, pass on to the child, default action.
+// Ending and fatal signals: the orderly end, passed on to the child, the
+// deadline of the closing path; restore and default action for the hard
+// stops.
 #include "SIGNALE.h"
 
 #include <fcntl.h>
@@ -14,22 +16,49 @@ namespace {
 volatile sig_atomic_t kind_pid = 0;                 // the child we wait for
 WIEDERHERSTELLUNGSHAKEN wiederherstellung = nullptr;  // set before the handlers
 volatile sig_atomic_t endesignal = 0;               // an orderly end was asked for
+volatile sig_atomic_t frist_laeuft = 0;             // the closing path's deadline is set
 int ende_rohr[2] = {-1, -1};                        // self-pipe that wakes the key wait
 
 void wiederherstellen() {
   if (auto h = wiederherstellung) h();
 }
 
-void beendendes_signal(int sig) {
-  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
-    // The interrupted code may still look at errno: kill() and write()
-    // must not change it.
-    int e = errno;
-    if (kind_pid > 0 && sig != SIGINT) ::kill(kind_pid, sig);
-    ENDE_ANFORDERN(sig);
-    errno = e;
-    return;
+// The closing path has run out of time (a hung file system): a child still
+// running is killed, the terminal put back, and the program ends at once.
+// Every data file is written safely, so it holds the old or the new contents.
+void frist_abgelaufen(int) {
+  if (kind_pid > 0) ::kill(kind_pid, SIGKILL);
+  wiederherstellen();
+  int sig = endesignal;
+  ::_exit(128 + (sig > 0 ? sig : SIGTERM));
+}
+
+void ende_signal(int sig, siginfo_t* info, void*) {
+  // The interrupted code may still look at errno: kill() and write()
+  // must not change it.
+  int e = errno;
+  if (kind_pid > 0) {
+    if (sig == SIGINT) {
+      // Ctrl+C on the terminal reaches the child from the kernel and ends
+      // only the child; an interrupt sent with kill() to us ends the suite,
+      // the child through SIGTERM.
+      bool gesendet = info && (info->si_code == SI_USER || info->si_code == SI_QUEUE);
+      if (!gesendet) {
+        errno = e;
+        return;
+      }
+      ::kill(kind_pid, SIGTERM);
+    } else {
+      // The child ends through its own closing path; a second copy of the
+      // signal does no harm there.
+      ::kill(kind_pid, sig);
+    }
   }
+  ENDE_ANFORDERN(sig);
+  errno = e;
+}
+
+void harter_halt(int sig) {
   wiederherstellen();
   // SA_RESETHAND has put back the default action; the signal is blocked
   // while we run, so it takes effect when the handler returns.
@@ -39,17 +68,29 @@ void beendendes_signal(int sig) {
 ANHALTEHAKEN anhalten = nullptr;
 
 void anhalte_signal(int) {
+  // A program on its way out does not stop.
+  if (endesignal) return;
   int e = errno;
   if (auto h = anhalten) h(false, kind_pid > 0);
   // The whole group: a running child stops with us.
   ::kill(0, SIGSTOP);
-  // Here again after SIGCONT.
-  if (auto h = anhalten) h(true, kind_pid > 0);
+  // Here again after SIGCONT.  A program being ended (the shell hung up
+  // and woke its stopped jobs) does not take the terminal again.
+  if (!endesignal) {
+    if (auto h = anhalten) h(true, kind_pid > 0);
+  }
   if (kind_pid > 0) {
     ::kill(kind_pid, SIGCONT);
-    ::kill(kind_pid, SIGWINCH);
+    if (!endesignal) ::kill(kind_pid, SIGWINCH);
   }
   errno = e;
+}
+
+void aktion_setzen(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = handler;
+  ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -74,18 +115,32 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken) {
   std::atexit(wiederherstellen);
   if (::pipe2(ende_rohr, O_CLOEXEC | O_NONBLOCK) != 0) ende_rohr[0] = ende_rohr[1] = -1;
 
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = beendendes_signal;
-  sa.sa_flags = SA_RESETHAND;
-  // Ending signals: an inherited "ignore" (nohup, a waiting parent) stays.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // Ending signals: any number of them, in any order, give one orderly end
+  // (the handler stays; it only notes the end).  An inherited "ignore"
+  // (nohup, a waiting parent) stays.
+  struct sigaction ende {};
+  sigemptyset(&ende.sa_mask);
+  // A stop request that comes with them waits until the end is noted.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&ende.sa_mask, sig);
+  ende.sa_sigaction = ende_signal;
+  ende.sa_flags = SA_SIGINFO;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction alt {};
     if (::sigaction(sig, nullptr, &alt) == 0 && alt.sa_handler == SIG_IGN) continue;
-    ::sigaction(sig, &sa, nullptr);
+    ::sigaction(sig, &ende, nullptr);
   }
-  // Fatal signals: best effort.
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &sa, nullptr);
+  aktion_setzen(SIGALRM, frist_abgelaufen);
+
+  // SIGQUIT is the hard stop, the fatal signals end at once: the terminal
+  // put back, then the default action.
+  struct sigaction hart {};
+  sigemptyset(&hart.sa_mask);
+  hart.sa_handler = harter_halt;
+  hart.sa_flags = SA_RESETHAND;
+  struct sigaction alt {};
+  if (::sigaction(SIGQUIT, nullptr, &alt) == 0 && alt.sa_handler != SIG_IGN)
+    ::sigaction(SIGQUIT, &hart, nullptr);
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &hart, nullptr);
 }
 
 void SIGNAL_KIND_SETZEN(int pid) { kind_pid = pid; }
@@ -96,8 +151,30 @@ int ENDESIGNAL_FD() { return ende_rohr[0]; }
 
 void ENDE_ANFORDERN(int sig) {
   if (endesignal == 0) endesignal = sig;
+  if (!frist_laeuft) {
+    frist_laeuft = 1;
+    // From here on nothing may stop or kill the closing path on the way
+    // to a terminal that may be gone: a write or a mode change from the
+    // background, or a write into a closed pipe, fails instead, and a stop
+    // request is not followed (nobody might ever continue the program).
+    for (int s : {SIGTTOU, SIGTTIN, SIGPIPE, SIGTSTP}) aktion_setzen(s, SIG_IGN);
+    // A parent waits for its child's closing path (its own deadline and
+    // two seconds more).
+    ::alarm(kind_pid > 0 ? KIND_FRIST_S : ENDE_FRIST_S);
+  }
   if (ende_rohr[1] >= 0) {
     char b = 1;
     (void)!::write(ende_rohr[1], &b, 1);
   }
+}
+
+ENDESIGNALE_GESPERRT::ENDESIGNALE_GESPERRT() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&s, sig);
+  aktiv_ = ::sigprocmask(SIG_BLOCK, &s, &alt_) == 0;
+}
+
+ENDESIGNALE_GESPERRT::~ENDESIGNALE_GESPERRT() {
+  if (aktiv_) ::sigprocmask(SIG_SETMASK, &alt_, nullptr);
 }

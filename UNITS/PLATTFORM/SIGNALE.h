@@ -1,9 +1,12 @@
-// Signal handling of every program.  Ending signals (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT) and the fatal ones put the terminal back through the
-// restore hook the console backend registers; SIGTERM and SIGHUP are passed
-// on to the child program being waited for; then the signal takes its
-// default action.  The hook also runs at exit().
+// Signal handling of every program.  SIGINT, SIGTERM and SIGHUP end a
+// program in order, through its closing path, however many of them come
+// from whomever; they are passed on to the child program being waited for.
+// SIGQUIT and the fatal signals put the terminal back through the restore
+// hook the console backend registers and take their default action.  The
+// hook also runs at exit().
 #pragma once
+
+#include <signal.h>
 
 // Must be async-signal-safe and idempotent.
 using WIEDERHERSTELLUNGSHAKEN = void (*)();
@@ -16,20 +19,49 @@ void SIGNALE_EINRICHTEN(WIEDERHERSTELLUNGSHAKEN haken);
 void SIGNAL_KIND_SETZEN(int pid);
 
 // The orderly end.  SIGINT, SIGTERM and SIGHUP do not end the program at
-// once: they are noted, passed on to the child being waited for (SIGTERM,
-// SIGHUP), and wake the descriptor ENDESIGNAL_FD, so that the program leaves
-// through its closing path (BEENDEN.h).  A second signal of the same kind
-// takes its default action.
+// once: they are noted (the first one counts), passed on to the child being
+// waited for, and wake the descriptor ENDESIGNAL_FD, so that the program
+// leaves through its closing path (BEENDEN.h).  Further ones change nothing.
+// While a child runs, SIGINT from the terminal (Ctrl+C, sent by the kernel
+// to the child as well) is the child's alone; SIGINT sent with kill() ends
+// the suite, the child through SIGTERM.
+//
+// The closing path has a deadline: ENDE_FRIST_S seconds after the first
+// end, KIND_FRIST_S when a child is running then (its own deadline and two
+// seconds more).  When it runs out, a running child is killed, the terminal
+// put back, and the program ends at once with 128 + the signal.  From the
+// first end on, SIGTTOU, SIGTTIN, SIGPIPE and SIGTSTP are ignored: a
+// terminal that is gone or taken by the shell makes a write fail, never
+// stops or kills the program, and a program on its way out does not stop.
+constexpr unsigned ENDE_FRIST_S = 10;
+constexpr unsigned KIND_FRIST_S = ENDE_FRIST_S + 2;
 int ENDESIGNAL();      // the noted signal, 0 = none
 int ENDESIGNAL_FD();   // readable once one is noted (-1 before SIGNALE_EINRICHTEN)
 // Notes an end as the handler does (async-signal-safe); the terminal uses
 // it when it is gone without a signal.
 void ENDE_ANFORDERN(int sig);
+
+// SIGINT, SIGTERM and SIGHUP held back for the scope (the closing steps,
+// a child being started and named): they are noted when it ends.
+class ENDESIGNALE_GESPERRT {
+public:
+  ENDESIGNALE_GESPERRT();
+  ~ENDESIGNALE_GESPERRT();
+  ENDESIGNALE_GESPERRT(const ENDESIGNALE_GESPERRT&) = delete;
+  ENDESIGNALE_GESPERRT& operator=(const ENDESIGNALE_GESPERRT&) = delete;
+
+private:
+  sigset_t alt_;
+  bool aktiv_ = false;
+};
+
 // Stop and continue, for the top-level program (a child keeps the default
 // actions: its parent owns the terminal).  On SIGTSTP the hook puts the
 // terminal back (weiter = false), the process group stops; when it goes on,
 // the hook takes the terminal again (weiter = true; kind_laeuft: a child
 // owns the screen and repaints it), and a running child is continued and
-// gets SIGWINCH, so that it repaints.  The hook must be async-signal-safe.
+// gets SIGWINCH, so that it repaints.  A program being ended when it goes
+// on (a hang-up woke it) does not take the terminal again.  The hook must be
+// async-signal-safe.
 using ANHALTEHAKEN = void (*)(bool weiter, bool kind_laeuft);
 void SIGNALE_ANHALTEN_EINRICHTEN(ANHALTEHAKEN haken);

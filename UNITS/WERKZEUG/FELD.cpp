@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "BEENDEN.h"
 #include "HS.h"
 #include "RECHNER.h"
 #include "WINDOWS.h"
@@ -188,9 +189,10 @@ bool ZEICHENTASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char tas
 }
 
 // An extended key (its scan code); true when it ends the field.  F1 and F5
-// come back to the field in its colours.
+// come back to the field in its colours; ende: the program is being ended
+// meanwhile (the field then ends as if confirmed).
 bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char scan,
-                      unsigned char feldfarbe, FELDSTAND& s) {
+                      unsigned char feldfarbe, FELDSTAND& s, bool& ende) {
   const int laenge = static_cast<int>(s.text.size());
   switch (scan) {
     case TASTE::ENTF:
@@ -209,14 +211,14 @@ bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char
       s.cursor = laenge;
       break;
     case TASTE::F1:
-      HANDBUCH_ZEIGEN(o.handbuch);
+      ende = IM_FELD([&] { HANDBUCH_ZEIGEN(o.handbuch); });
       SETZE_ATTRIBUT(feldfarbe);
       CURSORON();
       break;
     case TASTE::F5: {
       int fx1, fy1, fx2, fy2;
       AKTUELLES_FENSTER(fx1, fy1, fx2, fy2);
-      RECHNE();
+      ende = IM_FELD(RECHNE);
       AUSGABEFENSTER(fx1, fy1, fx2, fy2);
       SETZE_ATTRIBUT(feldfarbe);
       CURSORON();
@@ -297,19 +299,27 @@ FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
   bool fertig = false;
   while (!fertig) {
     FELD_ZEICHNEN(F, o, s.text, s.cursor);
-    // Take the key: the pre-read one first.
+    // Take the key: the pre-read one first.  The program being ended
+    // while the field waits: the text as it stands, as if confirmed.
     bool erweitert = false;
+    bool ende = false;
     if (!o.zeichen.empty()) {
       taste = static_cast<unsigned char>(o.zeichen[0]);
       o.zeichen.clear();
     } else {
-      taste = TASTE_LESEN();
+      taste = FELDTASTE_LESEN(ende);
     }
-    if (taste == 0) {
+    if (taste == 0 && !ende) {
       erweitert = true;
-      taste = TASTE_LESEN();
+      taste = FELDTASTE_LESEN(ende);
     }
-    fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s) : ZEICHENTASTE(F, o, taste, s);
+    if (!ende)
+      fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s, ende)
+                         : ZEICHENTASTE(F, o, taste, s);
+    if (ende) {
+      taste = TASTE::ENTER;
+      break;
+    }
   }
 
   FELD_ENDTASTE = taste;

@@ -391,6 +391,17 @@ void PTY_SITZUNG::signal(int sig) {
   if (pid_ > 0 && !beendet_) ::kill(pid_, sig);
 }
 
+void PTY_SITZUNG::schliessen() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
+pid_t PTY_SITZUNG::vordergrund() const {
+  if (master_ < 0) return -1;
+  return ::tcgetpgrp(master_);
+}
+
 TEMP_LAUFWERK::TEMP_LAUFWERK() {
   std::string muster = (std::filesystem::temp_directory_path() / "kostilo-e2e-XXXXXX").string();
   if (::mkdtemp(muster.data())) pfad_ = muster;

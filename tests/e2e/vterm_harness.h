@@ -140,6 +140,12 @@ public:
   void groesse(int spalten, int zeilen);  // resize the pty (SIGWINCH) and the screen
   void signal(int sig);
   pid_t pid() const { return pid_; }
+  // The terminal window is closed: the harness closes its side of the
+  // pseudo-terminal, and the kernel hangs up the session.  Nothing can be
+  // sent or read afterwards.
+  void schliessen();
+  // The terminal's foreground process group (-1: unknown or closed).
+  pid_t vordergrund() const;
   // The terminal's line discipline is in cooked mode (canonical input with
   // echo), as a shell expects it.
   bool gekocht() const;

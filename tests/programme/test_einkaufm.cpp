@@ -1,10 +1,14 @@
 // The manual shopping list: lines, scrolling, energy and the printout.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EINKAUFM.h"
+#include "dateihilfe.h"
 #include "pdf_hilfe.h"
 #include "test_lebmit1.h"
 
@@ -193,3 +197,60 @@ TEST_F(EinkaufmTest, DruckerfehlerNenntDenGrund) {
 }
 
 }  // namespace
+
+// Ended by a signal: the list lives nowhere else, so what was typed so far
+// is kept as text, as it would print, in C:\EINKAUF.RET, the line being
+// typed included; an existing recovery file is kept.  An empty list leaves
+// nothing behind.
+TEST_F(EinkaufmTest, EndeBehaeltDieListeAlsText) {
+  struct FALL {
+    const char* name;
+    std::function<void(KOPFLOS&)> tasten;
+    const char* text;  // nullptr: no recovery file
+  };
+  std::vector<FALL> faelle = {
+      // The second name typed matches one product: taken as confirmed, it is
+      // that product, and the grams are not reached.
+      {"two lines, the second being typed",
+       [](KOPFLOS& k) {
+         k.text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+         k.erweitert(TASTE::RUNTER).taste(TASTE::ENTER).text("BIR");
+       },
+       " Einkaufszettel vom Montag     den  5. 3.1990\n\n     250 Gramm  BANANE\n"
+       "       0 Gramm  BIRNE\n"},
+      // Several products match: the search list would ask; the name as typed.
+      {"name that the search must ask about", [](KOPFLOS& k) { k.text("APF"); },
+       " Einkaufszettel vom Montag     den  5. 3.1990\n\n       0 Gramm  APF\n"},
+      {"grams being typed",
+       [](KOPFLOS& k) { k.text("APFEL").taste(TASTE::ENTER).taste(TASTE::ENTER).text("75"); },
+       " Einkaufszettel vom Montag     den  5. 3.1990\n\n      75 Gramm  APFEL\n"},
+      {"nothing typed", [](KOPFLOS&) {}, nullptr},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove(LAUFWERK / "EINKAUF.RET");
+    std::filesystem::remove(LAUFWERK / "EINKAUF_2.RET");
+    DATEI_ANLEGEN(LAUFWERK / "EINKAUF.RET", "alt");
+    f.tasten(*TASTEN);
+    TASTEN->leer = [this] {
+      TASTEN->leer = nullptr;
+      ENDE_ERZWINGEN(SIGHUP);
+      TASTEN->taste('x');
+    };
+    try {
+      EINKAUFM_LAUF();
+      ADD_FAILURE() << "the program must end";
+    } catch (const PROGRAMMENDE& e) {
+      EXPECT_EQ(e.code, 128 + SIGHUP);
+    }
+    ENDE_ERZWINGEN(0);
+    EXPECT_EQ(DATEI_INHALT(LAUFWERK / "EINKAUF.RET"), "alt");
+    EXPECT_EQ(std::filesystem::exists(LAUFWERK / "EINKAUF_2.RET"), f.text != nullptr);
+    if (f.text) {
+      EXPECT_EQ(DATEI_INHALT(LAUFWERK / "EINKAUF_2.RET"), f.text);
+    }
+    EXPECT_TRUE(DRUCK.empty()) << "nothing is printed";
+    TASTEN->tasten.clear();
+    LEBMIT1_START();
+  }
+}

@@ -380,6 +380,62 @@ TEST_F(RezeptprTest, SignalBeimEingebenSpeichertDasRezept) {
   }
 }
 
+// Ended by a signal while a field of the new recipe waits for a key: the
+// text as it stands counts as confirmed.  A recipe that has not reached its
+// ingredients (only the name, or the name and the persons being typed) goes
+// to the recovery file REZEPTE.RET, never into the recipe file; an
+// ingredient name typed but not yet chosen in the search goes there with
+// the recipe, and the recipe file gets the recipe without that line.
+TEST_F(RezeptprTest, EndeImFeldEinesNeuenRezeptes) {
+  struct FALL {
+    const char* name;
+    std::vector<int> tasten;  // after the recipe's name "SUPPE"
+    const char* zeile;        // the ingredient line being typed ("" none)
+    bool in_datei;            // the recipe is in the recipe file
+    bool in_rettung;          // and in REZEPTE.RET
+    int personen;
+  };
+  const std::vector<FALL> faelle = {
+      {"name typed", {}, "", false, true, 0},
+      {"persons typed", {ENTER, '3'}, "", false, true, 3},
+      {"ingredient name typed", {ENTER, '3', ENTER, 'k', 'a'}, "KA", true, true, 3},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    DATEI({REZEPT_AUS("A", 5, 0)});
+    std::filesystem::remove(LAUFWERK / "REZEPTE.RET");
+    TEXT("Suppe");
+    TASTEN_GEBEN(f.tasten);
+    TASTEN->leer = [this] {
+      TASTEN->leer = nullptr;
+      ENDE_ERZWINGEN(SIGHUP);
+      TEXT("x");
+    };
+    EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1000 + 128 + SIGHUP);
+    ENDE_ERZWINGEN(0);
+    auto v = INHALT();
+    ASSERT_EQ(v.size(), f.in_datei ? 2u : 1u);
+    EXPECT_EQ(v[0].LISTE.NAME.S(), "A") << "the stored recipe is kept";
+    if (f.in_datei) {
+      EXPECT_EQ(v[1].LISTE.NAME.S(), "SUPPE");
+      EXPECT_EQ(+v[1].LISTE.PERSOHNEN, f.personen);
+      EXPECT_EQ(v[1].ZUTATEN[0].TEXT.S(), LEER) << "no line that was not chosen";
+    }
+    ASSERT_EQ(std::filesystem::exists(LAUFWERK / "REZEPTE.RET"), f.in_rettung);
+    if (f.in_rettung) {
+      auto r = INHALT("C:\\REZEPTE.RET");
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_EQ(r[0].LISTE.NAME.S(), "SUPPE");
+      EXPECT_EQ(+r[0].LISTE.PERSOHNEN, f.personen);
+      if (*f.zeile) {
+        EXPECT_EQ(r[0].ZUTATEN[0].TEXT.S(), f.zeile);
+      }
+    }
+    TASTEN->tasten.clear();
+    REZEPTPR_START();  // the lock a real program leaves with its process
+  }
+}
+
 // Another program holds the recipe file (it is entering or editing a
 // recipe): editing and deleting wait with the lock message before the index
 // is loaded; Esc ends the task and changes nothing.

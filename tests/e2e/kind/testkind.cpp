@@ -16,11 +16,17 @@
 //   testkind FEHLER          a run-time error (exit code 2).
 //   testkind ABSTURZ         a fatal signal (SIGSEGV).
 //   testkind PIEPS           a bell, then a key ends.
+//   testkind HAENGT          the base picture and a closing step that never
+//                            finishes; a key ends.
+//   testkind KIND_HAENGT     the base picture, then testkind HAENGT as its
+//                            child.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "WINDOWS.h"
 
@@ -204,6 +210,17 @@ int main(int argc, char** argv) {
     hauptbild();
     TASTE_BEREIT();
     ::raise(SIGSEGV);
+  } else if (modus == "HAENGT") {
+    // A closing step that never finishes, as on a file system that hangs.
+    hauptbild();
+    ENDESICHERUNG haengt([] {
+      for (;;) ::pause();
+    });
+    TASTE_LESEN();
+  } else if (modus == "KIND_HAENGT") {
+    hauptbild();
+    STARTE_PROGRAMM("TESTKIND.EXE", "HAENGT");
+    TASTE_LESEN();
   } else if (modus == "PIEPS") {
     hauptbild();
     PIEPS();
