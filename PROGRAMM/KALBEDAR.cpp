@@ -269,27 +269,37 @@ void DRUCKEN() {
       zeilen.push_back(ZEILENTEXT(24));
     }
   }
-  AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
-  for (const std::string& zeile : zeilen) {
-    DRUCKE_ZEILE(zeile);
+  // On a failure at its end the whole printout is sent again on request;
+  // otherwise the message stands on the first row.
+  for (;;) {
+    AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
+    for (const std::string& zeile : zeilen) {
+      DRUCKE_ZEILE(zeile);
+      if (DRUCKER_FEHLER() != 0) {
+        AUSDRUCK_ABBRECHEN();
+        DRUCKERFEHLER_ZEIGEN();
+        return;
+      }
+    }
+    // The page end, then the end of the printout: only now does a PDF or a
+    // spooler job exist, and only its success counts as printed.
+    DRUCKE_SEITENENDE();
     if (DRUCKER_FEHLER() != 0) {
       AUSDRUCK_ABBRECHEN();
       DRUCKERFEHLER_ZEIGEN();
       return;
     }
-  }
-  // The page end, then the end of the printout: only now does a PDF or a
-  // spooler job exist, and only its success counts as printed.
-  DRUCKE_SEITENENDE();
-  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) {
-    AUSDRUCK_ABBRECHEN();
-    DRUCKERFEHLER_ZEIGEN();
-    return;
+    const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
+    if (ende == AUSDRUCKENDE::NOCHMAL) continue;
+    if (ende != AUSDRUCKENDE::GEDRUCKT) {
+      DRUCKERFEHLER_ZEIGEN();
+      return;
+    }
+    break;
   }
   // Done: an earlier printer message no longer holds.
   GEHEZU(1, 1);
   LOESCHE_ZEILENREST();
-  AUSDRUCK_ZIEL_ZEIGEN();
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key

@@ -160,7 +160,7 @@ TEST_F(Drucker, ZieleDieNichtGehen) {
       {"file in a missing folder", "datei:C:\\FEHLT\\DRUCK.TXT", "DRUCK.TXT"},
       {"roh: a plain file", "roh:" + (laufwerk / "geraet").string(), "kein Zeichengerät"},
       {"roh: a pipe", "roh:" + (laufwerk / "rohr").string(), "kein Zeichengerät"},
-      {"roh: missing", "roh:" + (laufwerk / "fehlt").string(), "kein Zeichengerät"},
+      {"roh: missing", "roh:" + (laufwerk / "fehlt").string(), "fehlt ist nicht vorhanden"},
   };
   for (const auto& f : faelle) {
     DRUCKER_EINSTELLEN(f.einstellung);
@@ -349,9 +349,13 @@ TEST_F(DruckerLp, EinAuftragJeAusdruck) {
   EXPECT_EQ(AUSDRUCK_BEENDEN(), 0);
   EXPECT_EQ(AUSDRUCK_ZIEL(), "");
   EXPECT_EQ(ausdruck({"K\x84se"}), 0);
-  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-s -t Handbuch -d kueche\n");
-  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-s -t Rezept -d kueche\n");
-  EXPECT_FALSE(fs::exists(bin / "lp.d" / "args2"));
+  // Every job says its paper and that it is printed single-sided.
+  DRUCKER_EINSTELLEN("lp:kueche", "Letter");
+  EXPECT_EQ(ausdruck({"x"}), 0);
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-t Handbuch -o media=A4 -o sides=one-sided -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-t Rezept -o media=A4 -o sides=one-sided -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args2"), "-t Rezept -o media=Letter -o sides=one-sided -d kueche\n");
+  EXPECT_FALSE(fs::exists(bin / "lp.d" / "args3"));
   EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job0").rfind("%PDF-", 0), 0u);
   if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job0"), 2);  // 100 lines and the page end: 72 + 28

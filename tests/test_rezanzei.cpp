@@ -875,6 +875,7 @@ TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
       ZEILE_SETZEN(REZEPT, 5, "SALZ\f\r\nX", 5, 0);
       std::memcpy(REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
     }
+    TASTEN->taste(' ');  // the notice of where the PDF went
     DRUCKEN();
     const std::filesystem::path pdf = EINZIGE_PDF(ordner);
     ASSERT_FALSE(pdf.empty());

@@ -632,7 +632,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
   std::ifstream args(LAUFWERK / "lp.args");
   std::string zeile, rest;
   std::getline(args, zeile);
-  EXPECT_EQ(zeile, "-s -t Kalorienbedarf");
+  EXPECT_EQ(zeile, "-t Kalorienbedarf -o media=A4 -o sides=one-sided");
   EXPECT_FALSE(std::getline(args, rest)) << "a second job: " << rest;
   if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
   EXPECT_EQ(PDF_SEITEN(auftrag), 1);
@@ -646,6 +646,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
   SKRIPT("lp", "cat > /dev/null\nexit 1\n");
   EINGABE(4, "180");
   DRUCKEN();
+  TASTEN->taste(TASTE::ESC);  // no second try
   ASSERT_EQ(LAUF(), 99);
   // The message names the reason: the spooler refused the job.
   EXPECT_EQ(ZEILE_GEKUERZT(1).rfind(" Druckerfehler: Der Druckauftrag wurde nicht angenommen", 0), 0u)
