@@ -8,6 +8,7 @@
 #include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
+#include "LEBMIT1.h"
 #include "MENUE.h"
 #include "PLATTFORM.h"
 #include "SP.h"
@@ -63,17 +64,17 @@ const char* const REZEPTAUFGABEN[3] = {"REZEPTE_EINGEBEN", "REZEPTE_LOESCHEN",
 const std::string HANDBUCHZEILEN[15] = {
     AUFGEFUELLT("  Handbuch drucken", 28),
     AUFGEFUELLT("  Ab Seite", 28),
-    AUFGEFUELLT("  Lactasemangel", 28),
-    AUFGEFUELLT("  Zöliakie"_cp, 28),
-    AUFGEFUELLT("  Gastroösophagealer Reflux"_cp, 28),
-    AUFGEFUELLT("  Obstipation", 28),
-    AUFGEFUELLT("  Leber / Galle / Magen", 28),
-    AUFGEFUELLT("  Gicht", 28),
-    AUFGEFUELLT("  Diabetes Mellitus", 28),
-    AUFGEFUELLT("  Hypertonie", 28),
-    AUFGEFUELLT("  Hypertriglycerinämie"_cp, 28),
-    AUFGEFUELLT("  Hypercholesterinämie"_cp, 28),
-    AUFGEFUELLT("  Übergewicht"_cp, 28),
+    KRANKHEITSZEILE(0, "  ", 28),
+    KRANKHEITSZEILE(1, "  ", 28),
+    KRANKHEITSZEILE(2, "  ", 28),
+    KRANKHEITSZEILE(3, "  ", 28),
+    KRANKHEITSZEILE(4, "  ", 28),
+    KRANKHEITSZEILE(5, "  ", 28),
+    KRANKHEITSZEILE(6, "  ", 28),
+    KRANKHEITSZEILE(7, "  ", 28),
+    KRANKHEITSZEILE(8, "  ", 28),
+    KRANKHEITSZEILE(9, "  ", 28),
+    KRANKHEITSZEILE(10, "  ", 28),
     AUFGEFUELLT("  Programmbeschreibung", 28),
     AUFGEFUELLT("  Handbuch verändern"_cp, 28),
 };

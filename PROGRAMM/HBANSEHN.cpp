@@ -147,12 +147,12 @@ void WIEDERGABE(int S) {
 void EINGEBEN(int SEITE) {
   if (!PLATZ_REICHT()) return;
   // Another program editing the manual: wait until it is done (Esc leaves).
-  DATEISPERRE sperre;
+  SCHREIBZUGRIFF sperre;
   if (!DATEI_SPERREN(SPEICHERPFAD.HANDBUCHPFAD, sperre)) return;
   // Ended by a signal while a page is open: saved as on leaving the editor.
   bool seite_offen = false;
   ENDESICHERUNG sicherung([&] {
-    if (seite_offen) SCHREIBEN(SEITE);
+    if (seite_offen) SCHREIBEN(sperre, SEITE);
   });
   // 40 columns, typing up to column 39; End sees columns 1 to 38, and
   // Backspace pulls column 41 into column 40 like Del.
@@ -194,7 +194,7 @@ void EINGEBEN(int SEITE) {
       unsigned char taste = TASTE_LESEN();
       // Leaving the page saves it.  Without room the user may keep the
       // page and stay in the editor.
-      auto gesichert = [&] { return SCHREIBEN(SEITE) != SPEICHERSTAND::ZURUECK; };
+      auto gesichert = [&] { return SCHREIBEN(sperre, SEITE) != SPEICHERSTAND::ZURUECK; };
       if (taste == TASTE::ESC) {
         if (!gesichert()) {
           GEHEZU(X, Y);
@@ -230,7 +230,7 @@ void EINGEBEN(int SEITE) {
             continue;
           case TASTE::F3:
             seite_offen = false;  // the pages move: the buffer is no page of the file
-            SEITE_EINFUEGEN(SEITE);
+            SEITE_EINFUEGEN(sperre, SEITE);
             FENSTERZU();
             NEU = true;
             continue;
@@ -238,7 +238,7 @@ void EINGEBEN(int SEITE) {
             seite_offen = false;
             // After the last page the editor goes to the new last page:
             // the page after the end would be added again on leaving.
-            if (SEITE_LOESCHEN(SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
+            if (SEITE_LOESCHEN(sperre, SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
               SEITE = SEITENANZAHL - 1;
             FENSTERZU();
             NEU = true;

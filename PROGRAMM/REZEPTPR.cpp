@@ -42,7 +42,7 @@ std::string ERLAUBTARRAY[6];  // texts of the suitability codes 0..4
 long FILEZAHL = 0;          // record number during the duplicate-name scan
 long GEWAEHLTE_NR = 0;      // record number of the recipe chosen in the list
 std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
-DATEISPERRE REZEPTSPERRE;   // the recipe file's lock, from loading the index to the write
+SCHREIBZUGRIFF REZEPTSPERRE;  // the recipe file's write access, from loading the index to the write
 
 const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
@@ -90,6 +90,14 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
 void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
+
+// Enter in the missing-file dialog: a new, empty recipe file, created only
+// when there is none (an existing file is never truncated).
+void NEUE_REZEPTDATEI() {
+  REZEPTDATEI_SPERREN();
+  DATEIERGEBNIS e = REZEPTSPERRE.ANLEGEN();
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPEICHERPFAD.REZEPTPFAD);
+}
 
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
@@ -213,7 +221,8 @@ void LOESCHE(long POSITION) {
   if (t == 'N') PROGRAMM_ENDE(1);
   // Without room for the rewrite nothing is deleted (the user has been
   // told); the task ends either way.
-  REZEPT_ENTFERNEN(EINGABE.LISTE.NAME.S());
+  REZEPTDATEI_SPERREN();
+  REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S());
   REZEPTSPERRE.FREIGEBEN();
 }
 
@@ -239,11 +248,7 @@ void LESEN_DER_EINTRAEGE() {
     if (datei.FEHLER() != 0) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-      if (t == TASTE::ENTER) {
-        datei.PRUEFEN(true);
-        datei.ERZEUGEN();
-        datei.SCHLIESSEN();
-      }
+      if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
       continue;
     }
     datei.PRUEFEN(true);
@@ -328,13 +333,11 @@ bool SPEICHER_DATEN() {
     }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-    if (t == TASTE::ENTER) {
-      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-      datei.ERZEUGEN();
-      datei.SCHLIESSEN();
-    }
+    if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
   }
-  if (REZEPT_SPEICHERN(EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK) return false;
+  REZEPTDATEI_SPERREN();  // held since the entries were read; kept
+  if (REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK)
+    return false;
   REZEPTSPERRE.FREIGEBEN();
   return true;
 }

@@ -24,17 +24,12 @@ unsigned char POSY2;  // highlighted menu row, 2..13
 // ZUTAT1 .. ZUTAT12, each one full row of the menu window (47 columns).
 const std::string ZUTAT[12] = {
     " Zutaten Eingeben \x1d Veraendern                 ",
-    " Zutaten drucken für Lactasemangel             "_cp,
-    " Zutaten drucken für Zöliakie                  "_cp,
-    " Zutaten drucken für Gastroösophagealer Reflux "_cp,
-    " Zutaten drucken für Obstipation               "_cp,
-    " Zutaten drucken für Leber / Galle / Magen     "_cp,
-    " Zutaten drucken für Gicht                     "_cp,
-    " Zutaten drucken für Diabetes Mellitus         "_cp,
-    " Zutaten drucken für Hypertonie                "_cp,
-    " Zutaten drucken für Hypertriglycerinämie      "_cp,
-    " Zutaten drucken für Hypercholesterinämie      "_cp,
-    " Zutaten drucken für Übergewicht               "_cp,
+    KRANKHEITSZEILE(0, " Zutaten drucken für ", 47),  KRANKHEITSZEILE(1, " Zutaten drucken für ", 47),
+    KRANKHEITSZEILE(2, " Zutaten drucken für ", 47),  KRANKHEITSZEILE(3, " Zutaten drucken für ", 47),
+    KRANKHEITSZEILE(4, " Zutaten drucken für ", 47),  KRANKHEITSZEILE(5, " Zutaten drucken für ", 47),
+    KRANKHEITSZEILE(6, " Zutaten drucken für ", 47),  KRANKHEITSZEILE(7, " Zutaten drucken für ", 47),
+    KRANKHEITSZEILE(8, " Zutaten drucken für ", 47),  KRANKHEITSZEILE(9, " Zutaten drucken für ", 47),
+    KRANKHEITSZEILE(10, " Zutaten drucken für ", 47),
 };
 const std::string_view SEITEN[12] = {
     HS::SEITE_ZUTATENEINGEBEN, HS::SEITE_ZUTATENDRUCKEN, HS::SEITE_ZUTATENDRUCKEN,

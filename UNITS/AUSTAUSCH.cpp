@@ -16,14 +16,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
 #include "SPEICHERN.h"
-#include "SPERRE.h"
-#include "UNVOLLSTAENDIG.h"
+#include "SPERRMELDUNG.h"
+#include "SCHREIBZUGRIFF.h"
 
 namespace {
 
@@ -84,16 +85,7 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
   auto fehler = [&](int code) {
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + pfad + " kann nicht geschrieben werden (" + FEHLERTEXT(code) + ").");
   };
-  auto alles = [](int fd, const std::string& t) {
-    std::size_t n = 0;
-    while (n < t.size()) {
-      ssize_t w = write(fd, t.data() + n, t.size() - n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      n += static_cast<std::size_t>(w);
-    }
-    return true;
-  };
+  auto alles = [](int fd, const std::string& t) { return ALLES_SCHREIBEN(fd, t.data(), t.size()); };
   if (pfad == "-") {
     if (!alles(1, text)) fehler(FEHLERCODE(errno, false));
     return;
@@ -136,19 +128,17 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
 
 // The paths of PFAD.SPA; the path module's defaults when the drive has none.
 SPP PFADE(bool& pfaddatei_da) {
-  std::string inhalt;
-  int f = DATEI_LESEN(SPF, inhalt);
-  pfaddatei_da = f == 0;
-  if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return SPP_VORGABEN(AKTUELLES_VERZEICHNIS());
-  if (f != 0) LESEN_GING_NICHT(SPF, f);
-  if (inhalt.size() < sizeof(SPP_DATEI)) LESEN_GING_NICHT(SPF, EAFEHLER::LESEFEHLER);
-  SPP_DATEI satz;
-  std::memcpy(&satz, inhalt.data(), sizeof satz);
-  return SPP_DEKODIEREN(satz);
+  SPP pfade;
+  DATEIERGEBNIS fehler;
+  PFADSTAND stand = PFADDATEI_LESEN(pfade, fehler);
+  pfaddatei_da = stand == PFADSTAND::DA;
+  if (stand == PFADSTAND::FEHLT) return SPP_VORGABEN(AKTUELLES_VERZEICHNIS());
+  if (stand == PFADSTAND::BESCHAEDIGT) LESEN_GING_NICHT(SPF, fehler.CODE);
+  return pfade;
 }
 
-// Whole records of a data file; a partial record at the end does not count.
-// da: false when the file does not exist.
+// Whole records of a data file out of a starter file's bytes; a partial
+// record at the end does not count.
 template <typename SATZ>
 std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
   std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
@@ -156,54 +146,51 @@ std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
   return saetze;
 }
 
-template <typename SATZ>
-std::vector<SATZ> SAETZE_LESEN(const std::string& dos_name, bool& da) {
-  std::string inhalt;
-  int f = DATEI_LESEN(dos_name, inhalt);
-  da = f == 0;
-  if (f == EAFEHLER::DATEI_NICHT_GEFUNDEN || f == EAFEHLER::PFAD_NICHT_GEFUNDEN) return {};
-  if (f != 0) LESEN_GING_NICHT(dos_name, f);
-  return SAETZE_AUS<SATZ>(inhalt);
+// The result of a store's load: da is false when the file does not exist;
+// a file that cannot be read ends the task.
+void GELESEN(const DATEIERGEBNIS& e, bool& da) {
+  da = e.GELUNGEN();
+  if (!da && !e.FEHLT()) LESEN_GING_NICHT(e.DATEI, e.CODE);
 }
 
-std::vector<TYPE_TABELLE> PRODUKTE_DER_DATEI(std::vector<TYPE_TABELLE> saetze) {
-  saetze.erase(std::remove_if(saetze.begin(), saetze.end(), [](const TYPE_TABELLE& p) { return IST_LEER(p); }),
-               saetze.end());
+std::vector<TYPE_TABELLE> PRODUKTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<TYPE_TABELLE> saetze;
+  GELESEN(ZUTATENDATEI_LESEN(dos_name, saetze), da);
+  return NUR_PRODUKTE(std::move(saetze));
+}
+
+std::vector<REZEPTTEXT> REZEPTDATEI(const std::string& dos_name, bool& da) {
+  std::vector<REZEPTTEXT> saetze;
+  GELESEN(REZEPTDATEI_LESEN(dos_name, saetze), da);
   return saetze;
 }
 
-// The lock of the target file, taken once: a running program that holds it
-// makes the import fail at once.
-void SPERREN(const std::string& dos_name, DATEISPERRE& sperre) {
-  if (SPERRE_VERSUCHEN(dos_name, sperre) == SPERRSTAND::BESETZT)
+
+// The write access of the target file, taken once: a running program that
+// holds it makes the import fail at once.
+void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
+  if (zugriff.VERSUCHEN(dos_name) == SPERRSTAND::BESETZT)
     ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
-              "Die Datei " + UTF8(dos_name) + " wird gerade von einem anderen KOSTILO-Programm benutzt.");
+              "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT);
 }
 
-// The data file replaced as the programs save it: the room for the safe
-// write checked first, a file that ends with an incomplete record kept as
-// its .BAK copy.  Returns a note for the report ("" when there is none).
-std::string DATEI_ERSETZEN(const std::string& dos_name, const void* daten, std::size_t laenge,
-                           std::size_t satzgroesse) {
-  if (!PLATZ_FUER(dos_name, laenge))
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Der Speicherplatz des Laufwerkes reicht nicht aus, um " + UTF8(dos_name) +
-                                         " zu speichern.");
-  std::string hinweis;
-  if (ENDET_UNVOLLSTAENDIG(dos_name, satzgroesse)) {
-    std::string datei;
-    if (int f = UNVOLLSTAENDIG_KOPIEREN(dos_name, satzgroesse, datei); f != 0) SCHREIBEN_GING_NICHT(datei, f);
-    hinweis = "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
-              UTF8(datei) + ".\n";
-  }
-  if (int f = DATEI_SICHER_SCHREIBEN(dos_name, daten, laenge); f != 0)
-    SCHREIBEN_GING_NICHT(dos_name, f);
-  return hinweis;
+// The report of a store's save of the data file: an error ends the task
+// (the file is unchanged), a .BAK copy it made is noted for the report
+// ("" when there is none).
+std::string GESPEICHERT(const DATEIERGEBNIS& e, const std::string& dos_name) {
+  if (e.ZU_WENIG_PLATZ)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
+              std::string("Der ") + PLATZ_REICHT_NICHT + ", um " + UTF8(dos_name) + " zu speichern.");
+  if (!e.GELUNGEN()) SCHREIBEN_GING_NICHT(e.DATEI, e.CODE);
+  if (!e.SICHERUNG) return {};
+  return "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
+         UTF8(SICHERUNGSNAME(dos_name)) + ".\n";
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {
-  SPP_DATEI satz = SPP_KODIEREN(pfade);
-  if (int f = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz); f != 0)
-    SCHREIBEN_GING_NICHT(SPF, f);
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(SPF, zugriff);
+  if (DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(zugriff, pfade); !e.GELUNGEN()) SCHREIBEN_GING_NICHT(SPF, e.CODE);
 }
 
 // ---------------------------------------------------------------- report --
@@ -236,15 +223,14 @@ std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweis
   return t + "\n";
 }
 
-// The end of an import: the data file written when anything changed or it
-// did not exist yet, a path file for a drive without one, and the report.
-template <typename SATZ>
+// The end of an import: the data file saved by its store (speichern) when
+// anything changed or it did not exist yet, a path file for a drive without
+// one, and the report.
 AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::string& dos_name,
-                                const std::vector<SATZ>& saetze, bool da, const BILANZ& b,
-                                const std::vector<std::string>& fehler) {
+                                const std::function<DATEIERGEBNIS()>& speichern, bool da,
+                                const BILANZ& b, const std::vector<std::string>& fehler) {
   std::string hinweis;
-  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da)
-    hinweis = DATEI_ERSETZEN(dos_name, saetze.data(), saetze.size() * sizeof(SATZ), sizeof(SATZ));
+  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) hinweis = GESPEICHERT(speichern(), dos_name);
   // A drive without a path file gets the one the programs would make.
   if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
   AUSTAUSCH_ERGEBNIS e;
@@ -261,7 +247,7 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte));
   AUSTAUSCH_ERGEBNIS e;
@@ -272,7 +258,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<REZEPTTEXT> rezepte = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  std::vector<REZEPTTEXT> rezepte = REZEPTDATEI(pfade.REZEPTPFAD, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
   AUSTAUSCH_ERGEBNIS e;
@@ -289,7 +275,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
     for (const TYPE_TABELLE& p :
-         PRODUKTE_DER_DATEI(SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei")))) {
+         NUR_PRODUKTE(SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei")))) {
       if (UNTER_LEER(p.TEXT.S()))
         neue.push_back(p);
       else
@@ -302,9 +288,9 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  DATEISPERRE sperre;
-  SPERREN(pfade.ZUTATENPFAD, sperre);
-  std::vector<TYPE_TABELLE> tabelle = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(pfade.ZUTATENPFAD, zugriff);
+  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   BILANZ b;
   std::map<std::string, std::size_t> platz;
@@ -328,17 +314,16 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT,
               "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
                   std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
-  // The table as the programs write it: only products, sorted by name.
-  std::stable_sort(tabelle.begin(), tabelle.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
-    return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
-  });
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, tabelle, da, b, fehler);
+  // The product store writes the table as the programs do: only products,
+  // sorted by name.
+  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
+                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle); }, da, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
-  std::vector<TYPE_TABELLE> produkte = PRODUKTE_DER_DATEI(SAETZE_LESEN<TYPE_TABELLE>(pfade.ZUTATENPFAD, da));
+  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
 
   std::vector<EINGELESENES_REZEPT> neue;
   std::vector<std::string> fehler;
@@ -370,37 +355,29 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
-  DATEISPERRE sperre;
-  SPERREN(pfade.REZEPTPFAD, sperre);
-  std::vector<REZEPTTEXT> datei = SAETZE_LESEN<REZEPTTEXT>(pfade.REZEPTPFAD, da);
+  SCHREIBZUGRIFF zugriff;
+  SPERREN(pfade.REZEPTPFAD, zugriff);
+  std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
   BILANZ b;
-  std::map<std::string, std::size_t> platz;
-  for (std::size_t i = 0; i < datei.size(); ++i) platz.emplace(datei[i].LISTE.NAME.S(), i);
   for (EINGELESENES_REZEPT& r : neue) {
     std::string name = r.SATZ.LISTE.NAME.S();
-    if (auto it = platz.find(name); it != platz.end()) {
-      if (!a.ERSETZEN) {
-        b.UEBERSPRUNGEN.push_back(name);
-        continue;
-      }
-      // A changed recipe is written back at its own record number.
-      r.SATZ.LISTE.POSITION = static_cast<uint16_t>(it->second);
-      datei[it->second] = r.SATZ;
-      b.ERSETZT.push_back(name);
-    } else {
-      // A new recipe is appended.
-      r.SATZ.LISTE.POSITION = static_cast<uint16_t>(datei.size());
-      platz[name] = datei.size();
-      datei.push_back(r.SATZ);
-      b.HINZU.push_back(name);
+    bool vorhanden = REZEPT_NR(datei, name) >= 0;
+    if (vorhanden && !a.ERSETZEN) {
+      b.UEBERSPRUNGEN.push_back(name);
+      continue;
     }
+    // As the recipe program saves: a changed recipe is written back at its
+    // own record number, a new one is appended.
+    REZEPT_EINSETZEN(datei, r.SATZ, name);
+    (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
     if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
   }
   if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, datei, da, b, fehler);
+  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
+                      [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, da, b, fehler);
 }
 
 const char* const AUFRUF =

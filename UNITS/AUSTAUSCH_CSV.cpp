@@ -8,49 +8,24 @@
 
 namespace {
 
-// The condition names as the CSV header and the recipe extension spell them.
-const char* const KRANKHEIT_NAME[KRANKHEITEN] = {
-    "Lactasemangel",       "Zöliakie",    "Gastroösophagealer Reflux", "Obstipation",
-    "Leber / Galle / Magen", "Gicht",     "Diabetes Mellitus",         "Hypertonie",
-    "Hypertriglycerinämie", "Hypercholesterinämie", "Übergewicht",
-};
 
 const char* const BOM = "\xEF\xBB\xBF";
 
-// Marks as the letters of the entry form.
-char MARKE_BUCHSTABE(unsigned char teil) {
-  switch (teil) {
-    case EIGNUNG_BESONDERS: return 'B';
-    case EIGNUNG_GEEIGNET: return 'G';
-    case EIGNUNG_WENIGER: return 'W';
-    case EIGNUNG_UNGEEIGNET: return 'V';
-    default: return 'N';
-  }
-}
-
-int MARKE_AUS_BUCHSTABE(std::string_view s) {
+// The mark of a CSV field: empty is neutral, one letter of the entry form
+// (either case) its mark, anything else -1 (the line is rejected).
+int MARKE_DES_FELDES(std::string_view s) {
   if (s.empty()) return EIGNUNG_NEUTRAL;
   if (s.size() != 1) return -1;
-  switch (s[0]) {
-    case 'B': case 'b': return EIGNUNG_BESONDERS;
-    case 'G': case 'g': return EIGNUNG_GEEIGNET;
-    case 'W': case 'w': return EIGNUNG_WENIGER;
-    case 'V': case 'v': return EIGNUNG_UNGEEIGNET;
-    case 'N': case 'n': return EIGNUNG_NEUTRAL;
-    default: return -1;
-  }
+  unsigned char m = MARKE_AUS_BUCHSTABE(s[0]);
+  return m == 0 ? -1 : m;
 }
 
-std::string OHNE_RAND(std::string_view s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return std::string(s.substr(a, b - a + 1));
-}
+// A CSV field without the blanks and tabs around it.
+std::string FELD_OHNE_RAND(std::string_view s) { return std::string(GETRIMMT(s, " \t")); }
 
 // Header names compare without regard to case and surrounding blanks.
 std::string KOPF_SCHLUESSEL(std::string_view s) {
-  std::string k = CP437_AUS_UTF8(OHNE_RAND(s));
+  std::string k = CP437_AUS_UTF8(FELD_OHNE_RAND(s));
   for (char& c : k) c = UPPER(c);
   return k;
 }
@@ -128,7 +103,7 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
   // Blanks around the name are part of it, as the entry form keeps them:
   // a stored name comes back byte for byte.
   std::string roh(utf8);
-  if (OHNE_RAND(roh).empty()) {
+  if (FELD_OHNE_RAND(roh).empty()) {
     fehler = "Die Bezeichnung fehlt.";
     return false;
   }
@@ -311,7 +286,7 @@ std::string CSV_FELD(std::string_view feld, char trenner) {
 
 std::string ZUTATEN_KOPFZEILE() {
   std::string kopf = "Name;kcal;kJ";
-  for (const char* k : KRANKHEIT_NAME) kopf += std::string(";") + k;
+  for (int k = 0; k < KRANKHEITEN; ++k) kopf += std::string(";") + KRANKHEIT(k);
   return kopf;
 }
 
@@ -358,7 +333,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   bekannt[KOPF_SCHLUESSEL("Name")] = &sp_name;
   bekannt[KOPF_SCHLUESSEL("kcal")] = &sp_kcal;
   bekannt[KOPF_SCHLUESSEL("kJ")] = &sp_kj;
-  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT_NAME[k])] = &sp_teil[k];
+  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT(k))] = &sp_teil[k];
   const CSV_ZEILE& kopf = zeilen[0];
   for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
     auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
@@ -419,7 +394,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     } else if (nur_kj) {
       long k = KCAL_AUS_KJOULE(TEXT_ZAHL(kj));
       if (k > 999) {
-        fehler.push_back(ort + "kJ " + OHNE_RAND(zeile.FELDER[sp_kj]) +
+        fehler.push_back(ort + "kJ " + FELD_OHNE_RAND(zeile.FELDER[sp_kj]) +
                          " ergeben mehr als 999 kcal.");
         continue;
       }
@@ -438,9 +413,9 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 
     bool gut = true;
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
-      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_AUS_BUCHSTABE(OHNE_RAND(zeile.FELDER[sp_teil[k]]));
+      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(FELD_OHNE_RAND(zeile.FELDER[sp_teil[k]]));
       if (marke < 0) {
-        fehler.push_back(ort + std::string(KRANKHEIT_NAME[k]) + ": \"" + zeile.FELDER[sp_teil[k]] +
+        fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + zeile.FELDER[sp_teil[k]] +
                          "\" ist keine Eignung (B, G, W, V oder N).");
         gut = false;
       } else {
@@ -460,4 +435,4 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 }
 
 // The condition names, shared with the recipe mapping.
-const char* AUSTAUSCH_KRANKHEIT(int k) { return KRANKHEIT_NAME[k]; }
+const char* AUSTAUSCH_KRANKHEIT(int k) { return KRANKHEIT(k); }

@@ -10,6 +10,7 @@
 
 #include "BEENDEN.h"
 #include "PLATTFORM.h"
+#include "SATZSPEICHER.h"
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
@@ -77,13 +78,12 @@ int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, I
 
 // All whole pages of the manual, which is to be changed.  False when it
 // cannot be opened for writing.
-bool ALLE_SEITEN(std::vector<HILFTXT>& seiten) {
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
+bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
+  SATZDATEI datei(dos_name, sizeof(HILFTXT));
   if (!OEFFNEN(datei, true)) return false;
-  seiten.assign(static_cast<std::size_t>(datei.ANZAHL()), HILFTXT{});
-  datei.SUCHEN(0);
-  for (HILFTXT& s : seiten) datei.LESEN(&s);
   datei.SCHLIESSEN();
+  DATEIERGEBNIS e = HANDBUCH_LESEN(dos_name, seiten);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, dos_name);
   return true;
 }
 
@@ -92,16 +92,23 @@ bool ALLE_SEITEN(std::vector<HILFTXT>& seiten) {
 // reported by the write) leaves the old manual and is told with the
 // free-space message; any other failure ends the program with the run-time
 // error report (the old manual is still intact).
-bool NEU_SCHREIBEN(const std::vector<HILFTXT>& seiten) {
-  int fehler = MIT_PLATZ_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(),
-                                   seiten.size() * sizeof(HILFTXT));
-  if (fehler == 0) return true;
-  if (fehler != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(fehler, SPEICHERPFAD.HANDBUCHPFAD);
+bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
+  DATEIERGEBNIS e = HANDBUCH_SPEICHERN(zugriff, seiten);
+  if (e.GELUNGEN()) return true;
+  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
   PLATZMELDUNG();
   return false;
 }
 
 }  // namespace
+
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
+  return SAETZE_LESEN(dos_name, seiten);
+}
+
+DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
+  return SAETZE_SCHREIBEN(zugriff, seiten);
+}
 
 void SEITE_LEEREN(HILFTXT& seite) {
   for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
@@ -143,12 +150,12 @@ void TXTLESEN(int SEITE) {
   datei.SCHLIESSEN();
 }
 
-SPEICHERSTAND SCHREIBEN(int SEITE) {
+SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(seiten)) {
+  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
     // Ended by a signal: no dialog; the page goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
-      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.HANDBUCHPFAD, &HILFETEXT, sizeof HILFETEXT);
+      RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &HILFETEXT, sizeof HILFETEXT);
       return SPEICHERSTAND::VERWORFEN;
     }
     NICHT_GEFUNDEN_SCHREIBEN();
@@ -160,17 +167,17 @@ SPEICHERSTAND SCHREIBEN(int SEITE) {
   else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
   // The whole manual is written anew, like every other file: durable, and
   // a crash leaves the old or the new manual, never a torn page.
-  SPEICHERSTAND stand =
-      SPEICHERN(SPEICHERPFAD.HANDBUCHPFAD, seiten.data(), seiten.size() * sizeof(HILFTXT));
+  SPEICHERSTAND stand = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
+                                      seiten.data(), seiten.size() * sizeof(HILFTXT));
   if (stand == SPEICHERSTAND::GESPEICHERT)
     SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   return stand;
 }
 
-bool SEITE_EINFUEGEN(int ZAHL) {
+bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
   long anzahl = static_cast<long>(seiten.size());
   long ziel = std::clamp<long>(ZAHL, 0, anzahl);
 
@@ -186,7 +193,7 @@ bool SEITE_EINFUEGEN(int ZAHL) {
   HILFTXT leer;
   SEITE_LEEREN(leer);
   seiten.insert(seiten.begin() + ziel, leer);
-  bool gut = NEU_SCHREIBEN(seiten);
+  bool gut = NEU_SCHREIBEN(zugriff, seiten);
   WARTE(500);
   FENSTERZU();
   if (!gut) return false;
@@ -195,12 +202,12 @@ bool SEITE_EINFUEGEN(int ZAHL) {
   return true;
 }
 
-bool SEITE_LOESCHEN(int ZAHL) {
+bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   // Deleting writes the whole manual anew beside the old one, so it needs
   // free space like inserting does: the same check, before anything is shown.
   if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
   long anzahl = static_cast<long>(seiten.size());
 
   INFOFENSTER(18);
@@ -217,7 +224,7 @@ bool SEITE_LOESCHEN(int ZAHL) {
     TASTE_NEHMEN();  // the key only dismisses the notice, it is not typed into the page
   } else {
     seiten.erase(seiten.begin() + ZAHL);
-    gut = NEU_SCHREIBEN(seiten);
+    gut = NEU_SCHREIBEN(zugriff, seiten);
     if (gut) SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
   }
   WARTE(500);

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "SPEICHERN.h"
 
@@ -28,6 +30,17 @@ extern int16_t SEITENANZAHL;
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
 
+// ------------------------------------------------ the manual file, headless --
+// No screen, no pause; the results are the file's.
+// The whole pages of the manual file dos_name (FEHLT() when not there).
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten);
+// The pages as the whole new manual, by the commit of its write access (a
+// manual that ends with an incomplete page is kept as its .BAK copy first,
+// as every record file is).
+DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten);
+
+// ------------------------------------------------- the interactive part ----
+
 // Module start: page buffer blank, page count 0 (nothing is read).
 void HANDBUCH_START();
 
@@ -41,11 +54,12 @@ void TXTLESEN(int SEITE);
 // Without room for it the user is asked whether to discard the page's
 // changes: VERWORFEN or ZURUECK, and nothing is written.  A manual that
 // cannot be opened for writing ends the program (message, path dialog).
-SPEICHERSTAND SCHREIBEN(int SEITE);
+// The three writes work on the manual file the write access was taken for.
+SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE);
 // Inserts a blank page before page ZAHL and reads it into the page buffer.
-bool SEITE_EINFUEGEN(int ZAHL);
+bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
 // Deletes page ZAHL; at or beyond the end the user is told and nothing changes.
-bool SEITE_LOESCHEN(int ZAHL);
+bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
 // Measures the free space of the manual's drive into FREI; below 4096 bytes
 // the user is told and the result is false.
 bool PLATZ_REICHT();

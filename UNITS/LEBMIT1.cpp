@@ -2,12 +2,14 @@
 // The search is in LEBMIT1_SUCHEN.cpp, the entry form in LEBMIT1_EINGEBEN.cpp.
 #include "LEBMIT1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "BEENDEN.h"
 #include "LEBMIT1_INTERN.h"
+#include "SATZSPEICHER.h"
 #include "SP.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
@@ -25,21 +27,23 @@ int ANZAHL = 0;
 
 namespace {
 
-// The product file's lock, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
-DATEISPERRE ZUTATENSPERRE;
-// The table's closing step when the program is ended by a signal: saved as
-// on leaving.
-std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
-
-// HEAPTOP: the records of one opening, released all at once.
-std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
-
-// Pivot and exchange buffers of SORT.
-TYPE_TABELLE SORTBUFX;
-TYPE_TABELLE SORTBUF;
+// The module's own state besides the table's prescribed names.
+struct LEBMIT1_ZUSTAND {
+  // The product file's write access, held from OPEN_ZUTATEN to CLOSE_ZUTATEN.
+  SCHREIBZUGRIFF ZUTATENSPERRE;
+  // The table's closing step when the program is ended by a signal: saved
+  // as on leaving.
+  std::unique_ptr<ENDESICHERUNG> ZUTATENSICHERUNG;
+  // HEAPTOP: the records of one opening, released all at once.
+  std::vector<std::unique_ptr<TYPE_TABELLE>> HEAPTOP;
+  // Pivot and exchange buffers of SORT.
+  TYPE_TABELLE SORTBUFX;
+  TYPE_TABELLE SORTBUF;
+};
+LEBMIT1_ZUSTAND Z;
 
 void SPEICHER_FREIGEBEN() {
-  HEAPTOP.clear();
+  Z.HEAPTOP.clear();
   for (auto& slot : ZUTATENTABELLE) slot = nullptr;
 }
 
@@ -80,6 +84,57 @@ void DREIMAL_PIEPEN() {
 }  // namespace
 
 // ---------------------------------------------------------------- helpers --
+
+namespace {
+
+const char* const KRANKHEITSNAMEN[KRANKHEITEN] = {
+    "Lactasemangel",        "Zöliakie",             "Gastroösophagealer Reflux",
+    "Obstipation",          "Leber / Galle / Magen", "Gicht",
+    "Diabetes Mellitus",    "Hypertonie",           "Hypertriglycerinämie",
+    "Hypercholesterinämie", "Übergewicht",
+};
+
+}  // namespace
+
+namespace {
+
+struct MARKENBUCHSTABE {
+  unsigned char marke;
+  char buchstabe;
+};
+constexpr MARKENBUCHSTABE MARKENBUCHSTABEN[] = {
+    {EIGNUNG_BESONDERS, 'B'}, {EIGNUNG_GEEIGNET, 'G'},  {EIGNUNG_WENIGER, 'W'},
+    {EIGNUNG_UNGEEIGNET, 'V'}, {EIGNUNG_NEUTRAL, 'N'},
+};
+
+}  // namespace
+
+char MARKE_BUCHSTABE(unsigned char teil) {
+  for (const auto& m : MARKENBUCHSTABEN)
+    if (m.marke == teil) return m.buchstabe;
+  return 'N';
+}
+
+unsigned char MARKE_AUS_BUCHSTABE(char buchstabe) {
+  char gross = buchstabe >= 'a' && buchstabe <= 'z' ? static_cast<char>(buchstabe - 32) : buchstabe;
+  for (const auto& m : MARKENBUCHSTABEN)
+    if (m.buchstabe == gross) return m.marke;
+  return 0;
+}
+
+const char* KRANKHEIT(int k, bool im_satz) {
+  if (k < 0 || k >= KRANKHEITEN) return "";
+  if (im_satz && k == 2) return "gastroösophagealer Reflux";
+  return KRANKHEITSNAMEN[k];
+}
+
+std::string KRANKHEITSZEILE(int k, std::string_view vorne, int breite, char fuell, bool im_satz) {
+  std::string zeile = CP437_AUS_UTF8(std::string(vorne) + KRANKHEIT(k, im_satz));
+  if (fuell == ' ') return AUFGEFUELLT(zeile, breite);
+  zeile += ' ';
+  if (static_cast<int>(zeile.size()) < breite) zeile.append(static_cast<std::size_t>(breite) - zeile.size(), fuell);
+  return zeile;
+}
 
 bool NAME_KLEINER(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -156,6 +211,27 @@ int NEUER_PLATZ() {
   return -1;
 }
 
+// ------------------------------------------------------ the product file --
+
+DATEIERGEBNIS ZUTATENDATEI_LESEN(std::string_view dos_name, std::vector<TYPE_TABELLE>& saetze) {
+  return SAETZE_LESEN(dos_name, saetze);
+}
+
+std::vector<TYPE_TABELLE> NUR_PRODUKTE(std::vector<TYPE_TABELLE> saetze) {
+  saetze.erase(std::remove_if(saetze.begin(), saetze.end(), [](const TYPE_TABELLE& p) { return IST_LEER(p); }),
+               saetze.end());
+  return saetze;
+}
+
+DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                     std::vector<TYPE_TABELLE> produkte) {
+  produkte = NUR_PRODUKTE(std::move(produkte));
+  std::stable_sort(produkte.begin(), produkte.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
+    return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
+  });
+  return SAETZE_SCHREIBEN(zugriff, produkte);
+}
+
 // ----------------------------------------------------------- module start --
 
 void LEBMIT1_START() {
@@ -165,8 +241,8 @@ void LEBMIT1_START() {
 
 void LEBMIT1_ZUSTAND_START() {
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   VERAENDERT = false;
   GEOEFFNET = 1;
   MAXTEST = 0;
@@ -191,9 +267,9 @@ void OPEN_ZUTATEN() {
   }
   // Another program working on the same products: wait until it is done
   // (Esc ends the program as on Esc in the missing-file dialog).
-  DATEI_SPERREN_ODER_ENDE(PFAD(), ZUTATENSPERRE);
+  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
   GEOEFFNET = 2;
-  ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
+  Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);
   SCHREIBEZEILE();
   SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
@@ -204,12 +280,12 @@ void OPEN_ZUTATEN() {
   MAXTEST = 0;
   for (int k = 0; k <= MAXIMAL; ++k) {
     if (!SPEICHER_FREI(20000)) continue;
-    HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
-    ZUTATENTABELLE[MAXTEST] = HEAPTOP.back().get();
+    Z.HEAPTOP.push_back(std::make_unique<TYPE_TABELLE>());
+    ZUTATENTABELLE[MAXTEST] = Z.HEAPTOP.back().get();
     ++MAXTEST;
   }
   if (MAXTEST > 0) --MAXTEST;
-  for (int i = 0; i < static_cast<int>(HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
+  for (int i = 0; i < static_cast<int>(Z.HEAPTOP.size()); ++i) LEERSATZ(*ZUTATENTABELLE[i]);
 
   if (MAXTEST == 0) {
     LOESCHE_FENSTER();
@@ -220,18 +296,13 @@ void OPEN_ZUTATEN() {
     PROGRAMM_ENDE(0);
   }
 
-  SATZDATEI probe(PFAD(), sizeof(TYPE_TABELLE));
-  probe.PRUEFEN(false);
-  probe.OEFFNEN();
-  int oeffnungsfehler = probe.FEHLER();
-  bool vorhanden = oeffnungsfehler == 0;
-  if (vorhanden) probe.SCHLIESSEN();
+  std::vector<TYPE_TABELLE> saetze;
+  DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
+  bool vorhanden = gelesen.GELUNGEN();
   // A product file that is there but cannot be opened (no access, a folder
   // of that name) is not "missing": offering a new table would replace the
   // user's products at the next save.  It ends with the run-time error.
-  if (!vorhanden && oeffnungsfehler != EAFEHLER::DATEI_NICHT_GEFUNDEN &&
-      oeffnungsfehler != EAFEHLER::PFAD_NICHT_GEFUNDEN)
-    LAUFZEITFEHLER(oeffnungsfehler, PFAD());
+  if (!vorhanden && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
   if (!vorhanden) {
     unsigned char taste = DATEI_FEHLT_DIALOG();
     if (taste == TASTE::ESC) {
@@ -240,10 +311,9 @@ void OPEN_ZUTATEN() {
     }
     // Enter opens a new product file; an existing file that merely could
     // not be opened is never truncated here.
-    if (taste == TASTE::ENTER && !DATEI_EXISTIERT(PFAD())) {
-      SATZDATEI neu(PFAD(), sizeof(TYPE_TABELLE));
-      neu.ERZEUGEN();
-      neu.SCHLIESSEN();
+    if (taste == TASTE::ENTER) {
+      DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
+      if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
     }
     FENSTERZU();
     DREIMAL_PIEPEN();
@@ -251,17 +321,14 @@ void OPEN_ZUTATEN() {
     return;
   }
 
-  SATZDATEI datei(PFAD(), sizeof(TYPE_TABELLE));
-  datei.OEFFNEN();
-  LEBMIT1::ANZAHL = static_cast<int>(datei.ANZAHL());
+  LEBMIT1::ANZAHL = static_cast<int>(saetze.size());
   GEHEZU(1, 4);
   SCHREIBE("     Lese ");
   SCHREIBE_ZAHL(LEBMIT1::ANZAHL, 10);
   SCHREIBE(" Einträge          "_cp);
 
-  for (int i = 0; i < LEBMIT1::ANZAHL && i < MAXTEST; ++i) datei.LESEN(ZUTATENTABELLE[i]);
+  for (int i = 0; i < LEBMIT1::ANZAHL && i < MAXTEST; ++i) *ZUTATENTABELLE[i] = saetze[i];
   if (LEBMIT1::ANZAHL > MAXTEST) {
-    datei.SCHLIESSEN();
     LOESCHE_FENSTER();
     SCHREIBE("      Die Zutatendatei hat ");
     SCHREIBE_ZAHL(LEBMIT1::ANZAHL, 5);
@@ -274,7 +341,6 @@ void OPEN_ZUTATEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(0);
   }
-  datei.SCHLIESSEN();
   SCHREIBEZEILE();
   PIEPS();
   SCHREIBE("     Vorgang abgeschlossen...        ");
@@ -329,8 +395,8 @@ bool CLOSE_ZUTATEN() {
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
       if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    SPEICHERSTAND stand = SPEICHERN(PFAD(), satz.data(), satz.size() * sizeof(TYPE_TABELLE),
-                                    false, sizeof(TYPE_TABELLE));
+    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz), PFAD(),
+                                        satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
       // (and locked) for the next try.
@@ -342,8 +408,8 @@ bool CLOSE_ZUTATEN() {
   }
   GEOEFFNET = 1;
   SPEICHER_FREIGEBEN();
-  ZUTATENSICHERUNG.reset();
-  ZUTATENSPERRE.FREIGEBEN();
+  Z.ZUTATENSICHERUNG.reset();
+  Z.ZUTATENSPERRE.FREIGEBEN();
   return true;
 }
 
@@ -357,15 +423,15 @@ void SORT(int L, int R) {
   if (L >= R) return;
   int i = L;
   int j = R;
-  SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
-  const std::string pivot = SORTBUFX.TEXT.S();
+  Z.SORTBUFX = *ZUTATENTABELLE[(L + R) / 2];
+  const std::string pivot = Z.SORTBUFX.TEXT.S();
   do {
     while (NAME_KLEINER(ZUTATENTABELLE[i]->TEXT.S(), pivot)) ++i;
     while (NAME_KLEINER(pivot, ZUTATENTABELLE[j]->TEXT.S())) --j;
     if (i <= j) {
-      SORTBUF = *ZUTATENTABELLE[i];
+      Z.SORTBUF = *ZUTATENTABELLE[i];
       *ZUTATENTABELLE[i] = *ZUTATENTABELLE[j];
-      *ZUTATENTABELLE[j] = SORTBUF;
+      *ZUTATENTABELLE[j] = Z.SORTBUF;
       ++i;
       --j;
     }

@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FELD.h"  // LEER and the change flag VERAENDERT
 #include "PLATTFORM.h"
+#include "SCHREIBZUGRIFF.h"
 
 // A fixed string field of capacity N as stored on disk: one length byte and
 // N characters; the bytes behind the length carry no meaning but are kept.
@@ -58,12 +60,31 @@ struct TYPE_TABELLE {
 };
 static_assert(sizeof(TYPE_TABELLE) == 61, "product record must be 61 bytes");
 
+// The conditions, in their fixed order: TEIL[k] of a product and the
+// recipe's code k belong to condition k (0..10).
+constexpr int KRANKHEITEN = 11;
+// The name of condition k (UTF-8), the one table of the suite.  im_satz:
+// as the product screens write it after "Für", "gastroösophagealer
+// Reflux" in lower case.
+const char* KRANKHEIT(int k, bool im_satz = false);
+// A screen or printer row for condition k in code page 437: vorne and the
+// name, filled up to breite characters with blanks, or for fuell '-' with a
+// blank and then dashes.
+std::string KRANKHEITSZEILE(int k, std::string_view vorne, int breite, char fuell = ' ',
+                            bool im_satz = false);
+
 // Suitability marks: the value is the form's screen column of the mark.
 constexpr unsigned char EIGNUNG_BESONDERS = 36;  // "$"  B
 constexpr unsigned char EIGNUNG_GEEIGNET = 41;   // ")"  G
 constexpr unsigned char EIGNUNG_WENIGER = 46;    // "."  W
 constexpr unsigned char EIGNUNG_UNGEEIGNET = 51; // "3"  V
 constexpr unsigned char EIGNUNG_NEUTRAL = 56;    // "8"  N
+
+// The letters of the marks, as the entry form takes them and the CSV file
+// writes them: B, G, W, V, N.  A value that is no mark gives 'N'.
+char MARKE_BUCHSTABE(unsigned char teil);
+// The mark of a letter in either case; 0 for any other character.
+unsigned char MARKE_AUS_BUCHSTABE(char buchstabe);
 
 constexpr int MAXIMAL = 500;  // highest slot index of the array
 using TABELLENARRAY = TYPE_TABELLE* [MAXIMAL + 1];
@@ -79,6 +100,18 @@ extern bool GEFUNDEN;                 // result flag of SUCHEN
 namespace LEBMIT1 {
 extern int ANZAHL;  // records found in the file when it was loaded
 }
+
+// --------------------------------------------- the product file, headless --
+// The whole records of the product file dos_name, filler records included
+// (no screen, no pause).  FEHLT() when it is not there.
+DATEIERGEBNIS ZUTATENDATEI_LESEN(std::string_view dos_name, std::vector<TYPE_TABELLE>& saetze);
+// The records without the filler records, in their order.
+std::vector<TYPE_TABELLE> NUR_PRODUKTE(std::vector<TYPE_TABELLE> saetze);
+// The file as every program writes it: the products without the filler
+// records, sorted by name (NAME_KLEINER; equal names keep their order),
+// written by the commit of the file's write access.
+DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                     std::vector<TYPE_TABELLE> produkte);
 
 // ------------------------------------------------------------ operations --
 // Module start: reads the path record, then LEBMIT1_ZUSTAND_START.

@@ -14,22 +14,6 @@
 
 namespace {
 
-const char* const FORM_BEDINGUNG[11] = {
-    "   Lactasemangel -------------", "   Zöliakie ------------------",
-    "   gastroösophagealer Reflux -", "   Obstipation ---------------",
-    "   Leber / Galle / Magen -----", "   Gicht ---------------------",
-    "   Diabetes Mellitus ---------", "   Hypertonie ----------------",
-    "   Hypertriglycerinämie ------", "   Hypercholesterinämie ------",
-    "   Übergewicht ---------------",
-};
-const char* const HINWEIS_BEDINGUNG[11] = {
-    " Für Lactasemangel            ", " Für Zöliakie                 ",
-    " Für gastroösophagealer Reflux", " Für Obstipation              ",
-    " Für Leber / Galle / Magen    ", " Für Gicht                    ",
-    " Für Diabetes Mellitus        ", " Für Hypertonie               ",
-    " Für Hypertriglycerinämie     ", " Für Hypercholesterinämie     ",
-    " Für Übergewicht              ",
-};
 // Legend rows 18..22 in the order B, G, W, V, N.
 const char* const LEGENDE_TASTE[5] = {"[B]", "[G]", "[W]", "[V]", "[N]"};
 const char* const LEGENDE_TEXT[5] = {
@@ -53,16 +37,7 @@ unsigned char MARKE_BEI_SPALTE(int x) {
   return MARKE[(x - 34) / 5];
 }
 
-unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) {
-  switch (static_cast<unsigned char>(UPPER(static_cast<char>(ch)))) {
-    case 'B': return EIGNUNG_BESONDERS;
-    case 'G': return EIGNUNG_GEEIGNET;
-    case 'W': return EIGNUNG_WENIGER;
-    case 'V': return EIGNUNG_UNGEEIGNET;
-    case 'N': return EIGNUNG_NEUTRAL;
-    default: return 0;
-  }
-}
+unsigned char MARKE_ZU_BUCHSTABE(unsigned char ch) { return MARKE_AUS_BUCHSTABE(static_cast<char>(ch)); }
 
 bool IM_RASTER(int x, int y) { return y >= 6 && y <= 16 && x >= 4 && x <= 58; }
 
@@ -199,7 +174,7 @@ void EINGABEFORM::ZEICHNEN() {
   FELDER_ZEICHNEN(satz);
 
   for (int i = 0; i < 11; ++i) {
-    std::string zeile = CP437_AUS_UTF8(FORM_BEDINGUNG[i]) + "\xAF";  // »
+    std::string zeile = KRANKHEITSZEILE(i, "   ", 30, '-', true) + "\xAF";  // »
     for (int x = 32; x <= 55; ++x) {
       bool knoten = x == 36 || x == 41 || x == 46 || x == 51;
       zeile += knoten ? (i == 0 ? '\xC2' : F) : W;  // ┬ on the first row
@@ -265,7 +240,7 @@ void EINGABEFORM::STATUS() {
   if (const FORMFELD* f = FELD_DER_ZEILE(XPUF, YPUF)) {
     SCHREIBE(AUFGEFUELLT(f->hinweis, 56));
   } else if (IM_RASTER(XPUF, YPUF)) {
-    SCHREIBE(CP437_AUS_UTF8(HINWEIS_BEDINGUNG[YPUF - 6]));
+    SCHREIBE(KRANKHEITSZEILE(YPUF - 6, " Für ", 30, ' ', true));
     if (XPUF >= 34 && XPUF <= 53) SCHREIBE(HINWEIS_MARKE[(XPUF - 34) / 5] + R);
     if (XPUF >= 54) {
       GEHEZU(1, 23);

@@ -21,15 +21,6 @@ struct HGH {
 #pragma pack(pop)
 static_assert(sizeof(HGH) == 63);
 
-const char* const HIT_BEDINGUNG[11] = {
-    " Für Lactasemangel -------------", " Für Zöliakie ------------------",
-    " Für gastroösophagealer Reflux -", " Für Obstipation ---------------",
-    " Für Leber / Galle / Magen -----", " Für Gicht ---------------------",
-    " Für Diabetes Mellitus ---------", " Für Hypertonie ----------------",
-    " Für Hypertriglycerinämie ------", " Für Hypercholesterinämie ------",
-    " Für Übergewicht ---------------",
-};
-
 std::string EIGNUNGSTEXT(unsigned char teil) {
   switch (teil) {
     case EIGNUNG_BESONDERS: return " Besonders gut geeignet ";
@@ -129,7 +120,7 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
   SCHREIBE(" Eignungen       :");
   for (int i = 0; i < 11; ++i) {
     GEHEZU(1, i + 8);
-    SCHREIBE(CP437_AUS_UTF8(HIT_BEDINGUNG[i]) + "\xAF");  // »
+    SCHREIBE(KRANKHEITSZEILE(i, " Für ", 32, '-', true) + "\xAF");  // »
   }
 
   int NUMMER = ALT;

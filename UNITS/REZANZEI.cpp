@@ -11,6 +11,7 @@
 #include "LISTE.h"
 #include "MENUE.h"
 #include "RECHNER.h"
+#include "SATZSPEICHER.h"
 #include "SONDERTASTEN.h"
 #include "SP.h"
 #include "SPEICHERN.h"
@@ -31,12 +32,10 @@ int FILTER = 0;
 bool NOCHMAHL = false;
 
 const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
-    "  Alle Rezepte              "_cp, "  Lactasemangel             "_cp,
-    "  Zöliakie                  "_cp, "  Gastroösophagealer Reflux "_cp,
-    "  Obstipation               "_cp, "  Leber / Galle / Magen     "_cp,
-    "  Gicht                     "_cp, "  Diabetes Mellitus         "_cp,
-    "  Hypertonie                "_cp, "  Hypertriglycerinämie      "_cp,
-    "  Hypercholesterinämie      "_cp, "  Übergewicht               "_cp,
+    AUFGEFUELLT("  Alle Rezepte", 28),    KRANKHEITSZEILE(0, "  ", 28), KRANKHEITSZEILE(1, "  ", 28),
+    KRANKHEITSZEILE(2, "  ", 28),          KRANKHEITSZEILE(3, "  ", 28), KRANKHEITSZEILE(4, "  ", 28),
+    KRANKHEITSZEILE(5, "  ", 28),          KRANKHEITSZEILE(6, "  ", 28), KRANKHEITSZEILE(7, "  ", 28),
+    KRANKHEITSZEILE(8, "  ", 28),          KRANKHEITSZEILE(9, "  ", 28), KRANKHEITSZEILE(10, "  ", 28),
 };
 
 namespace {
@@ -111,13 +110,6 @@ std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
 
 bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
 
-// The condition name without the blanks around it ("Gicht").
-std::string KRANKHEIT(int k) {
-  const std::string& t = KRANKHEITSTEXT[k];
-  std::size_t a = t.find_first_not_of(' ');
-  std::size_t b = t.find_last_not_of(' ');
-  return t.substr(a, b - a + 1);
-}
 
 }  // namespace
 
@@ -305,105 +297,107 @@ void INDEX_SORTIEREN() {
   SORT1(0, MAXVAR + 1);
 }
 
+namespace {
+
+// The recipe file of the path settings through its store; false when it
+// cannot be read (the callers show the missing-file message).
+bool REZEPTE_DER_DATEI(std::vector<REZEPTTEXT>& rezepte) {
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN();
+}
+
+}  // namespace
+
 bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  datei.PRUEFEN(true);
-  datei.SUCHEN(nr);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
+  std::vector<REZEPTTEXT> rezepte;
+  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  // A record the file does not hold is a read error, as reading it would be.
+  if (nr < 0 || nr >= static_cast<long>(rezepte.size()))
+    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD);
+  satz = rezepte[static_cast<std::size_t>(nr)];
   return true;
 }
 
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {
   const LIESTE& e = GEWAEHLT();
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  datei.PRUEFEN(true);
-  long anzahl = datei.ANZAHL();
-  long nr = e.POSITION;
-  if (nr < anzahl) {
-    datei.SUCHEN(nr);
-    datei.LESEN(&satz);
-    if (satz.LISTE.NAME == e.NAME.S()) return true;
+  std::vector<REZEPTTEXT> rezepte;
+  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  std::size_t nr = e.POSITION;
+  if (nr < rezepte.size() && rezepte[nr].LISTE.NAME == e.NAME.S()) {
+    satz = rezepte[nr];
+    return true;
   }
   // A damaged file whose POSITION is not the record's own number: the
   // recipe is looked up by its name, the key of the file.
-  for (long n = 0; n < anzahl; ++n) {
-    datei.SUCHEN(n);
-    datei.LESEN(&satz);
-    if (satz.LISTE.NAME == e.NAME.S()) return true;
-  }
-  // Not there any more: as if the file could not be opened.
-  return false;
+  long n = REZEPT_NR(rezepte, e.NAME.S());
+  if (n < 0) return false;  // not there any more: as if the file could not be opened
+  satz = rezepte[static_cast<std::size_t>(n)];
+  return true;
+}
+
+// ------------------------------------------------------- the recipe file ----
+
+DATEIERGEBNIS REZEPTDATEI_LESEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte) {
+  return SAETZE_LESEN(dos_name, rezepte);
+}
+
+DATEIERGEBNIS REZEPTDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                    const std::vector<REZEPTTEXT>& rezepte) {
+  return SAETZE_SCHREIBEN(zugriff, rezepte);
+}
+
+long REZEPT_NR(const std::vector<REZEPTTEXT>& rezepte, std::string_view name) {
+  for (std::size_t n = 0; n < rezepte.size(); ++n)
+    if (rezepte[n].LISTE.NAME == name) return static_cast<long>(n);
+  return -1;
+}
+
+long REZEPT_EINSETZEN(std::vector<REZEPTTEXT>& rezepte, REZEPTTEXT& satz, std::string_view geladen) {
+  long nr = REZEPT_NR(rezepte, geladen);
+  if (nr < 0) nr = static_cast<long>(rezepte.size());
+  satz.LISTE.POSITION = static_cast<uint16_t>(nr);
+  if (nr == static_cast<long>(rezepte.size())) rezepte.push_back(satz);
+  else rezepte[static_cast<std::size_t>(nr)] = satz;
+  return nr;
+}
+
+bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name) {
+  long d = REZEPT_NR(rezepte, name);
+  if (d < 0) return false;
+  rezepte.erase(rezepte.begin() + d);
+  for (std::size_t n = static_cast<std::size_t>(d); n < rezepte.size(); ++n)
+    rezepte[n].LISTE.POSITION = static_cast<uint16_t>(n);
+  return true;
 }
 
 namespace {
 
-// The whole recipe file as bytes, cut to whole records; false if missing.
-bool DATEI_HOLEN(std::string& inhalt) {
-  int fehler = DATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, inhalt);
-  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
-    inhalt.clear();
-    return false;
-  }
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPEICHERPFAD.REZEPTPFAD);
-  inhalt.resize(inhalt.size() / SATZGROESSE * SATZGROESSE);
-  return true;
+// The recipe file as the writes find it; a missing file holds no recipe,
+// one that cannot be read ends the program with the run-time error.
+std::vector<REZEPTTEXT> REZEPTE_HOLEN(std::string_view dos_name) {
+  std::vector<REZEPTTEXT> rezepte;
+  DATEIERGEBNIS e = REZEPTDATEI_LESEN(dos_name, rezepte);
+  if (!e.GELUNGEN() && !e.FEHLT()) LAUFZEITFEHLER(e.CODE, dos_name);
+  return rezepte;
 }
 
-SPEICHERSTAND DATEI_ABLEGEN(const std::string& inhalt) {
-  return SPEICHERN(SPEICHERPFAD.REZEPTPFAD, inhalt.data(), inhalt.size(), true, SATZGROESSE);
-}
-
-// The record number of the recipe named name, -1 if there is none.
-long SATZ_MIT_NAMEN(const std::string& inhalt, std::string_view name) {
-  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
-  for (long n = 0; n < anzahl; ++n) {
-    const auto* satz = reinterpret_cast<const REZEPTTEXT*>(inhalt.data() + n * SATZGROESSE);
-    if (satz->LISTE.NAME == std::string(name)) return n;
-  }
-  return -1;
+SPEICHERSTAND REZEPTE_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::vector<REZEPTTEXT>& rezepte) {
+  return SPEICHERFOLGE(REZEPTDATEI_SPEICHERN(zugriff, rezepte), zugriff.DATEI(), rezepte.data(),
+                       rezepte.size() * sizeof(REZEPTTEXT), true);
 }
 
 }  // namespace
 
-SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen) {
-  std::string inhalt;
-  DATEI_HOLEN(inhalt);
-  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
-  long nr = SATZ_MIT_NAMEN(inhalt, geladen);
-  if (nr < 0) {
-    nr = anzahl;
-    satz.LISTE.POSITION = static_cast<uint16_t>(nr);
-    inhalt.append(reinterpret_cast<const char*>(&satz), SATZGROESSE);
-  } else {
-    satz.LISTE.POSITION = static_cast<uint16_t>(nr);
-    inhalt.replace(nr * SATZGROESSE, SATZGROESSE, reinterpret_cast<const char*>(&satz),
-                   SATZGROESSE);
-  }
-  return DATEI_ABLEGEN(inhalt);
+SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                               std::string_view geladen) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+  REZEPT_EINSETZEN(rezepte, satz, geladen);
+  return REZEPTE_ABLEGEN(zugriff, rezepte);
 }
 
-SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name) {
-  std::string inhalt;
-  DATEI_HOLEN(inhalt);
-  long anzahl = static_cast<long>(inhalt.size()) / SATZGROESSE;
-  long d = SATZ_MIT_NAMEN(inhalt, name);
-  if (d >= 0) {
-    inhalt.erase(d * SATZGROESSE, SATZGROESSE);
-    for (long n = d; n < anzahl - 1; ++n) {
-      REZEPTTEXT satz;
-      std::memcpy(&satz, inhalt.data() + n * SATZGROESSE, SATZGROESSE);
-      satz.LISTE.POSITION = static_cast<uint16_t>(n);
-      std::memcpy(inhalt.data() + n * SATZGROESSE, &satz, SATZGROESSE);
-    }
-  }
-  return DATEI_ABLEGEN(inhalt);
+SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+  REZEPT_HERAUSNEHMEN(rezepte, name);
+  return REZEPTE_ABLEGEN(zugriff, rezepte);
 }
 
 // ------------------------------------------------------------- messages ----
@@ -873,7 +867,7 @@ void DRUCKEN() {
     }
     for (int k = 1; k <= KRANKHEITEN; ++k) {
       unsigned char code = e.EIGNUNG[k - 1];
-      AUSDRUCK_ZEILE(" Für "_cp + KRANKHEIT(k) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+      AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
     }
     AUSDRUCK_SEITENENDE();
   } while (AUSDRUCK_ABSCHLIESSEN() == AUSDRUCKENDE::NOCHMAL);

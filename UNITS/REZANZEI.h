@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LEBMIT1.h"  // STRING_40
 #include "PLATTFORM.h"
@@ -24,7 +25,6 @@
 constexpr int ZUTATENZEILEN = 50;   // ingredient lines of a recipe
 constexpr int TEXTZEILEN = 20;      // lines of the preparation text
 constexpr int TEXTBREITE = 61;      // characters per line (column 61 stays blank)
-constexpr int KRANKHEITEN = 11;     // conditions, in their fixed order
 constexpr int INDEXPLAETZE = 501;   // slots 0..500 of the recipe index
 
 #pragma pack(push, 1)
@@ -137,9 +137,26 @@ bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
 // no longer holds the recipe.
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz);
 
-// The writes of the recipe file.  Each re-reads the file and writes it anew
-// as a whole (SPEICHERN: the space check, the safe write, on missing space
-// the question), so that a crash or a full disk at any moment leaves either
+// ---------------------------------------------- the recipe file, headless ----
+// No screen, no pause; the results are the file's.
+// The whole records of the recipe file dos_name (FEHLT() when not there).
+DATEIERGEBNIS REZEPTDATEI_LESEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte);
+// The records as the whole new file, by the commit of its write access.
+DATEIERGEBNIS REZEPTDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
+                                    const std::vector<REZEPTTEXT>& rezepte);
+// The number of the first record named name, -1 if there is none.
+long REZEPT_NR(const std::vector<REZEPTTEXT>& rezepte, std::string_view name);
+// satz over the record named geladen, or appended when there is none; its
+// POSITION becomes its record number, which is returned.
+long REZEPT_EINSETZEN(std::vector<REZEPTTEXT>& rezepte, REZEPTTEXT& satz, std::string_view geladen);
+// Removes the record named name; the records behind it move one place down
+// and get their new record number as POSITION.  False when there is none.
+bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name);
+
+// The writes of the recipe file, under its write access (the file it was
+// taken for).  Each re-reads the file and writes it anew as a whole
+// (SPEICHERN: the space check, the safe write, on missing space the
+// question), so that a crash or a full disk at any moment leaves either
 // the old or the new file; any other failure ends the program with the
 // run-time error.  A partial record at the end of the file is dropped.
 // Records are found by their name, the key of the file, never by a record
@@ -147,11 +164,12 @@ bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz);
 // REZEPT_SPEICHERN writes satz over the record named geladen (the name the
 // recipe had when it was loaded), or appends it when there is none; its
 // POSITION becomes its record number.
-SPEICHERSTAND REZEPT_SPEICHERN(REZEPTTEXT& satz, std::string_view geladen);
+SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                               std::string_view geladen);
 // Removes the record named name: the records behind it move one place down
 // and get their new record number as POSITION.  A missing file is created
 // empty.
-SPEICHERSTAND REZEPT_ENTFERNEN(std::string_view name);
+SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name);
 
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.

@@ -27,20 +27,24 @@ namespace {
 
 constexpr std::size_t PFADLAENGE = 79;  // capacity of PATHSTR
 
-// Parts of the last path split by the dialog.
-std::string DIR, NAME, EXT;
+// The module's own state: put back to the start by SP_START.
+struct SP_ZUSTAND {
+  // Parts of the last path split by the dialog.
+  std::string DIR, NAME, EXT;
+  // A path changed in the dialog that could not be saved yet (too little
+  // space, and the user kept it): saved when the dialog is left.
+  bool UNGESICHERT = false;
+  // The path file's write access, held while the dialog is open.  The
+  // dialog may open itself again (a first run inside it): the inner one
+  // keeps it.
+  SCHREIBZUGRIFF DIALOGSPERRE;
+};
+SP_ZUSTAND Z;
 
-// A path changed in the dialog that could not be saved yet (too little
-// space, and the user kept it): saved when the dialog is left.
-bool UNGESICHERT = false;
-
-// The path file's lock, held while the dialog is open.  The dialog may
-// open itself again (a first run inside it): the inner one keeps it.
-DATEISPERRE DIALOGSPERRE;
 struct DIALOGSPERRE_GEBEN {
   bool geben;
   ~DIALOGSPERRE_GEBEN() {
-    if (geben) DIALOGSPERRE.FREIGEBEN();
+    if (geben) Z.DIALOGSPERRE.FREIGEBEN();
   }
 };
 
@@ -54,12 +58,17 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
   return std::string(d.ZEICHEN, n);
 }
 
-// The whole path file is written anew each time: a crash leaves either the
-// old or the new record.  A failure ends the program with the error report.
+// The first run's path file, written under its write access (the dialog's
+// when it is open, else taken here, waiting while another program has the
+// dialog open; Esc while waiting leaves the file unwritten, and the paths
+// are the defaults for this run).  A failure ends the program with the
+// error report.
 void SPEICHERPFAD_SCHREIBEN() {
-  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  int fehler = DATEI_SICHER_SCHREIBEN(SPF, &satz, sizeof satz);
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
+  SCHREIBZUGRIFF eigener;
+  SCHREIBZUGRIFF* zugriff = Z.DIALOGSPERRE.FUER(SPF) ? &Z.DIALOGSPERRE : &eigener;
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) return;
+  DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
 }
 
 void GELESENE_PFADE();
@@ -69,10 +78,10 @@ void GELESENE_PFADE();
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(SPF, &satz, sizeof satz);
-  UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
+  SPEICHERSTAND stand = SPEICHERN(Z.DIALOGSPERRE, &satz, sizeof satz);
+  Z.UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
-  return !UNGESICHERT;
+  return !Z.UNGESICHERT;
 }
 
 std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
@@ -86,11 +95,7 @@ void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
   FREI = 0;
-  UNGESICHERT = false;
-  DIALOGSPERRE.FREIGEBEN();
-  DIR.clear();
-  NAME.clear();
-  EXT.clear();
+  Z = SP_ZUSTAND{};
 }
 
 namespace {
@@ -134,8 +139,8 @@ void PFAD_EINGEBEN(int welcher) {
     pfad = EINLESEN2(FELDFORM::EINLESEN2_PFAD, "", pfad, 5, 2,
                      static_cast<int>(pfad.size()) + 1, PFADZEICHEN(), 70, 4, 1, 1,
                      HS::SEITE_SUCHPFAD);
-    PFAD_TEILEN(pfad, DIR, NAME, EXT);
-    if (!NAME.empty()) break;
+    PFAD_TEILEN(pfad, Z.DIR, Z.NAME, Z.EXT);
+    if (!Z.NAME.empty()) break;
     LOESCHE_FENSTER();
     SCHREIBEZEILE(" Sie haben vergessen den Dateinamen einzugeben.");
     SCHREIBEZEILE(" Bitte holen Sie das nach.");
@@ -168,53 +173,65 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
 
 namespace {
 
-// The paths as the path file holds them (the file is there).
+// The paths as the path file holds them, after the dialog's save was
+// discarded.
 void GELESENE_PFADE() {
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.OEFFNEN();
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  DATEIERGEBNIS fehler;
+  if (PFADDATEI_LESEN(SPEICHERPFAD, fehler) == PFADSTAND::BESCHAEDIGT)
+    LAUFZEITFEHLER(fehler.CODE, SPF);
 }
 
 }  // namespace
 
-void GETSPEICHERPFAD() {
+PFADSTAND PFADDATEI_LESEN(SPP& pfade, DATEIERGEBNIS& fehler) {
+  std::string inhalt;
+  fehler = DATEIERGEBNIS{};
+  fehler.DATEI = SPF;
+  fehler.CODE = DATEI_LESEN(SPF, inhalt, true);
+  if (fehler.FEHLT()) return PFADSTAND::FEHLT;
+  // A path file that is there but cannot be read, or is too short for its
+  // record, is damaged: it is not replaced by the defaults, which would
+  // lose the user's settings.
+  if (fehler.GELUNGEN() && inhalt.size() < sizeof(SPP_DATEI)) fehler.CODE = EAFEHLER::LESEFEHLER;
+  if (!fehler.GELUNGEN()) {
+    fehler.HOSTPFAD = HOSTPFAD(SPF);
+    return PFADSTAND::BESCHAEDIGT;
+  }
+  SPP_DATEI satz;
+  std::memcpy(&satz, inhalt.data(), sizeof satz);
+  pfade = SPP_DEKODIEREN(satz);
+  return PFADSTAND::DA;
+}
+
+DATEIERGEBNIS PFADDATEI_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const SPP& pfade) {
+  SPP_DATEI satz = SPP_KODIEREN(pfade);
+  return zugriff.ERSETZEN(&satz, sizeof satz);
+}
+
+PFADSTAND GETSPEICHERPFAD() {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
-  SATZDATEI datei(SPF, sizeof(SPP_DATEI));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  int fehler = datei.FEHLER();
-  if (fehler == EAFEHLER::DATEI_NICHT_GEFUNDEN || fehler == EAFEHLER::PFAD_NICHT_GEFUNDEN) {
+  DATEIERGEBNIS fehler;
+  PFADSTAND stand = PFADDATEI_LESEN(SPEICHERPFAD, fehler);
+  if (stand == PFADSTAND::FEHLT) {
     // First run in this directory.
     VORGABEN_SETZEN();
     SPEICHERPFAD_SCHREIBEN();
     SETSPEICHERPFAD();
-    return;
   }
-  // A path file that is there but cannot be opened is not replaced by the
-  // defaults: that would lose the user's settings.
-  if (fehler != 0) LAUFZEITFEHLER(fehler, SPF);
-  datei.PRUEFEN(true);  // a short record ends the program with the error report
-  SPP_DATEI satz;
-  datei.SUCHEN(0);
-  datei.LESEN(&satz);
-  datei.SCHLIESSEN();
-  SPEICHERPFAD = SPP_DEKODIEREN(satz);
+  if (stand == PFADSTAND::BESCHAEDIGT) LAUFZEITFEHLER(fehler.CODE, SPF);
+  return stand;
 }
 
 void SETSPEICHERPFAD() {
   // Another program has the dialog open: wait until it is closed (Esc
   // leaves without the dialog).
-  DIALOGSPERRE_GEBEN geben{!DIALOGSPERRE.GEHALTEN()};
-  if (!DATEI_SPERREN(SPF, DIALOGSPERRE)) return;
-  UNGESICHERT = false;
+  DIALOGSPERRE_GEBEN geben{!Z.DIALOGSPERRE.GEHALTEN()};
+  if (!DATEI_SPERREN(SPF, Z.DIALOGSPERRE)) return;
+  Z.UNGESICHERT = false;
   // Ended by a signal: a change kept for want of space is saved as on
   // leaving the dialog.
   ENDESICHERUNG sicherung([] {
-    if (UNGESICHERT) DIALOG_SPEICHERN();
+    if (Z.UNGESICHERT) DIALOG_SPEICHERN();
   });
   // The dialog always starts from what the file holds.
   GETSPEICHERPFAD();
@@ -234,22 +251,14 @@ void SETSPEICHERPFAD() {
     FENSTERZU();
     if (taste == TASTE::ESC || zeile == 5) {
       // A change kept for want of space is saved now, or kept once more.
-      if (UNGESICHERT && !DIALOG_SPEICHERN()) continue;
+      if (Z.UNGESICHERT && !DIALOG_SPEICHERN()) continue;
       return;
     }
     PFAD_EINGEBEN(zeile - 2);
   }
 }
 
-int32_t DISKFREI(char a, char b) {
-  if (b != ':') return FREIER_PLATZ(0);
-  unsigned char laufwerk = static_cast<unsigned char>(a);
-  if (laufwerk >= 'a' && laufwerk <= 'z') laufwerk = static_cast<unsigned char>(laufwerk - 32);
-  // Only a letter names a drive; anything else before ":" is no drive at all
-  // (and must not fall back to the current drive).
-  if (laufwerk < 'A' || laufwerk > 'Z') return -1;
-  return FREIER_PLATZ(laufwerk - 64);
-}
+int32_t DISKFREI(char a, char b) { return FREIER_PLATZ_FUER(std::string{a, b}); }
 
 int32_t LAUFWERK_FREI(const std::string& pfad) {
   return DISKFREI(pfad.size() > 0 ? pfad[0] : ' ', pfad.size() > 1 ? pfad[1] : ' ');

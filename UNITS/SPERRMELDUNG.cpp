@@ -27,20 +27,20 @@ void melden(std::string_view dos_name, bool offen) {
     SCHREIBE_ROH(dos_name);
   }
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" wird gerade von einem anderen KOSTILO-Programm benutzt.");
+  SCHREIBEZEILE(std::string(" ") + WIRD_BENUTZT);
   SCHREIBEZEILE();
   SCHREIBE(" Esc = Abbruch");
 }
 
 }  // namespace
 
-bool DATEI_SPERREN(std::string_view dos_name, DATEISPERRE& sperre) {
+bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
   std::string name(dos_name);
-  return SPERRE_ABWARTEN(name, sperre, [&](bool offen) { melden(name, offen); });
+  return zugriff.ABWARTEN(name, [&](bool offen) { melden(name, offen); });
 }
 
-void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, DATEISPERRE& sperre) {
-  if (DATEI_SPERREN(dos_name, sperre)) return;
+void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
+  if (DATEI_SPERREN(dos_name, zugriff)) return;
   ALLEFENSTERZU();
   PROGRAMM_ENDE(1);
 }

@@ -1,18 +1,22 @@
-// Taking the lock of a data file in an interactive program: while another
+// Taking the write access of a data file in an interactive program: while another
 // program of the suite holds it, a message says so, and the program goes on
 // by itself once the file is free.
 #pragma once
 
 #include <string_view>
 
-#include "SPERRE.h"
+#include "SCHREIBZUGRIFF.h"
+
+// The words after the file's name, in the message and in the exchange
+// command's report.
+constexpr const char* WIRD_BENUTZT = "wird gerade von einem anderen KOSTILO-Programm benutzt.";
 
 // True once the lock is held; false when the user pressed Esc (or the
 // program is being ended by a signal) while waiting.  The message window:
 //   Die Datei C:\KOCH\ZUTATEN.LST
 //   wird gerade von einem anderen KOSTILO-Programm benutzt.
 //   Esc = Abbruch
-bool DATEI_SPERREN(std::string_view dos_name, DATEISPERRE& sperre);
+bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);
 // For a program that cannot go on without the file: Esc while waiting
 // closes every window and ends the program with exit code 1.
-void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, DATEISPERRE& sperre);
+void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);

@@ -1,9 +1,7 @@
 // Data files that end with an incomplete record: the notice and the copy.
 #include "UNVOLLSTAENDIG.h"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "PLATTFORM.h"
 #include "WINDOWS.h"
@@ -14,20 +12,6 @@ namespace {
 std::set<std::string> GEMELDET;
 
 }  // namespace
-
-bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse) {
-  std::error_code ec;
-  const std::filesystem::path host = HOSTPFAD(dos_pfad);
-  if (!std::filesystem::is_regular_file(host, ec)) return false;
-  const auto laenge = std::filesystem::file_size(host, ec);
-  return !ec && satzgroesse > 0 && laenge % satzgroesse != 0;
-}
-
-std::string SICHERUNGSNAME(std::string_view dos_pfad) {
-  std::string dir, name, ext;
-  PFAD_TEILEN(dos_pfad, dir, name, ext);
-  return dir + name + ".BAK";
-}
 
 void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse) {
   if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return;
@@ -49,16 +33,6 @@ void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse) {
   TASTE_NEHMEN();
   FENSTERZU();
   GEHEZU(x, y);
-}
-
-int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, std::string& datei) {
-  datei = dos_pfad;
-  if (!ENDET_UNVOLLSTAENDIG(dos_pfad, satzgroesse)) return 0;
-  std::string inhalt;
-  int fehler = DATEI_LESEN(dos_pfad, inhalt);
-  if (fehler != 0) return fehler;
-  datei = SICHERUNGSNAME(dos_pfad);
-  return DATEI_SICHER_SCHREIBEN(datei, inhalt.data(), inhalt.size());
 }
 
 void UNVOLLSTAENDIG_START() { GEMELDET.clear(); }

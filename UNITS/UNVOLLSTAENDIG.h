@@ -12,19 +12,13 @@
 #include <string>
 #include <string_view>
 
-// The file exists and its length is not a multiple of satzgroesse.
-bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse);
-// The name of the copy: the extension replaced by ".BAK" (added when the
-// name has none).
-std::string SICHERUNGSNAME(std::string_view dos_pfad);
+#include "SCHREIBZUGRIFF.h"
+
+// ENDET_UNVOLLSTAENDIG and SICHERUNGSNAME: SCHREIBZUGRIFF.h; the copy is
+// made by the commit of the write access.
+
 // When the file ends with an incomplete record and this has not been said
 // in this run: a notice naming the file and its copy, until a key.
 void UNVOLLSTAENDIG_MELDEN(std::string_view dos_pfad, std::size_t satzgroesse);
-// Called before a save replaces the file: when it still ends with an
-// incomplete record, it is copied to SICHERUNGSNAME first (an older copy is
-// replaced).  0 when it was made or not needed, else the error code, and in
-// datei the file it concerns (the data file or its copy); the caller
-// reports it before the file is touched.
-int UNVOLLSTAENDIG_KOPIEREN(std::string_view dos_pfad, std::size_t satzgroesse, std::string& datei);
 // Module start: nothing reported yet.
 void UNVOLLSTAENDIG_START();

@@ -15,12 +15,20 @@
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "REZANZEI.h"
+#include "SCHREIBZUGRIFF.h"
 #include "TERMINAL.h"
 #include "WINDOWS.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A data file of the bench drive, written by the commit of its write access.
+void ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge) {
+  SCHREIBZUGRIFF zugriff;
+  zugriff.VERSUCHEN(dos_name);
+  zugriff.ERSETZEN(daten, laenge);
+}
 
 // A main-menu-like picture: a frame over the whole screen and a menu.
 BILD menuebild(int markiert) {
@@ -99,7 +107,7 @@ struct PRODUKTDATEI {
     std::string z = "C:\\ZUTATEN.LST";
     pfad[0] = static_cast<char>(z.size());
     pfad.replace(1, z.size(), z);
-    DATEI_SICHER_SCHREIBEN("PFAD.SPA", pfad.data(), pfad.size());
+    ABLEGEN("PFAD.SPA", pfad.data(), pfad.size());
     std::mt19937 zufall(42);
     std::vector<TYPE_TABELLE> saetze(static_cast<std::size_t>(n));
     for (auto& s : saetze) {
@@ -110,7 +118,7 @@ struct PRODUKTDATEI {
       s.KJOULE = std::to_string(zufall() % 3700);
       for (auto& t : s.TEIL) t = EIGNUNG_NEUTRAL;
     }
-    DATEI_SICHER_SCHREIBEN("ZUTATEN.LST", saetze.data(), saetze.size() * sizeof(TYPE_TABELLE));
+    ABLEGEN("ZUTATEN.LST", saetze.data(), saetze.size() * sizeof(TYPE_TABELLE));
   }
   ~PRODUKTDATEI() {
     chdir("/");
@@ -150,7 +158,7 @@ void BM_Rezeptindex_LadenUndSortieren(benchmark::State& state) {
     for (auto& e : r.LISTE.EIGNUNG) e = static_cast<unsigned char>(zufall() % 5);
     r.LISTE.POSITION = static_cast<uint16_t>(i);
   }
-  DATEI_SICHER_SCHREIBEN("REZEPTE.LST", saetze.data(), saetze.size() * sizeof(REZEPTTEXT));
+  ABLEGEN("REZEPTE.LST", saetze.data(), saetze.size() * sizeof(REZEPTTEXT));
   KOPFLOS_STARTEN();
   INSTALL();
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);

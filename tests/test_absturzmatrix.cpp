@@ -27,7 +27,7 @@ protected:
     return s;
   }
   void schreib(const char* dos, const std::string& s) {
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(dos, s.data(), s.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(dos, s.data(), s.size()), 0);
   }
   // Runs tun in a child; n > 0: killed at the n-th write-related call.
   // Returns the number of calls made (n = 0) or the child's status.
@@ -82,29 +82,29 @@ TEST_F(Absturzmatrix, KeinSchreibwegHinterlaesstEineZerrisseneDatei) {
       {"Rezept speichern", "C:\\REZEPTE.LST", rezepte,
        [] {
          REZEPTTEXT r = REZEPT_LEER("B", 7);
-         REZEPT_SPEICHERN(r, "B");
+         REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, "B");
        }},
       {"Rezept anhaengen", "C:\\REZEPTE.LST", rezepte,
        [] {
          REZEPTTEXT r = REZEPT_LEER("D", 1);
-         REZEPT_SPEICHERN(r, "D");
+         REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, "D");
        }},
-      {"Rezept loeschen", "C:\\REZEPTE.LST", rezepte, [] { REZEPT_ENTFERNEN("A"); }},
+      {"Rezept loeschen", "C:\\REZEPTE.LST", rezepte, [] { REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "A"); }},
       {"Handbuchseite", "C:\\HB.LST", handbuch,
        [] {
          SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
          HILFETEXT.Z[0][0] = 'X';
-         SCHREIBEN(1);
+         SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1);
        }},
       {"Seite einfuegen", "C:\\HB.LST", handbuch,
        [] {
          SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
-         SEITE_EINFUEGEN(1);
+         SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1);
        }},
       {"Seite loeschen", "C:\\HB.LST", handbuch,
        [] {
          SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
-         SEITE_LOESCHEN(1);
+         SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1);
        }},
       {"Pfaddatei", "PFAD.SPA", pfade,
        [this] {

@@ -502,8 +502,8 @@ protected:
   // A drive with PFAD.SPA and the given files.
   void DATEN_ANLEGEN(const std::vector<TYPE_TABELLE>& produkte, const std::vector<REZEPTTEXT>& rezepte) {
     STANDARDPFADE_SCHREIBEN();
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", produkte.data(), produkte.size() * sizeof(TYPE_TABELLE)), 0);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", rezepte.data(), rezepte.size() * sizeof(REZEPTTEXT)), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", produkte.data(), produkte.size() * sizeof(TYPE_TABELLE)), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", rezepte.data(), rezepte.size() * sizeof(REZEPTTEXT)), 0);
   }
 
   AUSTAUSCH_ERGEBNIS AUFGABE(const std::string& worte, const std::string& datei = "") {

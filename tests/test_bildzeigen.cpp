@@ -58,7 +58,7 @@ TEST_F(BildZeigen, VorJederDruckerzeile) {
 TEST_F(BildZeigen, VorDemSpeichern) {
   SCHREIBE("Speichern...");
   std::string daten = "abc";
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\TEST.DAT", daten.data(), daten.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\TEST.DAT", daten.data(), daten.size()), 0);
   ASSERT_EQ(konsole->zwischenbilder.size(), 1u);
   EXPECT_EQ(zeile(konsole->zwischenbilder[0], 1), "Speichern...");
 }

@@ -45,7 +45,7 @@ TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
 
   // Only that record changes.
   HILFETEXT = TESTSEITE(7);
-  EXPECT_EQ(SCHREIBEN(1), SPEICHERSTAND::GESPEICHERT);
+  EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1), SPEICHERSTAND::GESPEICHERT);
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(7), TESTSEITE(3)}));
 }
 
@@ -53,7 +53,7 @@ TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   for (int seite : {3, 5, 200}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
     HILFETEXT = TESTSEITE(8);
-    EXPECT_EQ(SCHREIBEN(seite), SPEICHERSTAND::GESPEICHERT);
+    EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), seite), SPEICHERSTAND::GESPEICHERT);
     EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(8)}))
         << "Seite " << seite;
   }
@@ -62,7 +62,7 @@ TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
 TEST_F(HandbuchDateiTest, EinfuegenVorDerErstenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   HILFETEXT = TESTSEITE(9);
-  EXPECT_TRUE(SEITE_EINFUEGEN(0));
+  EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({LEERSEITE(), TESTSEITE(1), TESTSEITE(2), TESTSEITE(3)}));
   EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({LEERSEITE()}));
   EXPECT_TRUE(GESEHEN(" Vor Seite     1 wird eine Seite eingefügt"));
@@ -74,29 +74,29 @@ TEST_F(HandbuchDateiTest, EinfuegenVorDerErstenSeite) {
 
 TEST_F(HandbuchDateiTest, EinfuegenInDerMitteUndHinterDemEnde) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  EXPECT_TRUE(SEITE_EINFUEGEN(2));
+  EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 2));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), LEERSEITE(), TESTSEITE(3)}));
 
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  EXPECT_TRUE(SEITE_EINFUEGEN(7));
+  EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 7));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), LEERSEITE()}));
   EXPECT_TRUE(GESEHEN(" Vor Seite     8 wird eine Seite eingefügt"));
 }
 
 TEST_F(HandbuchDateiTest, EinfuegenVerliertDieAngebrocheneSeiteAmEnde) {
   HANDBUCH_ANLEGEN(TESTSEITEN(2), std::string(100, 'x'));
-  EXPECT_TRUE(SEITE_EINFUEGEN(1));
+  EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), LEERSEITE(), TESTSEITE(2)}));
 }
 
 TEST_F(HandbuchDateiTest, LoeschenDerMittlerenUndDerLetztenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  EXPECT_TRUE(SEITE_LOESCHEN(1));
+  EXPECT_TRUE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(3)}));
   EXPECT_TRUE(GESEHEN(" Seite     2 von Insgesammt     4 wird gelöscht."));
 
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  EXPECT_TRUE(SEITE_LOESCHEN(2));
+  EXPECT_TRUE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 2));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2)}));
   EXPECT_EQ(NR, 1);
 }
@@ -104,7 +104,7 @@ TEST_F(HandbuchDateiTest, LoeschenDerMittlerenUndDerLetztenSeite) {
 TEST_F(HandbuchDateiTest, LoeschenHinterDemEndeAendertNichts) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   TASTEN->taste('x');
-  EXPECT_FALSE(SEITE_LOESCHEN(3));
+  EXPECT_FALSE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
   EXPECT_TRUE(GESEHEN(" Buchende ist bereits erreicht."));
   EXPECT_TRUE(GESEHEN(" Taste drücken..."));
@@ -121,8 +121,8 @@ TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertEinfuegenUndLoeschen) {
     bool (*tun)();
   };
   const FALL faelle[] = {
-      {"SEITE_EINFUEGEN", [] { return SEITE_EINFUEGEN(1); }},
-      {"SEITE_LOESCHEN", [] { return SEITE_LOESCHEN(1); }},
+      {"SEITE_EINFUEGEN", [] { return SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1); }},
+      {"SEITE_LOESCHEN", [] { return SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1); }},
   };
   for (const FALL& f : faelle) {
     for (int64_t frei : {4095, -1}) {
@@ -172,7 +172,7 @@ TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
       TASTEN->tasten.clear();
       TASTEN->taste('x').taste(static_cast<unsigned char>(taste));
       HILFETEXT = TESTSEITE(9);
-      EXPECT_EQ(SCHREIBEN(f.seite), erwartet);
+      EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), f.seite), erwartet);
       EXPECT_TRUE(TASTEN->tasten.empty());
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
       EXPECT_EQ(SEITENANZAHL, 3);
@@ -189,9 +189,9 @@ TEST_F(HandbuchDateiTest, MitPlatzFuerDasNeueHandbuchWirdGeschrieben) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   FREIER_PLATZ_ERZWINGEN(8192);  // 3 or 4 pages in one block, and one block more
   HILFETEXT = TESTSEITE(5);
-  EXPECT_EQ(SCHREIBEN(0), SPEICHERSTAND::GESPEICHERT);
-  EXPECT_TRUE(SEITE_EINFUEGEN(0));
-  EXPECT_TRUE(SEITE_LOESCHEN(3));
+  EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0), SPEICHERSTAND::GESPEICHERT);
+  EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
+  EXPECT_TRUE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({LEERSEITE(), TESTSEITE(5), TESTSEITE(2)}));
   EXPECT_FALSE(GESEHEN("reicht nicht aus"));
 }
@@ -215,8 +215,8 @@ TEST_F(HandbuchDateiTest, AbgebrochenesNeuschreibenLaesstDasAlteHandbuch) {
     bool (*tun)();
   };
   const FALL faelle[] = {
-      {"SEITE_EINFUEGEN", [] { return SEITE_EINFUEGEN(0); }},
-      {"SEITE_LOESCHEN", [] { return SEITE_LOESCHEN(0); }},
+      {"SEITE_EINFUEGEN", [] { return SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0); }},
+      {"SEITE_LOESCHEN", [] { return SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0); }},
   };
   for (const FALL& f : faelle) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
@@ -230,10 +230,8 @@ TEST_F(HandbuchDateiTest, AbgebrochenesNeuschreibenLaesstDasAlteHandbuch) {
     EXPECT_EQ(NR, 1);
     // No temporary file is left behind.
     int dateien = 0;
-    for (auto& e : std::filesystem::directory_iterator(LAUFWERK)) {
-      (void)e;
-      ++dateien;
-    }
+    for (auto& e : std::filesystem::directory_iterator(LAUFWERK))
+      if (e.path().extension() != ".sperre") ++dateien;  // the write access's lock file stays
     EXPECT_EQ(dateien, 2) << f.name;  // PFAD.SPA and HB.LST
   }
 }
@@ -254,7 +252,7 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
        " Geben Sie den richtigen Suchpfad ein .", false},
       {"TXTLESEN", [] { TXTLESEN(0); }, " Die Datei mit den Handbuchdaten wurde nicht gefunden.",
        " Geben Sie den richtigen Suchpfad ein .", true},
-      {"SCHREIBEN", [] { SCHREIBEN(0); }, " Die Datei mit den Handbuchdaten wurde nicht gefunden.",
+      {"SCHREIBEN", [] { SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0); }, " Die Datei mit den Handbuchdaten wurde nicht gefunden.",
        " Geben Sie den richtigen Suchpfad ein.", false},
   };
   for (const FALL& f : faelle) {
@@ -307,8 +305,8 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);  // the path dialog
       try {
-        if (fall == 0) SEITE_EINFUEGEN(0);
-        else SCHREIBEN(0);
+        if (fall == 0) SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
+        else SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
         fehler += "kein Ende; ";
       } catch (const PROGRAMMENDE& e) {
         if (e.code != 1) fehler += "Code " + std::to_string(e.code) + "; ";

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +17,11 @@
 #include <vector>
 
 #include "dateihilfe.h"
+#include "KIND.h"
 #include "PLATTFORM.h"
 #include "TESTHAKEN.h"
 #include "TERMINAL.h"
+#include "testnamen.h"
 
 namespace fs = std::filesystem;
 
@@ -235,3 +239,47 @@ TEST(Programmverzeichnis, IstDasDerLaufendenDatei) {
   std::string v = PROGRAMMVERZEICHNIS();
   EXPECT_EQ(v, fs::canonical("/proc/self/exe").parent_path().string());
 }
+
+// ------------------------------------------------- how a child ended ----
+
+// A real child process ends the way the case says; its wait status decides
+// whether the parent reports it as failed.
+struct KINDAUSGANG {
+  const char* name;
+  int exitcode;  // -1: ended by the signal instead
+  int signal;
+  KINDENDE erwartet;
+};
+
+void PrintTo(const KINDAUSGANG& f, std::ostream* os) { *os << f.name; }
+
+class Kindende : public ::testing::TestWithParam<KINDAUSGANG> {};
+
+TEST_P(Kindende, AusDemWarteStatus) {
+  const KINDAUSGANG& f = GetParam();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (f.exitcode < 0) {
+      signal(f.signal, SIG_DFL);
+      raise(f.signal);
+    }
+    _exit(f.exitcode < 0 ? 0 : f.exitcode);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(KINDENDE_AUS(status), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Kindende,
+    ::testing::Values(KINDAUSGANG{"erledigt", 0, 0, KINDENDE::NORMAL},
+                      KINDAUSGANG{"Esc", 1, 0, KINDENDE::NORMAL},
+                      KINDAUSGANG{"Laufzeitfehler", 2, 0, KINDENDE::GESCHEITERT},
+                      KINDAUSGANG{"nach SIGINT", 128 + SIGINT, 0, KINDENDE::NORMAL},
+                      KINDAUSGANG{"nach SIGTERM", 128 + SIGTERM, 0, KINDENDE::NORMAL},
+                      KINDAUSGANG{"nach SIGHUP", 128 + SIGHUP, 0, KINDENDE::NORMAL},
+                      KINDAUSGANG{"durch SIGKILL", -1, SIGKILL, KINDENDE::GESCHEITERT},
+                      KINDAUSGANG{"durch SIGSEGV", -1, SIGSEGV, KINDENDE::GESCHEITERT},
+                      KINDAUSGANG{"durch SIGTERM", -1, SIGTERM, KINDENDE::GESCHEITERT}),
+    NACH_NAME());

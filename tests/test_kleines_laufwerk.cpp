@@ -92,17 +92,17 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
         REZEPTTEXT r = REZEPT_LEER("R" + std::to_string(i), 2, i);
         inhalt.append(reinterpret_cast<const char*>(&r), sizeof r);
       }
-      DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size());
+      TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size());
       fuellen(12288);
       REZEPTTEXT neu = REZEPT_LEER("NEU", 4);
       TASTEN->tasten.clear();
       TASTEN->taste('n');
-      pruefen(REZEPT_SPEICHERN(neu, "NEU") == SPEICHERSTAND::ZURUECK, "Rezept: N");
+      pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::ZURUECK, "Rezept: N");
       std::string jetzt;
       DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
       pruefen(jetzt == inhalt, "Rezept: Datei unverändert");
       freigeben();
-      pruefen(REZEPT_SPEICHERN(neu, "NEU") == SPEICHERSTAND::GESPEICHERT, "Rezept: gespeichert");
+      pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::GESPEICHERT, "Rezept: gespeichert");
       DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
       pruefen(jetzt.size() == 4 * sizeof(REZEPTTEXT), "Rezept: angehängt");
     }
@@ -112,16 +112,16 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
       SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
       std::vector<HILFTXT> seiten(10);
       for (auto& s : seiten) SEITE_LEEREN(s);
-      DATEI_SICHER_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
+      TESTDATEI_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
       fuellen(8192);
       RT();
       HILFETEXT.Z[0][0] = 'X';
       TASTEN->tasten.clear();
       TASTEN->taste('n');
-      pruefen(SCHREIBEN(3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
+      pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
       pruefen(HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
       freigeben();
-      pruefen(SCHREIBEN(3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
+      pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
       std::string jetzt;
       DATEI_LESEN("C:\\HB.LST", jetzt);
       pruefen(jetzt.size() == 8200 && jetzt[3 * sizeof(HILFTXT)] == 'X', "Handbuch: Seite 4");

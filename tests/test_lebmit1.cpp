@@ -269,7 +269,7 @@ TEST_F(Lebmit1Datei, TooLittleSpaceAsksAndKeepsTheWorkUntilThereIsRoom) {
 // the run-time error.
 TEST_F(Lebmit1Datei, NoRoomForTheBackupCopyAsksToo) {
   std::string roh = BYTES({PRODUKT("APFEL")}) + "kaputt";
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", roh.data(), roh.size()), 0);
   TASTEN->taste(TASTE::ENTER);  // the notice about the incomplete record
   OPEN_ZUTATEN();
   SLOT(1) = PRODUKT("BIRNE");
@@ -425,8 +425,8 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
   // beside it.
   std::string roh = BYTES({PRODUKT("APFEL", "52", " 218"), PRODUKT("BIRNE", "55", " 230")});
   const std::string original = roh + BYTES({PRODUKT("KIWI")}).substr(0, 30);
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", original.data(), original.size()), 0);
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
   std::string bak;
   auto BAK = [&] {
     bak.clear();
@@ -465,7 +465,7 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
 
   // The file is whole now: the next run neither reports nor copies it.
   UNVOLLSTAENDIG_START();
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.BAK", "alt", 3), 0);
   OPEN_ZUTATEN();
   VERAENDERT = true;
   CLOSE_ZUTATEN();
@@ -485,3 +485,16 @@ TEST(Unvollstaendig, NameOfTheCopy) {
 }
 
 }  // namespace
+
+// The one table of condition names gives every screen's row as the design
+// spells it: the product screens with "gastroösophagealer" in lower case.
+TEST(Krankheitszeile, JedeFormAusEinerTabelle) {
+  EXPECT_EQ(KRANKHEITSZEILE(2, " Für ", 32, '-', true), " Für gastroösophagealer Reflux -"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(10, " Für ", 32, '-', true), " Für Übergewicht ---------------"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(4, "   ", 30, '-', true), "   Leber / Galle / Magen -----"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(2, " Für ", 30, ' ', true), " Für gastroösophagealer Reflux"_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(2, "  ", 28), "  Gastroösophagealer Reflux "_cp);
+  EXPECT_EQ(KRANKHEITSZEILE(9, " Zutaten drucken für ", 47), " Zutaten drucken für Hypercholesterinämie      "_cp);
+  EXPECT_STREQ(KRANKHEIT(2), "Gastroösophagealer Reflux");
+  EXPECT_STREQ(KRANKHEIT(11), "");
+}

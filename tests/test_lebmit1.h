@@ -67,7 +67,7 @@ protected:
   }
   void DATEI_SCHREIBEN(const std::vector<TYPE_TABELLE>& saetze) {
     std::string b = BYTES(saetze);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", b.data(), b.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", b.data(), b.size()), 0);
   }
   std::string DATEI_ROH() {
     std::string inhalt;

@@ -12,6 +12,8 @@
 #include "dateihilfe.h"
 #include "PLATTFORM.h"
 #include "SPERRE.h"
+#include "testhilfe.h"
+#include "testnamen.h"
 #include "TESTHAKEN.h"
 
 namespace fs = std::filesystem;
@@ -241,20 +243,25 @@ TEST_F(Plattform, FreierPlatzNurFuerLaufwerkC) {
 // ------------------------------------------------------------- files ----
 
 TEST_F(Plattform, Satzdatei) {
+  // The record file only reads; the file changes through its write access.
+  SCHREIBZUGRIFF z;
+  ASSERT_EQ(z.VERSUCHEN("TEST.DAT"), SPERRSTAND::GENOMMEN);
+  ASSERT_TRUE(z.ANLEGEN().GELUNGEN());
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "");
+  ASSERT_TRUE(z.ERSETZEN("ABCDefgh", 8).GELUNGEN());
   SATZDATEI d("TEST.DAT", 4);
-  d.ERZEUGEN();
-  d.SCHREIBEN("abcd");
-  d.SCHREIBEN("efgh");
-  d.SUCHEN(0);
-  d.SCHREIBEN("ABCD");
+  d.OEFFNEN();
+  EXPECT_TRUE(d.SCHREIBBAR());
   EXPECT_EQ(d.ANZAHL(), 2);
   d.SUCHEN(1);
   char satz[4];
   d.LESEN(satz);
   EXPECT_EQ(std::string(satz, 4), "efgh");
-  d.SUCHEN(1);
-  d.KUERZEN();
   d.SCHLIESSEN();
+  ASSERT_TRUE(z.ERSETZEN("ABCD", 4).GELUNGEN());
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
+  // Creating never truncates a file that is there.
+  ASSERT_TRUE(z.ANLEGEN().GELUNGEN());
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
 
   // A partial record at the end does not count, and reading it is an error.
@@ -274,10 +281,9 @@ TEST_F(Plattform, DateifehlerMitUndOhnePruefung) {
   fehlt.PRUEFEN(false);
   fehlt.OEFFNEN();
   EXPECT_EQ(fehlt.FEHLER(), 2);
-  SATZDATEI ordner("\\GIBTS\\NICHT\\X.DAT", 4);
-  ordner.PRUEFEN(false);
-  ordner.ERZEUGEN();
-  EXPECT_EQ(ordner.FEHLER(), 3);
+  SCHREIBZUGRIFF ordner;
+  ordner.VERSUCHEN("\\GIBTS\\NICHT\\X.DAT");
+  EXPECT_EQ(ordner.ANLEGEN().CODE, 3);
 
   // Unchecked by the caller: the run-time error report ends the program.
   DATEI_ANLEGEN(laufwerk / "KURZ.DAT", "AB");
@@ -307,19 +313,20 @@ TEST_F(Plattform, SicheresSchreibenLaesstAltOderNeu) {
   DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alter Inhalt");
   std::string neu(10000, 'n');
   SICHER_SCHREIBEN_ABBRECHEN_NACH(5000);  // crash or full disk half way
-  EXPECT_NE(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
+  EXPECT_NE(TESTDATEI_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
   EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "alter Inhalt");
   int dateien = 0;
-  for (auto& e : fs::directory_iterator(laufwerk)) dateien += e.is_regular_file();
+  for (auto& e : fs::directory_iterator(laufwerk))
+    dateien += e.is_regular_file() && e.path().extension() != ".sperre";  // the lock file stays
   EXPECT_EQ(dateien, 1) << "temporary file left behind";
 
   chmod((laufwerk / "DATEN.LST").c_str(), 0600);
-  EXPECT_EQ(DATEI_SICHER_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
+  EXPECT_EQ(TESTDATEI_SCHREIBEN("DATEN.LST", neu.data(), neu.size()), 0);
   EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), neu);
   struct stat st;
   stat((laufwerk / "DATEN.LST").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "permissions of the old file kept";
-  EXPECT_EQ(DATEI_SICHER_SCHREIBEN("\\FEHLT\\X.LST", "x", 1), 3);
+  EXPECT_EQ(TESTDATEI_SCHREIBEN("\\FEHLT\\X.LST", "x", 1), 3);
   std::string inhalt;
   EXPECT_EQ(DATEI_LESEN("daten.lst", inhalt), 0);
   EXPECT_EQ(inhalt.size(), 10000u);
@@ -338,18 +345,18 @@ int offene_deskriptoren() {
 TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
   DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alt");
   fs::create_directory(laufwerk / "ORDNER");
-  DATEISPERRE halter;
-  ASSERT_EQ(SPERRE_VERSUCHEN("DATEN.LST", halter), SPERRSTAND::GENOMMEN);
+  SCHREIBZUGRIFF halter;
+  ASSERT_EQ(halter.VERSUCHEN("DATEN.LST"), SPERRSTAND::GENOMMEN);
   struct Fall {
     const char* name;
     std::function<int()> weg;
     int ergebnis;
   };
   // The safe write's calls: 1 write, 2 fsync, 3 rename, 4 fsync of the folder.
-  auto sicher_mit_stoerung = [](long aufruf, int fehler) {
-    return [=] {
+  auto sicher_mit_stoerung = [&halter](long aufruf, int fehler) {
+    return [=, &halter] {
       SYSTEMAUFRUF_STOEREN(aufruf, fehler);
-      int r = DATEI_SICHER_SCHREIBEN("DATEN.LST", "neu", 3);
+      int r = halter.ERSETZEN("neu", 3).CODE;
       SYSTEMAUFRUF_STOEREN(0, 0);
       return r;
     };
@@ -379,7 +386,7 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
        [] {
          SATZDATEI d("DATEN.LST", 1);
          d.PRUEFEN(false);
-         d.ERZEUGEN();
+         d.OEFFNEN();
          d.SCHLIESSEN();
          d.SCHLIESSEN();
          return d.FEHLER();
@@ -413,3 +420,48 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
 // The printer has its own tests: test_drucker.cpp.
 
 }  // namespace
+
+// ---------------------------------------------------- the default drive ----
+
+// The one rule for the drive when none is chosen, for kostilo and for a
+// program started on its own.
+struct LAUFWERKSWAHL {
+  const char* name;
+  const char* kostilo_laufwerk;  // nullptr: not set
+  const char* xdg;
+  const char* home;
+  const char* erwartet;
+};
+
+void PrintTo(const LAUFWERKSWAHL& f, std::ostream* os) { *os << f.name; }
+
+class LaufwerkVorgabe : public ::testing::TestWithParam<LAUFWERKSWAHL> {
+protected:
+  void SetUp() override {
+    for (const char* n : {"KOSTILO_LAUFWERK", "XDG_DATA_HOME", "HOME"})
+      if (const char* w = std::getenv(n)) alt_.emplace_back(n, w);
+  }
+  void TearDown() override {
+    for (const char* n : {"KOSTILO_LAUFWERK", "XDG_DATA_HOME", "HOME"}) unsetenv(n);
+    for (auto& [n, w] : alt_) setenv(n.c_str(), w.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> alt_;
+};
+
+TEST_P(LaufwerkVorgabe, EineRegel) {
+  const LAUFWERKSWAHL& f = GetParam();
+  auto setzen = [](const char* n, const char* w) { w ? setenv(n, w, 1) : unsetenv(n); };
+  setzen("KOSTILO_LAUFWERK", f.kostilo_laufwerk);
+  setzen("XDG_DATA_HOME", f.xdg);
+  setzen("HOME", f.home);
+  EXPECT_EQ(LAUFWERK_VORGABE(), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, LaufwerkVorgabe,
+    ::testing::Values(
+        LAUFWERKSWAHL{"gewaehlt", "/srv/kochbuch", "/x", "/home/a", "/srv/kochbuch"},
+        LAUFWERKSWAHL{"XDG", nullptr, "/daten", "/home/a", "/daten/kostilo"},
+        LAUFWERKSWAHL{"XDG relativ gilt nicht", nullptr, "daten", "/home/a", "/home/a/.local/share/kostilo"},
+        LAUFWERKSWAHL{"XDG leer", "", "", "/home/a", "/home/a/.local/share/kostilo"}),
+    NACH_NAME());

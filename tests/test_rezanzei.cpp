@@ -54,7 +54,7 @@ protected:
     KOSTILO_TEST::SetUp();
     SPEICHERPFAD = STANDARDPFADE;
     SPP_DATEI d = SPP_KODIEREN(SPEICHERPFAD);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(SPF, &d, sizeof d), 0);
     REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
     DRUCKER_TESTPUFFER(&DRUCK);
     DRUCKER_STOERUNG(false);
@@ -71,7 +71,7 @@ protected:
     std::string inhalt;
     for (const auto& s : saetze) inhalt.append(reinterpret_cast<const char*>(&s), SATZ);
     inhalt += rest;
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size()), 0);
   }
 
   std::vector<REZEPTTEXT> DATEI_LESEN_ALLE() {
@@ -233,15 +233,15 @@ TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
 TEST_F(RezeptTest, AnhaengenUndUeberschreibenFindenDenSatzAmNamen) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1, {}, 0)}, "kaputt");  // a partial record at the end
   REZEPTTEXT neu = REZEPT_AUS("B", 2, {}, 0);  // a stale number: still appended
-  EXPECT_EQ(REZEPT_SPEICHERN(neu, "B"), SPEICHERSTAND::GESPEICHERT);
+  EXPECT_EQ(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "B"), SPEICHERSTAND::GESPEICHERT);
   EXPECT_EQ(+neu.LISTE.POSITION, 1);
   REZEPTTEXT weit = REZEPT_AUS("C", 3, {}, 40);  // beyond the end: appended at 2
-  REZEPT_SPEICHERN(weit, "C");
+  REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), weit, "C");
   EXPECT_EQ(+weit.LISTE.POSITION, 2);
   REZEPTTEXT aenderung = REZEPT_AUS("B", 6, {}, 2);  // the number is ignored
-  REZEPT_SPEICHERN(aenderung, "B");
+  REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), aenderung, "B");
   REZEPTTEXT umbenannt = REZEPT_AUS("D", 7, {}, 0);  // renamed while editing
-  REZEPT_SPEICHERN(umbenannt, "C");
+  REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), umbenannt, "C");
   auto v = DATEI_LESEN_ALLE();
   ASSERT_EQ(v.size(), 3u);
   for (int n = 0; n < 3; ++n) EXPECT_EQ(+v[n].LISTE.POSITION, n);
@@ -253,7 +253,7 @@ TEST_F(RezeptTest, AnhaengenUndUeberschreibenFindenDenSatzAmNamen) {
   // An edit of a recipe another program deleted in the meantime overwrites
   // nothing else: it is appended.
   REZEPTTEXT weg = REZEPT_AUS("X", 9, {}, 0);
-  REZEPT_SPEICHERN(weg, "GELOESCHT");
+  REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), weg, "GELOESCHT");
   v = DATEI_LESEN_ALLE();
   ASSERT_EQ(v.size(), 4u);
   EXPECT_EQ(v[0].LISTE.NAME.S(), "A");
@@ -262,7 +262,7 @@ TEST_F(RezeptTest, AnhaengenUndUeberschreibenFindenDenSatzAmNamen) {
 
 TEST_F(RezeptTest, LoeschenRuecktNachUndNummeriertNeu) {
   FUENF_REZEPTE();
-  REZEPT_ENTFERNEN("GULASCH");
+  REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "GULASCH");
   auto v = DATEI_LESEN_ALLE();
   ASSERT_EQ(v.size(), 4u);
   std::vector<std::string> namen;
@@ -276,7 +276,7 @@ TEST_F(RezeptTest, LoeschenRuecktNachUndNummeriertNeu) {
 
 TEST_F(RezeptTest, LoeschenDesEinzigenSatzesGibtLeereDatei) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
-  REZEPT_ENTFERNEN("A");
+  REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "A");
   EXPECT_TRUE(DATEI_EXISTIERT("C:\\REZEPTE.LST"));
   EXPECT_TRUE(DATEI_LESEN_ALLE().empty());
 }
@@ -287,7 +287,7 @@ TEST_F(RezeptTest, AbsturzBeimLoeschenLaesstAlteDateiStehen) {
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
   SYSTEMAUFRUF_STOEREN(1, EIO);
   try {
-    REZEPT_ENTFERNEN("APFELKUCHEN");
+    REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "APFELKUCHEN");
     FAIL() << "a failed write must end the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);
@@ -304,7 +304,7 @@ TEST_F(RezeptTest, AbsturzBeimAnhaengenLaesstAlteDateiStehen) {
   SICHER_SCHREIBEN_ABBRECHEN_NACH(5 * SATZ + 10);  // a full disk half way
   REZEPTTEXT neu = REZEPT_AUS("NEU", 1, {}, 5);
   TASTEN->taste('n');
-  EXPECT_EQ(REZEPT_SPEICHERN(neu, "NEU"), SPEICHERSTAND::ZURUECK);
+  EXPECT_EQ(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU"), SPEICHERSTAND::ZURUECK);
   EXPECT_TRUE(TASTEN->tasten.empty());
   std::string nachher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", nachher), 0);
@@ -339,17 +339,17 @@ TEST_F(RezeptTest, SatznummernBleibenUeberAnhaengenAendernLoeschenUndAbstuerze) 
       if (art == 0) {  // append
         std::string name = "N" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 1, {}, 9999);
-        stand = REZEPT_SPEICHERN(r, name);
+        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, name);
         neu.push_back(name);
       } else if (art == 1) {  // overwrite, renamed
         long nr = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
         std::string name = "U" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 2, {}, 0);
-        stand = REZEPT_SPEICHERN(r, modell[nr]);
+        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, modell[nr]);
         neu[nr] = name;
       } else {  // delete
         long d = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
-        stand = REZEPT_ENTFERNEN(modell[d]);
+        stand = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), modell[d]);
         neu.erase(neu.begin() + d);
       }
       EXPECT_EQ(stand, absturz ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::GESPEICHERT)

@@ -52,7 +52,7 @@ protected:
     ZUTATEN_TEST::SetUp();
     SPP p{ZUTATEN, REZEPTE, HANDBUCH};
     SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(SPF, &d, sizeof d), 0);
     SPEICHERPFAD = p;
     FREIER_PLATZ_ERZWINGEN(1000000);
     DRUCKER_TESTPUFFER(&DRUCK);
@@ -63,7 +63,7 @@ protected:
     ZUTATEN_TEST::TearDown();
   }
   void ABLEGEN(const char* name, const std::string& b) {
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(name, b.data(), b.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(name, b.data(), b.size()), 0);
   }
   std::string INHALT(const char* name) {
     std::string b;

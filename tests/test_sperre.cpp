@@ -43,16 +43,17 @@ long descriptor_flags(const std::string& pfad) {
 }
 
 TEST_F(Sperre, LockFileBesideTheDataFileHeldUntilReleased) {
-  DATEISPERRE a, b;
-  ASSERT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", a), SPERRSTAND::GENOMMEN);
-  EXPECT_EQ(a.PFAD(), (LAUFWERK / ".ZUTATEN.LST.sperre").string());
-  EXPECT_TRUE(fs::exists(a.PFAD()));
-  EXPECT_NE(descriptor_flags(a.PFAD()) & O_CLOEXEC, 0) << "a child must not inherit the lock";
+  SCHREIBZUGRIFF a;
+  DATEISPERRE b;
+  ASSERT_EQ(a.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::GENOMMEN);
+  EXPECT_EQ(a.SPERRE().PFAD(), (LAUFWERK / ".ZUTATEN.LST.sperre").string());
+  EXPECT_TRUE(fs::exists(a.SPERRE().PFAD()));
+  EXPECT_NE(descriptor_flags(a.SPERRE().PFAD()) & O_CLOEXEC, 0) << "a child must not inherit the lock";
 
   EXPECT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", b), SPERRSTAND::BESETZT);
   EXPECT_FALSE(b.GEHALTEN());
   // A safe write replaces the data file, never the lock file.
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", "neu", 3), 0);
+  ASSERT_EQ(a.ERSETZEN("neu", 3).CODE, 0);
   EXPECT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", b), SPERRSTAND::BESETZT);
 
   a.FREIGEBEN();
@@ -113,7 +114,7 @@ TEST_F(Sperre, WaitingFormShowsTheMessageAndGoesOnOnceFree) {
     (void)!write(los[1], "x", 1);  // the other program ends
     waitpid(kind, nullptr, 0);
   };
-  DATEISPERRE s;
+  SCHREIBZUGRIFF s;
   EXPECT_TRUE(DATEI_SPERREN("C:\\ZUTATEN.LST", s));
   EXPECT_TRUE(s.GEHALTEN());
   EXPECT_NE(meldung.find("Die Datei C:\\ZUTATEN.LST"), std::string::npos) << meldung;
@@ -126,7 +127,8 @@ TEST_F(Sperre, WaitingFormShowsTheMessageAndGoesOnOnceFree) {
 }
 
 TEST_F(Sperre, EscGivesUpWaitingAndOtherKeysAreIgnored) {
-  DATEISPERRE halter, s;
+  DATEISPERRE halter;
+  SCHREIBZUGRIFF s;
   ASSERT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", halter), SPERRSTAND::GENOMMEN);
   TASTEN->text("ab").taste(TASTE::ESC).text("z");
   EXPECT_FALSE(DATEI_SPERREN("C:\\ZUTATEN.LST", s));

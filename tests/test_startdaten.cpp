@@ -166,7 +166,7 @@ protected:
                                 std::pair{STARTREZEPTE_DATEI, "C:\\REZEPTE.LST"}}) {
       const std::string d = DATEI_INHALT(quelle);
       ASSERT_FALSE(d.empty()) << quelle;
-      ASSERT_EQ(DATEI_SICHER_SCHREIBEN(ziel, d.data(), d.size()), 0);
+      ASSERT_EQ(TESTDATEI_SCHREIBEN(ziel, d.data(), d.size()), 0);
     }
     DRUCKER_TESTPUFFER(&DRUCK);
   }

@@ -65,15 +65,15 @@ TEST_F(Verweise, JederZugriffPrueftDasZielNachDemAufloesen) {
     const char* danach;        // what the target holds afterwards ("" = as before)
   };
   const ART arten[] = {
-      {"sicheres Schreiben", [] { return DATEI_SICHER_SCHREIBEN("C:\\VERWEIS.LST", "neu", 3); },
+      {"sicheres Schreiben", [] { return TESTDATEI_SCHREIBEN("C:\\VERWEIS.LST", "neu", 3); },
        "neu"},
       {"Datei anlegen",
        [] {
-         SATZDATEI d("C:\\VERWEIS.LST", 3);
-         d.PRUEFEN(false);
-         d.ERZEUGEN();
-         if (d.FEHLER() == 0) d.SCHREIBEN("neu");
-         return d.FEHLER();
+         SCHREIBZUGRIFF z;
+         z.VERSUCHEN("C:\\VERWEIS.LST");
+         DATEIERGEBNIS e = z.ANLEGEN();
+         if (e.GELUNGEN()) e = z.ERSETZEN("neu", 3);
+         return e.CODE;
        },
        "neu"},
       {"Datei oeffnen",

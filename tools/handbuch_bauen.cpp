@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RAII.h"
+
 namespace {
 
 int FEHLER(const std::string& text) {
@@ -32,19 +34,11 @@ bool SICHER_SCHREIBEN(const std::string& ziel, const std::string& daten, std::st
     fehler = "kann keine temporäre Datei neben " + ziel + " anlegen: " + std::strerror(errno);
     return false;
   }
-  const char* p = daten.data();
-  std::size_t rest = daten.size();
-  while (rest > 0) {
-    ssize_t n = write(fd, p, rest);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fehler = "Schreibfehler in " + muster + ": " + std::strerror(errno);
-      close(fd);
-      unlink(muster.c_str());
-      return false;
-    }
-    p += n;
-    rest -= static_cast<std::size_t>(n);
+  if (!ALLES_SCHREIBEN(fd, daten.data(), daten.size())) {
+    fehler = "Schreibfehler in " + muster + ": " + std::strerror(errno);
+    close(fd);
+    unlink(muster.c_str());
+    return false;
   }
   if (fchmod(fd, 0644) != 0 || fsync(fd) != 0) {
     fehler = "kann " + muster + " nicht sichern: " + std::strerror(errno);

@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <pwd.h>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "AUSTAUSCH.h"
 #include "PLATTFORM.h"
+#include "SCHREIBZUGRIFF.h"
 #include "SP.h"
 
 namespace fs = std::filesystem;
@@ -71,31 +71,13 @@ const char* const HILFETEXT =
   std::exit(code);
 }
 
-std::string UMGEBUNG(const char* name) {
-  const char* w = std::getenv(name);
-  return w != nullptr ? std::string(w) : std::string();
-}
-
-std::string HEIMVERZEICHNIS() {
-  std::string heim = UMGEBUNG("HOME");
-  if (heim.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
-      heim = pw->pw_dir;
-  }
-  return heim;
-}
-
-// The drive: --laufwerk, else $KOSTILO_LAUFWERK, else the XDG data folder.
+// The drive: --laufwerk, else the platform's choice ($KOSTILO_LAUFWERK,
+// else the XDG data folder).
 fs::path LAUFWERK_WAEHLEN(const std::string& angegeben) {
   if (!angegeben.empty()) return angegeben;
-  if (std::string w = UMGEBUNG("KOSTILO_LAUFWERK"); !w.empty()) return w;
-  // An XDG_DATA_HOME that is not absolute is to be ignored.
-  if (std::string xdg = UMGEBUNG("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/')
-    return fs::path(xdg) / "kostilo";
-  std::string heim = HEIMVERZEICHNIS();
-  if (heim.empty())
-    FEHLER("Kein Heimatverzeichnis bekannt; bitte --laufwerk VERZEICHNIS angeben.");
-  return fs::path(heim) / ".local" / "share" / "kostilo";
+  std::string w = LAUFWERK_VORGABE();
+  if (w.empty()) FEHLER("Kein Heimatverzeichnis bekannt; bitte --laufwerk VERZEICHNIS angeben.");
+  return w;
 }
 
 // Directory of our own executable.
@@ -132,6 +114,14 @@ ORTE ORTE_BESTIMMEN(const fs::path& bin) {
   return installiert;
 }
 
+// A data file of a new drive, written by the commit of its write access.
+// False when another program holds the file or the write fails.
+bool NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge) {
+  SCHREIBZUGRIFF zugriff;
+  if (zugriff.VERSUCHEN(dos_name) != SPERRSTAND::GENOMMEN) return false;
+  return zugriff.ERSETZEN(daten, laenge).GELUNGEN();
+}
+
 // On the first start the drive gets the manual that ships with the suite,
 // so that F1 works and the manual can be changed.  An existing manual is
 // never touched.  A shipped manual that is missing is reported with the
@@ -154,7 +144,7 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
   }
   std::error_code f;
   fs::create_directories(HOSTPFAD("\\KOSTDAT\\LST"), f);
-  if (f || DATEI_SICHER_SCHREIBEN(ZIEL, inhalt.data(), inhalt.size()) != 0)
+  if (f || !NEU_ABLEGEN(ZIEL, inhalt.data(), inhalt.size()))
     std::fprintf(stderr,
                  "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
 }
@@ -187,13 +177,14 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
       return;
     }
   }
-  if (DATEI_SICHER_SCHREIBEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) != 0 ||
-      DATEI_SICHER_SCHREIBEN(REZEPTE, inhalt[1].data(), inhalt[1].size()) != 0) {
+  if (!NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) ||
+      !NEU_ABLEGEN(REZEPTE, inhalt[1].data(), inhalt[1].size())) {
     std::fprintf(stderr, "kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden.\n");
     return;
   }
-  SPP_DATEI pfade = SPP_KODIEREN(SPP_VORGABEN(AKTUELLES_VERZEICHNIS()));
-  if (DATEI_SICHER_SCHREIBEN(SPF, &pfade, sizeof pfade) != 0)
+  SCHREIBZUGRIFF pfaddatei;
+  if (pfaddatei.VERSUCHEN(SPF) != SPERRSTAND::GENOMMEN ||
+      !PFADDATEI_SCHREIBEN(pfaddatei, SPP_VORGABEN(AKTUELLES_VERZEICHNIS())).GELUNGEN())
     std::fprintf(stderr, "kostilo: Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.\n");
 }
 

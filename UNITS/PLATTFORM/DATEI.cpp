@@ -2,6 +2,7 @@
 // writes, free space, date.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "LAUFWERK.h"
 #include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
+#include "SCHREIBZUGRIFF.h"
 #include "TEXT.h"
 
 namespace {
@@ -28,13 +30,21 @@ std::string& wurzel_speicher() {
   return w;
 }
 
-int hostpfad_fehler = 0;
+
+// Every file a write puts in place (rename, creation) passes its hook
+// (PRUEFSTELLEN.h) with its host path.
+void beobachten(std::string_view art, const std::string& pfad) {
+  if (auto& haken = PRUEFSTELLE().abgelegt) haken(art, pfad);
+}
+
+std::string umgebung(const char* name) {
+  const char* w = std::getenv(name);
+  return w != nullptr ? std::string(w) : std::string();
+}
 
 std::string standard_wurzel() {
-  if (const char* l = std::getenv("KOSTILO_LAUFWERK"); l && *l) return l;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kostilo";
-  const char* h = std::getenv("HOME");
-  return std::string(h && *h ? h : ".") + "/.local/share/kostilo";
+  std::string w = LAUFWERK_VORGABE();
+  return w.empty() ? "./.local/share/kostilo" : w;
 }
 
 std::string normiert(const std::string& p) {
@@ -121,11 +131,6 @@ ssize_t sys_write(int fd, const void* p, std::size_t n) {
   return ::write(fd, p, n);
 }
 
-ssize_t sys_pwrite(int fd, const void* p, std::size_t n, off_t ab) {
-  if (gestoert()) return -1;
-  return ::pwrite(fd, p, n, ab);
-}
-
 int sys_fsync(int fd) {
   if (gestoert()) return -1;
   return ::fsync(fd);
@@ -133,12 +138,16 @@ int sys_fsync(int fd) {
 
 int sys_rename(const char* von, const char* nach) {
   if (gestoert()) return -1;
-  return ::rename(von, nach);
+  int r = ::rename(von, nach);
+  if (r == 0) beobachten("rename", nach);
+  return r;
 }
 
-int sys_ftruncate(int fd, off_t laenge) {
+int sys_anlegen(const char* pfad) {
   if (gestoert()) return -1;
-  return ::ftruncate(fd, laenge);
+  int fd = ::open(pfad, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd >= 0) beobachten("anlegen", pfad);
+  return fd;
 }
 
 // The real file behind a host path: links followed (a dangling link names
@@ -177,19 +186,6 @@ std::string echter_pfad(std::string pfad) {
   return {};
 }
 
-bool alles_schreiben(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = sys_write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 }  // namespace
 
 // --------------------------------------------------------- drive, paths ----
@@ -198,6 +194,16 @@ bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner) {
   if (ordner == "/") return true;
   return pfad.compare(0, ordner.size(), ordner) == 0 &&
          (pfad.size() == ordner.size() || pfad[ordner.size()] == '/');
+}
+
+std::string LAUFWERK_VORGABE() {
+  if (std::string w = umgebung("KOSTILO_LAUFWERK"); !w.empty()) return w;
+  if (std::string xdg = umgebung("XDG_DATA_HOME"); !xdg.empty() && xdg[0] == '/') return xdg + "/kostilo";
+  std::string heim = umgebung("HOME");
+  if (heim.empty())
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) heim = pw->pw_dir;
+  if (heim.empty()) return {};
+  return heim + "/.local/share/kostilo";
 }
 
 std::string LAUFWERK_WURZEL() {
@@ -213,9 +219,9 @@ void LAUFWERK_SETZEN(const std::string& host_dir) {
   }
 }
 
-int HOSTPFAD_FEHLER() { return hostpfad_fehler; }
-
-std::string HOSTPFAD(std::string_view dos) {
+std::string HOSTPFAD(std::string_view dos, int* fehler) {
+  int ersatz;
+  int& hostpfad_fehler = fehler ? *fehler : ersatz;
   hostpfad_fehler = EAFEHLER::PFAD_NICHT_GEFUNDEN;
   std::string pfad(dos);
   std::vector<std::string> komp;
@@ -312,31 +318,26 @@ void SATZDATEI::fehler(int code, const char*) {
 void SATZDATEI::OEFFNEN() {
   fd_.setzen();
   pos_ = 0;
-  std::string host = HOSTPFAD(dos_name_);
-  if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "open");
-  fd_.setzen(open(host.c_str(), O_RDWR | O_CLOEXEC));
-  schreibbar_ = fd_.offen();
-  if (!fd_ && (errno == EACCES || errno == EROFS)) fd_.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  schreibbar_ = false;
+  int pfadfehler = 0;
+  std::string host = HOSTPFAD(dos_name_, &pfadfehler);
+  if (host.empty()) return fehler(pfadfehler, "open");
+  fd_.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd_) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
   if (fstat(fd_.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
     fd_.setzen();
     return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
   }
+  // Whether the file could be written is the kernel's answer to an open
+  // for writing (right for root too, unlike access()); that descriptor is
+  // closed at once and never written.  Only a regular file is asked: an
+  // open of a FIFO or device for writing could block or act.
+  if (S_ISREG(st.st_mode)) {
+    DESKRIPTOR probe(open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    schreibbar_ = probe.offen();
+  }
   fehler(0, "open");
-}
-
-void SATZDATEI::ERZEUGEN() {
-  fd_.setzen();
-  pos_ = 0;
-  std::string host = HOSTPFAD(dos_name_);
-  if (host.empty()) return fehler(HOSTPFAD_FEHLER(), "create");
-  fd_.setzen(open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  schreibbar_ = fd_.offen();
-  if (!fd_)
-    return fehler(errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false),
-                  "create");
-  fehler(0, "create");
 }
 
 void SATZDATEI::SUCHEN(long satz) {
@@ -362,21 +363,6 @@ void SATZDATEI::LESEN(void* satz) {
   fehler(0, "read");
 }
 
-void SATZDATEI::SCHREIBEN(const void* satz) {
-  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "write");
-  std::size_t geschrieben = 0;
-  off_t ab = static_cast<off_t>(pos_) * static_cast<off_t>(groesse_);
-  while (geschrieben < groesse_) {
-    ssize_t w = sys_pwrite(fd_.fd(), static_cast<const char*>(satz) + geschrieben,
-                           groesse_ - geschrieben, ab + static_cast<off_t>(geschrieben));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return fehler(w < 0 ? SCHREIBFEHLER_CODE(errno) : EAFEHLER::SCHREIBFEHLER, "write");
-    geschrieben += static_cast<std::size_t>(w);
-  }
-  ++pos_;
-  fehler(0, "write");
-}
-
 long SATZDATEI::ANZAHL() {
   if (!fd_) {
     fehler(EAFEHLER::NICHT_OFFEN, "size");
@@ -391,25 +377,18 @@ long SATZDATEI::ANZAHL() {
   return static_cast<long>(st.st_size / static_cast<off_t>(groesse_));
 }
 
-void SATZDATEI::KUERZEN() {
-  if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "truncate");
-  if (sys_ftruncate(fd_.fd(), static_cast<off_t>(pos_) * static_cast<off_t>(groesse_)) != 0)
-    return fehler(SCHREIBFEHLER_CODE(errno), "truncate");
-  fehler(0, "truncate");
-}
-
 void SATZDATEI::SCHLIESSEN() {
   if (!fd_) return fehler(EAFEHLER::NICHT_OFFEN, "close");
-  // A write the kernel had delayed can fail here (a full disk, NFS).
   int e = fd_.schliessen();
-  fehler(e == 0 ? 0 : SCHREIBFEHLER_CODE(e), "close");
+  fehler(e == 0 ? 0 : EAFEHLER::LESEFEHLER, "close");
 }
 
 namespace {
 
 // Temporary files of an earlier save of the same file that was cut short
-// (a crash, a kill): ".NAME.neu" and six characters.  Only the program that
-// holds the file's lock saves it, so none of them is in use.
+// (a crash, a kill): ".NAME.neu" and six characters.  Removed only by the
+// commit of a write access, which holds the file's lock: no other save of
+// that file can be using one of them.
 void alte_temporaere_entfernen(const std::string& ordner, const std::string& name) {
   std::string praefix = "." + name + ".neu";
   DIR* d = opendir(ordner.c_str());
@@ -424,12 +403,22 @@ void alte_temporaere_entfernen(const std::string& ordner, const std::string& nam
   for (const auto& w : weg) unlink(w.c_str());
 }
 
-// The safe write to a resolved host path.
-int sicher_schreiben_host(const std::string& host, const void* daten, std::size_t laenge) {
+std::string ordner_von(const std::string& host) {
   std::size_t schnitt = host.rfind('/');
-  std::string ordner = schnitt == 0 ? std::string("/") : host.substr(0, schnitt);
-  std::string name = host.substr(schnitt + 1);
-  alte_temporaere_entfernen(ordner, name);
+  return schnitt == 0 ? std::string("/") : host.substr(0, schnitt);
+}
+
+void ordner_sichern(const std::string& ordner) {
+  if (DESKRIPTOR d(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d) sys_fsync(d.fd());
+}
+
+// The safe write to a resolved host path.  aufraeumen: temporary files
+// left by an earlier save are removed first (only under the file's lock).
+int sicher_schreiben_host(const std::string& host, const void* daten, std::size_t laenge,
+                          bool aufraeumen) {
+  std::string ordner = ordner_von(host);
+  std::string name = host.substr(host.rfind('/') + 1);
+  if (aufraeumen) alte_temporaere_entfernen(ordner, name);
   std::string temp = (ordner == "/" ? std::string() : ordner) + "/." + name + ".neuXXXXXX";
   std::vector<char> vorlage(temp.begin(), temp.end());
   vorlage.push_back('\0');
@@ -444,7 +433,7 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
   bool abbruch = abbrechen_nach >= 0;
   if (abbruch && static_cast<std::size_t>(abbrechen_nach) < laenge)
     zu_schreiben = static_cast<std::size_t>(abbrechen_nach);
-  bool gut = alles_schreiben(fd.fd(), static_cast<const char*>(daten), zu_schreiben);
+  bool gut = ALLES_SCHREIBEN(fd.fd(), daten, zu_schreiben, sys_write);
   int fehler = gut ? 0 : SCHREIBFEHLER_CODE(errno);
   if (gut && abbruch) {
     fehler = EAFEHLER::LAUFWERK_VOLL;  // simulated crash or full disk
@@ -469,8 +458,7 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
     unlink(temp.c_str());
     return FEHLERCODE(e, false);
   }
-  if (DESKRIPTOR d(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d)
-    sys_fsync(d.fd());
+  ordner_sichern(ordner);
   return 0;
 }
 
@@ -478,25 +466,120 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
 
 int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::size_t laenge) {
   if (host.empty() || host[0] != '/') return EAFEHLER::PFAD_NICHT_GEFUNDEN;
-  return sicher_schreiben_host(host, daten, laenge);
+  return sicher_schreiben_host(host, daten, laenge, false);
 }
 
-int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
+// ------------------------------------------------------- write access ----
+
+std::size_t PLATZBEDARF(std::size_t laenge) {
+  constexpr std::size_t BLOCK = 4096;
+  return (laenge + BLOCK - 1) / BLOCK * BLOCK + BLOCK;
+}
+
+int32_t FREIER_PLATZ_FUER(std::string_view dos_pfad) {
+  if (dos_pfad.size() < 2 || dos_pfad[1] != ':') return FREIER_PLATZ(0);
+  unsigned char laufwerk = static_cast<unsigned char>(dos_pfad[0]);
+  if (laufwerk >= 'a' && laufwerk <= 'z') laufwerk = static_cast<unsigned char>(laufwerk - 32);
+  // Only a letter names a drive; anything else before ":" is no drive at all
+  // (and must not fall back to the current drive).
+  if (laufwerk < 'A' || laufwerk > 'Z') return -1;
+  return FREIER_PLATZ(laufwerk - 64);
+}
+
+bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse) {
+  if (satzgroesse == 0) return false;
+  std::string host = HOSTPFAD(dos_pfad);
+  struct stat st;
+  if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return static_cast<std::size_t>(st.st_size) % satzgroesse != 0;
+}
+
+std::string SICHERUNGSNAME(std::string_view dos_pfad) {
+  std::string dir, name, ext;
+  PFAD_TEILEN(dos_pfad, dir, name, ext);
+  return dir + name + ".BAK";
+}
+
+DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
+                                       std::size_t satzgroesse) const {
+  DATEIERGEBNIS e;
+  e.DATEI = dos_name_;
+  if (!GEHALTEN()) {
+    e.CODE = EAFEHLER::GESPERRT;
+    return e;
+  }
   // A save may block (a slow or full disk): the picture first.
   VOR_BLOCKIEREN();
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.
-  std::string host = HOSTPFAD(dos_name);
-  if (host.empty()) return HOSTPFAD_FEHLER();
-  return sicher_schreiben_host(host, daten, laenge);
+  e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
+  if (e.HOSTPFAD.empty()) return e;
+  // The old contents, when they end with an incomplete record: kept as the
+  // .BAK copy, whose room counts with that of the new file.
+  const bool kopie = ENDET_UNVOLLSTAENDIG(dos_name_, satzgroesse);
+  std::string alt;
+  if (kopie) {
+    if (int f = DATEI_LESEN(dos_name_, alt); f != 0) {
+      e.CODE = f;
+      return e;
+    }
+  }
+  const int32_t frei = FREIER_PLATZ_FUER(dos_name_);
+  const std::size_t bedarf = PLATZBEDARF(laenge) + (kopie ? PLATZBEDARF(alt.size()) : 0);
+  if (frei < MINDESTFREI_BYTES || static_cast<std::size_t>(frei) < bedarf) {
+    e.CODE = EAFEHLER::LAUFWERK_VOLL;
+    e.ZU_WENIG_PLATZ = true;
+    return e;
+  }
+  if (kopie) {
+    const std::string name = SICHERUNGSNAME(dos_name_);
+    int f = 0;
+    const std::string host = HOSTPFAD(name, &f);
+    if (!host.empty()) f = sicher_schreiben_host(host, alt.data(), alt.size(), true);
+    if (f != 0) {
+      e.CODE = f;
+      e.DATEI = name;
+      e.HOSTPFAD = host;
+      return e;
+    }
+    e.SICHERUNG = true;
+  }
+  e.CODE = sicher_schreiben_host(e.HOSTPFAD, daten, laenge, true);
+  return e;
 }
 
-int DATEI_LESEN(std::string_view dos_name, std::string& inhalt) {
+DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
+  DATEIERGEBNIS e;
+  e.DATEI = dos_name_;
+  if (!GEHALTEN()) {
+    e.CODE = EAFEHLER::GESPERRT;
+    return e;
+  }
+  e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
+  if (e.HOSTPFAD.empty()) return e;
+  DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
+  if (!fd) {
+    // There already: nothing to create, and nothing is truncated.
+    if (errno == EEXIST) return e;
+    e.CODE = errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
+    return e;
+  }
+  if (sys_fsync(fd.fd()) != 0) e.CODE = SCHREIBFEHLER_CODE(errno);
+  if (int f = fd.schliessen(); f != 0 && e.CODE == 0) e.CODE = SCHREIBFEHLER_CODE(f);
+  if (e.CODE == 0) ordner_sichern(ordner_von(e.HOSTPFAD));
+  return e;
+}
+
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei) {
   inhalt.clear();
-  std::string host = HOSTPFAD(dos_name);
-  if (host.empty()) return HOSTPFAD_FEHLER();
+  int pfadfehler = 0;
+  std::string host = HOSTPFAD(dos_name, &pfadfehler);
+  if (host.empty()) return pfadfehler;
   DESKRIPTOR fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return FEHLERCODE(errno, true);
+  // A folder of that name: refused as a record file refuses it.
+  if (struct stat st; wie_satzdatei && fstat(fd.fd(), &st) == 0 && S_ISDIR(st.st_mode))
+    return EAFEHLER::ZUGRIFF_VERWEIGERT;
   char puffer[65536];
   for (;;) {
     ssize_t r = read(fd.fd(), puffer, sizeof puffer);

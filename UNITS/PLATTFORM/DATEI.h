@@ -10,9 +10,10 @@
 
 // Error codes of the last file operation (0 = success): EAFEHLER in FEHLER.h.
 
-// A file of fixed-size records.  Each operation sets FEHLER(); in checked
-// mode (the default) an error ends the program with a run-time error report
-// instead, as the design requires where callers do not test.
+// A file of fixed-size records, for reading.  Each operation sets FEHLER();
+// in checked mode (the default) an error ends the program with a run-time
+// error report instead, as the design requires where callers do not test.
+// A data file changes only through a write access (SCHREIBZUGRIFF.h).
 class SATZDATEI {
 public:
   SATZDATEI(std::string_view dos_name, std::size_t satzgroesse);
@@ -23,19 +24,16 @@ public:
   void PRUEFEN(bool ja) { pruefen_ = ja; }  // false: caller tests FEHLER()
   int FEHLER() const { return fehler_; }
 
-  void OEFFNEN();               // existing file, read and write (read only if refused)
-  void ERZEUGEN();              // create or truncate
+  void OEFFNEN();               // existing file, for reading
   void SUCHEN(long satz);       // 0-based record number
   void LESEN(void* satz);       // one record; a short read is error 100
-  void SCHREIBEN(const void* satz);
   long ANZAHL();                // whole records (a partial one does not count)
-  void KUERZEN();               // truncate at the current position
   void SCHLIESSEN();
   const std::string& NAME() const { return dos_name_; }
-  // Whether the open file may be written: it was opened for writing (a
-  // file that refuses it, by its mode or a read-only mount, is open for
-  // reading only).  This is the kernel's answer for this process, right
-  // for root too, unlike access().
+  // Whether the open file may be written: the kernel's answer to opening
+  // it for writing, asked when it was opened (a file that refuses it, by
+  // its mode or a read-only mount, is not), right for root too, unlike
+  // access().
   bool SCHREIBBAR() const { return fd_.offen() && schreibbar_; }
 
 private:
@@ -49,13 +47,15 @@ private:
   bool schreibbar_ = false;
 };
 
-// Write a whole file anew so that a crash or a full disk at any moment
-// leaves either the old or the new contents: temporary file in the same
-// folder, fsync, rename, fsync of the folder.  Returns 0 or an error code.
-int DATEI_SICHER_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge);
-// The same safe write to a host path (an absolute one), for files that are
-// not named by a DOS path (recovery files).
+// The safe write of a whole file to a host path (an absolute one), for
+// files that are not data files of the drive (recovery files, exported
+// files): temporary file in the same folder, fsync, rename, fsync of the
+// folder, so that a crash or a full disk leaves the old or the new
+// contents.  Returns 0 or an error code.  Data files are written only by
+// the commit of their write access (SCHREIBZUGRIFF.h).
 int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge);
-// Read a whole file.  Returns 0 or an error code.
-int DATEI_LESEN(std::string_view dos_name, std::string& inhalt);
+// Read a whole file.  Returns 0 or an error code.  wie_satzdatei: a folder
+// of that name is refused as SATZDATEI refuses it (ZUGRIFF_VERWEIGERT),
+// not reported as a read error.
+int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei = false);
 bool DATEI_EXISTIERT(std::string_view dos_name);

@@ -160,18 +160,7 @@ void einstellung_lesen() {
   einstellungen_des_benutzers(d.wert, d.papier, d.fehler_einstellung);
 }
 
-bool alles_schreiben(int fd, std::string_view b) {
-  const char* p = b.data();
-  std::size_t n = b.size();
-  while (n > 0) {
-    ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
+bool alles_schreiben(int fd, std::string_view b) { return ALLES_SCHREIBEN(fd, b.data(), b.size()); }
 
 std::string fehler_text(int e) {
   if (e == ENOSPC || e == EDQUOT) return "das Laufwerk ist voll";

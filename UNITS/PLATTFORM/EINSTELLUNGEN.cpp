@@ -4,14 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace {
+#include "TEXT.h"
 
-std::string_view OHNE_RAND(std::string_view s) {
-  const auto anfang = s.find_first_not_of(" \t\r");
-  if (anfang == std::string_view::npos) return {};
-  const auto ende = s.find_last_not_of(" \t\r");
-  return s.substr(anfang, ende - anfang + 1);
-}
+namespace {
 
 bool GLEICH_OHNE_FALL(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -36,12 +31,12 @@ std::optional<std::string> EINSTELLUNG_AUS_DATEI(std::string_view schluessel) {
   std::optional<std::string> wert;
   std::string zeile;
   while (datei && std::getline(datei, zeile)) {
-    std::string_view z = OHNE_RAND(zeile);
+    std::string_view z = GETRIMMT(zeile);
     if (z.empty() || z.front() == '#') continue;
     const auto gleich = z.find('=');
     if (gleich == std::string_view::npos) continue;
-    if (GLEICH_OHNE_FALL(OHNE_RAND(z.substr(0, gleich)), schluessel))
-      wert = std::string(OHNE_RAND(z.substr(gleich + 1)));
+    if (GLEICH_OHNE_FALL(GETRIMMT(z.substr(0, gleich)), schluessel))
+      wert = std::string(GETRIMMT(z.substr(gleich + 1)));
   }
   return wert;
 }

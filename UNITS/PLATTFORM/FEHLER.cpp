@@ -22,6 +22,7 @@ constexpr FEHLEREINTRAG FEHLERTABELLE[] = {
     {EAFEHLER::LAUFWERK_VOLL, 101, "Laufwerk voll"},
     {EAFEHLER::NICHT_OFFEN, 103, "Datei nicht geöffnet"},
     {EAFEHLER::GERAETEFEHLER, 160, "Druckerfehler"},
+    {EAFEHLER::GESPERRT, 5, "Datei gesperrt"},
 };
 
 const FEHLEREINTRAG* eintrag(int code) {

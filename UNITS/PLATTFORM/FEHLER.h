@@ -12,7 +12,8 @@ namespace EAFEHLER {
 constexpr int DATEI_NICHT_GEFUNDEN = 2, PFAD_NICHT_GEFUNDEN = 3, ZUGRIFF_VERWEIGERT = 5,
               LESEFEHLER = 100, SCHREIBFEHLER = 101, NICHT_OFFEN = 103,
               GERAETEFEHLER = 160,    // the printer did not take the bytes
-              LAUFWERK_VOLL = 1101;   // number 101: no space left (ENOSPC, EDQUOT)
+              LAUFWERK_VOLL = 1101,   // number 101: no space left (ENOSPC, EDQUOT)
+              GESPERRT = 1005;        // number 5: a write without the file's lock
 }
 
 // The number the report shows for a code (101 for LAUFWERK_VOLL).
@@ -30,3 +31,22 @@ std::string FEHLERMELDUNG(int code, std::string_view datei);
 int FEHLERCODE(int e, bool lesen);
 // The code for a failed write of an open file: LAUFWERK_VOLL or SCHREIBFEHLER.
 int SCHREIBFEHLER_CODE(int e);
+
+// The result of a file operation of the stores: ok (CODE 0, GELUNGEN()), or the error
+// code with the file it concerns, as its DOS name and its host path (either
+// may be empty when the name leads to no file).  SICHERUNG: a save kept the
+// old file as its .BAK copy first (DATEI is then still the data file).
+// ZU_WENIG_PLATZ: LAUFWERK_VOLL found by counting the room before writing,
+// not reported by the write itself.
+struct DATEIERGEBNIS {
+  int CODE = 0;
+  std::string DATEI;
+  std::string HOSTPFAD;
+  bool SICHERUNG = false;
+  bool ZU_WENIG_PLATZ = false;  // the room was counted beforehand: nothing was written
+  bool GELUNGEN() const { return CODE == 0; }
+  // The file (or a folder on its path) is not there.
+  bool FEHLT() const {
+    return CODE == EAFEHLER::DATEI_NICHT_GEFUNDEN || CODE == EAFEHLER::PFAD_NICHT_GEFUNDEN;
+  }
+};

@@ -83,15 +83,9 @@ int speicherdatei(const char* name, const std::string& puffer) {
     if (fd < 0) return -1;
     ::unlink(vorlage);
   }
-  std::size_t geschrieben = 0;
-  while (geschrieben < puffer.size()) {
-    ssize_t w = ::write(fd, puffer.data() + geschrieben, puffer.size() - geschrieben);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ::close(fd);
-      return -1;
-    }
-    geschrieben += static_cast<std::size_t>(w);
+  if (!ALLES_SCHREIBEN(fd, puffer.data(), puffer.size())) {
+    ::close(fd);
+    return -1;
   }
   ::lseek(fd, 0, SEEK_SET);
   return fd;
@@ -127,12 +121,15 @@ int bild_ablegen() {
   return speicherdatei("kostilo-bild", UEBERGABE_BYTES(u));
 }
 
-// A run-time error report in the child's error output: its line.
+// What the notice of a failed child shows: the last line of its standard
+// error, its report ("" when it wrote none: a child killed without a word
+// leaves no notice, the parent just paints its screen again).
 std::string fehlerbericht(const std::string& text) {
-  std::size_t p = text.rfind("Laufzeitfehler ");
-  if (p == std::string::npos || (p > 0 && text[p - 1] != '\n')) return {};
-  std::size_t e = text.find('\n', p);
-  return text.substr(p, e == std::string::npos ? std::string::npos : e - p);
+  std::size_t e = text.find_last_not_of("\r\n");
+  if (e == std::string::npos) return {};
+  std::size_t a = text.rfind('\n', e);
+  a = a == std::string::npos ? 0 : a + 1;
+  return text.substr(a, e + 1 - a);
 }
 
 // What the child wrote to its standard error goes on to ours.  On a
@@ -148,12 +145,7 @@ void fehler_nachreichen() {
   KONSOLE().wiederherstellen();
   std::string s;
   s.swap(nachzureichen());
-  for (std::size_t i = 0; i < s.size();) {
-    ssize_t w = ::write(2, s.data() + i, s.size() - i);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    i += static_cast<std::size_t>(w);
-  }
+  ALLES_SCHREIBEN(2, s.data(), s.size());
 }
 
 void fehler_weitergeben(const std::string& text) {
@@ -245,6 +237,7 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   posix_spawn_file_actions_init(&aktionen);
   if (fehler) posix_spawn_file_actions_adddup2(&aktionen, fehler.fd(), 2);
   int r;
+  int status = 0;
   {
     // While the child runs, Ctrl+C is the child's: it ends the child, and
     // we take the terminal back.  The child gets the default actions.
@@ -253,7 +246,6 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
     if (r == 0) {
       SIGNAL_KIND_SETZEN(pid);
-      int status;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       SIGNAL_KIND_SETZEN(0);
@@ -278,11 +270,12 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
     std::string text = alles_lesen(fehler.fd(), 64 * 1024);
     fehler.schliessen();
     fehler_weitergeben(text);
-    std::string bericht = fehlerbericht(text);
     // Ended by a signal while the child ran (it was passed on): no notice.
+    std::string bericht = fehlerbericht(text);
     auto& haken = HAKEN();
     bool ende = haken.ende_faellig && haken.ende_faellig();
-    if (!bericht.empty() && !ende && haken.kind_fehler_zeigen) {
+    if (r == 0 && KINDENDE_AUS(status) == KINDENDE::GESCHEITERT && !bericht.empty() && !ende &&
+        haken.kind_fehler_zeigen) {
       std::string n = programm;
       for (auto& c : n)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -291,6 +284,12 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   }
   // The program ends too, through its own closing path.
   if (auto pruefen = HAKEN().ende_pruefen) pruefen();
+}
+
+KINDENDE KINDENDE_AUS(int status) {
+  if (WIFSIGNALED(status)) return KINDENDE::GESCHEITERT;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return KINDENDE::GESCHEITERT;
+  return KINDENDE::NORMAL;
 }
 
 std::string UEBERGABE_BYTES(const BILDUEBERGABE& u) {

@@ -43,6 +43,15 @@ std::string UEBERGABE_BYTES(const BILDUEBERGABE& u);
 // False if the bytes are too short to hold an image.
 bool UEBERGABE_LESEN(std::string_view bytes, BILDUEBERGABE& u);
 
+// How a child program ended, from its wait status (waitpid): GESCHEITERT
+// when a signal ended it or it exited with status 2 (the run-time error
+// report); every other exit is a normal end: 0, 1, and 128 + n after an
+// orderly end on signal n.  For a failed child the parent shows the last
+// line of its standard error, if it wrote one; it never looks for words in
+// it.
+enum class KINDENDE { NORMAL, GESCHEITERT };
+KINDENDE KINDENDE_AUS(int status);
+
 // The environment variable naming the inherited descriptor.
 constexpr const char* BILD_FD_VARIABLE = "KOSTILO_BILD_FD";
 

@@ -7,16 +7,21 @@
 #include <string>
 #include <string_view>
 
-// Host directory that stands for drive C:.
+// The drive's host directory when none is chosen: $KOSTILO_LAUFWERK, else
+// $XDG_DATA_HOME/kostilo (an XDG_DATA_HOME that is not absolute is
+// ignored), else ~/.local/share/kostilo (the home from $HOME, else the
+// password database).  "" when no home is known.
+std::string LAUFWERK_VORGABE();
+// Host directory that stands for drive C: (set, else LAUFWERK_VORGABE, else
+// ./.local/share/kostilo).
 std::string LAUFWERK_WURZEL();
 void LAUFWERK_SETZEN(const std::string& host_dir);   // also chdir() there
 // DOS path -> host path (exact match, then case-insensitive, else as given).
 // Symbolic links are followed: the result is the real file (for a dangling
 // link, the file its target names), and it must lie inside the drive.  ""
 // when the path names no drive, holds a host separator, or leads out of the
-// drive; HOSTPFAD_FEHLER() then tells which (3 or 5).
-std::string HOSTPFAD(std::string_view dos_pfad);
-int HOSTPFAD_FEHLER();
+// drive; *fehler then tells which (3 or 5), and 0 for a path found.
+std::string HOSTPFAD(std::string_view dos_pfad, int* fehler = nullptr);
 // Host path pfad is the folder ordner or lies below it ("/" holds all).
 bool HOSTPFAD_LIEGT_IN(std::string_view pfad, std::string_view ordner);
 // Current directory in DOS form: "C:\" at the root, "C:\KOCH" below it.

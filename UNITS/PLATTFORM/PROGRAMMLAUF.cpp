@@ -234,9 +234,9 @@ void ENDE_PRUEFEN() {
 }
 
 int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::size_t laenge) {
-  std::string host = HOSTPFAD(dos_name);
+  int fehler = 0;
+  std::string host = HOSTPFAD(dos_name, &fehler);
   std::string ziel;
-  int fehler = host.empty() ? HOSTPFAD_FEHLER() : EAFEHLER::SCHREIBFEHLER;
   if (!host.empty()) {
     std::size_t schnitt = host.rfind('/');
     ziel = freier_name(schnitt == 0 ? "/" : host.substr(0, schnitt), host.substr(schnitt + 1));

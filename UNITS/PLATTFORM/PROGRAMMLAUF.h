@@ -23,7 +23,9 @@ std::string PARAMETER(int i);   // 1-based, code page 437; "" beyond the end
 // is passed over.  The child gets our screen image through an inherited
 // descriptor named in KOSTILO_BILD_FD (KIND.h) and hands its last picture
 // and the keys it did not use back; then we send only the difference.  A
-// run-time error report of the child is shown in a notice until a key.
+// child that failed (KINDENDE_AUS in KIND.h: a signal ended it, or exit
+// status 2) is shown in a notice with the last line of its error output
+// until a key.
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile);
 // Directory holding the suite's executables (that of /proc/self/exe).
 std::string PROGRAMMVERZEICHNIS();

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cerrno>
 #include <utility>
 
@@ -106,3 +107,22 @@ private:
   struct sigaction alt_ {};
   bool aktiv_ = false;
 };
+
+// Writes all n bytes to fd: again after EINTR and after a short write.
+// False when a write fails (errno tells why) or takes nothing.  schreiben
+// is the write call to use (the file routines pass their test seam).
+inline bool ALLES_SCHREIBEN(int fd, const void* daten, std::size_t n,
+                            ssize_t (*schreiben)(int, const void*, std::size_t) = ::write) {
+  const char* p = static_cast<const char*>(daten);
+  while (n > 0) {
+    ssize_t w = schreiben(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}

@@ -1,5 +1,6 @@
 // Locks between programs of the suite: flock on ".NAME.sperre".
 #include "SPERRE.h"
+#include "SCHREIBZUGRIFF.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -89,4 +90,28 @@ bool SPERRE_ABWARTEN(std::string_view dos_name, DATEISPERRE& s,
   }
   if (melden) melden(false);
   return genommen;
+}
+
+// ------------------------------------------------------- write access ----
+
+SPERRSTAND SCHREIBZUGRIFF::VERSUCHEN(std::string_view dos_name) {
+  if (dos_name_ != dos_name) FREIGEBEN();
+  SPERRSTAND stand = SPERRE_VERSUCHEN(dos_name, sperre_);
+  if (stand == SPERRSTAND::GENOMMEN) dos_name_ = dos_name;
+  else dos_name_.clear();
+  return stand;
+}
+
+bool SCHREIBZUGRIFF::ABWARTEN(std::string_view dos_name, const std::function<void(bool)>& melden,
+                              const std::function<bool()>& ende) {
+  if (dos_name_ != dos_name) FREIGEBEN();
+  bool genommen = SPERRE_ABWARTEN(dos_name, sperre_, melden, ende);
+  if (genommen) dos_name_ = dos_name;
+  else dos_name_.clear();
+  return genommen;
+}
+
+void SCHREIBZUGRIFF::FREIGEBEN() {
+  sperre_.FREIGEBEN();
+  dos_name_.clear();
 }

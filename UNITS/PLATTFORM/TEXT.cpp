@@ -208,6 +208,12 @@ std::string RECHTSBUENDIG(std::string_view text, int breite) {
 
 std::string RECHTSBUENDIG(long zahl, int breite) { return RECHTSBUENDIG(std::to_string(zahl), breite); }
 
+std::string_view GETRIMMT(std::string_view text, std::string_view rand) {
+  const auto anfang = text.find_first_not_of(rand);
+  if (anfang == std::string_view::npos) return {};
+  return text.substr(anfang, text.find_last_not_of(rand) - anfang + 1);
+}
+
 std::string AUFGEFUELLT(std::string_view text, int breite) {
   std::string s(text);
   if (static_cast<int>(s.size()) < breite) s.append(breite - s.size(), ' ');

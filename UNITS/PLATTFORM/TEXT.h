@@ -48,6 +48,9 @@ std::string RECHTSBUENDIG(std::string_view text, int breite);
 std::string RECHTSBUENDIG(long zahl, int breite);
 // Padded with blanks behind to a width; a longer text stays whole.
 std::string AUFGEFUELLT(std::string_view text, int breite);
+// The text without the characters of rand at its start and end (blanks,
+// tabs and CR unless said otherwise); "" when nothing else is left.
+std::string_view GETRIMMT(std::string_view text, std::string_view rand = " \t\r");
 
 using SET_OF_CHAR = std::bitset<256>;
 SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes

@@ -15,6 +15,7 @@ struct HAKENZUSTAND {
   int stoerung_art = 0;   // errno to fail with, or -SIGKILL
   long systemaufrufe = 0; // write-related calls made since the seam was set
   long abbrechen_nach = -1;
+  int64_t freier_platz = -2;  // forced free space (-2: not forced)
   // Program end.
   int ende_signal = 0;
   // Printer.
@@ -49,11 +50,14 @@ void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir) {
 }
 
 void FREIER_PLATZ_ERZWINGEN(int64_t wert) {
+  H().freier_platz = wert > -2 ? wert : -2;
   if (wert > -2)
     PRUEFSTELLE().freier_platz = [wert] { return wert; };
   else
     PRUEFSTELLE().freier_platz = nullptr;
 }
+
+int64_t FREIER_PLATZ_ERZWUNGEN() { return H().freier_platz; }
 
 void HEUTE_ERZWINGEN(const DATUMSANGABE* d) {
   if (d)
@@ -102,6 +106,10 @@ void SYSTEMAUFRUF_STOEREN(long n, int art) {
 }
 
 long SYSTEMAUFRUFE() { return H().systemaufrufe; }
+
+void SYSTEMAUFRUF_BEOBACHTEN(std::function<void(std::string_view, const std::string&)> haken) {
+  PRUEFSTELLE().abgelegt = std::move(haken);
+}
 
 void ENDE_ERZWINGEN(int sig) {
   H().ende_signal = sig;

@@ -62,6 +62,7 @@ void PROGRAMMVERZEICHNIS_SETZEN(const std::string& host_dir);
 
 // Free space as FREIER_PLATZ reports it; -2 (or less) means "not forced".
 void FREIER_PLATZ_ERZWINGEN(int64_t wert);
+int64_t FREIER_PLATZ_ERZWUNGEN();  // the value forced now
 void HEUTE_ERZWINGEN(const DATUMSANGABE* d);  // nullptr = real date
 void SPEICHER_KNAPP_ERZWINGEN(bool knapp);    // SPEICHER_FREI says no
 // Make the next safe write fail after writing n bytes of the temporary file
@@ -73,6 +74,11 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
 long SYSTEMAUFRUFE();
+// Told of every file a write puts in place, as soon as it is there: art
+// "rename" (a safe write's temporary file renamed over its target) or
+// "anlegen" (a missing file created), with the target's host path.
+// nullptr ends it.
+void SYSTEMAUFRUF_BEOBACHTEN(std::function<void(std::string_view art, const std::string& pfad)> haken);
 // An orderly end as if signal sig had arrived (0 = none): the next key
 // read or wait runs the closing steps (BEENDEN.h).
 void ENDE_ERZWINGEN(int sig);

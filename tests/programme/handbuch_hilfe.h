@@ -120,7 +120,7 @@ protected:
     INSTALL();
     SPP p{"C:\\ZUTATEN.LST", "C:\\REZEPTE.LST", HB_PFAD};
     SPP_DATEI d = SPP_KODIEREN(p);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(SPF, &d, sizeof d), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(SPF, &d, sizeof d), 0);
     SPEICHERPFAD = p;
     FREIER_PLATZ_ERZWINGEN(1000000);
   }
@@ -132,7 +132,7 @@ protected:
 
   void HANDBUCH_ANLEGEN(const std::vector<HILFTXT>& seiten, const std::string& rest = "") {
     std::string b = ALS_BYTES(seiten) + rest;
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(HB_PFAD, b.data(), b.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(HB_PFAD, b.data(), b.size()), 0);
   }
   std::string HANDBUCH_BYTES() {
     std::string b;

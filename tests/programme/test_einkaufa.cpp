@@ -34,7 +34,7 @@ protected:
   void DATEI(const std::vector<REZEPTTEXT>& v) {
     std::string s;
     for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", s.data(), s.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", s.data(), s.size()), 0);
   }
   int LAUF() {
     try {

@@ -196,7 +196,7 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     std::fclose(f);
   }
   ASSERT_EQ(inhalt.size(), 61 * sizeof(HILFTXT));
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN(HB_PFAD, inhalt.data(), inhalt.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN(HB_PFAD, inhalt.data(), inhalt.size()), 0);
   EXPECT_EQ(DRUCKEN(), 0);
   std::vector<std::string> fuesse;
   std::size_t pos = 0;

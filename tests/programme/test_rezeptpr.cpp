@@ -58,7 +58,7 @@ protected:
     // ZWIEBEL especially suitable.
     TYPE_TABELLE t[2] = {PRODUKT("KAROTTE", "180", EIGNUNG_UNGEEIGNET),
                          PRODUKT("ZWIEBEL", " 40", EIGNUNG_BESONDERS)};
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\ZUTATEN.LST", t, sizeof t), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", t, sizeof t), 0);
     DRUCKER_TESTPUFFER(&DRUCK);
   }
   void TearDown() override {
@@ -88,7 +88,7 @@ protected:
   void DATEI(const std::vector<REZEPTTEXT>& v, const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
     for (const auto& r : v) s.append(reinterpret_cast<const char*>(&r), SATZ);
-    ASSERT_EQ(DATEI_SICHER_SCHREIBEN(pfad, s.data(), s.size()), 0);
+    ASSERT_EQ(TESTDATEI_SCHREIBEN(pfad, s.data(), s.size()), 0);
   }
   std::vector<REZEPTTEXT> INHALT(const char* pfad = "C:\\REZEPTE.LST") {
     std::string s;
@@ -705,7 +705,7 @@ TEST_F(RezeptprTest, UnvollstaendigerLetzterSatzWirdGemeldetUndGesichert) {
   std::string original;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", original), 0);
   original += std::string(100, 'x');  // a third record cut short
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
 
   // The notice comes first and takes its key; then A is chosen and deleted.
   std::string bild;
@@ -729,7 +729,7 @@ TEST_F(RezeptprTest, UnvollstaendigerLetzterSatzWirdGemeldetUndGesichert) {
 
   // Showing recipes never writes the file: no notice there.
   original += "yy";
-  ASSERT_EQ(DATEI_SICHER_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", original.data(), original.size()), 0);
   bild.clear();
   TASTEN->leer = [&] {
     for (int y = 1; y <= ZEILEN; ++y) bild += ZEILE_GEKUERZT(y) + "\n";

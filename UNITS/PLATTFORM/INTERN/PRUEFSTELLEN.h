@@ -19,6 +19,10 @@ struct PRUEFSTELLEN {
   // file (write, fsync, rename, ftruncate): 0 lets it run, anything else is
   // the errno it fails with.
   std::function<int()> systemaufruf;
+  // Told of every file a write puts in place, as soon as it is there: art
+  // "rename" (a safe write's temporary file renamed over its target) or
+  // "anlegen" (a missing file created), with the target's host path.
+  std::function<void(std::string_view art, const std::string& pfad)> abgelegt;
   // Before the safe write fills its temporary file: how many of the bytes
   // are written before the write counts as cut short (a crash or a full
   // disk); a negative answer lets it run whole.
