@@ -51,11 +51,18 @@ void REZEPT_DRUCKEN(PTY_SITZUNG& s, const char* personen) {
   s.sende(PTY_TASTE::F3);
 }
 
-// The booklet printed through its instructions; the program ends with 0.
-void BROSCHUERE_DRUCKEN(const PTY_UMGEBUNG& umgebung, const std::string& laufwerk) {
+// The booklet printed through its instructions (`bestaetigung` is the start
+// of the notice that says where it went); the program ends with 0.
+void BROSCHUERE_DRUCKEN(const PTY_UMGEBUNG& umgebung, const std::string& laufwerk,
+                        const std::string& bestaetigung) {
   PTY_SITZUNG s({BIN_DIR "/hbdruck"}, umgebung, laufwerk);
   ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
+  // Sheets, single-sided: not the endless paper of a matrix printer.
+  EXPECT_TRUE(s.enthaelt(" 1. Die Seiten einseitig (nicht beidseitig) gedruckt werden.")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt(" 2. Papier im Format A4 bzw. Letter eingelegt ist.")) << s.bildschirm();
   s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text(bestaetigung, 60000)) << s.bildschirm();
+  s.sende(" ");
   ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
   s.sende(PTY_TASTE::ENTER);
   EXPECT_EQ(s.warte_auf_ende(), 0);
@@ -88,13 +95,19 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
                         {"KOSTILO_DRUCKER", std::nullopt},
                         {"KOSTILO_PAPIER", std::nullopt},
                         {"XDG_CONFIG_HOME", (c / "konfig").string()}};
-  const std::string HINWEIS = "Gedruckt in C:\\AUSDRUCKE\\";
+  // The notice names the host folder (wrapped where the path is long).
+  const std::string HINWEIS = "Gedruckt in";
   {
     PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, umgebung, laufwerk.pfad());
     ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "4"));
     ASSERT_TRUE(s.warte_auf_text(HINWEIS)) << s.bildschirm();
-    EXPECT_TRUE(s.enthaelt("_Rezept_SUPPE.pdf")) << s.bildschirm();
-    ASSERT_TRUE(s.warte_bis_weg(HINWEIS)) << s.bildschirm();  // a notice, gone by itself
+    ASSERT_TRUE(s.warte_auf_text("_Rezept_SUPPE.pdf")) << s.bildschirm();
+    EXPECT_TRUE(s.enthaelt("AUSDRUCKE/")) << s.bildschirm();
+    // The notice stays until a key is pressed.
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_TRUE(s.enthaelt(HINWEIS)) << s.bildschirm();
+    s.sende(" ");
+    ASSERT_TRUE(s.warte_bis_weg(HINWEIS)) << s.bildschirm();
     for (int i = 0; i < 4 && s.laeuft(); ++i) {
       s.sende(PTY_TASTE::ESC);
       s.warte_auf_ruhe();
@@ -105,6 +118,7 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
     ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
     s.tippe({PTY_TASTE::RUNTER, PTY_TASTE::ENTER});
     ASSERT_TRUE(s.warte_auf_text(HINWEIS, 15000)) << s.bildschirm();
+    s.sende(" ");
     EXPECT_EQ(s.warte_auf_ende(), 0);
   }
   {
@@ -119,9 +133,10 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
     ASSERT_TRUE(s.warte_auf_text("Bitte drücken Sie eine Taste...")) << s.bildschirm();
     s.sende(" ");
     ASSERT_TRUE(s.warte_auf_text(HINWEIS)) << s.bildschirm();
+    s.sende(" ");
     EXPECT_EQ(s.warte_auf_ende(), 0);
   }
-  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad(), HINWEIS));
   const auto pdfs = PDF_DATEIEN(c / "AUSDRUCKE");
   ASSERT_EQ(pdfs.size(), 4u);
   const std::pair<const char*, int> erwartet[] = {
@@ -157,7 +172,7 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
                         {"CUPS_SERVER", cups.server()}};
 
   // The booklet: 61 manual pages, 31 sections, three to a sheet.
-  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad()));
+  ASSERT_NO_FATAL_FAILURE(BROSCHUERE_DRUCKEN(umgebung, laufwerk.pfad(), "An kueche gesendet (Auftrag kueche-"));
   ASSERT_TRUE(cups.warte_auf_auftraege(1));
   EXPECT_EQ(cups.fertige_auftraege(), 1);
   const int broschuere = PDF_SEITEN(cups.ausgabe());
@@ -170,8 +185,9 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
     PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, umgebung, laufwerk.pfad());
     ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "2"));
     ASSERT_TRUE(cups.warte_auf_auftraege(2)) << s.bildschirm();
-    ASSERT_TRUE(s.warte_auf_ruhe());
+    ASSERT_TRUE(s.warte_auf_text("An kueche gesendet (Auftrag kueche-")) << s.bildschirm();
     EXPECT_FALSE(s.enthaelt("DRUCKERFEHLER")) << s.bildschirm();
+    s.sende(" ");
     for (int i = 0; i < 4 && s.laeuft(); ++i) {
       s.sende(PTY_TASTE::ESC);
       s.warte_auf_ruhe();
@@ -193,6 +209,10 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
     s.sende(PTY_TASTE::ENTER);
     ASSERT_TRUE(s.warte_auf_text("Druckerfehler")) << s.bildschirm();
     EXPECT_TRUE(s.enthaelt("gibtsnicht ist nicht eingerichtet")) << s.bildschirm();
+    // The message stays until a key is pressed.
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_TRUE(s.laeuft());
+    s.sende(" ");
     EXPECT_EQ(s.warte_auf_ende(), 1);
   }
   EXPECT_EQ(cups.fertige_auftraege(), 2);
