@@ -12,7 +12,7 @@ namespace {
 
 // The notice's frame: columns 6 to 75, the text one blank in from the
 // frame; at most 25 rows.
-constexpr int LINKS = 6, RECHTS = 75, BREITE = RECHTS - LINKS - 3, HOECHSTENS = 18;
+constexpr int LINKS = 6, RECHTS = 75, BREITE = RECHTS - LINKS - 3, HOECHSTENS = 20;
 
 bool trenner(char c) { return c == '/' || c == '\\'; }
 
@@ -74,8 +74,15 @@ void HINWEIS(std::string_view text) {
   }
   std::vector<std::string> zeilen = UMBRECHEN(text, BREITE);
   if (static_cast<int>(zeilen.size()) > HOECHSTENS) {
+    // More than a screen holds: the last row ends with " ..." after its
+    // last whole word.
     zeilen.resize(HOECHSTENS);
-    zeilen.back() = zeilen.back().substr(0, BREITE - 4) + " ...";
+    std::string& letzte = zeilen.back();
+    while (letzte.size() + 4 > static_cast<std::size_t>(BREITE)) {
+      const std::size_t blank = letzte.rfind(' ');
+      letzte.resize(blank == std::string::npos ? static_cast<std::size_t>(BREITE - 4) : blank);
+    }
+    letzte += " ...";
   }
   const int hoehe = static_cast<int>(zeilen.size()) + 5;  // frame, empty row, key row, frame
   const int oben = std::max(1, (25 - hoehe) / 2 + 1);
