@@ -45,7 +45,7 @@ bool AUF_DIENST_WARTEN(int millisekunden) {
   const auto ende_faellig = HAKEN().ende_faellig;
   if (ende_faellig && ende_faellig()) return true;
   if (!offen && millisekunden >= 250) {
-    FENSTERAUF(17, 11, 64, 13, 1, "", 0, 1);
+    FENSTERAUF(17, 11, 64, 14, 1, "", 0, 1);  // a framed window has four rows at least
     LOESCHE_FENSTER();
     SCHREIBE(" Warte auf den Druckdienst ... Esc = Abbruch");
     offen = true;

@@ -66,6 +66,7 @@ public:
     socket_ = (ordner_ / "cups.sock").string();
     schreiben("cupsd.conf", "Listen " + socket_ +
                                 "\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                                "DirtyCleanInterval 0\n"
                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                 "</Policy>\n");
@@ -121,6 +122,7 @@ public:
 
   ~PRIVATER_CUPSD() {
     if (pid_ > 0) {
+      kill(pid_, SIGCONT);  // a stopped scheduler would not see SIGTERM
       kill(pid_, SIGTERM);
       int status;
       bool weg = false;
@@ -146,6 +148,18 @@ public:
   const std::string& server() const { return socket_; }
   // Where the queue "kueche" writes each job (the last one).
   std::filesystem::path ausgabe() const { return ordner_ / "out" / "job.pdf"; }
+
+  // The scheduler stops answering (SIGSTOP) and answers again (SIGCONT).
+  void anhalten() { kill(pid_, SIGSTOP); }
+  void fortsetzen() { kill(pid_, SIGCONT); }
+
+  // The attributes of job n as the scheduler keeps them (its control file
+  // "c0000n" in the spool folder, IPP-encoded).
+  std::string auftragsdatei(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "c%05d", n);
+    return lies("spool/" + std::string(name));
+  }
 
   // Jobs of the queue that have completed.
   int fertige_auftraege() {

@@ -218,4 +218,171 @@ TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
   EXPECT_EQ(cups.fertige_auftraege(), 2);
 }
 
+// The scheduler, the drive and the environment for one printing program
+// with lp:kueche.
+struct CUPS_AUFBAU {
+  PRIVATER_CUPSD cups;
+  TEMP_LAUFWERK laufwerk;
+  PTY_UMGEBUNG umgebung;
+  CUPS_AUFBAU() {
+    const fs::path c = laufwerk.pfad();
+    STANDARD_PFADDATEI_ANLEGEN(c);
+    fs::create_directories(c / "KOSTDAT" / "LST");
+    fs::create_directories(c / "konfig");
+    DATEI_ANLEGEN(c / "KOSTDAT" / "LST" / "HANDBUCH.LST", DATEI_INHALT(HANDBUCH_LST));
+    DATEI_ANLEGEN(c / "REZEPTE.LST", REZEPTDATEI());
+    DATEI_ANLEGEN(c / "ZUTATEN.LST", PRODUKT("KAROTTE", " 41") + PRODUKT("ZWIEBEL", " 40"));
+    umgebung = {{"KOSTILO_LAUFWERK", laufwerk.pfad()},
+                {"KOSTILO_DRUCKER", "lp:kueche"},
+                {"KOSTILO_PAPIER", std::nullopt},
+                {"XDG_CONFIG_HOME", (c / "konfig").string()},
+                {"CUPS_SERVER", cups.server()}};
+  }
+  int aufrufen(const std::vector<std::string>& argv) {
+    std::string aus;
+    return cups.aufrufen(argv, aus);
+  }
+};
+
+// The manual shopping list typed up to its print prompt: one line, 250 g
+// of KAROTTE.
+void EINKAUFSZETTEL_TIPPEN(PTY_SITZUNG& s) {
+  ASSERT_TRUE(s.warte_auf_text("[ EINKAUFEN ]")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({"k", "a", "r", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({"2", "5", "0", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text("KAROTTE")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("Bitte drücken Sie eine Taste...")) << s.bildschirm();
+}
+
+// A queue that refuses jobs (cupsreject): lpstat -p still answers, so the
+// list is printed and the job refused at its end.  The printer-error dialog
+// names lp's words and where the printer is set; Esc goes back to the
+// typed list, which is all there; Enter after cupsaccept sends the whole
+// list again, as exactly one job.
+TEST(CupsE2E, AbgelehnteWarteschlangeBehaeltDenEinkaufszettel) {
+  CUPS_AUFBAU a;
+  if (!a.cups.laeuft()) GTEST_SKIP() << "kein privater CUPS-Druckdienst: " << a.cups.grund();
+  ASSERT_EQ(a.aufrufen({"cupsreject", "kueche"}), 0);
+  PTY_SITZUNG s({BIN_DIR "/einkaufm"}, a.umgebung, a.laufwerk.pfad());
+  ASSERT_NO_FATAL_FAILURE(EINKAUFSZETTEL_TIPPEN(s));
+  s.sende(" ");
+  ASSERT_TRUE(s.warte_auf_text("DRUCKERFEHLER", 15000)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.enthaelt("not accepting jobs")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("/usr/bin/lp")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("kostilo.conf")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("KOSTILO_DRUCKER")) << s.bildschirm();
+
+  // Esc: back to the list, the typed line still there.
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_bis_weg("DRUCKERFEHLER")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.enthaelt("KAROTTE")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("250")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("[ DRUCKEN ]")) << s.bildschirm();
+  EXPECT_TRUE(s.laeuft());
+
+  // Again to the prompt; refused again; the queue accepts; Enter.
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("Bitte drücken Sie eine Taste...")) << s.bildschirm();
+  s.sende(" ");
+  ASSERT_TRUE(s.warte_auf_text("DRUCKERFEHLER", 15000)) << s.bildschirm();
+  ASSERT_EQ(a.aufrufen({"cupsaccept", "kueche"}), 0);
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("An kueche gesendet (Auftrag kueche-", 15000)) << s.bildschirm();
+  ASSERT_TRUE(a.cups.warte_auf_auftraege(1));
+  s.sende(" ");
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+  EXPECT_EQ(a.cups.fertige_auftraege(), 1);
+  EXPECT_NE(EINFACH(PDF_TEXT(a.cups.ausgabe())).find("250 Gramm KAROTTE"), std::string::npos)
+      << PDF_TEXT(a.cups.ausgabe());
+}
+
+// Processes of the spooler's client that talk to this scheduler.
+std::vector<std::string> CLIENTS_AM_SOCKET(const std::string& socket) {
+  std::vector<std::string> gefunden;
+  const std::string merkmal = "CUPS_SERVER=" + socket;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream env(e.path() / "environ", std::ios::binary);
+    std::string inhalt((std::istreambuf_iterator<char>(env)), std::istreambuf_iterator<char>());
+    if (inhalt.find(merkmal + '\0') == std::string::npos) continue;
+    std::ifstream cmd(e.path() / "cmdline", std::ios::binary);
+    std::string zeile((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    const std::string programm = zeile.substr(0, zeile.find('\0'));
+    const std::string kurz = programm.substr(programm.rfind('/') + 1);
+    if (kurz == "lp" || kurz == "lpstat") gefunden.push_back(name + " " + programm);
+  }
+  return gefunden;
+}
+
+// A scheduler that stops answering (SIGSTOP): the screen says what is
+// awaited, Esc ends the wait and the client with it, and the printer-error
+// dialog tells why; without Esc the deadline ends the wait the same way.
+TEST(CupsE2E, StehenderDruckdienstHaeltNichtAuf) {
+  CUPS_AUFBAU a;
+  if (!a.cups.laeuft()) GTEST_SKIP() << "kein privater CUPS-Druckdienst: " << a.cups.grund();
+  a.cups.anhalten();
+  PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, a.umgebung, a.laufwerk.pfad());
+  ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "4"));
+  ASSERT_TRUE(s.warte_auf_text("Warte auf den Druckdienst ... Esc = Abbruch")) << s.bildschirm();
+  EXPECT_FALSE(CLIENTS_AM_SOCKET(a.cups.server()).empty()) << "lpstat is waiting";
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("DRUCKERFEHLER")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.enthaelt("abgebrochen")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("Warte auf den Druckdienst")) << s.bildschirm();
+  EXPECT_EQ(CLIENTS_AM_SOCKET(a.cups.server()), std::vector<std::string>{});
+
+  // Enter tries again; this time nobody presses Esc: after the deadline
+  // the dialog is back with the reason.
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Warte auf den Druckdienst")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_text("antwortet nicht", 30000)) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("DRUCKERFEHLER")) << s.bildschirm();
+  EXPECT_EQ(CLIENTS_AM_SOCKET(a.cups.server()), std::vector<std::string>{});
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_bis_weg("DRUCKERFEHLER")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("Wasser kochen.")) << s.bildschirm();  // the recipe as it was
+  a.cups.fortsetzen();
+  for (int i = 0; i < 4 && s.laeuft(); ++i) {
+    s.sende(PTY_TASTE::ESC);
+    s.warte_auf_ruhe();
+  }
+  EXPECT_EQ(a.cups.fertige_auftraege(), 0);
+}
+
+// Every job says its paper and that it is printed single-sided: both stand
+// in the attributes the scheduler keeps for the job.
+TEST(CupsE2E, AuftragNenntPapierUndEinseitig) {
+  CUPS_AUFBAU a;
+  if (!a.cups.laeuft()) GTEST_SKIP() << "kein privater CUPS-Druckdienst: " << a.cups.grund();
+  int n = 0;
+  for (const char* papier : {"A4", "Letter"}) {
+    a.umgebung["KOSTILO_PAPIER"] = papier;
+    {
+      PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, a.umgebung, a.laufwerk.pfad());
+      ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "4"));
+      ASSERT_TRUE(a.cups.warte_auf_auftraege(++n)) << s.bildschirm();
+      ASSERT_TRUE(s.warte_auf_text("An kueche gesendet (Auftrag kueche-" + std::to_string(n) + ")."))
+          << s.bildschirm();
+      s.sende(" ");
+      for (int i = 0; i < 4 && s.laeuft(); ++i) {
+        s.sende(PTY_TASTE::ESC);
+        s.warte_auf_ruhe();
+      }
+    }
+    const std::string attribute = a.cups.auftragsdatei(n);
+    ASSERT_FALSE(attribute.empty()) << papier;
+    const std::string medium = std::string("media") + '\0' + static_cast<char>(std::strlen(papier)) + papier;
+    EXPECT_NE(attribute.find(medium), std::string::npos) << papier;
+    EXPECT_NE(attribute.find(std::string("sides") + '\0' + '\x09' + "one-sided"), std::string::npos) << papier;
+  }
+}
+
 }  // namespace
