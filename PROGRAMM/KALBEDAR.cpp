@@ -3,6 +3,7 @@
 // hour of work, and shows after every key the daily energy requirement and
 // the normal and ideal weight.  The same result can be printed.  Nothing is
 // stored: every value lives only while the program runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "KALBEDAR.h"
 #include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
+#include "HINWEIS.h"
 #include "FELD.h"
 #include "HS.h"
 #include "MENUE.h"
@@ -237,18 +239,29 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// (with its reason) stands on its first row until a later printout succeeds.
-void DRUCKERFEHLER_ZEIGEN() {
+// (with its reason, as far as the row holds it) stands on its first row
+// until a later printout succeeds.  With `hinweis` the whole reason is
+// shown in the notice window first (when it was not just in the
+// printer-error dialog).
+void DRUCKERFEHLER_ZEIGEN(bool hinweis) {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
-  // The reason after it, as far as the row holds it.
   const std::string grund = DRUCKER_FEHLERTEXT();
   if (grund.empty()) return;
   int x1, y1, x2, y2;
   AKTUELLES_FENSTER(x1, y1, x2, y2);
   const int platz = (x2 - x1 + 1) - SPALTE() - 1;
-  if (platz > 2) SCHREIBE_ROH((": " + grund).substr(0, static_cast<std::size_t>(platz)));
+  std::string rest = ": " + grund;
+  if (static_cast<int>(rest.size()) > platz) {
+    // Cut after a whole word, marked.
+    rest.resize(static_cast<std::size_t>(std::max(0, platz - 4)));
+    const std::size_t blank = rest.rfind(' ');
+    if (blank != std::string::npos && blank > 2) rest.resize(blank);
+    rest += " ...";
+  }
+  if (platz > 2) SCHREIBE_ROH(rest);
+  if (hinweis) HINWEIS(grund);
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any
@@ -277,7 +290,7 @@ void DRUCKEN() {
       DRUCKE_ZEILE(zeile);
       if (DRUCKER_FEHLER() != 0) {
         AUSDRUCK_ABBRECHEN();
-        DRUCKERFEHLER_ZEIGEN();
+        DRUCKERFEHLER_ZEIGEN(true);
         return;
       }
     }
@@ -286,13 +299,13 @@ void DRUCKEN() {
     DRUCKE_SEITENENDE();
     if (DRUCKER_FEHLER() != 0) {
       AUSDRUCK_ABBRECHEN();
-      DRUCKERFEHLER_ZEIGEN();
+      DRUCKERFEHLER_ZEIGEN(true);
       return;
     }
     const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
     if (ende == AUSDRUCKENDE::NOCHMAL) continue;
     if (ende != AUSDRUCKENDE::GEDRUCKT) {
-      DRUCKERFEHLER_ZEIGEN();
+      DRUCKERFEHLER_ZEIGEN(false);
       return;
     }
     break;

@@ -69,17 +69,9 @@ void DRUCKERGRUND_SCHREIBEN(int zeilen) {
 
 void DRUCKERFEHLER_MELDEN() {
   GEMELDET = true;
-  FENSTERAUF(10, 9, 70, 20, 1, "[ Programminformation ]", 0, 1);
-  LOESCHE_FENSTER();
-  SCHREIBEZEILE();
-  SCHREIBEZEILE(" \" DRUCKERFEHLER \"...");
-  SCHREIBEZEILE();
-  DRUCKERGRUND_SCHREIBEN(4);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE();
-  SCHREIBE(" Der Ausdruck ist nicht (ganz) erfolgt. Weiter mit einer Taste."_cp);
-  TASTE_NEHMEN();
-  FENSTERZU();
+  const std::string grund = DRUCKER_FEHLERTEXT();
+  HINWEIS("\" DRUCKERFEHLER \"...\n\n" + (grund.empty() ? std::string() : grund + "\n\n") +
+          "Der Ausdruck ist nicht (ganz) erfolgt."_cp);
 }
 
 bool DRUCKERFEHLER_DIALOG(std::string_view taetigkeit, bool jede_taste) {

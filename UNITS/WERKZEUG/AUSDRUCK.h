@@ -35,8 +35,8 @@ AUSDRUCKENDE AUSDRUCK_ABSCHLIESSEN();
 // text file, or the queue and job of a CUPS job, until a key is pressed.
 // Nothing for a raw device.
 void AUSDRUCK_ZIEL_ZEIGEN();
-// The printer message: a framed window with " DRUCKERFEHLER " and the
-// reason, until a key is pressed.
+// The printer message in the notice window: " DRUCKERFEHLER ", the reason
+// and that the printout did not (fully) happen, until a key is pressed.
 void DRUCKERFEHLER_MELDEN();
 // The printer-error dialog of the printouts, window (10,10)-(70,20) (longer
 // when the reason needs it): " DRUCKERFEHLER ", " Bitte überprüfen Sie Ihren
