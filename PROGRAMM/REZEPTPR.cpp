@@ -102,10 +102,9 @@ void NEUE_REZEPTDATEI() {
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
 // takes no new one, or it could never be found, changed or deleted.
 bool REZEPTDATEI_VOLL() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0 && datei.ANZAHL() >= INDEXPLAETZE;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN() &&
+         rezepte.size() >= static_cast<std::size_t>(INDEXPLAETZE);
 }
 
 void REZEPTDATEI_VOLL_MELDUNG() {
@@ -121,10 +120,8 @@ void REZEPTDATEI_VOLL_MELDUNG() {
 }
 
 bool REZEPTDATEI_DA() {
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  return datei.FEHLER() == 0;
+  std::vector<REZEPTTEXT> rezepte;
+  return REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN();
 }
 
 }  // namespace
@@ -228,6 +225,37 @@ void LOESCHE(long POSITION) {
 
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
+// A new recipe whose name is stored already (in EINGABE now): its
+// suitability is shown and the user is asked whether to overwrite it; N
+// ends the task.
+void UEBERSCHREIBEN_ODER_ENDE() {
+  FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBE('\a');
+  SCHREIBE("  Das Rezept ");
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  für"_cp);
+  SCHREIBEZEILE();
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
+    SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
+  }
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  ist schohn vorhanden.");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
+  unsigned char t;
+  do {
+    t = TASTE_NEHMEN();
+  } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
+  FENSTERZU();
+  if (t == 'N' || t == 'n') {
+    CURSORON();
+    PROGRAMM_ENDE(1);
+  }
+}
+
 void LESEN_DER_EINTRAEGE() {
   if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
@@ -242,60 +270,29 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[4] = " Vollkommen ungeeignet,       ";
     ERLAUBTARRAY[5] = "";
 
-    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    datei.PRUEFEN(false);
-    datei.OEFFNEN();
-    if (datei.FEHLER() != 0) {
+    std::vector<REZEPTTEXT> rezepte;
+    if (!REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
       if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
       continue;
     }
-    datei.PRUEFEN(true);
 
     // Scan for a stored recipe of the same name.
     bool gefunden = false;
-    long anzahl = datei.ANZAHL();
+    long anzahl = static_cast<long>(rezepte.size());
     for (FILEZAHL = 0; FILEZAHL < anzahl; ++FILEZAHL) {
-      datei.SUCHEN(FILEZAHL);
-      datei.LESEN(&PRUEF1);
+      PRUEF1 = rezepte[static_cast<std::size_t>(FILEZAHL)];
       if (!(PRUEF1.LISTE.NAME == EINGABE.LISTE.NAME.S())) continue;
       if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
         gefunden = true;
         break;
       }
       EINGABE = PRUEF1;
-      FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
-      LOESCHE_FENSTER();
-      SCHREIBE('\a');
-      SCHREIBE("  Das Rezept ");
-      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  für"_cp);
-      SCHREIBEZEILE();
-      for (int k = 1; k <= KRANKHEITEN; ++k) {
-        unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
-        SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
-      }
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  ist schohn vorhanden.");
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
-      unsigned char t;
-      do {
-        t = TASTE_NEHMEN();
-      } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
-      if (t == 'N' || t == 'n') {
-        datei.SCHLIESSEN();
-        FENSTERZU();
-        CURSORON();
-        PROGRAMM_ENDE(1);
-      }
-      FENSTERZU();
+      UEBERSCHREIBEN_ODER_ENDE();
       gefunden = true;
       break;
     }
-    datei.SCHLIESSEN();
 
     // The save finds the record again by this name.
     GELADENER_NAME = EINGABE.LISTE.NAME.S();
@@ -548,10 +545,10 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(datei, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
   datei.SCHLIESSEN();
-  if (N == 0) {
+  if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

@@ -124,30 +124,30 @@ namespace {
 }  // namespace
 
 bool PLATZ_REICHT() {
-  FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
-  if (FREI >= MINDESTFREI_BYTES) return true;
+  SP::FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
+  if (SP::FREI >= MINDESTFREI_BYTES) return true;
   PLATZMELDUNG();
   return false;
 }
 
 void RT() {
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, false))
+  std::vector<HILFTXT> seiten;
+  if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
     NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
                    " Geben Sie den richtigen Suchpfad ein .", false);
-  SEITENANZAHL = ALS_SEITENZAHL(datei.ANZAHL());
-  datei.SCHLIESSEN();
+  SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   SEITE_LEEREN(HILFETEXT);
 }
 
 void TXTLESEN(int SEITE) {
-  SATZDATEI datei(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, false))
+  std::vector<HILFTXT> seiten;
+  if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
     NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
                    " Geben Sie den richtigen Suchpfad ein .", true);
-  datei.SUCHEN(SEITE);
-  datei.LESEN(&HILFETEXT);
-  datei.SCHLIESSEN();
+  // A page the manual does not hold is a read error, as reading it would be.
+  if (SEITE < 0 || static_cast<std::size_t>(SEITE) >= seiten.size())
+    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD);
+  HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
 }
 
 SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {

@@ -258,24 +258,11 @@ namespace {
 
 // ------------------------------------------------------------ OPEN_ZUTATEN --
 
-void OPEN_ZUTATEN() {
-  ANZAHL_DER_EINTRAEGE = 0;
-  if (GEOEFFNET == 2) {
-    DREIMAL_PIEPEN();
-    CURSORON();
-    return;
-  }
-  // Another program working on the same products: wait until it is done
-  // (Esc ends the program as on Esc in the missing-file dialog).
-  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
-  GEOEFFNET = 2;
-  Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
-  INFOFENSTER(18);
-  SCHREIBEZEILE();
-  SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
-  SCHREIBEZEILE("     werden gelesen.");
+namespace {
 
-  // Allocation, record by record while memory stays free for the windows.
+// The table's slots, record by record while memory stays free for the
+// windows; without a single one the program stops.
+void TABELLE_ANLEGEN() {
   SPEICHER_FREIGEBEN();
   MAXTEST = 0;
   for (int k = 0; k <= MAXIMAL; ++k) {
@@ -295,32 +282,28 @@ void OPEN_ZUTATEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(0);
   }
+}
 
-  std::vector<TYPE_TABELLE> saetze;
-  DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
-  bool vorhanden = gelesen.GELUNGEN();
-  // A product file that is there but cannot be opened (no access, a folder
-  // of that name) is not "missing": offering a new table would replace the
-  // user's products at the next save.  It ends with the run-time error.
-  if (!vorhanden && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
-  if (!vorhanden) {
-    unsigned char taste = DATEI_FEHLT_DIALOG();
-    if (taste == TASTE::ESC) {
-      ALLEFENSTERZU();
-      PROGRAMM_ENDE(1);
-    }
-    // Enter opens a new product file; an existing file that merely could
-    // not be opened is never truncated here.
-    if (taste == TASTE::ENTER) {
-      DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
-      if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
-    }
-    FENSTERZU();
-    DREIMAL_PIEPEN();
-    LEBMIT1::ANZAHL = 0;
-    return;
+// No product file: the missing-file dialog.  Esc ends the program; Enter
+// creates a new, empty product file (an existing file that merely could not
+// be opened is never truncated); the table stays empty.
+void ZUTATENDATEI_FEHLT() {
+  unsigned char taste = DATEI_FEHLT_DIALOG();
+  if (taste == TASTE::ESC) {
+    ALLEFENSTERZU();
+    PROGRAMM_ENDE(1);
   }
+  if (taste == TASTE::ENTER) {
+    DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
+    if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
+  }
+  FENSTERZU();
+  DREIMAL_PIEPEN();
+  LEBMIT1::ANZAHL = 0;
+}
 
+// The file's records into the table; more than it holds stops the program.
+void TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
   LEBMIT1::ANZAHL = static_cast<int>(saetze.size());
   GEHEZU(1, 4);
   SCHREIBE("     Lese ");
@@ -341,6 +324,37 @@ void OPEN_ZUTATEN() {
     ALLEFENSTERZU();
     PROGRAMM_ENDE(0);
   }
+}
+
+}  // namespace
+
+void OPEN_ZUTATEN() {
+  ANZAHL_DER_EINTRAEGE = 0;
+  if (GEOEFFNET == 2) {
+    DREIMAL_PIEPEN();
+    CURSORON();
+    return;
+  }
+  // Another program working on the same products: wait until it is done
+  // (Esc ends the program as on Esc in the missing-file dialog).
+  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
+  GEOEFFNET = 2;
+  Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
+  INFOFENSTER(18);
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
+  SCHREIBEZEILE("     werden gelesen.");
+  TABELLE_ANLEGEN();
+
+  std::vector<TYPE_TABELLE> saetze;
+  DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
+  // A product file that is there but cannot be opened (no access, a folder
+  // of that name) is not "missing": offering a new table would replace the
+  // user's products at the next save.  It ends with the run-time error.
+  if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
+  if (gelesen.FEHLT()) return ZUTATENDATEI_FEHLT();
+
+  TABELLE_FUELLEN(saetze);
   SCHREIBEZEILE();
   PIEPS();
   SCHREIBE("     Vorgang abgeschlossen...        ");

@@ -559,8 +559,13 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
   if (e.HOSTPFAD.empty()) return e;
   DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
   if (!fd) {
-    // There already: nothing to create, and nothing is truncated.
-    if (errno == EEXIST) return e;
+    // There already: nothing to create, and nothing is truncated.  A folder
+    // or device of that name is no data file.
+    if (errno == EEXIST) {
+      struct stat st;
+      if (::stat(e.HOSTPFAD.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) e.CODE = EAFEHLER::ZUGRIFF_VERWEIGERT;
+      return e;
+    }
     e.CODE = errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
     return e;
   }

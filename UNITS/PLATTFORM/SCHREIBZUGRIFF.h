@@ -76,7 +76,8 @@ public:
   // (EAFEHLER::NICHT_GESPERRT).
   DATEIERGEBNIS ERSETZEN(const void* daten, std::size_t laenge, std::size_t satzgroesse = 0) const;
   // Creates the file empty when it does not exist; an existing file stays
-  // as it is (and counts as success).
+  // as it is (and counts as success), something else of that name (a
+  // folder) is ZUGRIFF_VERWEIGERT.
   DATEIERGEBNIS ANLEGEN() const;
 
 private:
