@@ -13,7 +13,6 @@
 #include "KALBEDAR.h"
 #include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
-#include "HINWEIS.h"
 #include "FELD.h"
 #include "HS.h"
 #include "MENUE.h"
@@ -239,11 +238,9 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// (with its reason, as far as the row holds it) stands on its first row
-// until a later printout succeeds.  With `hinweis` the whole reason is
-// shown in the notice window first (when it was not just in the
-// printer-error dialog).
-void DRUCKERFEHLER_ZEIGEN(bool hinweis) {
+// (with its reason, as far as the row holds it, cut after a whole word)
+// stands on its first row until a later printout succeeds.
+void DRUCKERFEHLER_ZEIGEN() {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
@@ -261,7 +258,6 @@ void DRUCKERFEHLER_ZEIGEN(bool hinweis) {
     rest += " ...";
   }
   if (platz > 2) SCHREIBE_ROH(rest);
-  if (hinweis) HINWEIS(grund);
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any
@@ -290,7 +286,7 @@ void DRUCKEN() {
       DRUCKE_ZEILE(zeile);
       if (DRUCKER_FEHLER() != 0) {
         AUSDRUCK_ABBRECHEN();
-        DRUCKERFEHLER_ZEIGEN(true);
+        DRUCKERFEHLER_ZEIGEN();
         return;
       }
     }
@@ -299,13 +295,13 @@ void DRUCKEN() {
     DRUCKE_SEITENENDE();
     if (DRUCKER_FEHLER() != 0) {
       AUSDRUCK_ABBRECHEN();
-      DRUCKERFEHLER_ZEIGEN(true);
+      DRUCKERFEHLER_ZEIGEN();
       return;
     }
     const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
     if (ende == AUSDRUCKENDE::NOCHMAL) continue;
     if (ende != AUSDRUCKENDE::GEDRUCKT) {
-      DRUCKERFEHLER_ZEIGEN(false);
+      DRUCKERFEHLER_ZEIGEN();
       return;
     }
     break;

@@ -34,7 +34,8 @@ void UMGEBROCHEN_SCHREIBEN(const std::string& text, int zeilen) {
 }
 
 // The wait for the print spooler: after a moment a small window says what
-// is awaited; Esc gives the wait up, and so does an end that is due.
+// is awaited, and Esc gives the wait up.  On the closing path after a
+// signal nothing is shown and no key is read: the command has its deadline.
 bool AUF_DIENST_WARTEN(int millisekunden) {
   static bool offen = false;
   if (millisekunden < 0) {
@@ -43,7 +44,7 @@ bool AUF_DIENST_WARTEN(int millisekunden) {
     return false;
   }
   const auto ende_faellig = HAKEN().ende_faellig;
-  if (ende_faellig && ende_faellig()) return true;
+  if (ende_faellig && ende_faellig()) return false;
   if (!offen && millisekunden >= 250) {
     FENSTERAUF(17, 11, 64, 14, 1, "", 0, 1);  // a framed window has four rows at least
     LOESCHE_FENSTER();
