@@ -328,11 +328,12 @@ std::string laufende_text(LAUFENDE wie) {
 std::string erste_zeile(const std::string& s, const std::string& programm) {
   std::string z = s.substr(0, s.find('\n'));
   const std::string kurz = programm.substr(programm.rfind('/') + 1);
-  for (const std::string& vor : {programm + ": ", kurz + ": "})
-    if (!vor.empty() && z.rfind(vor, 0) == 0) {
-      z.erase(0, vor.size());
-      break;
-    }
+  const std::size_t doppelpunkt = z.find(": ");
+  if (doppelpunkt != std::string::npos) {
+    const std::string vorn = z.substr(0, doppelpunkt);
+    if (vorn.find(' ') == std::string::npos && vorn.substr(vorn.rfind('/') + 1) == kurz)
+      z.erase(0, doppelpunkt + 2);
+  }
   while (!z.empty() && (z.back() == ' ' || z.back() == '\r')) z.pop_back();
   if (z.size() > 200) z.resize(200);
   return UTF8_OHNE_STEUERZEICHEN(z);

@@ -328,6 +328,7 @@ TEST(CupsE2E, StehenderDruckdienstHaeltNichtAuf) {
   CUPS_AUFBAU a;
   if (!a.cups.laeuft()) GTEST_SKIP() << "kein privater CUPS-Druckdienst: " << a.cups.grund();
   a.cups.anhalten();
+  ASSERT_TRUE(a.cups.warte_bis_angehalten());
   PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_ZEIGEN"}, a.umgebung, a.laufwerk.pfad());
   ASSERT_NO_FATAL_FAILURE(REZEPT_DRUCKEN(s, "4"));
   ASSERT_TRUE(s.warte_auf_text("Warte auf den Druckdienst ... Esc = Abbruch")) << s.bildschirm();
@@ -341,6 +342,7 @@ TEST(CupsE2E, StehenderDruckdienstHaeltNichtAuf) {
 
   // Enter tries again; this time nobody presses Esc: after the deadline
   // the dialog is back with the reason.
+  ASSERT_TRUE(a.cups.angehalten());
   s.sende(PTY_TASTE::ENTER);
   ASSERT_TRUE(s.warte_auf_text("Warte auf den Druckdienst")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_text("antwortet nicht", 30000)) << s.bildschirm();
