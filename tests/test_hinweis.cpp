@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "AUSDRUCK.h"
 #include "HINWEIS.h"
 #include "testhilfe.h"
 #include "testnamen.h"
@@ -149,6 +150,44 @@ TEST_F(KOSTILO_TEST, HinweisAufDemSchliesswegGehtNachStandardfehler) {
   EXPECT_FALSE(gewartet);
   EXPECT_EQ(NR, 1);
   EXPECT_EQ(fehler, "Gedruckt in /tmp/käse.pdf\n");
+}
+
+// The printer-error dialog with a long reason (a refused setting names
+// every form) and where the printer is set: all of it inside the frame,
+// nothing written past its last row; Enter tries again, Esc does not.
+TEST_F(KOSTILO_TEST, DruckerfehlerDialogFasstGrundUndEinstellung) {
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("drucker");
+  DRUCKE_ZEILE("");
+  ASSERT_NE(DRUCKER_FEHLER(), 0);
+  LOESCHE_FENSTER();
+  for (unsigned char taste : {TASTE::ESC, TASTE::ENTER}) {
+    bool gewartet = false;
+    TASTEN->leer = [&] {
+      gewartet = true;
+      const BILDTYPE& e = *FENSTEREBENE(NR);
+      EXPECT_EQ(e.X1, 10);
+      EXPECT_EQ(e.Y1, 10);
+      std::string innen;
+      for (int y = 1; y <= ZEILEN; ++y) {
+        for (int x = 1; x <= SPALTEN; ++x) {
+          const bool im_rahmen = x >= e.X1 && x <= e.X2 && y >= e.Y1 && y <= e.Y2;
+          if (!im_rahmen) {
+            EXPECT_EQ(ZEICHEN_AN(x, y), ' ') << x << "," << y;
+          }
+        }
+        if (y > e.Y1 && y < e.Y2) innen += ZEILE_TEXT(y, e.X1 + 1, e.X2 - 1) + "\n";
+      }
+      for (const char* teil : {"DRUCKERFEHLER", "roh:GERÄT.", "kostilo.conf", "KOSTILO_DRUCKER", "gilt dessen Wert."})
+        EXPECT_NE(innen.find(teil), std::string::npos) << teil << "\n" << innen;
+      TASTEN->taste(taste);
+      TASTEN->leer = nullptr;
+    };
+    EXPECT_EQ(DRUCKERFEHLER_DIALOG(), taste == TASTE::ENTER);
+    EXPECT_TRUE(gewartet);
+    EXPECT_EQ(NR, 1);
+  }
+  DRUCKER_EINSTELLEN("");
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ bool DRUCKERFEHLER_DIALOG(std::string_view taetigkeit, bool jede_taste) {
   SCHREIBEZEILE();
   const int frei = (unten - 10 - 1) - 5;  // rows left below the designed text
   const int fuer_grund = std::min(zeilen_grund, std::max(1, frei - zeilen_hinweis));
-  if (!grund.empty()) {
-    UMGEBROCHEN_SCHREIBEN(grund, fuer_grund);
-    SCHREIBEZEILE();
+  if (!grund.empty()) UMGEBROCHEN_SCHREIBEN(grund, fuer_grund);
+  if (frei - fuer_grund > 0) {
+    if (!grund.empty()) SCHREIBEZEILE();  // not in the last row: it would scroll
+    UMGEBROCHEN_SCHREIBEN(hinweis, frei - fuer_grund);
   }
-  if (frei - fuer_grund > 0) UMGEBROCHEN_SCHREIBEN(hinweis, frei - fuer_grund);
   unsigned char t;
   for (;;) {
     t = TASTE_NEHMEN();
