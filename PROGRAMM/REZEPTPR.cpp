@@ -271,7 +271,11 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[5] = "";
 
     std::vector<REZEPTTEXT> rezepte;
-    if (!REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN()) {
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    // A recipe file that is there but cannot be read is not "missing": a new
+    // file is never offered in its place.
+    if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+    if (!gelesen.GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
       if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
@@ -322,11 +326,20 @@ void LESEN_DER_EINTRAEGE() {
 }
 
 bool SPEICHER_DATEN() {
-  while (!REZEPTDATEI_DA()) {
+  for (;;) {
+    std::vector<REZEPTTEXT> rezepte;
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    if (gelesen.GELUNGEN()) break;
     // Ended by a signal: no dialog; the recipe goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
       return true;
+    }
+    // There but unreadable: never replaced by a new file.  The recipe
+    // typed goes to a recovery file before the run-time error.
+    if (!gelesen.FEHLT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+      LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
     }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);

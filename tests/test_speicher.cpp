@@ -349,3 +349,27 @@ TEST_F(Speicher, GetspeicherpfadMeldetWasErFand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save that fails for another reason than space ends the program with
+// the run-time error, but what was to be saved is kept beside the file
+// first, and its place is said before the report (which stays last).
+TEST_F(Speicher, SchreibfehlerBehaeltDieArbeitInDerRettungsdatei) {
+  ANLEGEN("ZUTATEN.LST", "alt");
+  SCHREIBZUGRIFF zugriff;
+  ASSERT_EQ(zugriff.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::GENOMMEN);
+  SYSTEMAUFRUF_STOEREN(1, EIO);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(SPEICHERN(zugriff, "neu", 3), PROGRAMMENDE);
+  std::string fehler = testing::internal::GetCapturedStderr();
+  SYSTEMAUFRUF_STOEREN(0, 0);
+  EXPECT_EQ(INHALT("ZUTATEN.LST"), "alt");
+  EXPECT_EQ(INHALT("ZUTATEN.RET"), "neu");
+  EXPECT_NE(fehler.find("gesichert in " + HOST("ZUTATEN.RET") + "\n"), std::string::npos) << fehler;
+  const std::string bericht = "Laufzeitfehler 101 (Schreibfehler) in C:\\ZUTATEN.LST\n";
+  ASSERT_GE(fehler.size(), bericht.size());
+  EXPECT_EQ(fehler.substr(fehler.size() - bericht.size()), bericht) << fehler;
+}
+
+}  // namespace

@@ -81,6 +81,9 @@ public:
   DATEIERGEBNIS ANLEGEN() const;
 
 private:
+  // The file to change: its DOS name and host path, or GESPERRT when the
+  // access is not held, or why the name leads to no file.
+  DATEIERGEBNIS ZIEL() const;
   DATEISPERRE sperre_;
   std::string dos_name_;
 };
