@@ -181,78 +181,93 @@ int EINKAUFM_LAUF() {
     RETTUNGSDATEI_SCHREIBEN("C:\\EINKAUF", text.data(), text.size());
   });
 
+  // The list; a printout that failed at its end brings it back as it was.
+  AUSDRUCKENDE ende = AUSDRUCKENDE::GEDRUCKT;
   for (;;) {
-    LISTE_ZEIGEN();
-    unsigned char FRAGE = TASTE_LESEN();
-    if (FRAGE == 0) {
-      unsigned char scan = TASTE_LESEN();
-      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
-      switch (scan) {
-        default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
+    for (;;) {
+      LISTE_ZEIGEN();
+      unsigned char FRAGE = TASTE_LESEN();
+      if (FRAGE == 0) {
+        unsigned char scan = TASTE_LESEN();
+        if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
+        switch (scan) {
+          default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
+        }
+        continue;
       }
-      continue;
+      if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) continue;
+      if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(FRAGE);
+      // A line without a quantity is empty.
+      if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
+      if (FRAGE == TASTE::ESC) break;
     }
-    if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) continue;
-    if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(FRAGE);
-    // A line without a quantity is empty.
-    if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
-    if (FRAGE == TASTE::ESC) break;
-  }
 
-  // Printing.
-  FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
-  LOESCHE_FENSTER();
-  for (;;) {
-    SCHREIBEZEILE();
-    SCHREIBEZEILE("Der gerade erstellte Einkaufszettel kann nun gedruckt");
-    SCHREIBEZEILE("werden.");
-    SCHREIBEZEILE("Stellen Sie sicher,daß der Drucker eingeschaltet ist."_cp);
-    SCHREIBEZEILE("\" Esc \" beendet diesen Programmteil.");
-    SCHREIBEZEILE();
-    SCHREIBE("Bitte drücken Sie eine Taste..."_cp);
-    unsigned char CH = TASTE_LESEN();
-    if (CH == 0) {
-      unsigned char scan = TASTE_LESEN();
-      SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
-    }
-    if (CH == TASTE::ESC) {
-      CLOSE_ZUTATEN();
-      FENSTERZU();
-      FENSTERZU();
-      CURSORON();
-      ZEILEN_FREIGEBEN();
-      return 1;
-    }
-    AUSDRUCK_BEGINNEN("Einkaufszettel");
-    DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
-    bool fehler = DRUCKER_FEHLER() != 0;
-    DRUCKE_ZEILE("");
-    fehler = fehler || DRUCKER_FEHLER() != 0;
-    if (!fehler) break;
-    AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
+    // Printing.  Enter in the printer-error dialog after a failure at the
+    // end sends the whole list again, without the prompt.
+    FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
     LOESCHE_FENSTER();
-    GEHEZU(1, 1);
-    TEXTFARBE(16);  // blinking black
-    SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
-    TEXTFARBE(0);
-    // The reason in the last row, below the prompt that follows.
-    GEHEZU(1, 9);
-    DRUCKERGRUND_SCHREIBEN(1);
-    GEHEZU(1, 2);
+    bool nochmal = false;
+    for (;;) {
+      if (!nochmal) {
+        SCHREIBEZEILE();
+        SCHREIBEZEILE("Der gerade erstellte Einkaufszettel kann nun gedruckt");
+        SCHREIBEZEILE("werden.");
+        SCHREIBEZEILE("Stellen Sie sicher,daß der Drucker eingeschaltet ist."_cp);
+        SCHREIBEZEILE("\" Esc \" beendet diesen Programmteil.");
+        SCHREIBEZEILE();
+        SCHREIBE("Bitte drücken Sie eine Taste..."_cp);
+        unsigned char CH = TASTE_LESEN();
+        if (CH == 0) {
+          unsigned char scan = TASTE_LESEN();
+          SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
+        }
+        if (CH == TASTE::ESC) {
+          CLOSE_ZUTATEN();
+          FENSTERZU();
+          FENSTERZU();
+          CURSORON();
+          ZEILEN_FREIGEBEN();
+          return 1;
+        }
+      }
+      nochmal = false;
+      AUSDRUCK_BEGINNEN("Einkaufszettel");
+      DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
+      bool fehler = DRUCKER_FEHLER() != 0;
+      DRUCKE_ZEILE("");
+      fehler = fehler || DRUCKER_FEHLER() != 0;
+      if (!fehler) {
+        for (int k = 1; k <= MAXVAR; ++k) {
+          const ZU& z = *ZUTATEN[k];
+          if (z.TEXT == LEER) continue;
+          AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
+        }
+        AUSDRUCK_SEITENENDE();
+        ende = AUSDRUCK_ABSCHLIESSEN();
+        if (ende != AUSDRUCKENDE::NOCHMAL) break;
+        nochmal = true;
+        continue;
+      }
+      AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
+      LOESCHE_FENSTER();
+      GEHEZU(1, 1);
+      TEXTFARBE(16);  // blinking black
+      SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
+      TEXTFARBE(0);
+      // The reason in the last row, below the prompt that follows.
+      GEHEZU(1, 9);
+      DRUCKERGRUND_SCHREIBEN(1);
+      GEHEZU(1, 2);
+    }
+    if (ende != AUSDRUCKENDE::ZURUECK) break;
+    FENSTERZU();  // the print window; the list as it was
   }
-  for (int k = 1; k <= MAXVAR; ++k) {
-    const ZU& z = *ZUTATEN[k];
-    if (z.TEXT == LEER) continue;
-    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
-  }
-  AUSDRUCK_SEITENENDE();
-  const bool gedruckt = AUSDRUCK_ABSCHLIESSEN();
   FENSTERZU();
   FENSTERZU();
   CURSORON();
   CLOSE_ZUTATEN();
   ZEILEN_FREIGEBEN();
-  return gedruckt ? 0 : 1;
+  return ende == AUSDRUCKENDE::GEDRUCKT ? 0 : 1;
 }
 
 KOSTILO_PROGRAMM(EINKAUFM_LAUF, EINKAUFM_START)

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "HAUPTPRG.h"
+#include "STARTMELDUNG.h"
 #include "PROGRAMMRAHMEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
+#include "HINWEIS.h"
 #include "MENUE.h"
 #include "PLATTFORM.h"
 #include "SP.h"
@@ -202,6 +204,10 @@ void HAUPTPRG_START() {
 
 // Everything the program does after the platform has started.
 int HAUPTPRG_LAUF() {
+  // What kostilo found while it prepared the drive (a shipped file
+  // missing), before a first-run path dialog that may follow from it.
+  if (const std::string meldungen = STARTMELDUNGEN_NEHMEN(); !meldungen.empty())
+    HINWEIS(CP437_AUS_UTF8(meldungen));
   GETSPEICHERPFAD();
   RANDFARBE(1);
   FENSTERAUF(1, 1, 80, 25, 1, "[  KOSTILO  FÜR VERSCHIEDENE KRANKHEITEN ]"_cp, 0, 1);

@@ -38,8 +38,8 @@ void SCHLUSSMELDUNG(const std::string& text) {
 }
 
 // Printer failure: the windows close, the message and its reason stand on
-// the plain screen, nothing of the booklet is sent on, and the program ends
-// with exit code 1.
+// the plain screen until a key is pressed, nothing of the booklet is sent
+// on, and the program ends with exit code 1.
 [[noreturn]] void FEHLER() {
   AUSDRUCK_ABBRECHEN();
   LOESCHE_FENSTER();
@@ -52,7 +52,8 @@ void SCHLUSSMELDUNG(const std::string& text) {
     DRUCKERGRUND_SCHREIBEN(3);
     SCHREIBEZEILE();
   }
-  WARTE(2000);
+  SCHREIBE(" Taste drücken..."_cp);
+  TASTE_NEHMEN();
   if (HILFEFILE) HILFEFILE.reset();
   PROGRAMM_ENDE(1);
 }
@@ -121,8 +122,15 @@ bool ERKLAEHRUNG() {
   SCHREIBEZEILE();
   SCHREIBEZEILE();
   SCHREIBEZEILE(" Stellen Sie sicher,das");
-  SCHREIBEZEILE(" 1. Der Druckkopf genau am Anfang der Seite liegt.");
-  SCHREIBEZEILE(" 2. Der Drucker eingeschaltet ist und mit 12 \" Endlospapier bestückt ist."_cp);
+  if (DRUCKER_BLATTWEISE()) {
+    // Sheets of a PDF or a CUPS queue: the cut-and-stack layout works only
+    // single-sided.
+    SCHREIBEZEILE(" 1. Die Seiten einseitig (nicht beidseitig) gedruckt werden.");
+    SCHREIBEZEILE(" 2. Papier im Format A4 bzw. Letter eingelegt ist."_cp);
+  } else {
+    SCHREIBEZEILE(" 1. Der Druckkopf genau am Anfang der Seite liegt.");
+    SCHREIBEZEILE(" 2. Der Drucker eingeschaltet ist und mit 12 \" Endlospapier bestückt ist."_cp);
+  }
   SCHREIBEZEILE();
   SCHREIBE(" Wenn bereit EINGABETASTE drücken"_cp);
   if (!EINGABETASTE_ODER_ESC()) return false;
@@ -204,20 +212,27 @@ int HBDRUCK_LAUF() {
     return 1;
   }
 
-  AUSDRUCK_BEGINNEN("Handbuch");
-  LINKS = 0;
-  RECHTS = static_cast<int>(HILFEFILE->ANZAHL()) - 1;
-  while (LINKS <= RECHTS) ABSCHNITT();
+  // A failure at the end of the booklet (the spooler refusing the job, a
+  // PDF that cannot be written) asks whether to send it all again.
+  for (;;) {
+    AUSDRUCK_BEGINNEN("Handbuch");
+    LINKS = 0;
+    RECHTS = static_cast<int>(HILFEFILE->ANZAHL()) - 1;
+    while (LINKS <= RECHTS) ABSCHNITT();
 
-  DRUCK(SCHNITTZEILE + " ");
-  SCHREIBE(SCHNITTZEILE + " ");
-  // CR, form feed and CR LF in one write, then the end of the printout:
-  // the whole booklet is one file or one spooler job.
-  DRUCKE_SEITENENDE();
-  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) FEHLER();
+    DRUCK(SCHNITTZEILE + " ");
+    SCHREIBE(SCHNITTZEILE + " ");
+    // CR, form feed and CR LF in one write, then the end of the printout:
+    // the whole booklet is one file or one spooler job.
+    DRUCKE_SEITENENDE();
+    if (DRUCKER_FEHLER() != 0) FEHLER();
+    const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
+    if (ende == AUSDRUCKENDE::GEDRUCKT) break;
+    if (ende != AUSDRUCKENDE::NOCHMAL) FEHLER();
+    LOESCHE_FENSTER();
+  }
 
   HILFEFILE.reset();
-  AUSDRUCK_ZIEL_ZEIGEN();
   for (int i = 0; i < 3; ++i) PIEPS();
   SCHREIBE("   \" Eingabetaste betätigen...\" "_cp);
   AUF_EINGABETASTE_WARTEN();

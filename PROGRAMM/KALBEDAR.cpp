@@ -3,6 +3,7 @@
 // hour of work, and shows after every key the daily energy requirement and
 // the normal and ideal weight.  The same result can be printed.  Nothing is
 // stored: every value lives only while the program runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -237,18 +238,26 @@ void ZAHL_LESEN(const std::string& zeichen, std::string& text, double& wert, dou
 }
 
 // The printer-error message: the mask window is cleared and the message
-// (with its reason) stands on its first row until a later printout succeeds.
+// (with its reason, as far as the row holds it, cut after a whole word)
+// stands on its first row until a later printout succeeds.
 void DRUCKERFEHLER_ZEIGEN() {
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
   SCHREIBE(" Druckerfehler");
-  // The reason after it, as far as the row holds it.
   const std::string grund = DRUCKER_FEHLERTEXT();
   if (grund.empty()) return;
   int x1, y1, x2, y2;
   AKTUELLES_FENSTER(x1, y1, x2, y2);
   const int platz = (x2 - x1 + 1) - SPALTE() - 1;
-  if (platz > 2) SCHREIBE_ROH((": " + grund).substr(0, static_cast<std::size_t>(platz)));
+  std::string rest = ": " + grund;
+  if (static_cast<int>(rest.size()) > platz) {
+    // Cut after a whole word, marked.
+    rest.resize(static_cast<std::size_t>(std::max(0, platz - 4)));
+    const std::size_t blank = rest.rfind(' ');
+    if (blank != std::string::npos && blank > 2) rest.resize(blank);
+    rest += " ...";
+  }
+  if (platz > 2) SCHREIBE_ROH(rest);
 }
 
 // Prints the result.  Every line is checked: a printer that fails at any
@@ -269,27 +278,37 @@ void DRUCKEN() {
       zeilen.push_back(ZEILENTEXT(24));
     }
   }
-  AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
-  for (const std::string& zeile : zeilen) {
-    DRUCKE_ZEILE(zeile);
+  // On a failure at its end the whole printout is sent again on request;
+  // otherwise the message stands on the first row.
+  for (;;) {
+    AUSDRUCK_BEGINNEN("Kalorienbedarf", KUNDE);
+    for (const std::string& zeile : zeilen) {
+      DRUCKE_ZEILE(zeile);
+      if (DRUCKER_FEHLER() != 0) {
+        AUSDRUCK_ABBRECHEN();
+        DRUCKERFEHLER_ZEIGEN();
+        return;
+      }
+    }
+    // The page end, then the end of the printout: only now does a PDF or a
+    // spooler job exist, and only its success counts as printed.
+    DRUCKE_SEITENENDE();
     if (DRUCKER_FEHLER() != 0) {
       AUSDRUCK_ABBRECHEN();
       DRUCKERFEHLER_ZEIGEN();
       return;
     }
-  }
-  // The page end, then the end of the printout: only now does a PDF or a
-  // spooler job exist, and only its success counts as printed.
-  DRUCKE_SEITENENDE();
-  if (DRUCKER_FEHLER() != 0 || AUSDRUCK_BEENDEN() != 0) {
-    AUSDRUCK_ABBRECHEN();
-    DRUCKERFEHLER_ZEIGEN();
-    return;
+    const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
+    if (ende == AUSDRUCKENDE::NOCHMAL) continue;
+    if (ende != AUSDRUCKENDE::GEDRUCKT) {
+      DRUCKERFEHLER_ZEIGEN();
+      return;
+    }
+    break;
   }
   // Done: an earlier printer message no longer holds.
   GEHEZU(1, 1);
   LOESCHE_ZEILENREST();
-  AUSDRUCK_ZIEL_ZEIGEN();
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key

@@ -48,29 +48,6 @@ std::string KRANKHEIT_DER_AUFGABE(unsigned char AUFGABE) {
   return name;
 }
 
-// Printer not ready: true = try again (Enter), false = give up (Esc).
-bool DRUCKERFEHLER_DIALOG() {
-  FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
-  LOESCHE_FENSTER();
-  SCHREIBEZEILE();
-  SCHREIBEZEILE(" \" DRUCKERFEHLER \"...");
-  SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und drücken dann"_cp);
-  SCHREIBEZEILE(" die Eingabetaste. \" Esc \" beendet diesen Programmteil"_cp);
-  SCHREIBEZEILE();
-  DRUCKERGRUND_SCHREIBEN();
-  unsigned char CH;
-  for (;;) {
-    CH = TASTE_LESEN();
-    if (CH == 0) {
-      TASTE_LESEN();
-      continue;
-    }
-    if (CH == TASTE::ENTER || CH == TASTE::ESC) break;
-  }
-  FENSTERZU();
-  return CH == TASTE::ENTER;
-}
-
 std::string MARKENTEXT(unsigned char teil) {
   switch (teil) {
     case EIGNUNG_BESONDERS: return "    Besonders geeignet";
@@ -96,60 +73,64 @@ void SEITENKOPF(unsigned char AUFGABE, int SEITE) {
 // (3..13), on the printer and on the screen.
 void FILTERDRUCK(unsigned char AUFGABE) {
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
-  LOESCHE_FENSTER();
-  int SEITE = 1;
-  AUSDRUCK_BEGINNEN("Zutatenliste", KRANKHEIT_DER_AUFGABE(AUFGABE));
-  for (;;) {
-    OPEN_ZUTATEN();
-    DRUCKE_ZEILE("");
-    if (DRUCKER_FEHLER() == 0) break;
-    AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
-    if (!DRUCKERFEHLER_DIALOG()) {
-      FENSTERZU();
-      return;
+  AUSDRUCKENDE ende;
+  // On a failure at its end the whole printout is sent again on request.
+  do {
+    LOESCHE_FENSTER();
+    int SEITE = 1;
+    AUSDRUCK_BEGINNEN("Zutatenliste", KRANKHEIT_DER_AUFGABE(AUFGABE));
+    for (;;) {
+      OPEN_ZUTATEN();
+      DRUCKE_ZEILE("");
+      if (DRUCKER_FEHLER() == 0) break;
+      AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
+      if (!DRUCKERFEHLER_DIALOG("drücken")) {
+        FENSTERZU();
+        return;
+      }
     }
-  }
-  SEITENKOPF(AUFGABE, SEITE);
+    SEITENKOPF(AUFGABE, SEITE);
 
-  SCHREIBEZEILE(ZUTAT[AUFGABE - 2]);
-  SCHREIBEZEILE();
-  INVERSEON();
-  LOESCHE_ZEILENREST();
-  SCHREIBE(RECHTSBUENDIG("PRODUKTBEZEICHNUNG", 40) + "  Kcal / KJoule    EIGNUNG  ");
-  INVERSEOFF();
-  SCHREIBEZEILE();
-  FENSTERAUF(2, 6, 79, 24, 0, "", 0, 1);
-
-  int ZEILE = 9;
-  int ANZAHL = 0;
-  for (int I = 0; I <= MAXTEST; ++I) {
-    const TYPE_TABELLE& satz = *ZUTATENTABELLE[I];
-    unsigned char teil = satz.TEIL[AUFGABE - 3];
-    if (!UNTER_LEER(satz.TEXT.S())) continue;
-    if (teil != EIGNUNG_BESONDERS && teil != EIGNUNG_GEEIGNET && teil != EIGNUNG_NEUTRAL) continue;
-    ++ZEILE;
-    ++ANZAHL;
-    std::string werte = "  " + RECHTSBUENDIG(satz.KCAL.S(), 4) + " /" +
-                        RECHTSBUENDIG(satz.KJOULE.S(), 7);
-    SCHREIBE_ROH(RECHTSBUENDIG(satz.TEXT.S(), 40) + werte);  // data: bytes as glyphs
+    SCHREIBEZEILE(ZUTAT[AUFGABE - 2]);
+    SCHREIBEZEILE();
+    INVERSEON();
     LOESCHE_ZEILENREST();
-    SCHREIBEZEILE(MARKENTEXT(teil));
-    AUSDRUCK_ZEILE(RECHTSBUENDIG(satz.TEXT.S(), 43) + werte + MARKENTEXT(teil));
-    if (ZEILE == 70) {
-      ++SEITE;
-      AUSDRUCK_ZEILE("");
-      AUSDRUCK_ZEILE("");
-      AUSDRUCK_ZEILE("");
-      SEITENKOPF(AUFGABE, SEITE);
-      ZEILE = 8;
+    SCHREIBE(RECHTSBUENDIG("PRODUKTBEZEICHNUNG", 40) + "  Kcal / KJoule    EIGNUNG  ");
+    INVERSEOFF();
+    SCHREIBEZEILE();
+    FENSTERAUF(2, 6, 79, 24, 0, "", 0, 1);
+
+    int ZEILE = 9;
+    int ANZAHL = 0;
+    for (int I = 0; I <= MAXTEST; ++I) {
+      const TYPE_TABELLE& satz = *ZUTATENTABELLE[I];
+      unsigned char teil = satz.TEIL[AUFGABE - 3];
+      if (!UNTER_LEER(satz.TEXT.S())) continue;
+      if (teil != EIGNUNG_BESONDERS && teil != EIGNUNG_GEEIGNET && teil != EIGNUNG_NEUTRAL) continue;
+      ++ZEILE;
+      ++ANZAHL;
+      std::string werte = "  " + RECHTSBUENDIG(satz.KCAL.S(), 4) + " /" +
+                          RECHTSBUENDIG(satz.KJOULE.S(), 7);
+      SCHREIBE_ROH(RECHTSBUENDIG(satz.TEXT.S(), 40) + werte);  // data: bytes as glyphs
+      LOESCHE_ZEILENREST();
+      SCHREIBEZEILE(MARKENTEXT(teil));
+      AUSDRUCK_ZEILE(RECHTSBUENDIG(satz.TEXT.S(), 43) + werte + MARKENTEXT(teil));
+      if (ZEILE == 70) {
+        ++SEITE;
+        AUSDRUCK_ZEILE("");
+        AUSDRUCK_ZEILE("");
+        AUSDRUCK_ZEILE("");
+        SEITENKOPF(AUFGABE, SEITE);
+        ZEILE = 8;
+      }
     }
-  }
-  CLOSE_ZUTATEN();
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
-  AUSDRUCK_SEITENENDE();
-  AUSDRUCK_ABSCHLIESSEN();
-  FENSTERZU();
+    CLOSE_ZUTATEN();
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
+    AUSDRUCK_SEITENENDE();
+    ende = AUSDRUCK_ABSCHLIESSEN();
+    FENSTERZU();  // the list
+  } while (ende == AUSDRUCKENDE::NOCHMAL);
   FENSTERZU();
 }
 

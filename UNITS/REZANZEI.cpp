@@ -831,61 +831,50 @@ bool DRUCKER_BEREIT() {
     DRUCKE_ZEILE("");
     if (DRUCKER_FEHLER() == 0) return true;
     AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
-    FENSTERAUF(10, 10, 70, 20, 1, "[ Programminformation ]", 0, 1);
-    LOESCHE_FENSTER();
-    SCHREIBEZEILE();
-    SCHREIBEZEILE(" " + ANF + " DRUCKERFEHLER " + ANF + "...");
-    SCHREIBEZEILE(" Bitte überprüfen Sie Ihren Drucker und betätigen dann"_cp);
-    SCHREIBEZEILE(" die Eingabetaste. " + ANF + " Esc " + ANF + " beendet diesen Programmteil");
-    SCHREIBEZEILE();
-    DRUCKERGRUND_SCHREIBEN();
-    unsigned char t;
-    do {
-      t = TASTE_NEHMEN();
-    } while (t != TASTE::ENTER && t != TASTE::ESC);
-    FENSTERZU();
-    if (t == TASTE::ESC) return false;
+    if (!DRUCKERFEHLER_DIALOG("betätigen")) return false;
   }
 }
 
 void DRUCKEN() {
   const LIESTE& e = GEWAEHLT();
   const std::string name = e.NAME.S();
-  AUSDRUCK_BEGINNEN("Rezept", name);
-  if (!DRUCKER_BEREIT()) return;
-  int SEITE = 1;
+  // On a failure at its end the whole printout is sent again on request.
+  do {
+    AUSDRUCK_BEGINNEN("Rezept", name);
+    if (!DRUCKER_BEREIT()) return;
+    int SEITE = 1;
 
-  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(" Rezept " + name);
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
-             std::to_string(e.PERSOHNEN) + " Portionen.");
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
-             RECHTSBUENDIG("KJoule", 12));
-  AUSDRUCK_ZEILE("");
-  for (const ZU& z : REZEPT.ZUTATEN) {
-    if (z.TEXT == LEER) continue;
-    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
-               RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
-  }
-  AUSDRUCK_SEITENENDE();
-  ++SEITE;
-
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
-  AUSDRUCK_ZEILE("");
-  AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
-  AUSDRUCK_ZEILE("");
-  for (const auto& zeile : REZEPT.ZUBEREITUNG) {
-    AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
     AUSDRUCK_ZEILE("");
-  }
-  for (int k = 1; k <= KRANKHEITEN; ++k) {
-    unsigned char code = e.EIGNUNG[k - 1];
-    AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
-  }
-  AUSDRUCK_SEITENENDE();
-  AUSDRUCK_ABSCHLIESSEN();
+    AUSDRUCK_ZEILE(" Rezept " + name);
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+               std::to_string(e.PERSOHNEN) + " Portionen.");
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
+               RECHTSBUENDIG("KJoule", 12));
+    AUSDRUCK_ZEILE("");
+    for (const ZU& z : REZEPT.ZUTATEN) {
+      if (z.TEXT == LEER) continue;
+      AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+                 RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
+    }
+    AUSDRUCK_SEITENENDE();
+    ++SEITE;
+
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
+    AUSDRUCK_ZEILE("");
+    for (const auto& zeile : REZEPT.ZUBEREITUNG) {
+      AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
+      AUSDRUCK_ZEILE("");
+    }
+    for (int k = 1; k <= KRANKHEITEN; ++k) {
+      unsigned char code = e.EIGNUNG[k - 1];
+      AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
+    }
+    AUSDRUCK_SEITENENDE();
+  } while (AUSDRUCK_ABSCHLIESSEN() == AUSDRUCKENDE::NOCHMAL);
 }

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <sstream>
 
 #include "dateihilfe.h"
+#include "namensraum.h"
 #include "PLATTFORM.h"
 #include "SEITENDRUCK.h"
 #include "TESTHAKEN.h"
@@ -160,7 +163,7 @@ TEST_F(Drucker, ZieleDieNichtGehen) {
       {"file in a missing folder", "datei:C:\\FEHLT\\DRUCK.TXT", "DRUCK.TXT"},
       {"roh: a plain file", "roh:" + (laufwerk / "geraet").string(), "kein Zeichengerät"},
       {"roh: a pipe", "roh:" + (laufwerk / "rohr").string(), "kein Zeichengerät"},
-      {"roh: missing", "roh:" + (laufwerk / "fehlt").string(), "kein Zeichengerät"},
+      {"roh: missing", "roh:" + (laufwerk / "fehlt").string(), "fehlt ist nicht vorhanden"},
   };
   for (const auto& f : faelle) {
     DRUCKER_EINSTELLEN(f.einstellung);
@@ -187,6 +190,65 @@ TEST_F(Drucker, DateiJeAusdruckGeoeffnetUndGeschlossen) {
   EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\n");
   EXPECT_EQ(ausdruck({"dritter"}), 0);
   EXPECT_EQ(DATEI_INHALT(laufwerk / "DRUCKER.TXT"), "zweiter\r\n\r\f\r\ndritter\r\n\r\f\r\n");
+}
+
+// datei: on a nearly full drive (a small tmpfs in a mount namespace of a
+// child process): a printout that does not fit leaves the file exactly as
+// long as it was, the next one that fits is appended whole after it, and
+// nothing of the failed one shows up later.
+TEST_F(Drucker, DateiAufVollemLaufwerkGanzOderGarNicht) {
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    close(rohr[0]);
+    std::string fehler;
+    auto pruefen = [&](bool gut, const std::string& was) {
+      if (!gut) fehler += was + "; ";
+    };
+    auto ende = [&](int code) {
+      (void)!write(rohr[1], fehler.data(), fehler.size());
+      _exit(code);
+    };
+    const std::string grund = TMPFS_EINHAENGEN(laufwerk.string(), 64 * 1024);
+    if (!grund.empty()) {
+      fehler = grund;
+      ende(77);
+    }
+    LAUFWERK_SETZEN(laufwerk.string());
+    DRUCKER_EINSTELLEN("datei:C:\\DRUCKER.TXT");
+    const fs::path datei = laufwerk / "DRUCKER.TXT";
+    pruefen(ausdruck({"erster"}) == 0, "the first printout fits");
+    const std::string vorher = DATEI_INHALT(datei);
+    // Ballast until less than a page is left.
+    struct statvfs s;
+    statvfs(laufwerk.c_str(), &s);
+    const long frei = static_cast<long>(s.f_bavail * s.f_frsize);
+    std::ofstream(laufwerk / "BALLAST", std::ios::binary) << std::string(static_cast<std::size_t>(frei - 2048), 'b');
+    const std::vector<std::string> gross(400, std::string(70, 'x'));  // 28 kB
+    pruefen(ausdruck(gross) != 0, "a printout that does not fit fails");
+    pruefen(DRUCKER_FEHLERTEXT().find("voll") != std::string::npos, "the reason: " + UTF8_AUS_CP437(DRUCKER_FEHLERTEXT()));
+    pruefen(AUSDRUCK_ZIEL().empty(), "no target after a failure");
+    pruefen(fs::file_size(datei) == vorher.size(), "length before = after: " + std::to_string(fs::file_size(datei)));
+    pruefen(DATEI_INHALT(datei) == vorher, "the file unchanged");
+    fs::remove(laufwerk / "BALLAST");
+    pruefen(ausdruck({"zweiter"}) == 0, "after freeing space the next printout fits");
+    pruefen(DATEI_INHALT(datei) == vorher + "zweiter\r\n\r\f\r\n", "appended whole after the first");
+    ende(0);
+  }
+  close(rohr[1]);
+  std::string fehler;
+  char puffer[512];
+  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) fehler.append(puffer, static_cast<std::size_t>(n));
+  close(rohr[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(fehler)) GTEST_SKIP() << "no small tmpfs: " << fehler;
+  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("no small tmpfs: " << fehler);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fehler, "");
 }
 
 // roh: the code page 437 bytes, control bytes of the text as '?', to a
@@ -349,9 +411,13 @@ TEST_F(DruckerLp, EinAuftragJeAusdruck) {
   EXPECT_EQ(AUSDRUCK_BEENDEN(), 0);
   EXPECT_EQ(AUSDRUCK_ZIEL(), "");
   EXPECT_EQ(ausdruck({"K\x84se"}), 0);
-  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-s -t Handbuch -d kueche\n");
-  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-s -t Rezept -d kueche\n");
-  EXPECT_FALSE(fs::exists(bin / "lp.d" / "args2"));
+  // Every job says its paper and that it is printed single-sided.
+  DRUCKER_EINSTELLEN("lp:kueche", "Letter");
+  EXPECT_EQ(ausdruck({"x"}), 0);
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args0"), "-t Handbuch -o media=A4 -o sides=one-sided -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-t Rezept -o media=A4 -o sides=one-sided -d kueche\n");
+  EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args2"), "-t Rezept -o media=Letter -o sides=one-sided -d kueche\n");
+  EXPECT_FALSE(fs::exists(bin / "lp.d" / "args3"));
   EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job0").rfind("%PDF-", 0), 0u);
   if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job0"), 2);  // 100 lines and the page end: 72 + 28

@@ -5,12 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
 #include "PLATTFORM.h"
@@ -875,6 +877,7 @@ TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
       ZEILE_SETZEN(REZEPT, 5, "SALZ\f\r\nX", 5, 0);
       std::memcpy(REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
     }
+    TASTEN->taste(' ');  // the notice of where the PDF went
     DRUCKEN();
     const std::filesystem::path pdf = EINZIGE_PDF(ordner);
     ASSERT_FALSE(pdf.empty());
@@ -952,6 +955,66 @@ TEST_F(DruckTest, AbgelehnterAuftragWirdGemeldet) {
   DRUCKEN();
   EXPECT_TRUE(gemeldet);
   EXPECT_EQ(NR, 1);
+  setenv("PATH", alter_pfad.c_str(), 1);
+}
+
+// A failure at the end of the printout asks again: Enter sends the whole
+// recipe once more, with the printer setting read again (here changed in
+// the meantime from a refusing spooler to a text file), and the notice
+// then names the file's host path; Esc leaves the recipe screen as it was.
+TEST_F(DruckTest, AmEndeGescheitertWirdGanzNochmalGesendet) {
+  const std::filesystem::path bin = LAUFWERK / "bin";
+  std::filesystem::create_directories(bin);
+  auto skript = [&](const char* name, const std::string& rumpf) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << rumpf;
+    chmod((bin / name).c_str(), 0755);
+  };
+  skript("lpstat", "case \"$1\" in -r) echo 'scheduler is running';; -p) exit 0;; esac\n");
+  skript("lp", "cat >/dev/null\necho '/usr/bin/lp: Error - printer kueche is not accepting jobs.' >&2\nexit 1\n");
+  const std::string alter_pfad = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + alter_pfad).c_str(), 1);
+  setenv("KOSTILO_DRUCKER", "lp:kueche", 1);
+  DRUCKER_TESTPUFFER(nullptr);
+  DRUCKER_EINSTELLEN("");  // the user's setting, read for every try
+  VORBEREITEN(true);
+  BILD vorher;
+  BILD_LESEN(vorher);
+
+  // Esc: nothing printed, the screen as it was.
+  TASTEN->leer = [this] {
+    EXPECT_TRUE(SCHIRM_ZEIGT("DRUCKERFEHLER"));
+    EXPECT_TRUE(SCHIRM_ZEIGT("Error - printer kueche is not"));  // lp's words, without its path
+    EXPECT_FALSE(SCHIRM_ZEIGT("/usr/bin/lp"));
+    EXPECT_TRUE(SCHIRM_ZEIGT("KOSTILO_DRUCKER"));
+    TASTEN->taste(TASTE::ESC);
+    TASTEN->leer = nullptr;
+  };
+  DRUCKEN();
+  EXPECT_EQ(NR, 1);
+  BILD nachher;
+  BILD_LESEN(nachher);
+  EXPECT_EQ(std::memcmp(&vorher, &nachher, sizeof vorher), 0);
+
+  // Enter after the setting has changed: the whole recipe into the file.
+  int schritt = 0;
+  TASTEN->leer = [this, &schritt] {
+    if (schritt++ == 0) {
+      EXPECT_TRUE(SCHIRM_ZEIGT("DRUCKERFEHLER"));
+      setenv("KOSTILO_DRUCKER", "datei:C:\\DRUCK.TXT", 1);
+      TASTEN->taste(TASTE::ENTER);
+    } else {
+      EXPECT_TRUE(SCHIRM_ZEIGT("Gedruckt in"));
+      TASTEN->taste(' ');
+      TASTEN->leer = nullptr;
+    }
+  };
+  DRUCKEN();
+  EXPECT_EQ(schritt, 2);
+  EXPECT_EQ(NR, 1);
+  const std::string text = DATEI_INHALT(LAUFWERK / "DRUCK.TXT");
+  EXPECT_EQ(text.rfind("\r\n" + std::string(39, ' ') + "1\r\n", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << "the whole recipe, once";
+  unsetenv("KOSTILO_DRUCKER");
   setenv("PATH", alter_pfad.c_str(), 1);
 }
 

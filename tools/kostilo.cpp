@@ -19,6 +19,7 @@
 
 #include "AUSTAUSCH.h"
 #include "PLATTFORM.h"
+#include "STARTMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
 #include "SP.h"
 
@@ -69,6 +70,16 @@ const char* const HILFETEXT =
 [[noreturn]] void FEHLER(const std::string& text, int code = 1) {
   std::fprintf(stderr, "kostilo: %s\n", UTF8_OHNE_STEUERZEICHEN(text).c_str());
   std::exit(code);
+}
+
+// What the preparation of the drive has to report: on standard error at
+// once, and in a notice of the main menu, whose full screen would hide it.
+std::vector<std::string> STARTMELDUNGEN;
+
+void MELDEN(const std::string& text) {
+  const std::string sauber = UTF8_OHNE_STEUERZEICHEN(text);
+  std::fprintf(stderr, "kostilo: %s\n", sauber.c_str());
+  STARTMELDUNGEN.push_back(sauber);
 }
 
 // The drive: --laufwerk, else the platform's choice ($KOSTILO_LAUFWERK,
@@ -132,21 +143,18 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
   fs::path quelle = orte.daten / "HANDBUCH.LST";
   std::ifstream ein(quelle, std::ios::binary);
   if (!ein) {
-    std::fprintf(stderr, "kostilo: Das Handbuch wurde nicht gefunden (gesucht: %s).\n",
-                 UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+    MELDEN("Das Handbuch wurde nicht gefunden (gesucht: " + quelle.string() + ").");
     return;
   }
   std::string inhalt((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
   if (ein.bad()) {
-    std::fprintf(stderr, "kostilo: Das Handbuch %s kann nicht gelesen werden.\n",
-                 UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+    MELDEN("Das Handbuch " + quelle.string() + " kann nicht gelesen werden.");
     return;
   }
   std::error_code f;
   fs::create_directories(HOSTPFAD("\\KOSTDAT\\LST"), f);
   if (f || !NEU_ABLEGEN(ZIEL, inhalt.data(), inhalt.size()))
-    std::fprintf(stderr,
-                 "kostilo: Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.\n");
+    MELDEN("Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.");
 }
 
 // The starter data on a new drive: when there is no path file and neither
@@ -166,26 +174,24 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
     const fs::path quelle = orte.daten / name[i];
     std::ifstream ein(quelle, std::ios::binary);
     if (!ein) {
-      std::fprintf(stderr, "kostilo: Die Startdaten wurden nicht gefunden (gesucht: %s).\n",
-                   UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+      MELDEN("Die Startdaten wurden nicht gefunden (gesucht: " + quelle.string() + ").");
       return;
     }
     inhalt[i].assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
     if (ein.bad()) {
-      std::fprintf(stderr, "kostilo: Die Startdaten %s können nicht gelesen werden.\n",
-                   UTF8_OHNE_STEUERZEICHEN(quelle.string()).c_str());
+      MELDEN("Die Startdaten " + quelle.string() + " können nicht gelesen werden.");
       return;
     }
   }
   if (!NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) ||
       !NEU_ABLEGEN(REZEPTE, inhalt[1].data(), inhalt[1].size())) {
-    std::fprintf(stderr, "kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden.\n");
+    MELDEN("Die Startdaten können nicht auf das Laufwerk kopiert werden.");
     return;
   }
   SCHREIBZUGRIFF pfaddatei;
   if (pfaddatei.VERSUCHEN(SPF) != SPERRSTAND::GENOMMEN ||
       !PFADDATEI_SCHREIBEN(pfaddatei, SPP_VORGABEN(AKTUELLES_VERZEICHNIS())).GELUNGEN())
-    std::fprintf(stderr, "kostilo: Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.\n");
+    MELDEN("Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.");
 }
 
 }  // namespace
@@ -254,6 +260,12 @@ int main(int argc, char** argv) {
   // The main menu is the top-level program: an image variable left in the
   // environment must not make it take itself for a child.
   unsetenv("KOSTILO_BILD_FD");
+  unsetenv("KOSTILO_STARTMELDUNGEN_FD");
+  if (!STARTMELDUNGEN.empty()) {
+    std::string alle;
+    for (const auto& m : STARTMELDUNGEN) alle += (alle.empty() ? "" : "\n") + m;
+    STARTMELDUNGEN_UEBERGEBEN(alle);
+  }
   char name[] = "hauptprg";
   char* argumente[] = {name, nullptr};
   execv(haupt.c_str(), argumente);

@@ -14,9 +14,11 @@
 // about the whole printout: 0 only when it reached the file, the device or
 // the print spooler.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,9 @@ struct DRUCKERZUSTAND {
   int fehler = 0;             // result of the last write
   std::string grund;          // reason of the last failure (UTF-8)
   std::string ziel_text;      // where the last printout went (DOS path, code page 437)
+  std::string bestaetigung;   // the same for the user (UTF-8): host path, or queue and job
+  std::string warteschlange;  // lp: the queue of the printout in progress
+  std::string datei_text;     // datei: the bytes of the printout in progress
 };
 
 DRUCKERZUSTAND& D() {
@@ -183,9 +188,26 @@ std::string suche_programm(const char* name) {
   return {};
 }
 
+// How a run of an external command ended, besides its exit status.
+enum class LAUFENDE { NORMAL, NICHT_GESTARTET, ZEITABLAUF, ABGEBROCHEN };
+
+// Every external command gets this long; then it is ended.
+constexpr int FRIST_MS = 10000;
+
+long long jetzt_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 // Run a program with an argument vector, feed it eingabe on stdin, collect
-// its stdout and stderr; returns its exit status or -1.
-int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe) {
+// its stdout and stderr; returns its exit status or -1.  It runs in a
+// process group of its own, at most FRIST_MS, while the toolkit shows what
+// is awaited; the deadline or Esc ends the whole group (wie says which).
+int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe,
+               LAUFENDE* wie = nullptr) {
+  LAUFENDE ende = LAUFENDE::NICHT_GESTARTET;
+  if (wie) *wie = ende;
   ROHR ein, aus;
   if (!ein || !aus) return -1;
   posix_spawn_file_actions_t fa;
@@ -193,6 +215,17 @@ int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, s
   posix_spawn_file_actions_adddup2(&fa, ein.lesen.fd(), 0);
   posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 1);
   posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t standard;
+  sigemptyset(&standard);
+  sigaddset(&standard, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &standard);
+  sigset_t leer;
+  sigemptyset(&leer);
+  posix_spawnattr_setsigmask(&attr, &leer);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -204,63 +237,143 @@ int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, s
   for (auto& e : umgebung) env.push_back(e.data());
   env.push_back(nullptr);
   pid_t pid;
-  int r = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env.data());
+  int r = posix_spawn(&pid, args[0], &fa, &attr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
   ein.lesen.schliessen();
   aus.schreiben.schliessen();
   if (r != 0) return -1;
-  bool geschrieben;
-  {
-    // A spooler that stops reading must not kill the program.
-    SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
-    geschrieben = alles_schreiben(ein.schreiben.fd(), eingabe);
-    ein.schreiben.schliessen();
-  }
-  char puffer[4096];
-  for (;;) {
-    ssize_t n = read(aus.lesen.fd(), puffer, sizeof puffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (ausgabe) ausgabe->append(puffer, static_cast<std::size_t>(n));
-  }
-  aus.lesen.schliessen();
+  fcntl(ein.schreiben.fd(), F_SETFL, fcntl(ein.schreiben.fd(), F_GETFL) | O_NONBLOCK);
+  fcntl(aus.lesen.fd(), F_SETFL, fcntl(aus.lesen.fd(), F_GETFL) | O_NONBLOCK);
+  // A spooler that stops reading must not kill the program.
+  SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
+  const auto warten = HAKEN().auf_dienst_warten;
+  const long long start = jetzt_ms();
+  std::size_t geschrieben = 0;
+  bool eingabe_fehler = false;
+  if (eingabe.empty()) ein.schreiben.schliessen();
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  if (!geschrieben) return -1;
+  ende = LAUFENDE::NORMAL;
+  for (;;) {
+    struct pollfd p[2];
+    int n = 0;
+    if (ein.schreiben) p[n++] = {ein.schreiben.fd(), POLLOUT, 0};
+    if (aus.lesen) p[n++] = {aus.lesen.fd(), POLLIN, 0};
+    if (n > 0) {
+      if (poll(p, static_cast<nfds_t>(n), 50) < 0 && errno != EINTR) break;
+    } else {
+      pid_t w = waitpid(pid, &status, WNOHANG);
+      if (w == pid) {
+        pid = -1;
+        break;
+      }
+      if (w < 0 && errno != EINTR) {
+        pid = -1;
+        status = -1;
+        break;
+      }
+      struct timespec t {0, 20 * 1000 * 1000};
+      nanosleep(&t, nullptr);
+    }
+    if (ein.schreiben) {
+      ssize_t w = write(ein.schreiben.fd(), eingabe.data() + geschrieben, eingabe.size() - geschrieben);
+      if (w > 0) geschrieben += static_cast<std::size_t>(w);
+      if (w < 0 && errno != EAGAIN && errno != EINTR) eingabe_fehler = true;
+      if (eingabe_fehler || geschrieben == eingabe.size()) ein.schreiben.schliessen();
+    }
+    if (aus.lesen) {
+      char puffer[4096];
+      for (;;) {
+        ssize_t m = read(aus.lesen.fd(), puffer, sizeof puffer);
+        if (m > 0) {
+          if (ausgabe && ausgabe->size() < 65536) ausgabe->append(puffer, static_cast<std::size_t>(m));
+          continue;
+        }
+        if (m == 0 || (errno != EAGAIN && errno != EINTR)) aus.lesen.schliessen();
+        break;
+      }
+    }
+    const long long vergangen = jetzt_ms() - start;
+    if (vergangen >= FRIST_MS) {
+      ende = LAUFENDE::ZEITABLAUF;
+      break;
+    }
+    if (warten && warten(static_cast<int>(vergangen))) {
+      ende = LAUFENDE::ABGEBROCHEN;
+      break;
+    }
+  }
+  if (warten) warten(-1);
+  if (pid > 0) {
+    // Deadline or Esc: the command and whatever it started end now.
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (ende == LAUFENDE::NORMAL) ende = LAUFENDE::ABGEBROCHEN;
+  }
+  if (wie) *wie = ende;
+  if (ende != LAUFENDE::NORMAL || eingabe_fehler || status < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The first line of a program's message, made safe for the screen.
-std::string erste_zeile(const std::string& s) {
+// Why a run that did not end by itself failed.
+std::string laufende_text(LAUFENDE wie) {
+  if (wie == LAUFENDE::ZEITABLAUF) return "Der Druckdienst antwortet nicht (nach 10 Sekunden abgebrochen).";
+  if (wie == LAUFENDE::ABGEBROCHEN) return "Das Warten auf den Druckdienst wurde abgebrochen.";
+  return {};
+}
+
+// The first line of a program's message, made safe for the screen, without
+// the program's own name in front ("/usr/bin/lp: ", "lp: ").
+std::string erste_zeile(const std::string& s, const std::string& programm) {
   std::string z = s.substr(0, s.find('\n'));
-  if (z.size() > 120) z.resize(120);
+  const std::string kurz = programm.substr(programm.rfind('/') + 1);
+  const std::size_t doppelpunkt = z.find(": ");
+  if (doppelpunkt != std::string::npos) {
+    const std::string vorn = z.substr(0, doppelpunkt);
+    if (vorn.find(' ') == std::string::npos && vorn.substr(vorn.rfind('/') + 1) == kurz)
+      z.erase(0, doppelpunkt + 2);
+  }
+  while (!z.empty() && (z.back() == ' ' || z.back() == '\r')) z.pop_back();
+  if (z.size() > 200) z.resize(200);
   return UTF8_OHNE_STEUERZEICHEN(z);
 }
 
-// Is there an lp client, a CUPS scheduler that answers and the queue?
-bool lp_bereit(const std::string& queue, std::string& grund) {
+// Is there an lp client, a CUPS scheduler that answers and the queue?  The
+// queue that a job without -d goes to lands in ziel.
+bool lp_bereit(const std::string& queue, std::string& ziel, std::string& grund) {
   std::string lp = suche_programm("lp"), lpstat = suche_programm("lpstat");
   if (lp.empty() || lpstat.empty()) {
     grund = "Das Programm lp fehlt (Debian-Paket cups-client).";
     return false;
   }
   std::string aus;
-  if (ausfuehren({lpstat, "-r"}, "", &aus) != 0 || aus.find("is running") == std::string::npos ||
+  LAUFENDE wie;
+  if (ausfuehren({lpstat, "-r"}, "", &aus, &wie) != 0 || aus.find("is running") == std::string::npos ||
       aus.find("not running") != std::string::npos) {
-    grund = "Kein CUPS-Druckdienst antwortet.";
+    grund = wie == LAUFENDE::NORMAL ? "Kein CUPS-Druckdienst antwortet." : laufende_text(wie);
     return false;
   }
   aus.clear();
+  ziel = queue;
   if (!queue.empty()) {
-    if (ausfuehren({lpstat, "-p", queue}, "", &aus) != 0) {
-      grund = "Die Warteschlange " + queue + " ist nicht eingerichtet.";
+    if (ausfuehren({lpstat, "-p", queue}, "", &aus, &wie) != 0) {
+      grund = wie == LAUFENDE::NORMAL ? "Die Warteschlange " + queue + " ist nicht eingerichtet."
+                                      : laufende_text(wie);
       return false;
     }
-  } else if (ausfuehren({lpstat, "-d"}, "", &aus) != 0 ||
-             aus.find("system default destination:") == std::string::npos) {
-    grund = "Es ist keine Standard-Warteschlange eingerichtet (lp:WARTESCHLANGE wählen).";
-    return false;
+  } else {
+    const std::string vor = "system default destination: ";
+    std::size_t i = std::string::npos;
+    if (ausfuehren({lpstat, "-d"}, "", &aus, &wie) == 0) i = aus.find(vor);
+    if (i == std::string::npos) {
+      grund = wie == LAUFENDE::NORMAL
+                  ? "Es ist keine Standard-Warteschlange eingerichtet (lp:WARTESCHLANGE wählen)."
+                  : laufende_text(wie);
+      return false;
+    }
+    ziel = aus.substr(i + vor.size());
+    ziel = ziel.substr(0, ziel.find_first_of("\r\n"));
   }
   return true;
 }
@@ -318,8 +431,9 @@ bool oeffnen() {
       return DRUCKSCHRIFT_DA(d.grund);
     }
     case ART::LP:
-      return DRUCKSCHRIFT_DA(d.grund) && lp_bereit(d.wert.ziel, d.grund);
+      return DRUCKSCHRIFT_DA(d.grund) && lp_bereit(d.wert.ziel, d.warteschlange, d.grund);
     case ART::DATEI:
+      d.datei_text.clear();
       d.host = HOSTPFAD(d.wert.ziel);
       d.fd.setzen(d.host.empty() ? -1 : open(d.host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
       if (!d.fd) {
@@ -332,7 +446,13 @@ bool oeffnen() {
       // of the setting, and a pipe without a reader would block.
       d.host = d.wert.ziel;
       struct stat st;
-      if (stat(d.host.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
+      if (stat(d.host.c_str(), &st) != 0) {
+        d.grund = errno == ENOENT || errno == ENOTDIR
+                      ? "Das Gerät " + UTF8_OHNE_STEUERZEICHEN(d.host) + " ist nicht vorhanden (ist der Drucker angeschlossen und eingeschaltet?)."
+                      : ziel_fehler("geöffnet", errno);
+        return false;
+      }
+      if (!S_ISCHR(st.st_mode)) {
         d.grund = "roh:" + UTF8_OHNE_STEUERZEICHEN(d.host) + " ist kein Zeichengerät (etwa /dev/usb/lp0).";
         return false;
       }
@@ -392,6 +512,11 @@ int schreiben(std::string_view text, std::string_view eigene) {
         }
       }
       bytes.append(eigene);
+      // A text file takes the printout whole at its end, or not at all.
+      if (d.wert.art == ART::DATEI) {
+        d.datei_text += bytes;
+        return 0;
+      }
       if (alles_schreiben(d.fd.fd(), bytes)) return 0;
       d.grund = ziel_fehler("beschrieben", errno);
       d.ausfall = GERAETEFEHLER;
@@ -490,11 +615,32 @@ std::string dateistamm() {
   return stamm;
 }
 
+// Appends a whole printout to the open text file, or nothing: the space is
+// checked first, and a write that fails on the way (a full disk, a quota)
+// is cut back to the length the file had before.  0 or the errno value.
+int datei_anhaengen(int fd, std::string_view bytes) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  const off_t vorher = st.st_size;
+  struct statvfs vfs;
+  if (S_ISREG(st.st_mode) && fstatvfs(fd, &vfs) == 0 &&
+      static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < bytes.size())
+    return ENOSPC;
+  int fehler = 0;
+  if (!alles_schreiben(fd, bytes)) fehler = errno ? errno : EIO;
+  if (fehler == 0 && fdatasync(fd) != 0 && errno != EINVAL) fehler = errno;
+  if (fehler != 0 && S_ISREG(st.st_mode)) {
+    if (ftruncate(fd, vorher) == 0) fdatasync(fd);
+  }
+  return fehler;
+}
+
 int beenden() {
   // Writing the PDF or handing it to the spooler may take a moment.
   VOR_BLOCKIEREN();
   auto& d = D();
   d.ziel_text.clear();
+  d.bestaetigung.clear();
   if (!d.offen) return 0;
   d.offen = false;
   int ergebnis = d.ausfall;
@@ -509,34 +655,53 @@ int beenden() {
         std::string datei;
         if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
           ergebnis = GERAETEFEHLER;
-        else
+        else {
           d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
+          d.bestaetigung = "Gedruckt in " + d.host + "/" + datei;
+        }
       } else {
         std::string lp = suche_programm("lp"), aus;
-        std::vector<std::string> argv{lp, "-s", "-t", titel};
+        const char* medium = d.papier == PAPIER::LETTER ? "media=Letter" : "media=A4";
+        std::vector<std::string> argv{lp, "-t", titel, "-o", medium, "-o", "sides=one-sided"};
         if (!d.wert.ziel.empty()) {
           argv.push_back("-d");
           argv.push_back(d.wert.ziel);
         }
-        if (lp.empty() || ausfuehren(argv, pdf, &aus) != 0) {
-          d.grund = "Der Druckauftrag wurde nicht angenommen" +
-                    (aus.empty() ? std::string(".") : ": " + erste_zeile(aus));
+        LAUFENDE wie = LAUFENDE::NICHT_GESTARTET;
+        if (lp.empty() || ausfuehren(argv, pdf, &aus, &wie) != 0) {
+          if (wie == LAUFENDE::ZEITABLAUF || wie == LAUFENDE::ABGEBROCHEN)
+            d.grund = "Der Druckauftrag wurde nicht gesendet. " + laufende_text(wie);
+          else
+            d.grund = "Der Druckauftrag wurde nicht angenommen." +
+                      (aus.empty() ? std::string() : " Der Druckdienst meldet: " + erste_zeile(aus, lp));
           ergebnis = GERAETEFEHLER;
+        } else {
+          // "request id is buero-17 (1 file(s))"
+          std::string auftrag;
+          const std::string vor = "request id is ";
+          if (std::size_t i = aus.find(vor); i != std::string::npos) {
+            auftrag = aus.substr(i + vor.size());
+            auftrag = auftrag.substr(0, auftrag.find_first_of(" \r\n"));
+          }
+          d.bestaetigung = "An " + UTF8_OHNE_STEUERZEICHEN(d.warteschlange) + " gesendet" +
+                           (auftrag.empty() ? std::string(".") : " (Auftrag " + UTF8_OHNE_STEUERZEICHEN(auftrag) + ").");
         }
       }
       d.satz = SEITENSATZ();
       break;
     }
-    case ART::DATEI:
-    {
-      int fehler = 0;
-      if (fdatasync(d.fd.fd()) != 0) fehler = errno;
+    case ART::DATEI: {
+      int fehler = datei_anhaengen(d.fd.fd(), d.datei_text);
+      d.datei_text.clear();
       if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
       if (ergebnis == 0 && fehler != 0) {
         d.grund = ziel_fehler("geschrieben", fehler);
         ergebnis = GERAETEFEHLER;
       }
-      if (ergebnis == 0) d.ziel_text = d.wert.ziel;
+      if (ergebnis == 0) {
+        d.ziel_text = d.wert.ziel;
+        d.bestaetigung = "Gedruckt in " + d.host;
+      }
       break;
     }
     case ART::ROH:
@@ -576,6 +741,8 @@ int AUSDRUCK_BEENDEN() {
 void AUSDRUCK_ABBRECHEN() {
   auto& d = D();
   schliessen_fd();
+  d.datei_text.clear();
+  d.bestaetigung.clear();
   d.satz = SEITENSATZ();
   d.offen = false;
   d.ausfall = 0;
@@ -583,6 +750,20 @@ void AUSDRUCK_ABBRECHEN() {
 }
 
 std::string AUSDRUCK_ZIEL() { return D().ziel_text; }
+
+std::string AUSDRUCK_BESTAETIGUNG() { return CP437_AUS_UTF8(D().bestaetigung); }
+
+std::string DRUCKER_EINSTELLUNGSHINWEIS() {
+  return CP437_AUS_UTF8("Die Druckereinstellung steht in " + EINSTELLUNGSDATEI() +
+                        " (drucker = ..., papier = ...); ist KOSTILO_DRUCKER gesetzt, gilt dessen Wert.");
+}
+
+bool DRUCKER_BLATTWEISE() {
+  auto& d = D();
+  if (PRUEFSTELLE().drucker) return false;
+  einstellung_lesen();
+  return d.wert.art == ART::PDF || d.wert.art == ART::LP;
+}
 
 std::string DRUCKER_FEHLERTEXT() { return D().fehler ? CP437_AUS_UTF8(D().grund) : std::string(); }
 

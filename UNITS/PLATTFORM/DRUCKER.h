@@ -40,6 +40,17 @@ void AUSDRUCK_ABBRECHEN();
 // page 437, "C:\AUSDRUCKE\2026-12-22_1405_Rezept_APFELKUCHEN.pdf"), empty for
 // lp and raw devices and after a failure.
 std::string AUSDRUCK_ZIEL();
+// The confirmation of the last printout for the user (code page 437):
+// "Gedruckt in /home/anna/.local/share/kostilo/AUSDRUCKE/....pdf" with the
+// host path of the PDF or text file, "An buero gesendet (Auftrag buero-17)."
+// for a CUPS job; empty for a raw device and after a failure.
+std::string AUSDRUCK_BESTAETIGUNG();
+// Where the printer is set (code page 437): the configuration file's host
+// path, and that KOSTILO_DRUCKER, when set, takes precedence.
+std::string DRUCKER_EINSTELLUNGSHINWEIS();
+// Does the printer print on sheets of A4 or Letter (pdf: and lp), rather
+// than on endless paper or into a text file?
+bool DRUCKER_BLATTWEISE();
 // Why the last write or printout failed, in the system's words (code page
 // 437); empty after success.
 std::string DRUCKER_FEHLERTEXT();

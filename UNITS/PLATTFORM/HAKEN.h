@@ -21,6 +21,11 @@ struct PLATTFORMHAKEN {
   // The program ends now with the code (PROGRAMM_ENDE: the printer
   // closed, the hand-over to a parent written, the terminal restored).
   void (*programm_ende)(int code) = nullptr;
+  // An external command (the print spooler's client) has been running for
+  // `millisekunden`; called about every 50 ms while it runs, and once with
+  // -1 when the wait is over.  True gives the wait up (Esc, or an end is
+  // due): the command is ended.  The toolkit shows what is awaited.
+  bool (*auf_dienst_warten)(int millisekunden) = nullptr;
 };
 
 PLATTFORMHAKEN& HAKEN();

@@ -66,6 +66,7 @@ public:
     socket_ = (ordner_ / "cups.sock").string();
     schreiben("cupsd.conf", "Listen " + socket_ +
                                 "\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                                "DirtyCleanInterval 0\n"
                                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                 "</Policy>\n");
@@ -85,7 +86,15 @@ public:
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
     const std::string c = o + "/cupsd.conf", s = o + "/cups-files.conf";
     const char* argv[] = {CUPSD, "-f", "-c", c.c_str(), "-s", s.c_str(), nullptr};
-    int r = posix_spawn(&pid_, CUPSD, &fa, nullptr, const_cast<char**>(argv), environ);
+    // A process group of its own: a stopped scheduler (anhalten) in the
+    // test's group would be woken by the kernel once that group counts as
+    // orphaned.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    int r = posix_spawn(&pid_, CUPSD, &fa, &attr, const_cast<char**>(argv), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     if (r != 0) {
       pid_ = -1;
@@ -121,6 +130,7 @@ public:
 
   ~PRIVATER_CUPSD() {
     if (pid_ > 0) {
+      kill(pid_, SIGCONT);  // a stopped scheduler would not see SIGTERM
       kill(pid_, SIGTERM);
       int status;
       bool weg = false;
@@ -146,6 +156,31 @@ public:
   const std::string& server() const { return socket_; }
   // Where the queue "kueche" writes each job (the last one).
   std::filesystem::path ausgabe() const { return ordner_ / "out" / "job.pdf"; }
+
+  // The scheduler stops answering (SIGSTOP) and answers again (SIGCONT).
+  void anhalten() { kill(pid_, SIGSTOP); }
+  // Waits until it is stopped (5 s at most).
+  bool warte_bis_angehalten() const {
+    for (int i = 0; i < 100 && !angehalten(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return angehalten();
+  }
+  // Is it stopped (state T in /proc)?
+  bool angehalten() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string zeile;
+    std::getline(f, zeile);
+    const std::size_t klammer = zeile.rfind(')');
+    return klammer != std::string::npos && klammer + 2 < zeile.size() && zeile[klammer + 2] == 'T';
+  }
+  void fortsetzen() { kill(pid_, SIGCONT); }
+
+  // The attributes of job n as the scheduler keeps them (its control file
+  // "c0000n" in the spool folder, IPP-encoded).
+  std::string auftragsdatei(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "c%05d", n);
+    return lies("spool/" + std::string(name));
+  }
 
   // Jobs of the queue that have completed.
   int fertige_auftraege() {

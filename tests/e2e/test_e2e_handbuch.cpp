@@ -146,6 +146,8 @@ TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   ASSERT_TRUE(s.warte_auf_text("HANDBUCH DRUCKEN")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_text(" Wenn bereit EINGABETASTE drücken")) << s.bildschirm();
   s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in", 60000)) << s.bildschirm();
+  s.sende(" ");
   ASSERT_TRUE(s.warte_auf_text("\" Eingabetaste betätigen...\"", 60000)) << s.bildschirm();
   s.sende(PTY_TASTE::ENTER);
   EXPECT_EQ(s.warte_auf_ende(), 0);

@@ -98,6 +98,9 @@ TEST_F(E2E_KALBEDAR, VomHauptmenueRechnenDruckenUndZurueck) {
                    "\r\f\r\n"),
             std::string::npos)
       << d;
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in")) << s.bildschirm();
+  s.sende(" ");
+  ASSERT_TRUE(s.warte_bis_weg("Gedruckt in")) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
   EXPECT_EQ(s.zeile_getrimmt(1), "");
 

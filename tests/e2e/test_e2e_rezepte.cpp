@@ -83,7 +83,9 @@ TEST(RezepteE2E, EingebenZeigenDruckenEinkaufenLoeschen) {
   s.tippe({"2", PTY_TASTE::ENTER});
   ASSERT_TRUE(s.warte_auf_text("Wasser kochen.")) << s.bildschirm();
   s.sende(PTY_TASTE::F3);
-  ASSERT_TRUE(s.warte_auf_ruhe());
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in")) << s.bildschirm();
+  s.sende(" ");
+  ASSERT_TRUE(s.warte_bis_weg("Gedruckt in")) << s.bildschirm();
   s.sende(PTY_TASTE::F2);
   ASSERT_TRUE(s.warte_auf_text("[ ZUTATEN ZEIGEN ]")) << s.bildschirm();
   EXPECT_TRUE(s.enthaelt("Für 2 Person /en")) << s.bildschirm();
@@ -104,6 +106,8 @@ TEST(RezepteE2E, EingebenZeigenDruckenEinkaufenLoeschen) {
   s.sende(PTY_TASTE::ENTER);
   ASSERT_TRUE(s.warte_auf_text("Einkaufen für")) << s.bildschirm();
   s.tippe({"6", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in")) << s.bildschirm();
+  s.sende(" ");
   ASSERT_TRUE(s.warte_auf_text("Hauptmenü")) << s.bildschirm();
 
   // ---- delete it

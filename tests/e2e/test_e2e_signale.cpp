@@ -270,7 +270,7 @@ protected:
   void SetUp() override {
     const auto& f = GetParam();
     if (!fs::exists(f.shell == SHELL::BASH ? "/bin/bash" : "/bin/dash"))
-      GTEST_SKIP() << "the shell is missing (apt-get install bash dash)";
+      SKIP_OHNE_WERKZEUG("the shell is missing (apt-get install bash dash)");
     // Every data file exists, so that no first-run notice comes between.
     // The path dialog alone is the first run of a program on a new drive.
     if (!(f.arbeit == ARBEIT::PFAD && f.modus == MODUS::ALLEIN)) STANDARD_PFADDATEI_ANLEGEN(c());

@@ -72,4 +72,47 @@ TEST(StartdatenE2E, NeuesLaufwerkZeigtRezepteUndFindetProdukte) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+// kostilo without the files that ship with it (its programs copied to a
+// folder with no share/kostilo beside them): the messages are on standard
+// error and in a notice over the main menu that stays until a key.  A
+// variable set by someone else never makes the menu read its terminal.
+TEST(StartdatenE2E, FehlendeMitgelieferteDateienImHinweisDesMenues) {
+  TEMP_LAUFWERK laufwerk, programme;
+  const std::filesystem::path bin = std::filesystem::path(programme.pfad()) / "bin";
+  std::filesystem::create_directories(bin);
+  for (const char* p : {"kostilo", "hauptprg"})
+    std::filesystem::copy_file(std::filesystem::path(BIN_DIR) / p, bin / p);
+  {
+    PTY_SITZUNG s({(bin / "kostilo").string(), "--laufwerk", laufwerk.pfad()}, {}, "/");
+    ASSERT_TRUE(s.warte_auf_text("Das Handbuch wurde nicht gefunden", 8000)) << s.bildschirm();
+    EXPECT_TRUE(s.enthaelt("Die Startdaten wurden nicht gefunden")) << s.bildschirm();
+    EXPECT_TRUE(s.enthaelt("Taste drücken...")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_TRUE(s.enthaelt("Das Handbuch wurde nicht gefunden")) << s.bildschirm();
+    s.sende(" ");
+    ASSERT_TRUE(s.warte_bis_weg("Das Handbuch wurde nicht gefunden")) << s.bildschirm();
+    // The missing starter data: the first-run path dialog, then the menu.
+    for (int i = 0; i < 3 && !s.enthaelt("[  Hauptmenü  ]"); ++i) {
+      s.sende(PTY_TASTE::ESC);
+      ASSERT_TRUE(s.warte_auf_ruhe());
+    }
+    for (int i = 0; i < 4 && s.laeuft(); ++i) {
+      s.sende(PTY_TASTE::ESC);
+      s.warte_auf_ruhe();
+    }
+  }
+  {
+    const std::string stdin_text = "0";
+    PTY_SITZUNG s({BIN_DIR "/hauptprg"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()},
+                                         {"KOSTILO_STARTMELDUNGEN_FD", stdin_text}},
+                  laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_ruhe(300, 8000));
+    EXPECT_FALSE(s.enthaelt("Taste drücken...")) << s.bildschirm();
+    for (int i = 0; i < 4 && s.laeuft(); ++i) {
+      s.sende(PTY_TASTE::ESC);
+      s.warte_auf_ruhe();
+    }
+  }
+}
+
 }  // namespace

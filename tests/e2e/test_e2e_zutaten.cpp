@@ -66,6 +66,10 @@ TEST_F(E2E_ZUTATEN, EnterFindPrintAndShop) {
   EXPECT_NE(d.find(" Zutaten drucken für Lactasemangel             \r\n"), std::string::npos) << d;
   EXPECT_NE(d.find("KIWI    61 /    255    Besonders geeignet\r\n"), std::string::npos) << d;
   EXPECT_NE(d.find(" Anzahl der gedruckten Eintraege :          1\r\n"), std::string::npos) << d;
+  // The notice names the text file's host path, until a key.
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("DRUCK.TXT")) << s.bildschirm();
+  s.sende(" ");
   ASSERT_TRUE(s.warte_auf_text("Hauptmenü", 15000)) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
 
@@ -91,6 +95,8 @@ TEST_F(E2E_ZUTATEN, EnterFindPrintAndShop) {
   d = datei("DRUCK.TXT");
   EXPECT_NE(d.find("     250 Gramm  KIWI\r\n     100 Gramm  KIWI\r\n\r\f\r\n"), std::string::npos)
       << d;
+  ASSERT_TRUE(s.warte_auf_text("Gedruckt in")) << s.bildschirm();
+  s.sende(" ");
   ASSERT_TRUE(s.warte_auf_text("Hauptmenü", 15000)) << s.bildschirm();
   ASSERT_TRUE(s.warte_auf_ruhe());
   s.sende(PTY_TASTE::ESC);

@@ -135,6 +135,7 @@ TEST_F(EinkaufaTest, EinkaufslisteAlsPdf) {
   DREI_REZEPTE();
   TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER);
   TASTEN->taste(TASTE::ENTER).text("8").taste(TASTE::ENTER);
+  TASTEN->taste(' ');  // the notice of where the PDF went
   EXPECT_EQ(LAUF(), 0);
   const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
   ASSERT_FALSE(pdf.empty());

@@ -150,6 +150,7 @@ TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
   TASTEN->taste(TASTE::ESC).taste(' ');
+  TASTEN->taste(' ');  // the notice of where the PDF went
   EXPECT_EQ(EINKAUFM_LAUF(), 0);
   const std::filesystem::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
   ASSERT_FALSE(pdf.empty());
@@ -187,7 +188,7 @@ TEST_F(EinkaufmTest, DruckerfehlerNenntDenGrund) {
   TASTEN->taste(TASTE::ESC).taste(' ');
   TASTEN->leer = [this] {
     EXPECT_EQ(ZEILE_TEXT(6, 9, 34), " !!!   DRUCKERFEHLER  !!! ");
-    EXPECT_NE(ZEILE_TEXT(14, 9, 69).find("ist kein Zeichengerät"), std::string::npos)
+    EXPECT_NE(ZEILE_TEXT(14, 9, 69).find("lp0 ist nicht vorhanden"), std::string::npos)
         << ZEILE_TEXT(14, 9, 69);
     EXPECT_TRUE(AUF_DEM_SCHIRM("Bitte drücken Sie eine Taste..."));
     TASTEN->leer = nullptr;

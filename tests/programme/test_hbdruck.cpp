@@ -243,7 +243,8 @@ TEST_F(DruckTest, BroschuereAlsPdf) {
     std::filesystem::remove_all(ordner);
     HANDBUCH_ANLEGEN(TESTSEITEN(seiten));
     TASTEN->wartezeiten.clear();
-    EXPECT_EQ(DRUCKEN(), 0) << seiten;
+    // Enter to start, a key for the notice of where the PDF went, Enter.
+    EXPECT_EQ(DRUCKEN({TASTE::ENTER, ' ', TASTE::ENTER}), 0) << seiten;
     EXPECT_EQ(WARTEZEITEN(500), 0) << seiten;
     const std::filesystem::path pdf = EINZIGE_PDF(ordner);
     ASSERT_FALSE(pdf.empty()) << seiten;
@@ -291,13 +292,15 @@ TEST_F(DruckTest, BroschuereIstEinAuftrag) {
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("lp");
   HANDBUCH_ANLEGEN(TESTSEITEN(5));
-  EXPECT_EQ(DRUCKEN(), 0);
+  EXPECT_EQ(DRUCKEN({TASTE::ENTER, ' ', TASTE::ENTER}), 0);
   DRUCKER_SCHLIESSEN();
   setenv("PATH", alter_pfad.c_str(), 1);
   std::ifstream ein(LAUFWERK / "auftraege");
   std::vector<std::string> auftraege;
   for (std::string z; std::getline(ein, z);) auftraege.push_back(z);
-  EXPECT_EQ(auftraege, std::vector<std::string>{"-s -t Handbuch"});
+  // Single-sided on the paper of the setting: the cut-and-stack layout
+  // works only so.
+  EXPECT_EQ(auftraege, std::vector<std::string>{"-t Handbuch -o media=A4 -o sides=one-sided"});
 }
 
 }  // namespace

@@ -632,7 +632,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
   std::ifstream args(LAUFWERK / "lp.args");
   std::string zeile, rest;
   std::getline(args, zeile);
-  EXPECT_EQ(zeile, "-s -t Kalorienbedarf");
+  EXPECT_EQ(zeile, "-t Kalorienbedarf -o media=A4 -o sides=one-sided");
   EXPECT_FALSE(std::getline(args, rest)) << "a second job: " << rest;
   if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   EXPECT_EQ(PDF_SEITEN(auftrag), 1);
@@ -646,10 +646,38 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
   SKRIPT("lp", "cat > /dev/null\nexit 1\n");
   EINGABE(4, "180");
   DRUCKEN();
+  TASTEN->taste(TASTE::ESC);  // no second try
   ASSERT_EQ(LAUF(), 99);
   // The message names the reason: the spooler refused the job.
   EXPECT_EQ(ZEILE_GEKUERZT(1).rfind(" Druckerfehler: Der Druckauftrag wurde nicht angenommen", 0), 0u)
       << ZEILE_GEKUERZT(1);
+  EXPECT_EQ(ZEILE_TEXT(4, 36, 44), "   180.00");
+}
+
+// A reason longer than the row: cut after a whole word and marked, never
+// past the row's end; the whole of it was in the printer-error dialog.
+TEST_F(KALBEDAR_SPOOLER_TEST, LangerGrundEndetNachEinemGanzenWort) {
+  SKRIPT("lp", "cat > /dev/null\necho 'lp: Error - printer kueche is not accepting jobs because it was "
+               "stopped by the administrator for maintenance' >&2\nexit 1\n");
+  EINGABE(4, "180");
+  DRUCKEN();
+  bool dialog = false;
+  TASTEN->leer = [&] {
+    for (int y = 1; y <= ZEILEN; ++y) dialog = dialog || ZEILE_GEKUERZT(y).find("maintenance") != std::string::npos;
+    TASTEN->taste(TASTE::ESC);
+    TASTEN->leer = nullptr;
+  };
+  ASSERT_EQ(LAUF(), 99);
+  EXPECT_TRUE(dialog) << "the whole reason in the dialog";
+  const std::string zeile = ZEILE_GEKUERZT(1);
+  ASSERT_GE(zeile.size(), 4u);
+  EXPECT_EQ(zeile.substr(zeile.size() - 4), " ...") << zeile;
+  const std::string voll =
+      " Druckerfehler: Der Druckauftrag wurde nicht angenommen. Der Druckdienst meldet: Error - "
+      "printer kueche is not accepting jobs because it was stopped by the administrator for maintenance";
+  const std::string teil = zeile.substr(0, zeile.size() - 4);
+  EXPECT_EQ(voll.rfind(teil, 0), 0u) << zeile;
+  EXPECT_EQ(voll[teil.size()], ' ') << "cut inside a word: " << zeile;
   EXPECT_EQ(ZEILE_TEXT(4, 36, 44), "   180.00");
 }
 

@@ -175,6 +175,7 @@ TEST_F(ZutatprgTest, ProduktlisteAlsPdfSeiten) {
   for (auto [n, seiten] : {std::pair{61, 2}, std::pair{62, 2}, std::pair{200, 4}}) {
     fs::remove_all(ordner);
     PRODUKTE(n);
+    TASTEN->taste(' ');  // the notice of where the PDF went
     FILTERDRUCK(3);
     const fs::path pdf = EINZIGE_PDF(ordner);
     ASSERT_FALSE(pdf.empty()) << n;
@@ -226,6 +227,7 @@ TEST_F(ZutatprgTest, SteuerbytesAusDerDateiSindGlyphen) {
   }
   s[3].TEXT = std::string("P\f\r\n\tX");
   DATEI_SCHREIBEN(s);
+  TASTEN->taste(' ');  // the notice of where the PDF went
   FILTERDRUCK(3);
   const fs::path pdf = EINZIGE_PDF(LAUFWERK / "AUSDRUCKE");
   ASSERT_FALSE(pdf.empty());
