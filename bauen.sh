@@ -21,6 +21,11 @@ TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)
 # Die Prüfung in einem echten xterm unter Xvfb (Alt+1 im Hauptmenü).
 TEST_PAKETE+=(xterm xvfb xdotool)
+# Die Programme unter tmux und GNU screen.
+TEST_PAKETE+=(tmux screen)
+# Die Handbuchseiten werden auch in de_DE.UTF-8 geprüft: die Quellen der
+# Sprachumgebungen für localedef (es wird keine im System angelegt).
+TEST_PAKETE+=(locales)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)
@@ -70,20 +75,19 @@ pakete_installieren() {
 kerne() { nproc 2>/dev/null || echo 2; }
 
 # Das Debian-Paket in ORDNER: ein eigener Release-Bau mit den Compiler-
-# Schaltern der Distribution (dpkg-buildflags) unter /usr, die Programme im
-# Multiarch-Ordner lib/<Tripel>/kostilo; CPack legt ORDNER/paket/*.deb an,
-# lintian prüft es (Fehler brechen ab, Warnungen werden gezeigt).
+# Schaltern der Distribution (dpkg-buildflags) unter /usr, die Programme in
+# /usr/libexec/kostilo; CPack legt ORDNER/paket/*.deb an, lintian prüft es
+# gründlich (--pedantic; Fehler brechen ab, Warnungen werden gezeigt).
 paket_bauen() {
   local ordner="$1"
-  local tripel cppflags cxxflags ldflags
-  tripel=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  local cppflags cxxflags ldflags
   # Alle Härtungen (auch sofortiges Binden, -z now).
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   cppflags=$(dpkg-buildflags --get CPPFLAGS)
   cxxflags=$(dpkg-buildflags --get CXXFLAGS)
   ldflags=$(dpkg-buildflags --get LDFLAGS)
   cmake -S . -B "$ordner" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOSTILO_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBEXECDIR="lib/$tripel" \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBEXECDIR=libexec \
     -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
   # Das ganze Protokoll des Baus bleibt in ORDNER/bau.log; gezeigt wird nur
   # die letzte Zeile, bei einem Fehler das Protokoll ab dem ersten
@@ -104,18 +108,21 @@ paket_bauen() {
   (cd "$ordner" && cpack -G DEB >/dev/null)
   local deb
   deb=$(ls "$ordner"/paket/kostilo_*.deb)
-  lintian --fail-on error --tag-display-limit 0 "$deb"
+  lintian --pedantic --fail-on error --tag-display-limit 0 "$deb"
   echo "Paket: $deb"
 }
 
 # Entfernt die Dateien aus ORDNER/install_manifest.txt und danach die
-# leer gewordenen Ordner der Suite (.../kostilo).
+# Ordner, die die Installation angelegt hat (ORDNER/install_ordner.txt),
+# soweit sie leer sind, die tiefsten zuerst; Ordner, die es vorher schon
+# gab, bleiben.
 deinstallieren() {
   local liste="$1/install_manifest.txt"
   if [ ! -f "$liste" ]; then
     echo "In $1 wurde nichts installiert ($liste fehlt)." >&2
     exit 1
   fi
+  local ordnerliste="$1/install_ordner.txt"
   local ALS_ROOT=()
   local datei ordner
   while IFS= read -r datei || [ -n "$datei" ]; do
@@ -128,12 +135,26 @@ deinstallieren() {
         exit 1
       fi
     fi
-    ordner=$(dirname "$datei")
-    while [ "$(basename "$ordner")" = kostilo ] || [[ "$ordner" == */kostilo/* ]]; do
-      "${ALS_ROOT[@]}" rmdir -- "$ordner" 2>/dev/null || break
-      ordner=$(dirname "$ordner")
-    done
   done <"$liste"
+  if [ -f "$ordnerliste" ]; then
+    while IFS= read -r ordner; do
+      [ -d "$ordner" ] || continue
+      if [ -w "$(dirname "$ordner")" ]; then
+        rmdir -- "$ordner" 2>/dev/null || true
+      elif als_root; then
+        "${ALS_ROOT[@]}" rmdir -- "$ordner" 2>/dev/null || true
+      fi
+    done < <(awk 'NF { print length($0) "\t" $0 }' "$ordnerliste" | sort -rn | cut -f2- | uniq)
+    # Was noch steht (nicht leer, etwa von einer Installation an einem
+    # anderen Ort), bleibt vermerkt.
+    local uebrig
+    uebrig=$(while IFS= read -r ordner; do [ ! -d "$ordner" ] || printf '%s\n' "$ordner"; done <"$ordnerliste")
+    if [ -n "$uebrig" ]; then
+      printf '%s\n' "$uebrig" >"$ordnerliste.neu" && mv -f -- "$ordnerliste.neu" "$ordnerliste"
+    else
+      rm -f -- "$ordnerliste"
+    fi
+  fi
   echo "Entfernt, was $liste nennt."
 }
 

@@ -13,6 +13,16 @@
 #include <cstring>
 #include <string>
 
+#include "streng.h"
+
+// The reason given when "/" is no mount point (a chroot): there a mount
+// namespace cannot be made private, so the tests skip even in the strict
+// run.
+inline constexpr const char* KEIN_EINHAENGEPUNKT = "\"/\" ist kein Einhängepunkt (chroot?)";
+inline bool NAMENSRAUM_UNMOEGLICH(const std::string& grund) {
+  return grund.rfind(KEIN_EINHAENGEPUNKT, 0) == 0;
+}
+
 // Enters a mount namespace of its own: as root directly, otherwise inside a
 // user namespace that maps the caller to root.  "" or the reason it failed.
 inline std::string EIGENER_MOUNT_NAMENSRAUM() {
@@ -35,8 +45,10 @@ inline std::string EIGENER_MOUNT_NAMENSRAUM() {
       return "uid_map: " + std::string(std::strerror(errno));
   }
   // Our mounts must not reach the parent's namespace.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (errno == EINVAL) return KEIN_EINHAENGEPUNKT;
     return std::string("mount --make-rprivate /: ") + std::strerror(errno);
+  }
   return {};
 }
 

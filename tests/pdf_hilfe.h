@@ -1,12 +1,8 @@
 // Reading printouts back in the tests: PDF files through poppler-utils
-// (pdfinfo, pdftotext, pdftoppm), started with an argument vector, and a
-// coarse comparison of a rendered page with a reference picture.
+// (pdfinfo, pdftotext, pdftoppm), started with an argument vector in
+// C.UTF-8, and a coarse comparison of a rendered page with a reference
+// picture.
 #pragma once
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <algorithm>
@@ -17,46 +13,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "programmhilfe.h"
+#include "streng.h"
 
-// Runs argv (looked up on PATH) in the environment umgebung, returns its
-// exit status and its standard output (with standard error when
-// mit_fehlerausgabe, else that goes to /dev/null) in `aus`; -1 when it
-// could not start.
-inline int PROGRAMM_AUSGABE(const std::vector<std::string>& argv, std::string& aus,
-                            char* const* umgebung, bool mit_fehlerausgabe) {
-  aus.clear();
-  int rohr[2];
-  if (pipe2(rohr, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, rohr[1], 1);
-  if (mit_fehlerausgabe)
-    posix_spawn_file_actions_adddup2(&fa, rohr[1], 2);
-  else
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  int r = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), umgebung);
-  posix_spawn_file_actions_destroy(&fa);
-  close(rohr[1]);
-  if (r != 0) {
-    close(rohr[0]);
-    return -1;
-  }
-  char puffer[65536];
-  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, n);
-  close(rohr[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A poppler program: exit status and standard output.
+// A poppler program (in C.UTF-8, so its text output is UTF-8 on any
+// machine): exit status and standard output.
 inline int PDF_PROGRAMM(const std::vector<std::string>& argv, std::string& aus) {
-  return PROGRAMM_AUSGABE(argv, aus, environ, false);
+  return PROGRAMM_AUSGABE(argv, aus, UMGEBUNG_MIT_SPRACHE("C.UTF-8"), false);
 }
 
 inline bool POPPLER_DA() {

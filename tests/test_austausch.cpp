@@ -552,7 +552,7 @@ TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
 TEST_F(AustauschTest, StartdatenUeberstehenDenRundweg) {
   fs::path start = fs::path(BIN_DIR) / ".." / "share" / "kostilo";
   if (!fs::exists(start / "ZUTATEN.LST") || !fs::exists(start / "REZEPTE.LST"))
-    GTEST_SKIP() << "keine Startdaten in " << start;
+    SKIP_OHNE_WERKZEUG("keine Startdaten in " << start);
   fs::copy_file(start / "ZUTATEN.LST", LAUFWERK / "ZUTATEN.LST");
   fs::copy_file(start / "REZEPTE.LST", LAUFWERK / "REZEPTE.LST");
   STANDARDPFADE_SCHREIBEN();

@@ -232,7 +232,7 @@ TEST_F(Drucker, WartezeitenNurFuerRoh) {
 // pdf: a new file per printout, named by date, time, kind and name (made
 // safe for file names), never over an existing one.
 TEST_F(Drucker, PdfDateinamenUndNieUeberschreiben) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   ASSERT_EQ(ausdruck({"eins"}, "Rezept", "APFEL/KUCHEN \x84"), 0);
   const std::string ziel = AUSDRUCK_ZIEL();
@@ -275,7 +275,7 @@ TEST_F(Drucker, ProgrammendeBeendetDenAusdruck) {
 // The paper: A4 by default, Letter by setting; the font is embedded and
 // every glyph of the text is there, control bytes as their symbols.
 TEST_F(Drucker, PdfPapierSchriftUndGlyphen) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_EINSTELLEN("pdf:C:\\A4");
   ASSERT_EQ(ausdruck({"Gr\x81\xE1" "e \x0c \x1a \xC9\xCD\xBB \xFA"}), 0);
   fs::path a4 = laufwerk / "A4" / UTF8_AUS_CP437(AUSDRUCK_ZIEL().substr(6));
@@ -353,7 +353,7 @@ TEST_F(DruckerLp, EinAuftragJeAusdruck) {
   EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "args1"), "-s -t Rezept -d kueche\n");
   EXPECT_FALSE(fs::exists(bin / "lp.d" / "args2"));
   EXPECT_EQ(DATEI_INHALT(bin / "lp.d" / "job0").rfind("%PDF-", 0), 0u);
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job0"), 2);  // 100 lines and the page end: 72 + 28
   EXPECT_EQ(PDF_SEITEN(bin / "lp.d" / "job1"), 1);
   EXPECT_NE(PDF_TEXT(bin / "lp.d" / "job1").find("Käse"), std::string::npos);

@@ -45,4 +45,38 @@ TEST_F(EinstellungenTest, ZeilenOhneGleichheitszeichenUndLetzterWertGewinnt) {
   EXPECT_EQ(EINSTELLUNG_AUS_DATEI("zeichensatz").value_or(""), "latin1");
 }
 
+// A fresh account has no configuration folder at all (nor, with
+// XDG_CONFIG_HOME unset, a ~/.config): that is "no settings", as is a
+// configuration "file" that is a folder.
+TEST_F(EinstellungenTest, FehlenderOrdnerIstKeineEinstellung) {
+  struct FALL {
+    const char* name;
+    void (*vorbereiten)(const std::filesystem::path& ordner);
+  };
+  const FALL faelle[] = {
+      {"ohne kostilo/", [](const std::filesystem::path& o) { std::filesystem::remove_all(o / "kostilo"); }},
+      {"ohne XDG_CONFIG_HOME und ~/.config",
+       [](const std::filesystem::path& o) {
+         std::filesystem::remove_all(o / "kostilo");
+         ::unsetenv("XDG_CONFIG_HOME");
+         ::setenv("HOME", o.c_str(), 1);
+       }},
+      {"kostilo.conf als Ordner",
+       [](const std::filesystem::path& o) { std::filesystem::create_directories(o / "kostilo" / "kostilo.conf"); }},
+  };
+  const char* home = std::getenv("HOME");
+  const std::string altes_home = home ? home : "";
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::remove_all(ordner);
+    std::filesystem::create_directories(ordner);
+    ::setenv("XDG_CONFIG_HOME", ordner.c_str(), 1);
+    f.vorbereiten(ordner);
+    EXPECT_FALSE(EINSTELLUNG_AUS_DATEI("papier").has_value());
+    EXPECT_EQ(EINSTELLUNG("KOSTILO_TESTWERT", "papier", "A4"), "A4");
+  }
+  if (home) ::setenv("HOME", altes_home.c_str(), 1);
+  else ::unsetenv("HOME");
+}
+
 }  // namespace

@@ -324,7 +324,9 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
   int status = 0;
   ASSERT_EQ(waitpid(kind, &status, 0), kind);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
+  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(text))
+    GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
+  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein schreibgeschütztes Einhängen: " << text);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
 }
 

@@ -155,7 +155,8 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
   int status = 0;
   ASSERT_EQ(waitpid(kind, &status, 0), kind);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "kein tmpfs: " << text;
+  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(text)) GTEST_SKIP() << "kein tmpfs: " << text;
+  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein tmpfs: " << text);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
 }
 

@@ -864,7 +864,7 @@ bool SCHIRM_ZEIGT(const std::string& utf8) {
 // The recipe as PDF: two pages and no blank one, also when an ingredient
 // name and the preparation text from a damaged file hold control bytes.
 TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   const std::filesystem::path ordner = LAUFWERK / "AUSDRUCKE";

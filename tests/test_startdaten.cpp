@@ -69,7 +69,12 @@ TEST(StartdatenDateien, EindeutigeMarkenUndNeutraleZutaten) {
       {"HONIG", DIABETES, EIGNUNG_WENIGER},
       {"WEISSWEIN", LEBER, EIGNUNG_UNGEEIGNET},
       {"WEISSWEIN", TRIGLYCERIDE, EIGNUNG_UNGEEIGNET},
-      {"OLIVENÖL", UEBERGEWICHT, EIGNUNG_WENIGER},
+      // Oil is used by the spoonful: the recipe's portion rule counts its
+      // fat, so that a salad with a little oil stays listed.  Solid fats and
+      // energy-dense foods stay W.
+      {"OLIVENÖL", UEBERGEWICHT, EIGNUNG_NEUTRAL},
+      {"BUTTER", UEBERGEWICHT, EIGNUNG_WENIGER},
+      {"SALAMI", UEBERGEWICHT, EIGNUNG_WENIGER},
       {"ZITRONENSAFT", REFLUX, EIGNUNG_WENIGER},
       {"WEIZENKLEIE", OBSTIPATION, EIGNUNG_BESONDERS},
       // Neutral where nothing speaks against the product.

@@ -24,8 +24,8 @@ namespace {
 struct QUELLEN {
   std::string ZUTATEN =
       "# Kopf\n"
-      "09003\tAPFEL\tOBST\t-\t52\t0.17\t0.028\t0\t10.39\t2.4\t0.00\t1\t0.0\tNNNNNNNNNNN\n"
-      "19335\tZUCKER\tZUCKER\t-\t387\t0.00\t0.000\t0\t99.80\t0.0\t-\t1\t0.0\tNNNNNNWNWNN\n";
+      "09003\tAPFEL\tOBST\t-\t52\t0.26\t0.17\t0.028\t0\t13.81\t10.39\t2.4\t0.00\t1\t0.0\tNNNNNNNNNNG\n"
+      "19335\tZUCKER\tZUCKER\t-\t387\t0.00\t0.00\t0.000\t0\t99.98\t99.80\t0.0\t-\t1\t0.0\tNNNNNNWNWNW\n";
   std::string AUSNAHMEN = "# Ausnahmen\n";
   std::string REZEPTE =
       "=== APFELMUS\n"                 // 1
@@ -52,9 +52,13 @@ void ERSETZEN(std::string& s, const std::string& alt, const std::string& neu) {
   s.replace(p, alt.size(), neu);
 }
 
-std::string ZUTATENZEILE(const std::string& name, const std::string& kcal = "52",
-                         const std::string& marken = "NNNNNNNNNNN") {
-  return "09003\t" + name + "\tOBST\t-\t" + kcal + "\t-\t-\t-\t-\t-\t-\t-\t-\t" + marken + "\n";
+// A fruit without any nutrient value, with the marks its rules give.
+std::string ZUTATENZEILE(const std::string& name, const std::string& kcal = "52") {
+  ZUTAT_QUELLE z;
+  z.ART_ = ART::OBST;
+  z.KCAL = std::stod(kcal);
+  const std::string marken = MARKEN_NACH_REGELN(z);
+  return "09003\t" + name + "\tOBST\t-\t" + kcal + "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t" + marken + "\n";
 }
 
 TEST(StartdatenBauen, SchlechteQuellenWerdenMitIhrerZeileAbgelehnt) {
@@ -96,7 +100,7 @@ TEST(StartdatenBauen, SchlechteQuellenWerdenMitIhrerZeileAbgelehnt) {
       {"kcal negativ", [](QUELLEN& q) { ERSETZEN(q.ZUTATEN, "\t387\t", "\t-5\t"); },
        "zutaten.tsv, Zeile 3", "zwischen 0 und 999"},
       {"Marke gegen die Regel",
-       [](QUELLEN& q) { ERSETZEN(q.ZUTATEN, "NNNNNNWNWNN", "NNNNNNNNWNN"); },
+       [](QUELLEN& q) { ERSETZEN(q.ZUTATEN, "NNNNNNWNWNW", "NNNNNNNNWNW"); },
        "zutaten.tsv, Zeile 3", "Diabetes Mellitus bei \"ZUCKER\" weicht von der Regel (W)"},
       {"Ausnahme wie die Regel",
        [](QUELLEN& q) { q.AUSNAHMEN += "ZUCKER\t7\tW\tsüß\n"; },
@@ -156,7 +160,7 @@ TEST(StartdatenBauen, SchlechteQuellenWerdenMitIhrerZeileAbgelehnt) {
 
 TEST(StartdatenBauen, EingetrageneAusnahmeErlaubtDieAbweichendeMarke) {
   QUELLEN q;
-  ERSETZEN(q.ZUTATEN, "NNNNNNWNWNN", "NNNNNNVNWNN");
+  ERSETZEN(q.ZUTATEN, "NNNNNNWNWNW", "NNNNNNVNWNW");
   q.AUSNAHMEN += "ZUCKER\t7\tV\treiner Zucker\n";
   const STARTDATEN erg = BAUEN(q);
   ASSERT_TRUE(erg.OK) << erg.FEHLER;
@@ -176,22 +180,25 @@ TEST(StartdatenRegeln, ArtEntscheidetWoDieDatenbankSchweigt) {
   };
   const std::nullopt_t ohne = std::nullopt;
   const FALL faelle[] = {
-      // Milk without a lactose value: its sugar counts as lactose.
-      {"Milch ohne Laktosewert", ART::MILCH, 0, 64, 3.5, 4.8, ohne, 40, "WNNNNGNNNNN"},
-      {"Milch ohne jeden Wert", ART::MILCH, 0, 64, 3.5, ohne, ohne, 40, "WNNNNGNNNNN"},
-      {"Hartkäse laut Datenbank", ART::KAESE, 0, 380, 30, 0.1, 0.0, 500, "GNWNWNNNNNN"},
-      {"Laktosefreie Milch", ART::MILCH, M_LAKTOSEFREI, 64, 1.5, 4.8, ohne, 40, "GNNNNGNNNNN"},
+      // Milk without a lactose value: its sugar counts as lactose.  Values
+      // missing here (cholesterol, saturated fat) give the cautious mark.
+      {"Milch ohne Laktosewert", ART::MILCH, 0, 64, 3.5, 4.8, ohne, 40, "WNNNNGNNNWN"},
+      {"Milch ohne jeden Wert", ART::MILCH, 0, 64, 3.5, ohne, ohne, 40, "WNNNNGWNWWN"},
+      // A cheese not marked as ripened gets no G from a lactose value of 0;
+      // breaded fish gets no omega-3 mark (its fat is frying fat).
+      {"Hartkäse laut Datenbank", ART::KAESE, 0, 380, 30, 0.1, 0.0, 500, "NNWNWNNNNWW"},
+      {"Laktosefreie Milch", ART::MILCH, M_LAKTOSEFREI, 64, 1.5, 4.8, ohne, 40, "GNNNNGNNNWN"},
       // Processed kinds may contain gluten and lactose.
-      {"Wurst", ART::WURST, 0, 250, 15, 1.0, ohne, 500, "WWNNNNNNNNN"},
-      {"Brot", ART::BROT, 0, 240, 2, 4, ohne, 450, "WVNNNNNNNNN"},
-      {"Glutenfreies Brot", ART::BROT, M_GLUTENFREI, 240, 2, 4, ohne, 450, "WGNNNNNNNNN"},
-      {"Panierter Fisch", ART::FISCH, M_PANIERT, 200, 9, 1, ohne, 300, "WVNNNNNNGNN"},
+      {"Wurst", ART::WURST, 0, 250, 15, 1.0, ohne, 500, "WWNNNNNNNWN"},
+      {"Brot", ART::BROT, 0, 240, 2, 4, ohne, 450, "WVNNNNNNNWN"},
+      {"Glutenfreies Brot", ART::BROT, M_GLUTENFREI, 240, 2, 4, ohne, 450, "WGNNNNNNNWN"},
+      {"Panierter Fisch", ART::FISCH, M_PANIERT, 200, 9, 1, ohne, 300, "WVWNWNNNNWN"},
       {"Reis", ART::GETREIDE_GF, 0, 360, 0.6, 0.1, ohne, 1, "NGNNNNNNNNN"},
       // Spices: no fat or energy threshold, but sodium and sharpness count.
       {"Muskat", ART::GEWUERZ, 0, 525, 36, 3, ohne, 16, "NNNNNNNNNNN"},
       {"Pfeffer", ART::GEWUERZ, M_SCHARF, 250, 3, 0.6, ohne, 20, "NNWNWNNNNNN"},
       {"Salz", ART::SALZ, 0, 0, 0, 0, ohne, 38758, "NNNNNNNVNNN"},
-      {"Innereien", ART::INNEREIEN, 0, 135, 3.6, ohne, ohne, 70, "NNNNNVNNNWN"},
+      {"Innereien", ART::INNEREIEN, 0, 135, 3.6, ohne, ohne, 70, "NNNNNVWNWWN"},
       {"Wein", ART::ALKOHOL, 0, 85, 0, 0.6, ohne, 4, "NNWNVWNWVNW"},
   };
   for (const FALL& f : faelle) {
@@ -228,9 +235,9 @@ TEST(StartdatenBauen, GuteQuelleGibtByteGenaueSaetze) {
 
   // Products: name, kcal as typed, kJ as the form writes it, marks.
   const std::string apfel = SATZ_STRING("APFEL", 40) + SATZ_STRING("52", 3) +
-                            SATZ_STRING(" 218", 4) + std::string(11, '\x38');
+                            SATZ_STRING(" 218", 4) + std::string(10, '\x38') + "\x29";
   const std::string zucker = SATZ_STRING("ZUCKER", 40) + SATZ_STRING("387", 3) +
-                             SATZ_STRING("1620", 4) + "\x38\x38\x38\x38\x38\x38\x2e\x38\x2e\x38\x38";
+                             SATZ_STRING("1620", 4) + "\x38\x38\x38\x38\x38\x38\x2e\x38\x2e\x38\x2e";
   EXPECT_EQ(erg.ZUTATEN_LST, apfel + zucker);
 
   // Recipes: header, 50 lines (empty ones with the filler), 20 x 61 text.
@@ -243,13 +250,13 @@ TEST(StartdatenBauen, GuteQuelleGibtByteGenaueSaetze) {
     t.resize(20 * 61, ' ');
     return r + t;
   };
-  const std::string mus = REZEPT(2, "APFELMUS", std::string(11, '\0'), 0,
+  const std::string mus = REZEPT(2, "APFELMUS", std::string("\0\0\0\0\0\0\0\0\0\0\2", 11), 0,
                                  SATZ_STRING("APFEL", 40) + LE(300, 4) + LE(156, 4),
                                  "\x8Epfel sch\x84len und kochen.");
-  // Sugar (W for Diabetes and Hypertriglycerinaemie) gives code 3 there;
+  // Sugar (W for Diabetes, Hypertriglycerinaemie and Übergewicht) gives code 3 there;
   // 45 g x 387 kcal div 100 = 174.
   const std::string kompott =
-      REZEPT(4, "APFELKOMPOTT", std::string("\0\0\0\0\0\0\3\0\3\0\0", 11), 1,
+      REZEPT(4, "APFELKOMPOTT", std::string("\0\0\0\0\0\0\3\0\3\0\3", 11), 1,
              SATZ_STRING("APFEL", 40) + LE(600, 4) + LE(312, 4) + SATZ_STRING("ZUCKER", 40) +
                  LE(45, 4) + LE(174, 4),
              "\x8Epfel mit Zucker kochen.");

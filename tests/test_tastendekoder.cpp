@@ -7,6 +7,7 @@
 
 #include "PLATTFORM.h"
 #include "TASTENDEKODER.h"
+#include "streng.h"
 
 #include <curses.h>
 #include <term.h>
@@ -348,7 +349,7 @@ TEST(Tastendekoder, TerminfoEintraege) {
 // kf5..kf10: the keypad keys stay characters, the real F-keys stay F-keys.
 TEST(Tastendekoder, Vt100Tastenfeld) {
   TASTENDEKODER d;
-  if (!d.terminfo_laden("vt100")) GTEST_SKIP() << "no terminfo entry for vt100";
+  if (!d.terminfo_laden("vt100")) SKIP_OHNE_WERKZEUG("no terminfo entry for vt100 (ncurses-base)");
   const std::vector<FALL> faelle = {
       {"keypad 4", "\x1bOt", {'4'}}, {"keypad 5", "\x1bOu", {'5'}}, {"keypad 6", "\x1bOv", {'6'}},
       {"keypad 7", "\x1bOw", {'7'}}, {"keypad 8", "\x1bOx", {'8'}}, {"keypad ,", "\x1bOl", {','}},

@@ -17,6 +17,7 @@
 
 #include "PLATTFORM.h"
 #include "dateihilfe.h"
+#include "streng.h"
 #include "REZANZEI.h"
 #include "SCHREIBZUGRIFF.h"
 #include "TESTHAKEN.h"

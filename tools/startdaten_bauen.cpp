@@ -1,8 +1,12 @@
 // startdaten_bauen: builds the starter product table and recipe collection.
 //
 //   startdaten_bauen ZUTATEN.TSV AUSNAHMEN.TSV REZEPTE.TXT ZUTATEN.LST REZEPTE.LST
+//                    [PRUEFUNG.TSV]
 //       checks the sources and writes both record files; on the first fault
-//       it names the source line and writes nothing.
+//       it names the source line and writes nothing.  With PRUEFUNG.TSV, the
+//       checked-in review table must be the one the sources give.
+//   startdaten_bauen --pruefung-schreiben ZUTATEN.TSV AUSNAHMEN.TSV REZEPTE.TXT PRUEFUNG.TSV
+//       writes the review table (every mark with its rule and source).
 //   startdaten_bauen --marken-setzen ZUTATEN.TSV AUSNAHMEN.TSV
 //       writes the product source to standard output with its mark column
 //       set from the rules and the exceptions.
@@ -67,20 +71,37 @@ int MARKEN_SETZEN(const char* zutaten_pfad, const char* ausnahmen_pfad) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--marken-setzen") return MARKEN_SETZEN(argv[2], argv[3]);
-  if (argc != 6) {
+  const bool pruefung_schreiben = argc == 6 && std::string(argv[1]) == "--pruefung-schreiben";
+  if (!pruefung_schreiben && argc != 6 && argc != 7) {
     std::fprintf(stderr,
                  "Aufruf: startdaten_bauen ZUTATEN.TSV AUSNAHMEN.TSV REZEPTE.TXT ZUTATEN.LST "
-                 "REZEPTE.LST\n"
+                 "REZEPTE.LST [PRUEFUNG.TSV]\n"
+                 "        startdaten_bauen --pruefung-schreiben ZUTATEN.TSV AUSNAHMEN.TSV "
+                 "REZEPTE.TXT PRUEFUNG.TSV\n"
                  "        startdaten_bauen --marken-setzen ZUTATEN.TSV AUSNAHMEN.TSV\n");
     return 2;
   }
+  char** pfade = argv + (pruefung_schreiben ? 2 : 1);
   std::string quelle[3];
   for (int i = 0; i < 3; ++i)
-    if (!LESEN(argv[1 + i], quelle[i]))
-      return FEHLER(std::string(argv[1 + i]) + " kann nicht gelesen werden");
+    if (!LESEN(pfade[i], quelle[i]))
+      return FEHLER(std::string(pfade[i]) + " kann nicht gelesen werden");
   const STARTDATEN erg = STARTDATEN_UEBERSETZEN(quelle[0], quelle[1], quelle[2],
-                                                REZEPTE_JE_KRANKHEIT, {argv[1], argv[2], argv[3]});
+                                                REZEPTE_JE_KRANKHEIT, {pfade[0], pfade[1], pfade[2]});
   if (!erg.OK) return FEHLER(erg.FEHLER);
+  if (pruefung_schreiben) {
+    if (!SCHREIBEN(argv[5], erg.PRUEFTABELLE))
+      return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");
+    return 0;
+  }
+  if (argc == 7) {
+    std::string eingecheckt;
+    if (!LESEN(argv[6], eingecheckt)) return FEHLER(std::string(argv[6]) + " kann nicht gelesen werden");
+    if (eingecheckt != erg.PRUEFTABELLE)
+      return FEHLER(std::string(argv[6]) +
+                    " ist nicht die Prüftabelle der Quellen; neu schreiben mit startdaten_bauen "
+                    "--pruefung-schreiben");
+  }
   if (!SCHREIBEN(argv[4], erg.ZUTATEN_LST)) return FEHLER(std::string(argv[4]) + " kann nicht geschrieben werden");
   if (!SCHREIBEN(argv[5], erg.REZEPTE_LST)) return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");
   std::string je;

@@ -4,16 +4,19 @@
 //
 // Product source, one product per line, fields separated by tabs; empty
 // lines and lines starting with "#" are skipped:
-//   NDB  NAME  ART  MERKMALE  KCAL  FETT  GES_FS  CHOL  ZUCKER  BALLAST
-//   LACTOSE  NATRIUM  ALKOHOL  MARKEN
+//   NDB  NAME  ART  MERKMALE  KCAL  PROTEIN  FETT  GES_FS  CHOL  KOHLENHYDRATE
+//   ZUCKER  BALLAST  LACTOSE  NATRIUM  ALKOHOL  MARKEN
 // NDB is the USDA number the values come from; the nutrients are per 100 g
-// (g, cholesterol and sodium in mg), "-" where the database has no value.
+// (g, cholesterol and sodium in mg), "-" where the database has no value,
+// "WERT@NDB" for a value taken from the nearest USDA food where the
+// product's own food has none.
 // ART is the kind of food and MERKMALE a comma list of properties (or "-"),
 // both from the lists below.  MARKEN are the eleven suitability marks in the
 // order of the conditions, one letter each: B especially suitable,
 // G suitable, W less suitable, V completely unsuitable, N neutral.  Every
 // mark must be the one the rules (MARKEN_NACH_REGELN) give, unless the
-// exception list names that product, condition and mark.
+// exception list names that product, condition and mark.  Every mark with
+// its rule and source goes into the review table (PRUEFTABELLE_SCHREIBEN).
 //
 // Exception source: NAME  KRANKHEIT (1..11)  MARKE  BEGRUENDUNG.
 //
@@ -21,6 +24,9 @@
 // ingredient lines "GRAMM PRODUKTNAME", a line "---", and up to 20 lines of
 // preparation text (empty lines at its end do not count).  Lines starting
 // with "#" are comments everywhere.
+//
+// A recipe that a condition's filter shows must keep that condition's
+// portion rule (PORTIONSREGEL).
 //
 // Record files: the product file holds the products sorted by name, 61-byte
 // records, kcal as the entry form writes it (the number without blanks) and
@@ -56,14 +62,14 @@ enum class ART {
   GEMUESE, KOHL, PILZ, KARTOFFEL, OBST, TROCKENOBST, GETREIDE, GETREIDE_GF, FRUEHSTUECK,
   BROT, GEBAECK, NUDELN, HUELSEN, NUSS, MILCH, KAESE, EI, FLEISCH, INNEREIEN, GEFLUEGEL,
   WURST, FISCH, MEERESFRUECHTE, OEL, FETT, ZUCKER, SUESS, GEWUERZ, GEWUERZMISCHUNG, SALZ,
-  SAUCE, HEFE, GETRAENK, ALKOHOL, BIER, SONSTIGES
+  SAUCE, HEFE, GETRAENK, ALKOHOL, BIER, SONSTIGES, ESSIG, BACKTRIEB
 };
 inline const char* const ARTNAME[] = {
     "GEMUESE", "KOHL", "PILZ", "KARTOFFEL", "OBST", "TROCKENOBST", "GETREIDE", "GETREIDE_GF",
     "FRUEHSTUECK", "BROT", "GEBAECK", "NUDELN", "HUELSEN", "NUSS", "MILCH", "KAESE", "EI",
     "FLEISCH", "INNEREIEN", "GEFLUEGEL", "WURST", "FISCH", "MEERESFRUECHTE", "OEL", "FETT",
     "ZUCKER", "SUESS", "GEWUERZ", "GEWUERZMISCHUNG", "SALZ", "SAUCE", "HEFE", "GETRAENK",
-    "ALKOHOL", "BIER", "SONSTIGES"};
+    "ALKOHOL", "BIER", "SONSTIGES", "ESSIG", "BACKTRIEB"};
 constexpr int ARTZAHL = sizeof ARTNAME / sizeof ARTNAME[0];
 
 // Properties that the nutrients do not show.
@@ -81,11 +87,34 @@ enum MERKMAL : unsigned {
   M_LAKTOSE_UNKLAR = 1u << 10,// may contain milk (processed product)
   M_PURIN = 1u << 11,         // purine-rich: certain fish, liver sausage, meat extract
   M_ALKOHOLZUSATZ = 1u << 12, // contains alcohol in small amounts (extracts)
+  M_GEREIFT = 1u << 13,       // ripened cheese (hard, semi-hard, soft ripened)
+  M_AUS_MILCH = 1u << 14,     // made from milk although of another kind (butter)
+  M_FRITTIERT = 1u << 15,     // deep-fried or fried in fat (chips, French fries)
+  M_GERAEUCHERT = 1u << 16,   // smoked
+  M_UNVERTRAEGLICH = 1u << 17,// named itself on the intolerance list (sweet peppers, cucumber)
+  M_ZUCKERZUSATZ = 1u << 18,  // sugar added in making it
 };
 inline const char* const MERKMALNAME[] = {
     "SAUER", "SCHARF", "BLAEHEND", "KAFFEE", "KOHLENSAEURE", "MINZE", "GLUTENFREI",
-    "GLUTEN", "PANIERT", "LAKTOSEFREI", "LAKTOSE_UNKLAR", "PURIN", "ALKOHOLZUSATZ"};
+    "GLUTEN", "PANIERT", "LAKTOSEFREI", "LAKTOSE_UNKLAR", "PURIN", "ALKOHOLZUSATZ",
+    "GEREIFT", "AUS_MILCH", "FRITTIERT", "GERAEUCHERT", "UNVERTRAEGLICH", "ZUCKERZUSATZ"};
 constexpr int MERKMALZAHL = sizeof MERKMALNAME / sizeof MERKMALNAME[0];
+
+// A value the product's own USDA food lacks, taken from the nearest USDA
+// food (written "WERT@NDB" in the source).
+struct ERSATZWERT {
+  std::string SPALTE;   // name of the column
+  std::string TEXT;     // the value as written
+  std::string NDB;      // the USDA food it comes from
+};
+
+// One mark and where it comes from.
+struct BEFUND {
+  char MARKE = 'N';
+  std::string REGEL;       // UTF-8, short
+  std::string QUELLE;      // key of the source in the rules document
+  std::string ANMERKUNG;   // missing or replaced values that decided the mark
+};
 
 // One product of the source.
 struct ZUTAT_QUELLE {
@@ -96,8 +125,11 @@ struct ZUTAT_QUELLE {
   ART ART_ = ART::SONSTIGES;
   unsigned MERKMALE = 0;
   double KCAL = 0;
-  std::optional<double> FETT, GES_FS, CHOL, ZUCKER, BALLAST, LACTOSE, NATRIUM, ALKOHOL;
+  std::optional<double> PROTEIN, FETT, GES_FS, CHOL, KOHLENHYDRATE, ZUCKER, BALLAST, LACTOSE,
+      NATRIUM, ALKOHOL;
+  std::vector<ERSATZWERT> ERSATZ;
   std::string MARKEN;     // eleven letters
+  std::array<BEFUND, KRANKHEITEN> BEFUNDE;  // the marks with their rules
 };
 
 // The mark letters and their record values.
@@ -113,8 +145,38 @@ inline unsigned char MARKENWERT(char b) {
 
 // ------------------------------------------------------------- the rules ----
 // The rules document (doc/startdaten-regeln.txt) explains each threshold and
-// its source; the numbers here and there are the same.
+// its source; the numbers here and there are the same.  Every rule gives the
+// mark together with its name and the key of its source, so that the review
+// table can trace each mark.
+
 namespace startdaten_regeln {
+
+// Thresholds per 100 g (drinks: per 100 ml), named after their source.
+// Traffic-light values (Food Standards Agency 2016): "high" above these.
+constexpr double FETT_HOCH = 17.5, FETT_HOCH_GETRAENK = 8.75;
+constexpr double GES_FS_HOCH = 5.0, GES_FS_HOCH_GETRAENK = 2.5;
+constexpr double ZUCKER_HOCH = 22.5;
+constexpr double ZUCKER_NIEDRIG = 5.0, FETT_NIEDRIG = 3.0;     // "low" up to these
+constexpr double NATRIUM_HOCH = 600.0, NATRIUM_HOCH_GETRAENK = 300.0;  // 1.5 g / 0.75 g salt
+// 5 g salt (the WHO's daily maximum) in 100 g.
+constexpr double NATRIUM_SALZREICH = 2000.0;
+// Sweet drinks: 5 g sugar per 100 ml (lower band of the UK soft drinks levy).
+constexpr double ZUCKER_GETRAENK = 5.0;
+// Energy density: DGE "energy-dense" above 225 kcal; "high" above 4 kcal/g
+// and "very low" below 0.6 kcal/g in the classes after Rolls.
+constexpr double KCAL_ENERGIEDICHT = 225.0, KCAL_SEHR_HOCH = 400.0, KCAL_SEHR_NIEDRIG = 60.0;
+// Fibre claims (Regulation (EC) No 1924/2006): source 3 g, high 6 g.
+constexpr double BALLAST_QUELLE = 3.0, BALLAST_HOCH = 6.0;
+// Lactose: about 1 g in a portion is tolerated by nearly all (EFSA 2010).
+constexpr double LAKTOSE_GRENZE = 1.0;
+// Cholesterol: ESC/EAS at most 300 mg a day, here in 100 g.
+constexpr double CHOL_HOCH = 300.0;
+// Alcohol: more than 0.5 % (German labelling of "alkoholfrei").
+constexpr double ALKOHOL_GRENZE = 0.5;
+// Fish rich in omega-3 fatty acids: 5 g fat or more.
+constexpr double FETTFISCH = 5.0;
+// Low-fat milk products for gout.
+constexpr double MILCH_FETTARM = 3.5;
 
 inline double WERT(const std::optional<double>& w) { return w ? *w : 0.0; }
 inline bool HAT(const ZUTAT_QUELLE& z, unsigned m) { return (z.MERKMALE & m) != 0; }
@@ -123,19 +185,58 @@ inline bool IST(const ZUTAT_QUELLE& z, std::initializer_list<ART> arten) {
     if (z.ART_ == a) return true;
   return false;
 }
-inline bool ALKOHOLISCH(const ZUTAT_QUELLE& z) {
-  return WERT(z.ALKOHOL) > 0.5 || HAT(z, M_ALKOHOLZUSATZ);
+// Drinks are judged as drinks whatever their kind.
+inline bool GETRAENK(const ZUTAT_QUELLE& z) {
+  return IST(z, {ART::GETRAENK, ART::BIER, ART::ALKOHOL});
 }
-// Foods eaten by the portion; spices, salt, yeast, baking agents and sweets
-// are used by the gram or in small amounts and get no positive mark for
-// their fibre or low energy.
+inline bool ALKOHOLISCH(const ZUTAT_QUELLE& z) {
+  return WERT(z.ALKOHOL) > ALKOHOL_GRENZE || HAT(z, M_ALKOHOLZUSATZ) || z.ART_ == ART::ALKOHOL;
+}
+// Used by the gram: true spices and herbs, salt, yeast and baking agents.
+// The thresholds per 100 g for fat, saturated fat, cholesterol, sugar, fibre
+// and energy do not apply to them.
+inline bool GRAMMWEISE(const ZUTAT_QUELLE& z) {
+  return IST(z, {ART::GEWUERZ, ART::GEWUERZMISCHUNG, ART::SALZ, ART::HEFE, ART::BACKTRIEB});
+}
+// Foods eaten by the portion get positive marks for fibre or low energy;
+// sweets, sugar, sauces, fried or breaded food and what is used by the
+// gram do not.
 inline bool PORTIONSLEBENSMITTEL(const ZUTAT_QUELLE& z) {
-  return !IST(z, {ART::GEWUERZ, ART::GEWUERZMISCHUNG, ART::SALZ, ART::HEFE, ART::SONSTIGES,
-                  ART::SUESS, ART::ZUCKER, ART::SAUCE});
+  return !GRAMMWEISE(z) && !IST(z, {ART::SONSTIGES, ART::SUESS, ART::ZUCKER, ART::SAUCE, ART::ESSIG}) &&
+         !HAT(z, M_FRITTIERT | M_PANIERT);
 }
 inline bool SUESSES_GETRAENK(const ZUTAT_QUELLE& z) {
-  return z.ART_ == ART::GETRAENK && WERT(z.ZUCKER) >= 5.0;
+  return GETRAENK(z) && WERT(z.ZUCKER) >= ZUCKER_GETRAENK;
 }
+// Spreading and cooking fats and plant oils: used in small amounts, counted
+// by the portion rules of the recipes.
+inline bool KOCHFETT(const ZUTAT_QUELLE& z) { return IST(z, {ART::OEL, ART::FETT}); }
+inline bool MILCHPRODUKT(const ZUTAT_QUELLE& z) {
+  return IST(z, {ART::MILCH, ART::KAESE}) || HAT(z, M_AUS_MILCH);
+}
+// Groups of food without milk: their missing lactose value is 0.
+inline bool KANN_MILCH_ENTHALTEN(const ZUTAT_QUELLE& z) {
+  return HAT(z, M_LAKTOSE_UNKLAR) || HAT(z, M_PANIERT) ||
+         IST(z, {ART::WURST, ART::BROT, ART::GEBAECK, ART::SUESS, ART::SAUCE,
+                 ART::GEWUERZMISCHUNG, ART::FRUEHSTUECK});
+}
+// Plant foods and drinks without animal parts: their missing cholesterol
+// value is 0.
+inline bool PFLANZLICH(const ZUTAT_QUELLE& z) {
+  return IST(z, {ART::GEMUESE, ART::KOHL, ART::PILZ, ART::KARTOFFEL, ART::OBST,
+                 ART::TROCKENOBST, ART::GETREIDE, ART::GETREIDE_GF, ART::HUELSEN, ART::NUSS,
+                 ART::OEL, ART::ZUCKER, ART::GEWUERZ, ART::ESSIG, ART::SALZ, ART::BACKTRIEB,
+                 ART::HEFE, ART::GETRAENK, ART::ALKOHOL, ART::BIER});
+}
+inline double FETT_GRENZE(const ZUTAT_QUELLE& z) { return GETRAENK(z) ? FETT_HOCH_GETRAENK : FETT_HOCH; }
+inline double GES_FS_GRENZE(const ZUTAT_QUELLE& z) {
+  return GETRAENK(z) ? GES_FS_HOCH_GETRAENK : GES_FS_HOCH;
+}
+inline double NATRIUM_GRENZE(const ZUTAT_QUELLE& z) {
+  return GETRAENK(z) ? NATRIUM_HOCH_GETRAENK : NATRIUM_HOCH;
+}
+
+inline BEFUND B_(char m, std::string regel, const char* quelle) { return {m, std::move(regel), quelle, {}}; }
 
 // Gluten: 'J' contains it, 'U' may contain it, 'F' free of it.
 inline char GLUTEN(const ZUTAT_QUELLE& z) {
@@ -143,122 +244,239 @@ inline char GLUTEN(const ZUTAT_QUELLE& z) {
   if (HAT(z, M_GLUTEN) || HAT(z, M_PANIERT)) return 'J';
   if (IST(z, {ART::GETREIDE, ART::BROT, ART::GEBAECK, ART::NUDELN, ART::BIER})) return 'J';
   if (IST(z, {ART::WURST, ART::SUESS, ART::SAUCE, ART::GEWUERZMISCHUNG, ART::FRUEHSTUECK,
-              ART::SONSTIGES}))
+              ART::BACKTRIEB}))
     return 'U';
   return 'F';
 }
 
-inline char LACTASEMANGEL(const ZUTAT_QUELLE& z) {
-  if (HAT(z, M_LAKTOSEFREI)) return 'G';
-  const bool milchprodukt = IST(z, {ART::MILCH, ART::KAESE, ART::FETT});
-  if (HAT(z, M_LAKTOSE_UNKLAR) || HAT(z, M_PANIERT) ||
-      IST(z, {ART::WURST, ART::BROT, ART::GEBAECK, ART::SUESS, ART::SAUCE,
-              ART::GEWUERZMISCHUNG, ART::FRUEHSTUECK}))
-    return 'W';
-  // Without a lactose value the sugar of a plain milk product is taken as
-  // its lactose (an upper bound); without either, the product is W.
-  std::optional<double> laktose = z.LACTOSE;
-  if (!laktose && milchprodukt) laktose = z.ZUCKER;
-  if (milchprodukt && !laktose) return 'W';
-  if (laktose && *laktose >= 1.0) return 'W';
-  if (IST(z, {ART::MILCH, ART::KAESE}) && laktose && *laktose < 0.5) return 'G';
-  return 'N';
+inline BEFUND LACTASEMANGEL(const ZUTAT_QUELLE& z) {
+  if (HAT(z, M_LAKTOSEFREI)) return B_('G', "laktosefrei (unter 0,1 g)", "EFSA-LAKTOSE");
+  if (KANN_MILCH_ENTHALTEN(z)) return B_('W', "Art kann Milch enthalten", "GRUNDSATZ");
+  if (HAT(z, M_GEREIFT)) return B_('G', "gereifter Käse, praktisch laktosefrei", "BZFE-LAKTOSE");
+  if (MILCHPRODUKT(z)) {
+    // A missing lactose value of a milk product is not 0.  Total sugar is an
+    // upper bound of the lactose; a sugar value of 0 is not (fresh cheese
+    // always holds lactose).
+    if (z.LACTOSE) {
+      if (*z.LACTOSE >= LAKTOSE_GRENZE) return B_('W', "Laktose 1 g oder mehr", "EFSA-LAKTOSE");
+      return B_('N', "Laktose unter 1 g", "EFSA-LAKTOSE");
+    }
+    if (WERT(z.ZUCKER) > 0) {
+      if (*z.ZUCKER >= LAKTOSE_GRENZE)
+        return B_('W', "Zucker 1 g oder mehr als obere Grenze der Laktose", "EFSA-LAKTOSE");
+      return B_('N', "Zucker unter 1 g als obere Grenze der Laktose", "EFSA-LAKTOSE");
+    }
+    return B_('W', "Milchprodukt ohne Laktosewert: vorsichtig", "GRUNDSATZ");
+  }
+  // Food groups without milk: a missing lactose value is 0.
+  if (WERT(z.LACTOSE) >= LAKTOSE_GRENZE) return B_('W', "Laktose 1 g oder mehr", "EFSA-LAKTOSE");
+  return B_('N', z.LACTOSE ? "Laktose unter 1 g" : "Art ohne Milch: Laktose 0", "EFSA-LAKTOSE");
 }
 
-inline char ZOELIAKIE(const ZUTAT_QUELLE& z) {
+inline BEFUND ZOELIAKIE(const ZUTAT_QUELLE& z) {
   switch (GLUTEN(z)) {
-    case 'J': return 'V';
-    case 'U': return 'W';
+    case 'J': return B_('V', "glutenhaltig (Art, paniert oder Merkmal GLUTEN)", "DZG");
+    case 'U': return B_('W', "Art kann Gluten enthalten", "DZG");
     default: break;
   }
-  if (z.ART_ == ART::GETREIDE_GF || HAT(z, M_GLUTENFREI)) return 'G';
-  return 'N';
+  if (z.ART_ == ART::GETREIDE_GF || HAT(z, M_GLUTENFREI))
+    return B_('G', "glutenfreies Getreide oder Merkmal GLUTENFREI", "DZG");
+  return B_('N', "glutenfreie Art", "DZG");
 }
 
-inline char REFLUX(const ZUTAT_QUELLE& z) {
-  if (WERT(z.FETT) >= 20.0 || ALKOHOLISCH(z) || z.ART_ == ART::BIER ||
-      HAT(z, M_SAUER | M_SCHARF | M_KAFFEE | M_KOHLENSAEURE | M_MINZE))
-    return 'W';
-  return 'N';
+inline BEFUND REFLUX(const ZUTAT_QUELLE& z) {
+  if (ALKOHOLISCH(z) || z.ART_ == ART::BIER) return B_('W', "Alkohol oder Bier", "DGVS-REFLUX");
+  if (HAT(z, M_SAUER | M_SCHARF | M_KAFFEE | M_KOHLENSAEURE | M_MINZE))
+    return B_('W', "sauer, scharf, Kaffee, Kohlensäure oder Minze", "DGVS-REFLUX");
+  if (HAT(z, M_FRITTIERT | M_PANIERT)) return B_('W', "frittiert oder paniert", "DGVS-REFLUX");
+  if (KOCHFETT(z)) return B_('N', "Koch- und Streichfett: die Portionsregel zählt das Fett", "DGVS-REFLUX");
+  if (WERT(z.FETT) > FETT_GRENZE(z)) return B_('W', "Fett hoch (Ampel)", "AMPEL");
+  return B_('N', "kein Auslöser", "DGVS-REFLUX");
 }
 
-inline char OBSTIPATION(const ZUTAT_QUELLE& z) {
-  if (!PORTIONSLEBENSMITTEL(z)) return 'N';
-  if (WERT(z.BALLAST) >= 6.0) return 'B';
-  if (WERT(z.BALLAST) >= 3.0) return 'G';
-  return 'N';
+inline BEFUND OBSTIPATION(const ZUTAT_QUELLE& z) {
+  if (!PORTIONSLEBENSMITTEL(z)) return B_('N', "nicht portionsweise gegessen", "GRUNDSATZ");
+  if (WERT(z.BALLAST) >= BALLAST_HOCH) return B_('B', "Ballaststoffe 6 g oder mehr", "VO-1924");
+  if (WERT(z.BALLAST) >= BALLAST_QUELLE) return B_('G', "Ballaststoffe 3 g oder mehr", "VO-1924");
+  return B_('N', "Ballaststoffe unter 3 g", "VO-1924");
 }
 
-inline char LEBER_GALLE_MAGEN(const ZUTAT_QUELLE& z) {
-  if (ALKOHOLISCH(z)) return 'V';
-  if (WERT(z.FETT) >= 20.0 || HAT(z, M_BLAEHEND | M_SCHARF) ||
-      IST(z, {ART::KOHL, ART::HUELSEN}))
-    return 'W';
-  return 'N';
+inline BEFUND LEBER_GALLE_MAGEN(const ZUTAT_QUELLE& z) {
+  if (ALKOHOLISCH(z)) return B_('V', "Alkohol", "DGVS-LEBER");
+  if (IST(z, {ART::KOHL, ART::HUELSEN})) return B_('W', "Kohl oder Hülsenfrucht (Unverträglichkeitsliste)", "DGE-LV");
+  if (HAT(z, M_BLAEHEND | M_SCHARF))
+    return B_('W', "blähend oder scharf (Unverträglichkeitsliste)", "DGE-LV");
+  if (HAT(z, M_FRITTIERT | M_PANIERT | M_GERAEUCHERT))
+    return B_('W', "frittiert, paniert oder geräuchert (Unverträglichkeitsliste)", "DGE-LV");
+  if (HAT(z, M_KOHLENSAEURE | M_KAFFEE))
+    return B_('W', "Kohlensäure oder Kaffee (Unverträglichkeitsliste)", "DGE-LV");
+  if (HAT(z, M_UNVERTRAEGLICH)) return B_('W', "auf der Unverträglichkeitsliste", "DGE-LV");
+  if (z.ART_ == ART::GEBAECK) return B_('W', "süßes oder fettes Gebäck (Unverträglichkeitsliste)", "DGE-LV");
+  if (KOCHFETT(z)) return B_('N', "Koch- und Streichfett in kleinen Mengen", "DGE-LV");
+  if (WERT(z.FETT) > FETT_GRENZE(z)) return B_('W', "Fett hoch (Ampel): fette Speisen", "AMPEL");
+  return B_('N', "nicht auf der Unverträglichkeitsliste", "DGE-LV");
 }
 
-inline char GICHT(const ZUTAT_QUELLE& z) {
-  if (z.ART_ == ART::INNEREIEN) return 'V';
-  if (HAT(z, M_PURIN) || IST(z, {ART::MEERESFRUECHTE, ART::HUELSEN, ART::HEFE, ART::BIER}) ||
-      ALKOHOLISCH(z))
-    return 'W';
-  if (z.ART_ == ART::MILCH && WERT(z.FETT) <= 3.5) return 'G';
-  return 'N';
+inline BEFUND GICHT(const ZUTAT_QUELLE& z) {
+  if (z.ART_ == ART::INNEREIEN) return B_('V', "Innereien: sehr purinreich", "PURIN");
+  if (HAT(z, M_PURIN)) return B_('W', "purinreich (Fisch, Leberwurst, Brühe, Extrakt)", "PURIN");
+  if (IST(z, {ART::MEERESFRUECHTE, ART::HUELSEN})) return B_('W', "purinreiche Art", "PURIN");
+  if (z.ART_ == ART::BIER || ALKOHOLISCH(z)) return B_('W', "Bier oder Alkohol", "DGRH-GICHT");
+  if (SUESSES_GETRAENK(z)) return B_('W', "zuckerhaltiges Getränk (Fructose)", "DGRH-GICHT");
+  if (z.ART_ == ART::MILCH && WERT(z.FETT) <= MILCH_FETTARM && !HAT(z, M_ZUCKERZUSATZ))
+    return B_('G', "fettarmes Milchprodukt", "DGRH-GICHT");
+  return B_('N', "nicht purinreich", "PURIN");
 }
 
-inline char DIABETES(const ZUTAT_QUELLE& z) {
-  if (WERT(z.ZUCKER) >= 20.0 || SUESSES_GETRAENK(z)) return 'W';
-  if (WERT(z.BALLAST) >= 6.0 && PORTIONSLEBENSMITTEL(z)) return 'G';
-  return 'N';
+inline BEFUND DIABETES(const ZUTAT_QUELLE& z) {
+  if (SUESSES_GETRAENK(z)) return B_('W', "zuckerhaltiges Getränk (5 g oder mehr)", "DDG");
+  if (WERT(z.ZUCKER) > ZUCKER_HOCH) return B_('W', "Zucker hoch (Ampel)", "AMPEL");
+  if (HAT(z, M_ZUCKERZUSATZ) && WERT(z.ZUCKER) > ZUCKER_NIEDRIG)
+    return B_('W', "zugesetzter Zucker, mehr als niedrig (Ampel)", "DDG");
+  if (PORTIONSLEBENSMITTEL(z) && WERT(z.BALLAST) >= BALLAST_HOCH && WERT(z.ZUCKER) <= ZUCKER_NIEDRIG)
+    return B_('G', "Ballaststoffe 6 g oder mehr, Zucker niedrig", "DDG");
+  return B_('N', "Zucker nicht hoch", "AMPEL");
 }
 
-inline char HYPERTONIE(const ZUTAT_QUELLE& z) {
-  if (WERT(z.NATRIUM) >= 2000.0) return 'V';
-  if (WERT(z.NATRIUM) >= 600.0 || ALKOHOLISCH(z)) return 'W';
-  return 'N';
+inline BEFUND HYPERTONIE(const ZUTAT_QUELLE& z) {
+  if (WERT(z.NATRIUM) >= NATRIUM_SALZREICH) return B_('V', "Natrium 2000 mg oder mehr (5 g Salz)", "WHO-SALZ");
+  if (WERT(z.NATRIUM) > NATRIUM_GRENZE(z)) return B_('W', "Salz hoch (Ampel)", "AMPEL");
+  if (ALKOHOLISCH(z)) return B_('W', "Alkohol", "ESC-HYPERTONIE");
+  return B_('N', "Salz nicht hoch", "AMPEL");
 }
 
-inline char HYPERTRIGLYCERINAEMIE(const ZUTAT_QUELLE& z) {
-  if (ALKOHOLISCH(z)) return 'V';
-  if (WERT(z.ZUCKER) >= 20.0 || SUESSES_GETRAENK(z)) return 'W';
-  if (z.ART_ == ART::FISCH && WERT(z.FETT) >= 5.0) return 'G';
-  return 'N';
+inline BEFUND HYPERTRIGLYCERINAEMIE(const ZUTAT_QUELLE& z) {
+  if (ALKOHOLISCH(z)) return B_('V', "Alkohol", "ESC-LIPIDE");
+  if (SUESSES_GETRAENK(z)) return B_('W', "zuckerhaltiges Getränk (5 g oder mehr)", "ESC-LIPIDE");
+  if (WERT(z.ZUCKER) > ZUCKER_HOCH) return B_('W', "Zucker hoch (Ampel)", "AMPEL");
+  if (HAT(z, M_ZUCKERZUSATZ) && WERT(z.ZUCKER) > ZUCKER_NIEDRIG)
+    return B_('W', "zugesetzter Zucker, mehr als niedrig (Ampel)", "ESC-LIPIDE");
+  if (z.ART_ == ART::FISCH && !HAT(z, M_PANIERT) && WERT(z.FETT) >= FETTFISCH)
+    return B_('G', "Fisch mit 5 g Fett oder mehr (Omega-3)", "ESC-LIPIDE");
+  return B_('N', "kein Zucker, kein Alkohol", "ESC-LIPIDE");
 }
 
-inline char HYPERCHOLESTERINAEMIE(const ZUTAT_QUELLE& z) {
-  // Plant oils are all fat: what counts is the share of saturated fat.
-  if (z.ART_ == ART::OEL && WERT(z.FETT) > 0) {
-    if (WERT(z.GES_FS) >= WERT(z.FETT) / 3.0) return 'W';
-    if (WERT(z.GES_FS) < WERT(z.FETT) / 5.0) return 'G';
-    return 'N';
+inline BEFUND HYPERCHOLESTERINAEMIE(const ZUTAT_QUELLE& z) {
+  if (z.ART_ == ART::INNEREIEN) return B_('W', "Innereien", "ESC-LIPIDE");
+  // Fat-rich plant foods (oils, nuts, seeds): the share of saturated fat in
+  // the fat decides.
+  if (IST(z, {ART::OEL, ART::NUSS, ART::HUELSEN}) && WERT(z.FETT) > FETT_HOCH) {
+    if (WERT(z.GES_FS) >= WERT(z.FETT) / 3.0)
+      return B_('W', "fettreich pflanzlich, gesättigte FS ein Drittel des Fetts oder mehr", "DGE-FETT");
+    if (WERT(z.GES_FS) < WERT(z.FETT) / 5.0)
+      return B_('G', "fettreich pflanzlich, gesättigte FS unter einem Fünftel des Fetts", "DGE-FETT");
+    return B_('N', "fettreich pflanzlich, gesättigte FS ein Fünftel bis ein Drittel", "DGE-FETT");
   }
-  if (WERT(z.GES_FS) >= 10.0 || WERT(z.CHOL) >= 200.0 || z.ART_ == ART::INNEREIEN) return 'W';
-  return 'N';
+  if (WERT(z.GES_FS) > GES_FS_GRENZE(z)) return B_('W', "gesättigte Fettsäuren hoch (Ampel)", "AMPEL");
+  if (WERT(z.CHOL) >= CHOL_HOCH) return B_('W', "Cholesterin 300 mg oder mehr", "ESC-LIPIDE");
+  return B_('N', "gesättigte FS und Cholesterin nicht hoch", "AMPEL");
 }
 
-inline char UEBERGEWICHT(const ZUTAT_QUELLE& z) {
-  if (z.KCAL >= 400.0 || SUESSES_GETRAENK(z) || ALKOHOLISCH(z)) return 'W';
-  if (z.KCAL <= 50.0 && WERT(z.FETT) < 3.0 && z.ART_ != ART::GETRAENK && PORTIONSLEBENSMITTEL(z))
-    return 'G';
-  return 'N';
+inline BEFUND UEBERGEWICHT(const ZUTAT_QUELLE& z) {
+  if (ALKOHOLISCH(z)) return B_('W', "Alkohol", "DAG-ADIPOSITAS");
+  if (SUESSES_GETRAENK(z)) return B_('W', "zuckerhaltiges Getränk (5 g oder mehr)", "DAG-ADIPOSITAS");
+  if (z.ART_ == ART::OEL) return B_('N', "Pflanzenöl sparsam: die Portionsregel zählt das Fett", "DGE-FETT");
+  if (z.KCAL > KCAL_SEHR_HOCH) return B_('W', "Energiedichte hoch (über 4 kcal/g)", "ENERGIEDICHTE");
+  if (z.KCAL > KCAL_ENERGIEDICHT && (WERT(z.FETT) > FETT_HOCH || WERT(z.ZUCKER) > ZUCKER_HOCH))
+    return B_('W', "energiedicht (über 225 kcal) mit viel Fett oder Zucker", "ENERGIEDICHTE");
+  if (PORTIONSLEBENSMITTEL(z) && !GETRAENK(z) && z.KCAL < KCAL_SEHR_NIEDRIG &&
+      WERT(z.FETT) <= FETT_NIEDRIG)
+    return B_('G', "Energiedichte sehr niedrig, Fett niedrig", "ENERGIEDICHTE");
+  return B_('N', "Energiedichte mittel", "ENERGIEDICHTE");
+}
+
+using REGELFUNKTION = BEFUND (*)(const ZUTAT_QUELLE&);
+inline constexpr REGELFUNKTION REGELN[KRANKHEITEN] = {
+    LACTASEMANGEL, ZOELIAKIE, REFLUX, OBSTIPATION, LEBER_GALLE_MAGEN, GICHT, DIABETES,
+    HYPERTONIE, HYPERTRIGLYCERINAEMIE, HYPERCHOLESTERINAEMIE, UEBERGEWICHT};
+
+// How cautious a mark is: the more cautious of two is the one to keep.
+inline int VORSICHT(char m) { return std::string_view("BGNWV").find(m); }
+
+// The values whose absence the rules treat generally (lactose is decided by
+// the lactose rule itself), with the largest value they can have.
+struct LUECKE {
+  std::optional<double> ZUTAT_QUELLE::*WERT;
+  const char* NAME;
+};
+inline constexpr LUECKE LUECKEN[] = {
+    {&ZUTAT_QUELLE::FETT, "Fett"},         {&ZUTAT_QUELLE::GES_FS, "gesättigte Fettsäuren"},
+    {&ZUTAT_QUELLE::CHOL, "Cholesterin"},  {&ZUTAT_QUELLE::ZUCKER, "Zucker"},
+    {&ZUTAT_QUELLE::BALLAST, "Ballaststoffe"}, {&ZUTAT_QUELLE::NATRIUM, "Natrium"},
+    {&ZUTAT_QUELLE::ALKOHOL, "Alkohol"}};
+
+// The largest value a missing one can have: no part is more than its
+// whole (saturated fat in the fat, sugar and fibre in the carbohydrate).
+inline double OBERGRENZE(const ZUTAT_QUELLE& z, std::optional<double> ZUTAT_QUELLE::*w) {
+  if (w == &ZUTAT_QUELLE::GES_FS) return z.FETT ? *z.FETT : 100.0;
+  if (w == &ZUTAT_QUELLE::ZUCKER || w == &ZUTAT_QUELLE::BALLAST)
+    return z.KOHLENHYDRATE ? *z.KOHLENHYDRATE : 100.0;
+  if (w == &ZUTAT_QUELLE::CHOL) return 3000.0;
+  if (w == &ZUTAT_QUELLE::NATRIUM) return 40000.0;
+  return 100.0;
 }
 
 }  // namespace startdaten_regeln
 
-// The eleven marks the rules give a product, as letters.  Spices, salt,
-// yeast and baking agents are used by the gram: the thresholds per 100 g for
-// fat, cholesterol, sugar, fibre and energy do not apply to them; sodium,
-// alcohol and their kind do.
-inline std::string MARKEN_NACH_REGELN(const ZUTAT_QUELLE& produkt) {
+// The eleven marks the rules give a product, each with its rule and source.
+// Before the rules: what is used by the gram has no thresholds for fat,
+// saturated fat, cholesterol, sugar, fibre and energy; plant foods have no
+// cholesterol; alcohol is 0 except in drinks and products with added
+// alcohol.  A value still missing that matters gives the cautious mark: the
+// rule is applied with the value at 0 and at its largest possible value, and
+// the more cautious mark is kept.
+inline std::array<BEFUND, KRANKHEITEN> MARKEN_BEFUNDE(const ZUTAT_QUELLE& produkt) {
   using namespace startdaten_regeln;
   ZUTAT_QUELLE z = produkt;
-  if (IST(z, {ART::GEWUERZ, ART::GEWUERZMISCHUNG, ART::SALZ, ART::HEFE, ART::SONSTIGES})) {
-    z.FETT = z.GES_FS = z.CHOL = z.ZUCKER = z.BALLAST = std::nullopt;
+  if (GRAMMWEISE(z)) {
+    z.FETT = z.GES_FS = z.CHOL = z.ZUCKER = z.BALLAST = 0.0;
     z.KCAL = 0;
   }
-  return {LACTASEMANGEL(z), ZOELIAKIE(z), REFLUX(z), OBSTIPATION(z), LEBER_GALLE_MAGEN(z),
-          GICHT(z), DIABETES(z), HYPERTONIE(z), HYPERTRIGLYCERINAEMIE(z),
-          HYPERCHOLESTERINAEMIE(z), UEBERGEWICHT(z)};
+  if (!z.CHOL && PFLANZLICH(z)) z.CHOL = 0.0;
+  if (!z.ALKOHOL && !GETRAENK(z) && !HAT(z, M_ALKOHOLZUSATZ)) z.ALKOHOL = 0.0;
+  ZUTAT_QUELLE null = z;
+  for (const LUECKE& l : LUECKEN)
+    if (!(null.*l.WERT)) null.*l.WERT = 0.0;
+  std::array<BEFUND, KRANKHEITEN> erg;
+  for (int k = 0; k < KRANKHEITEN; ++k) {
+    erg[k] = REGELN[k](null);
+    for (const LUECKE& l : LUECKEN) {
+      if (z.*l.WERT) continue;
+      ZUTAT_QUELLE hoch = null;
+      hoch.*l.WERT = OBERGRENZE(z, l.WERT);
+      BEFUND b = REGELN[k](hoch);
+      if (VORSICHT(b.MARKE) > VORSICHT(erg[k].MARKE)) {
+        b.ANMERKUNG = std::string(l.NAME) + " fehlt: vorsichtige Marke";
+        erg[k] = b;
+      }
+    }
+  }
+  return erg;
+}
+
+// The marks with the replaced values noted where a replacement decides the
+// mark (without it the mark would differ).
+inline std::array<BEFUND, KRANKHEITEN> MARKEN_BEFUNDE_MIT_ERSATZ(const ZUTAT_QUELLE& produkt) {
+  std::array<BEFUND, KRANKHEITEN> erg = MARKEN_BEFUNDE(produkt);
+  for (const ERSATZWERT& e : produkt.ERSATZ) {
+    ZUTAT_QUELLE ohne = produkt;
+    for (const auto& l : startdaten_regeln::LUECKEN)
+      if (e.SPALTE == l.NAME) ohne.*l.WERT = std::nullopt;
+    if (e.SPALTE == std::string("Lactose")) ohne.LACTOSE = std::nullopt;
+    const auto anders = MARKEN_BEFUNDE(ohne);
+    for (int k = 0; k < KRANKHEITEN; ++k)
+      if (anders[k].MARKE != erg[k].MARKE)
+        erg[k].ANMERKUNG += std::string(erg[k].ANMERKUNG.empty() ? "" : "; ") + e.SPALTE + " " +
+                            e.TEXT + " aus NDB " + e.NDB + " (nächstes USDA-Lebensmittel)";
+  }
+  return erg;
+}
+
+// The eleven marks the rules give a product, as letters.
+inline std::string MARKEN_NACH_REGELN(const ZUTAT_QUELLE& produkt) {
+  std::string m;
+  for (const BEFUND& b : MARKEN_BEFUNDE(produkt)) m += b.MARKE;
+  return m;
 }
 
 // ------------------------------------------------------------ the reader ----
@@ -268,6 +486,7 @@ struct AUSNAHME {
   std::string NAME;   // code page 437
   int KRANKHEIT = 0;  // 1..11
   char MARKE = 'N';
+  std::string BEGRUENDUNG;  // UTF-8
   bool GEBRAUCHT = false;
 };
 
@@ -279,6 +498,8 @@ struct STARTDATEN {
   std::string ZUTATEN_LST;      // the product file's bytes
   std::string REZEPTE_LST;      // the recipe file's bytes
   int JE_KRANKHEIT[KRANKHEITEN] = {};  // recipes each condition's filter shows
+  std::string PRUEFTABELLE;     // every mark with its rule and source (UTF-8)
+  std::vector<int> REZEPTZEILE; // source line of each recipe's "=== NAME"
 };
 
 namespace startdaten_detail {
@@ -405,6 +626,7 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
       erg.FEHLER = ORT(ausnahmen_datei, z.NR) + "die Begründung fehlt";
       return false;
     }
+    a.BEGRUENDUNG = std::string(OHNE_RAND(f[3]));
     ausnahmen.push_back(a);
   }
 
@@ -413,8 +635,8 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
     if (OHNE_RAND(z.TEXT).empty() || z.TEXT.front() == '#') continue;
     const std::string ort = ORT(datei, z.NR);
     auto f = FELDER(z.TEXT);
-    if (f.size() != 14) {
-      erg.FEHLER = ort + "14 Spalten erwartet, " + std::to_string(f.size()) + " gefunden";
+    if (f.size() != 16) {
+      erg.FEHLER = ort + "16 Spalten erwartet, " + std::to_string(f.size()) + " gefunden";
       return false;
     }
     ZUTAT_QUELLE p;
@@ -461,26 +683,45 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
       erg.FEHLER = ort + "kcal \"" + std::string(f[4]) + "\" liegt nicht zwischen 0 und 999";
       return false;
     }
-    static const char* const SPALTE[] = {"Fett", "gesättigte Fettsäuren", "Cholesterin",
-                                         "Zucker", "Ballaststoffe", "Lactose", "Natrium",
-                                         "Alkohol"};
-    std::optional<double>* werte[] = {&p.FETT, &p.GES_FS, &p.CHOL, &p.ZUCKER,
-                                      &p.BALLAST, &p.LACTOSE, &p.NATRIUM, &p.ALKOHOL};
-    for (int i = 0; i < 8; ++i) {
+    static const char* const SPALTE[] = {"Protein", "Fett", "gesättigte Fettsäuren",
+                                         "Cholesterin", "Kohlenhydrate", "Zucker",
+                                         "Ballaststoffe", "Lactose", "Natrium", "Alkohol"};
+    std::optional<double>* werte[] = {&p.PROTEIN, &p.FETT,    &p.GES_FS,  &p.CHOL,
+                                      &p.KOHLENHYDRATE, &p.ZUCKER, &p.BALLAST, &p.LACTOSE,
+                                      &p.NATRIUM, &p.ALKOHOL};
+    for (int i = 0; i < 10; ++i) {
       std::string_view w = f[5 + i];
       if (w == "-") continue;
+      // "WERT@NDB": the value of the nearest USDA food, where the product's
+      // own food has none.
+      std::string_view ndb;
+      if (std::size_t at = w.find('@'); at != std::string_view::npos) {
+        ndb = w.substr(at + 1);
+        w = w.substr(0, at);
+        if (ndb.size() != 5 || ndb.find_first_not_of("0123456789") != std::string_view::npos) {
+          erg.FEHLER = ort + SPALTE[i] + ": NDB-Nummer \"" + std::string(ndb) +
+                       "\" hinter \"@\" hat nicht 5 Ziffern";
+          return false;
+        }
+      }
       double d = 0;
       if (!ZAHL_LESEN(w, d)) {
         erg.FEHLER = ort + SPALTE[i] + " \"" + std::string(w) + "\" ist keine Zahl und nicht \"-\"";
         return false;
       }
       *werte[i] = d;
+      if (!ndb.empty()) p.ERSATZ.push_back({SPALTE[i], std::string(w), std::string(ndb)});
     }
-    const std::string regel = MARKEN_NACH_REGELN(p);
+    p.BEFUNDE = MARKEN_BEFUNDE_MIT_ERSATZ(p);
+    std::string regel;
+    for (const BEFUND& b : p.BEFUNDE) regel += b.MARKE;
     std::string soll = regel;
     for (AUSNAHME& a : ausnahmen)
       if (a.NAME == p.NAME) {
         soll[a.KRANKHEIT - 1] = a.MARKE;
+        BEFUND& b = p.BEFUNDE[a.KRANKHEIT - 1];
+        b = {a.MARKE, "Ausnahme: " + a.BEGRUENDUNG, "AUSNAHME",
+             "Regel gäbe " + std::string(1, regel[a.KRANKHEIT - 1]) + " (" + b.REGEL + ")"};
         a.GEBRAUCHT = true;
         if (regel[a.KRANKHEIT - 1] == a.MARKE) {
           erg.FEHLER = ORT(ausnahmen_datei, a.ZEILE) + "die Ausnahme für \"" + p.NAME_UTF8 +
@@ -488,7 +729,7 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
           return false;
         }
       }
-    p.MARKEN = std::string(f[13]);
+    p.MARKEN = std::string(f[15]);
     if (marken_setzen) {
       p.MARKEN = soll;
     } else {
@@ -517,6 +758,24 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
       return false;
     }
   return true;
+}
+
+// The review table: one line per product and condition with the mark, the
+// rule or exception that gives it, the key of its source in the rules
+// document and the missing or replaced values that decided it.
+inline std::string PRUEFTABELLE_SCHREIBEN(const std::vector<ZUTAT_QUELLE>& zutaten) {
+  std::string t =
+      "# Prüftabelle der Startmarken: jede Marke der Zutatentabelle mit ihrer Regel.\n"
+      "# Gebaut von startdaten_bauen aus daten/zutaten.tsv und daten/ausnahmen.tsv;\n"
+      "# die Quellen stehen in doc/startdaten-regeln.txt, Abschnitt 7.\n"
+      "# ZUTAT\tNDB\tKRANKHEIT\tMARKE\tREGEL\tQUELLE\tANMERKUNG\n";
+  for (const ZUTAT_QUELLE& p : zutaten)
+    for (int k = 0; k < KRANKHEITEN; ++k) {
+      const BEFUND& b = p.BEFUNDE[k];
+      t += p.NAME_UTF8 + "\t" + p.NDB + "\t" + AUSTAUSCH_KRANKHEIT(k) + "\t" + b.MARKE + "\t" +
+           b.REGEL + "\t" + b.QUELLE + "\t" + (b.ANMERKUNG.empty() ? "-" : b.ANMERKUNG) + "\n";
+    }
+  return t;
 }
 
 // One product record as the entry form stores it.
@@ -570,6 +829,7 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
     }
     r.LISTE.POSITION = static_cast<uint16_t>(erg.REZEPTE.size());
     erg.REZEPTE.push_back(r);
+    erg.REZEPTZEILE.push_back(kopfzeile);
     if (static_cast<int>(erg.REZEPTE.size()) > STARTREZEPTE_HOECHSTENS) {
       erg.FEHLER = ort + "mehr als " + std::to_string(STARTREZEPTE_HOECHSTENS) + " Rezepte";
       return false;
@@ -685,6 +945,104 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
   return true;
 }
 
+// ------------------------------------------------------ portion rules ----
+// A recipe that the program lists for a condition (no W or V ingredient)
+// must also keep that condition's rule per portion.  The limits and their
+// sources are in the rules document, section 6.
+namespace portionsregeln {
+constexpr double FLEISCH_FISCH_GICHT = 150.0;   // g meat, sausage, fish, seafood
+constexpr double KCAL_MAHLZEIT = 500.0;         // kcal, Übergewicht
+constexpr double FETT_MAHLZEIT = 17.0;          // g fat: 30 % of 500 kcal
+constexpr double NATRIUM_MAHLZEIT = 800.0;      // mg sodium: 2 g salt
+
+// Does the preparation text add salt?  Words beginning with "salz" (salt,
+// salted water, to salt) and "gesalzen" count, unless "ohne" stands before
+// them in the same line or the word says the opposite (salzfrei, salzarm,
+// ungesalzen).
+inline bool SALZ_IM_TEXT(const REZEPTTEXT& r, std::string* zeile_aus = nullptr) {
+  for (const auto& z : r.ZUBEREITUNG) {
+    const std::string zeile = UTF8_AUS_CP437(std::string(z, TEXTBREITE));
+    std::string wort;
+    bool ohne = false;
+    auto PRUEFEN = [&]() {
+      std::string w;
+      for (char c : wort) w += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      wort.clear();
+      if (w == "ohne") ohne = true;
+      const bool salz = w.rfind("salz", 0) == 0 || w.rfind("gesalzen", 0) == 0 ||
+                        w.rfind("nachsalzen", 0) == 0;
+      const bool gegenteil = w == "salzfrei" || w == "salzarm" || w.rfind("ungesalzen", 0) == 0;
+      return salz && !gegenteil && !ohne;
+    };
+    for (char c : zeile) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80) {
+        wort += c;
+      } else if (!wort.empty() && PRUEFEN()) {
+        if (zeile_aus) *zeile_aus = zeile;
+        return true;
+      }
+    }
+    if (!wort.empty() && PRUEFEN()) {
+      if (zeile_aus) *zeile_aus = zeile;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace portionsregeln
+
+// The portion rule of condition k (0..10) for a recipe: empty when kept,
+// else what breaks it.
+inline std::string PORTIONSREGEL(int k, const REZEPTTEXT& r, const std::vector<ZUTAT_QUELLE>& zutaten) {
+  using namespace portionsregeln;
+  double kcal = 0, fett = 0, natrium = 0, fleisch = 0;
+  for (const ZU& z : r.ZUTATEN) {
+    if (z.TEXT == LEER) continue;
+    for (const ZUTAT_QUELLE& p : zutaten)
+      if (p.NAME == z.TEXT.S()) {
+        const double g = z.MENGE / 100.0;
+        kcal += g * p.KCAL;
+        fett += g * startdaten_regeln::WERT(p.FETT);
+        natrium += g * startdaten_regeln::WERT(p.NATRIUM);
+        if (startdaten_regeln::IST(p, {ART::FLEISCH, ART::INNEREIEN, ART::GEFLUEGEL, ART::WURST,
+                                       ART::FISCH, ART::MEERESFRUECHTE}))
+          fleisch += z.MENGE;
+      }
+  }
+  const double n = r.LISTE.PERSOHNEN;
+  kcal /= n, fett /= n, natrium /= n, fleisch /= n;
+  auto ZAHL = [](double w) { return std::to_string(std::lround(w)); };
+  switch (k) {
+    case 2:   // Reflux
+    case 4:   // Leber / Galle / Magen
+      if (fett > FETT_MAHLZEIT)
+        return ZAHL(fett) + " g Fett je Portion (höchstens " + ZAHL(FETT_MAHLZEIT) + " g)";
+      break;
+    case 5:   // Gicht
+      if (fleisch > FLEISCH_FISCH_GICHT)
+        return ZAHL(fleisch) + " g Fleisch, Wurst und Fisch je Portion (höchstens " +
+               ZAHL(FLEISCH_FISCH_GICHT) + " g)";
+      break;
+    case 7: {  // Hypertonie
+      std::string zeile;
+      if (SALZ_IM_TEXT(r, &zeile))
+        return "die Zubereitung salzt (\"" + std::string(startdaten_detail::OHNE_RAND(zeile)) + "\")";
+      if (natrium > NATRIUM_MAHLZEIT)
+        return ZAHL(natrium) + " mg Natrium je Portion (höchstens " + ZAHL(NATRIUM_MAHLZEIT) + " mg)";
+      break;
+    }
+    case 10:  // Übergewicht
+      if (kcal > KCAL_MAHLZEIT)
+        return ZAHL(kcal) + " kcal je Portion (höchstens " + ZAHL(KCAL_MAHLZEIT) + ")";
+      if (fett > FETT_MAHLZEIT)
+        return ZAHL(fett) + " g Fett je Portion (höchstens " + ZAHL(FETT_MAHLZEIT) + " g)";
+      break;
+    default: break;
+  }
+  return {};
+}
+
 // The names of the three sources in messages.
 struct QUELLNAMEN {
   std::string_view ZUTATEN = "zutaten.tsv", AUSNAHMEN = "ausnahmen.tsv", REZEPTE = "rezepte.txt";
@@ -697,10 +1055,22 @@ inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_v
                                          const QUELLNAMEN& namen = {}) {
   STARTDATEN erg;
   if (!ZUTATEN_LESEN(zutaten, ausnahmen, erg, false, namen.ZUTATEN, namen.AUSNAHMEN)) return erg;
+  erg.PRUEFTABELLE = PRUEFTABELLE_SCHREIBEN(erg.ZUTATEN);
   if (!REZEPTE_LESEN(rezepte, erg, namen.REZEPTE)) return erg;
   for (const REZEPTTEXT& r : erg.REZEPTE)
     for (int k = 0; k < KRANKHEITEN; ++k)
       if (r.LISTE.EIGNUNG[k] <= CODE_GEEIGNET) ++erg.JE_KRANKHEIT[k];
+  for (std::size_t i = 0; i < erg.REZEPTE.size(); ++i)
+    for (int k = 0; k < KRANKHEITEN; ++k) {
+      const REZEPTTEXT& r = erg.REZEPTE[i];
+      if (r.LISTE.EIGNUNG[k] > CODE_GEEIGNET) continue;
+      if (std::string bruch = PORTIONSREGEL(k, r, erg.ZUTATEN); !bruch.empty()) {
+        erg.FEHLER = startdaten_detail::ORT(namen.REZEPTE, erg.REZEPTZEILE[i]) + "Rezept \"" +
+                     UTF8_AUS_CP437(r.LISTE.NAME.S()) + "\" steht in der Liste für " +
+                     AUSTAUSCH_KRANKHEIT(k) + ", bricht aber die Portionsregel: " + bruch;
+        return erg;
+      }
+    }
   for (int k = 0; k < KRANKHEITEN; ++k)
     if (erg.JE_KRANKHEIT[k] < je_krankheit) {
       erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(AUSTAUSCH_KRANKHEIT(k)) +

@@ -5,7 +5,8 @@
 // The file holds lines "schluessel = wert"; blank lines and lines starting
 // with '#' are ignored, keys compare without regard to ASCII case, and the
 // last line for a key wins.  A file that is missing or cannot be read counts
-// as empty.
+// as empty, and so does a missing folder (a fresh account has no
+// ~/.config/kostilo): nothing is created to read the settings.
 #pragma once
 
 #include <optional>

@@ -167,15 +167,8 @@ public:
   // A CUPS client with CUPS_SERVER set to this scheduler: exit status and
   // its output.
   int aufrufen(const std::vector<std::string>& argv, std::string& aus) const {
-    std::vector<std::string> umgebung{"CUPS_SERVER=" + socket_, "LC_ALL=C"};
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).rfind("CUPS_SERVER=", 0) != 0 &&
-          std::string_view(*e).rfind("LC_ALL=", 0) != 0)
-        umgebung.emplace_back(*e);
-    std::vector<char*> env;
-    for (auto& e : umgebung) env.push_back(e.data());
-    env.push_back(nullptr);
-    return PROGRAMM_AUSGABE(argv, aus, env.data(), true);
+    // The C locale: the test reads lpstat's English answers.
+    return PROGRAMM_AUSGABE(argv, aus, UMGEBUNG_MIT_SPRACHE("C", {"CUPS_SERVER=" + socket_}), true);
   }
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../dateihilfe.h"
+#include "../streng.h"
 #include "vterm_harness.h"
 
 

@@ -75,7 +75,7 @@ std::string PRODUKT(const std::string& name, const std::string& kcal) {
 // booklet become four PDF files in C:\AUSDRUCKE, each with its right page
 // count and not one blank page; each program says where its file went.
 TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   TEMP_LAUFWERK laufwerk;
   const fs::path c = laufwerk.pfad();
   STANDARD_PFADDATEI_ANLEGEN(c);
@@ -142,8 +142,8 @@ TEST(DruckE2E, StandardeinstellungLegtVierPdfsAb) {
 
 TEST(CupsE2E, RezeptUndBroschuereAlsJeEinAuftrag) {
   PRIVATER_CUPSD cups;
-  if (!cups.laeuft()) GTEST_SKIP() << "kein privater CUPS-Druckdienst: " << cups.grund();
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!cups.laeuft()) SKIP_OHNE_WERKZEUG("kein privater CUPS-Druckdienst: " << cups.grund());
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   std::printf("[ CUPS     ] private scheduler at %s\n", cups.server().c_str());
 
   TEMP_LAUFWERK laufwerk;

@@ -179,7 +179,7 @@ struct XtermTest : ::testing::Test {
 TEST_F(XtermTest, AltEinsOeffnetDieHilfeseite) {
   auto xvfb_pfad = im_pfad("Xvfb"), xterm_pfad = im_pfad("xterm"), xdotool = im_pfad("xdotool");
   if (!xvfb_pfad || !xterm_pfad || !xdotool)
-    GTEST_SKIP() << "Xvfb, xterm or xdotool is not installed";
+    SKIP_OHNE_WERKZEUG("Xvfb, xterm or xdotool is not installed");
 
   // A private display; Xvfb names it on a pipe when it is ready.
   int rohr[2];
@@ -206,7 +206,7 @@ TEST_F(XtermTest, AltEinsOeffnetDieHilfeseite) {
     while (::poll(&pf, 1, 10000) > 0 && ::read(rohr[0], &c, 1) == 1 && c != '\n') anzeige += c;
   }
   ::close(rohr[0]);
-  if (xvfb <= 0 || anzeige.empty()) GTEST_SKIP() << "Xvfb did not start";
+  if (xvfb <= 0 || anzeige.empty()) SKIP_OHNE_WERKZEUG("Xvfb did not start");
   std::string display = "DISPLAY=:" + anzeige;
 
   STANDARD_PFADDATEI_ANLEGEN(laufwerk.pfad());
@@ -214,7 +214,7 @@ TEST_F(XtermTest, AltEinsOeffnetDieHilfeseite) {
                   {display, "KOSTILO_LAUFWERK=" + laufwerk.pfad(), "LC_ALL=C.UTF-8"});
   ASSERT_GT(xterm, 0);
   if (!warte_bis([&] { return laeuft_darunter(xterm, {"hauptprg"}); }, 10000))
-    GTEST_SKIP() << "xterm did not start the program (no usable X display?)";
+    SKIP_OHNE_WERKZEUG("xterm did not start the program (no usable X display?)");
   // The menu is up once the program waits for a key.
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
 

@@ -1,6 +1,8 @@
 // End-to-end harness: see vterm_harness.h.
 #include "vterm_harness.h"
 
+#include "../programmhilfe.h"
+
 #include <termios.h>
 
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -120,6 +123,10 @@ PTY_SITZUNG::PTY_SITZUNG(std::vector<std::string> argv, PTY_UMGEBUNG umgebung, s
   env.erase("COLUMNS");
   env.erase("LINES");
   env["TERM"] = "xterm-256color";
+  std::erase_if(env, [](const auto& e) { return IST_SPRACHVARIABLE(e.first); });
+  if (std::none_of(umgebung.begin(), umgebung.end(),
+                   [](const auto& e) { return IST_SPRACHVARIABLE(e.first); }))
+    env["LC_ALL"] = "C.UTF-8";
   for (const auto& [k, v] : umgebung) {
     if (v)
       env[k] = *v;

@@ -70,7 +70,10 @@ struct PTY_ZELLE {
 
 // Environment for the program: the harness's own environment with these
 // changes (std::nullopt removes a variable).  TERM is xterm-256color unless
-// given; COLORTERM and KOSTILO_BILD_FD are removed unless given.
+// given; COLORTERM and KOSTILO_BILD_FD are removed unless given.  The
+// caller's locale never reaches the program: LANG, LANGUAGE and LC_* are
+// removed, and LC_ALL is C.UTF-8 unless these changes name a locale
+// variable themselves.
 using PTY_UMGEBUNG = std::map<std::string, std::optional<std::string>>;
 
 struct PTY_OPTIONEN {

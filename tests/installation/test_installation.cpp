@@ -14,15 +14,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../programmhilfe.h"
+#include "../streng.h"
 #include "vterm_harness.h"
 
 namespace {
@@ -46,11 +50,24 @@ std::string LESEN_UND_LOESCHEN(char* name) {
   return text;
 }
 
+// Changes to the environment of a program run by a test: a value sets the
+// variable, std::nullopt removes it.
+using UMGEBUNG = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // Runs a program (argument vector, no shell, looked up on PATH) without a
-// controlling terminal, stdin from /dev/null, with these variables set;
-// returns its exit code (127: it could not be started) and its output.
-ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente,
-                    const std::vector<std::pair<std::string, std::string>>& umgebung = {}) {
+// controlling terminal, stdin from /dev/null, with these changes to the
+// environment; returns its exit code (127: it could not be started) and
+// its output.  The caller's locale never reaches the program: LANG,
+// LANGUAGE and LC_* are removed, and LC_ALL is C.UTF-8 unless `umgebung`
+// names a locale variable itself.
+ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente, const UMGEBUNG& umgebung = {}) {
+  std::vector<std::string> sprachvariablen;
+  for (char** e = environ; *e; ++e) {
+    std::string name(*e, std::strcspn(*e, "="));
+    if (IST_SPRACHVARIABLE(name)) sprachvariablen.push_back(name);
+  }
+  const bool eigene_sprache = std::any_of(umgebung.begin(), umgebung.end(),
+                                          [](const auto& u) { return IST_SPRACHVARIABLE(u.first); });
   char aus[] = "/tmp/kostilo-inst-aus-XXXXXX";
   char fehler[] = "/tmp/kostilo-inst-fehler-XXXXXX";
   int fd_aus = mkstemp(aus);
@@ -63,7 +80,14 @@ ERGEBNIS AUSFUEHREN(const std::vector<std::string>& argumente,
     dup2(fd_fehler, 2);
     int null = ::open("/dev/null", O_RDONLY);
     if (null >= 0) dup2(null, 0);
-    for (const auto& [name, wert] : umgebung) setenv(name.c_str(), wert.c_str(), 1);
+    for (const std::string& name : sprachvariablen) unsetenv(name.c_str());
+    if (!eigene_sprache) setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, wert] : umgebung) {
+      if (wert)
+        setenv(name.c_str(), wert->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     std::vector<char*> argv;
     std::vector<std::string> kopie = argumente;
     for (auto& a : kopie) argv.push_back(a.data());
@@ -131,11 +155,27 @@ struct TEMP_ORDNER {
   fs::path pfad;
 };
 
-std::string MULTIARCH_TRIPEL() {
-  std::string t = AUSFUEHREN({"dpkg-architecture", "-qDEB_HOST_MULTIARCH"}).aus;
-  while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
-  return t;
-}
+// A de_DE.UTF-8 locale of the test's own, made with localedef into a
+// temporary folder for LOCPATH: the machine needs no locale installed.
+// grund() says why it could not be made.
+struct DEUTSCHE_SPRACHUMGEBUNG {
+  DEUTSCHE_SPRACHUMGEBUNG() {
+    const fs::path ziel = ort.pfad / NAME;
+    ERGEBNIS e = AUSFUEHREN({"localedef", "-i", "de_DE", "-f", "UTF-8", ziel.string()});
+    if (e.code == 127)
+      grund_ = "localedef fehlt (Debian-Paket libc-bin)";
+    else if (!fs::exists(ziel / "LC_CTYPE"))
+      grund_ = "localedef de_DE.UTF-8 (Quellen im Debian-Paket locales): " + e.alles();
+  }
+  // The variables that choose it.
+  UMGEBUNG umgebung() const { return {{"LOCPATH", ort.pfad.string()}, {"LC_ALL", NAME}}; }
+  const std::string& grund() const { return grund_; }
+  static constexpr const char* NAME = "de_DE.UTF-8";
+  TEMP_ORDNER ort;
+
+private:
+  std::string grund_;
+};
 
 // The files of the drive that a new drive gets from the data folder:
 // the manual always, the starter data where the build ships it.
@@ -149,10 +189,11 @@ const MITGABE MITGABEN[] = {
     {"REZEPTE.LST", "REZEPTE.LST"},
 };
 
-// kostilo of an installed tree on a pseudo-terminal with a fresh drive:
-// the main menu comes up (through the path dialog on a drive without
-// starter data), Esc ends it with exit code 0, and the drive holds the
-// shipped manual (and starter data) byte for byte.
+// kostilo of an installed tree on a pseudo-terminal with a fresh drive, as
+// on a fresh machine without any locale set (the program asks the terminal
+// whether it speaks UTF-8): the main menu comes up (through the path
+// dialog on a drive without starter data), Esc ends it with exit code 0,
+// and the drive holds the shipped manual (and starter data) byte for byte.
 void STARTET_BIS_ZUM_HAUPTMENUE(const fs::path& kostilo, const fs::path& datenordner) {
   SCOPED_TRACE(kostilo.string());
   ASSERT_TRUE(fs::exists(datenordner / "HANDBUCH.LST")) << datenordner;
@@ -160,7 +201,11 @@ void STARTET_BIS_ZUM_HAUPTMENUE(const fs::path& kostilo, const fs::path& datenor
   const fs::path c = laufwerk.pfad / "C";
   {
     PTY_SITZUNG s({kostilo.string(), "--laufwerk", c.string()},
-                  {{"KOSTILO_LAUFWERK", std::nullopt}}, "/");
+                  {{"KOSTILO_LAUFWERK", std::nullopt},
+                   {"KOSTILO_ZEICHENSATZ", std::nullopt},
+                   {"LANG", std::nullopt},
+                   {"LC_ALL", std::nullopt}},
+                  "/");
     ASSERT_TRUE(s.warte_bis([&] {
       return s.enthaelt("[  Suchpfad eingeben ]") || s.enthaelt("[  Hauptmenü  ]");
     })) << s.bildschirm();
@@ -200,7 +245,7 @@ TEST(Installation, StandardPraefixAuchVerschoben) {
   PROGRAMME_LIEGEN_IN(erst / "libexec" / "kostilo");
   for (const char* datei :
        {"bin/kostilo", "share/kostilo/HANDBUCH.LST", "share/man/man1/kostilo.1.gz",
-        "share/man/en/man1/kostilo.1.gz", "share/applications/kostilo.desktop",
+        "share/man/de/man1/kostilo.1.gz", "share/applications/kostilo.desktop",
         "share/doc/kostilo/README.md", "share/doc/kostilo/copyright"})
     EXPECT_TRUE(fs::exists(erst / datei)) << datei;
   // Every file the build ships for the drive is installed.
@@ -248,33 +293,36 @@ TEST(Installation, FehlendeDateiWirdMitDemGesuchtenPfadGemeldet) {
   }
 }
 
-// The package's own build tree: programs under lib/<triplet>/kostilo.
-TEST(Paket, MultiarchPraefix) {
-  const std::string tripel = MULTIARCH_TRIPEL();
-  ASSERT_FALSE(tripel.empty());
+// The package's own build tree: programs under libexec/kostilo, nothing
+// under lib/ (Debian's lintian: executable-in-usr-lib).
+TEST(Paket, ProgrammeInLibexec) {
   TEMP_ORDNER ort;
   ERGEBNIS e = INSTALLIEREN(PAKETBAU_ORDNER, ort.pfad);
   ASSERT_EQ(e.code, 0) << e.alles();
-  PROGRAMME_LIEGEN_IN(ort.pfad / "lib" / tripel / "kostilo");
-  EXPECT_FALSE(fs::exists(ort.pfad / "libexec"));
+  PROGRAMME_LIEGEN_IN(ort.pfad / "libexec" / "kostilo");
+  EXPECT_FALSE(fs::exists(ort.pfad / "lib"));
   STARTET_BIS_ZUM_HAUPTMENUE(ort.pfad / "bin" / "kostilo", ort.pfad / "share" / "kostilo");
 }
 
 // "./bauen.sh uninstall" takes back what the install manifest lists, and
-// the suite's own folders with it; nothing else of the prefix is touched.
+// every folder the install created with it (share/man/de/man1, the icon's
+// folders, ...); nothing else of the prefix is touched: a file that was
+// there stays, and so does a folder that was there, even an empty one.
 TEST(Paket, DeinstallierenNachDerInstallationsliste) {
   TEMP_ORDNER ort;
   const fs::path fremd = ort.pfad / "share" / "doc" / "fremd.txt";
   fs::create_directories(fremd.parent_path());
   std::ofstream(fremd) << "bleibt";
+  fs::create_directories(ort.pfad / "bin");
   ASSERT_EQ(INSTALLIEREN(PAKETBAU_ORDNER, ort.pfad).code, 0);
   ASSERT_TRUE(fs::exists(ort.pfad / "bin" / "kostilo"));
+  ASSERT_TRUE(fs::exists(ort.pfad / "share" / "man" / "de" / "man1"));
   ERGEBNIS e = AUSFUEHREN({std::string(QUELL_ORDNER) + "/bauen.sh", "uninstall", PAKETBAU_ORDNER});
   ASSERT_EQ(e.code, 0) << e.alles();
-  std::vector<std::string> uebrig;
+  std::set<std::string> uebrig;
   for (const auto& d : fs::recursive_directory_iterator(ort.pfad))
-    if (!d.is_directory() || d.path().filename() == "kostilo") uebrig.push_back(d.path());
-  EXPECT_EQ(uebrig, std::vector<std::string>{fremd.string()});
+    uebrig.insert(fs::relative(d.path(), ort.pfad).string());
+  EXPECT_EQ(uebrig, (std::set<std::string>{"bin", "share", "share/doc", "share/doc/fremd.txt"}));
 }
 
 // ---------------------------------------------------------------- package
@@ -300,7 +348,9 @@ TEST(Paket, SteuerdatenUndInhalt) {
   for (const char* p : {"fonts-dejavu-core", "libc6", "libtinfo6", "libstdc++6"})
     EXPECT_TRUE(ENTHAELT(haengt_ab, p)) << p << " fehlt in: " << haengt_ab;
   EXPECT_FALSE(ENTHAELT(haengt_ab, "libasan")) << haengt_ab;
-  EXPECT_TRUE(ENTHAELT(FELD(deb, "Recommends"), "cups-client"));
+  // Printing through CUPS and "man kostilo" on a minimal system.
+  for (const char* p : {"cups-client", "man-db"})
+    EXPECT_TRUE(ENTHAELT(FELD(deb, "Recommends"), p)) << p;
   const std::string beschreibung = FELD(deb, "Description");
   EXPECT_TRUE(ENTHAELT(beschreibung, "diet cookbook")) << beschreibung;
   EXPECT_TRUE(ENTHAELT(beschreibung, "ist ein Diät-Kochbuch")) << beschreibung;
@@ -320,17 +370,74 @@ TEST(Paket, SteuerdatenUndInhalt) {
       "/usr/bin/kostilo",
       "/usr/share/kostilo/HANDBUCH.LST",
       "/usr/share/man/man1/kostilo.1.gz",
-      "/usr/share/man/en/man1/kostilo.1.gz",
+      "/usr/share/man/de/man1/kostilo.1.gz",
       "/usr/share/applications/kostilo.desktop",
+      "/usr/share/icons/hicolor/scalable/apps/kostilo.svg",
       "/usr/share/doc/kostilo/copyright",
       "/usr/share/doc/kostilo/changelog.Debian.gz",
       "/usr/share/doc/kostilo/README.md",
   };
-  for (const char* p : PROGRAMME) erwartet.push_back("/usr/lib/" + MULTIARCH_TRIPEL() + "/kostilo/" + p);
+  for (const char* p : PROGRAMME) erwartet.push_back(std::string("/usr/libexec/kostilo/") + p);
   for (const auto& d : fs::directory_iterator(fs::path(BAU_ORDNER) / "share" / "kostilo"))
     erwartet.push_back("/usr/share/kostilo/" + d.path().filename().string());
   for (const std::string& p : erwartet) EXPECT_EQ(pfade.count(p), 1u) << p;
   for (const std::string& p : pfade) EXPECT_EQ(p.rfind("/usr/", 0), 0u) << p;
+}
+
+// lintian, thorough (--pedantic): no error and no warning but the one of
+// every first upload, which closes no bug report.
+TEST(Paket, LintianOhneFehlerUndWarnung) {
+  const fs::path deb = DEB_DATEI();
+  ASSERT_FALSE(deb.empty());
+  ERGEBNIS l = AUSFUEHREN({"lintian", "--pedantic", "--tag-display-limit", "0", deb.string()});
+  if (l.code == 127) SKIP_OHNE_WERKZEUG("lintian ist nicht installiert");
+  std::istringstream zeilen(l.aus);
+  for (std::string z; std::getline(zeilen, z);) {
+    if (z.rfind("E: ", 0) == 0 || (z.rfind("W: ", 0) == 0 && !ENTHAELT(z, " initial-upload-closes-no-bugs ")))
+      ADD_FAILURE() << z;
+  }
+}
+
+// "man kostilo" with the package's man folder: the German page in a German
+// locale, the English one in any other and without a locale (in ASCII);
+// "man -L de" gives the German page anywhere.
+TEST(Paket, ManZeigtDieSeiteDerSprachumgebung) {
+  const fs::path deb = DEB_DATEI();
+  ASSERT_FALSE(deb.empty());
+  const DEUTSCHE_SPRACHUMGEBUNG deutsch;
+  if (!deutsch.grund().empty()) SKIP_OHNE_WERKZEUG(deutsch.grund());
+  TEMP_ORDNER wurzel;
+  ERGEBNIS x = AUSFUEHREN({"dpkg", "-x", deb.string(), wurzel.pfad.string()});
+  ASSERT_EQ(x.code, 0) << x.alles();
+  const std::string mandir = (wurzel.pfad / "usr" / "share" / "man").string();
+  const UMGEBUNG ohne = {{"LC_ALL", std::nullopt}, {"LANG", std::nullopt}};
+  struct FALL {
+    const char* name;
+    UMGEBUNG sprache;
+    std::vector<std::string> schalter;
+    const char* erwartet;
+  };
+  const FALL faelle[] = {
+      {"de_DE.UTF-8", deutsch.umgebung(), {}, "Diät-Kochbuch für verschiedene Krankheiten"},
+      {"C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, {}, "diet cookbook for medical conditions"},
+      {"ohne Sprachumgebung", ohne, {}, "diet cookbook for medical conditions"},
+      {"ohne Sprachumgebung, -L de", ohne, {"-L", "de"}, "Diaet-Kochbuch fuer verschiedene Krankheiten"},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // MANPATH, not -M: man looks into the locale folders of MANPATH only.
+    std::vector<std::string> argv = {"man", "--warnings"};
+    argv.insert(argv.end(), f.schalter.begin(), f.schalter.end());
+    argv.push_back("kostilo");
+    UMGEBUNG u = f.sprache;
+    u.emplace_back("MANWIDTH", "80");
+    u.emplace_back("MANPATH", mandir);
+    ERGEBNIS m = AUSFUEHREN(argv, u);
+    if (m.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
+    EXPECT_EQ(m.code, 0) << m.alles();
+    EXPECT_EQ(m.fehler, "");
+    EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(m.aus), f.erwartet)) << m.aus;
+  }
 }
 
 TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
@@ -348,36 +455,45 @@ TEST(Paket, AusgepacktInEinLeeresWurzelverzeichnisLaeuftEs) {
 
   // Stripped programs.
   std::vector<fs::path> elf = {usr / "bin" / "kostilo"};
-  for (const char* p : PROGRAMME) elf.push_back(usr / "lib" / MULTIARCH_TRIPEL() / "kostilo" / p);
+  for (const char* p : PROGRAMME) elf.push_back(usr / "libexec" / "kostilo" / p);
   for (const fs::path& p : elf) {
     std::string art = AUSFUEHREN({"file", "-b", p.string()}).aus;
     EXPECT_TRUE(ENTHAELT(art, "ELF") && ENTHAELT(art, ", stripped")) << p << ": " << art;
+    // Without the compilers' version strings, as Debian strips them.
+    ERGEBNIS abschnitte = AUSFUEHREN({"readelf", "-S", "-W", p.string()});
+    EXPECT_EQ(abschnitte.code, 0) << abschnitte.alles();
+    EXPECT_FALSE(ENTHAELT(abschnitte.aus, ".comment")) << p;
   }
   // The desktop entry opens a terminal and speaks German first.
   const std::string desktop = INHALT(usr / "share" / "applications" / "kostilo.desktop");
   for (const char* zeile : {"\nExec=kostilo\n", "\nTerminal=true\n", "\nName=KOSTILO Diät-Kochbuch\n",
-                            "\nKeywords=Kochbuch;"})
+                            "\nKeywords=Kochbuch;", "\nIcon=kostilo\n"})
     EXPECT_TRUE(ENTHAELT(desktop, zeile)) << zeile;
+  // Its icon, where the icon theme looks for "kostilo": a scalable picture.
+  const std::string bild =
+      INHALT(usr / "share" / "icons" / "hicolor" / "scalable" / "apps" / "kostilo.svg");
+  EXPECT_TRUE(ENTHAELT(bild, "<svg xmlns=\"http://www.w3.org/2000/svg\"") && ENTHAELT(bild, "viewBox="))
+      << bild;
   // The copyright file names the source of the nutrient data.
   EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(INHALT(usr / "share" / "doc" / "kostilo" / "copyright")),
                        "USDA National Nutrient Database for Standard Reference, Release 28"));
   // man shows the page from the unpacked tree.
-  ERGEBNIS m = AUSFUEHREN({"man", "-l", (usr / "share" / "man" / "man1" / "kostilo.1.gz").string()});
-  if (m.code == 127) GTEST_SKIP() << "man ist nicht installiert (Debian-Paket man-db)";
+  ERGEBNIS m = AUSFUEHREN({"man", "-l", (usr / "share" / "man" / "de" / "man1" / "kostilo.1.gz").string()});
+  if (m.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
   EXPECT_EQ(m.code, 0);
   EXPECT_TRUE(ENTHAELT(m.aus, "Diät-Kochbuch")) << m.alles();
 }
 
 // ---------------------------------------------------------------- man page
 
-// The man page source as plain words: escapes for "-", fonts and the
-// zero-width joiner taken out.
+// The man page source as plain words: escapes for "-", fonts, the
+// zero-width joiner, the thin space and "no hyphenation" taken out.
 std::string ROFF_ALS_TEXT(std::string roff) {
   static const std::regex schrift(R"(\\f[BIRP])");
   roff = std::regex_replace(roff, schrift, "");
   static const std::regex minus(R"(\\-)");
   roff = std::regex_replace(roff, minus, "-");
-  static const std::regex leer(R"(\\&)");
+  static const std::regex leer(R"(\\[&|%])");
   return std::regex_replace(roff, leer, "");
 }
 
@@ -420,14 +536,48 @@ TEST(Handbuchseite, NenntJedeAngabeDerHilfe) {
   }
 }
 
-// The pages format without a warning, as lintian checks them.
+bool NUR_ASCII(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The pages format without a warning, as lintian checks them and as man
+// sets them for a reader in C.UTF-8, in de_DE.UTF-8 and without any locale
+// (then in ASCII, the umlauts written out: "Diaet", "fuer").
 TEST(Handbuchseite, OhneWarnungenGesetzt) {
-  for (const char* seite : {MAN_DE, MAN_EN}) {
-    ERGEBNIS e = AUSFUEHREN({"man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", seite},
-                            {{"LC_ALL", "C.UTF-8"}, {"MANROFFSEQ", ""}, {"MANWIDTH", "80"}});
-    if (e.code == 127) GTEST_SKIP() << "man ist nicht installiert (Debian-Paket man-db)";
-    EXPECT_EQ(e.code, 0) << seite;
-    EXPECT_EQ(e.fehler, "") << seite;
+  const DEUTSCHE_SPRACHUMGEBUNG deutsch;
+  if (!deutsch.grund().empty()) SKIP_OHNE_WERKZEUG(deutsch.grund());
+  struct FALL {
+    const char* name;
+    std::vector<std::string> schalter;  // of man, before -l
+    UMGEBUNG sprache;
+    std::string de, en;  // in the output of each page
+    bool nur_ascii = false;
+  };
+  const FALL faelle[] = {
+      {"wie lintian", {"-E", "UTF-8", "-Tutf8", "-Z"}, {{"LC_ALL", "C.UTF-8"}, {"MANROFFSEQ", ""}}, "", ""},
+      {"C.UTF-8", {}, {{"LC_ALL", "C.UTF-8"}}, "Diät-Kochbuch für", "80 × 25"},
+      {"de_DE.UTF-8", {}, deutsch.umgebung(), "Diät-Kochbuch für", "80 × 25"},
+      {"ohne Sprachumgebung", {}, {{"LC_ALL", std::nullopt}, {"LANG", std::nullopt}},
+       "Diaet-Kochbuch fuer", "Zoeliakie;...;Uebergewicht", true},
+  };
+  for (const FALL& f : faelle) {
+    for (const char* seite : {MAN_DE, MAN_EN}) {
+      SCOPED_TRACE(std::string(f.name) + ": " + seite);
+      std::vector<std::string> argv = {"man", "--warnings"};
+      argv.insert(argv.end(), f.schalter.begin(), f.schalter.end());
+      argv.insert(argv.end(), {"-l", seite});
+      UMGEBUNG u = f.sprache;
+      u.emplace_back("MANWIDTH", "80");
+      ERGEBNIS e = AUSFUEHREN(argv, u);
+      if (e.code == 127) SKIP_OHNE_WERKZEUG("man ist nicht installiert (Debian-Paket man-db)");
+      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.fehler, "");
+      const std::string& teil = seite == std::string(MAN_DE) ? f.de : f.en;
+      EXPECT_TRUE(ENTHAELT(EINFACHE_LEERZEICHEN(e.aus), teil)) << teil << " fehlt in:\n" << e.aus;
+      if (f.nur_ascii) {
+        EXPECT_TRUE(NUR_ASCII(e.aus)) << e.aus;
+      }
+    }
   }
 }
 

@@ -129,7 +129,7 @@ TEST_F(EinkaufaTest, LeerePersonenzahlGiltAlsEine) {
 
 // The shopping list for a recipe as one PDF page named after the recipe.
 TEST_F(EinkaufaTest, EinkaufslisteAlsPdf) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   DREI_REZEPTE();

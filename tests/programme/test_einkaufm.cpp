@@ -141,7 +141,7 @@ TEST_F(EinkaufmTest, ProductEnteredThroughTheSearchIsSaved) {
 
 // The shopping list as one PDF page, named after its kind.
 TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);

@@ -189,7 +189,7 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
   std::string inhalt;
   {
     FILE* f = std::fopen(HANDBUCH_LST, "rb");
-    if (!f) GTEST_SKIP() << "Handbuch nicht gebaut";
+    if (!f) SKIP_OHNE_WERKZEUG("Handbuch nicht gebaut");
     char puffer[4096];
     std::size_t n;
     while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) inhalt.append(puffer, n);
@@ -235,7 +235,7 @@ TEST_F(DruckTest, EscInDerAnleitungDrucktNichts) {
 // pages are three sections, a full sheet: the closing cut line opens a
 // second one.
 TEST_F(DruckTest, BroschuereAlsPdf) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   const std::filesystem::path ordner = LAUFWERK / "AUSDRUCKE";

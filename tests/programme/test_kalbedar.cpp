@@ -634,7 +634,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, AuftragKommtGanzAn) {
   std::getline(args, zeile);
   EXPECT_EQ(zeile, "-s -t Kalorienbedarf");
   EXPECT_FALSE(std::getline(args, rest)) << "a second job: " << rest;
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   EXPECT_EQ(PDF_SEITEN(auftrag), 1);
   const std::string text = PDF_TEXT(auftrag);
   EXPECT_NE(text.find("\nund es ergibt sich ein Untergewicht von     -9.50 kg zum Idealgewicht\n"),
@@ -655,7 +655,7 @@ TEST_F(KALBEDAR_SPOOLER_TEST, FehlerNachDerErstenZeileWirdGemeldet) {
 
 // The calorie sheet as one PDF page named after the person.
 TEST_F(KALBEDAR_TEST, ErgebnisAlsPdf) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   GESCHLECHT("w");

@@ -168,7 +168,7 @@ TEST_F(ZutatprgTest, EntryTaskOpensOnTheLastProductAndSaves) {
 // The product list as PDF pages: 61 products fill page 1, 62 each page
 // after; every page starts with its head, none is blank.
 TEST_F(ZutatprgTest, ProduktlisteAlsPdfSeiten) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   const fs::path ordner = LAUFWERK / "AUSDRUCKE";
@@ -216,7 +216,7 @@ TEST_F(ZutatprgTest, AusfallMittenInDerListe) {
 // Control bytes in product names from a damaged file are printed as their
 // glyphs: no line break, no page eject, the same page count.
 TEST_F(ZutatprgTest, SteuerbytesAusDerDateiSindGlyphen) {
-  if (!POPPLER_DA()) GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
+  if (!POPPLER_DA()) SKIP_OHNE_WERKZEUG("pdfinfo (poppler-utils) missing");
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
   std::vector<TYPE_TABELLE> s;
