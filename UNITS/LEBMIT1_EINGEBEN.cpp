@@ -316,6 +316,7 @@ void EINGABEFORM::NAME_BEARBEITEN(const FORMFELD& feld) {
     pos = 1;
   }
   SATZ().TEXT = text;
+  if (text == LEER) PLATZWERTE_LEEREN(NR);  // an emptied name takes its values with it
   NACH_FELD();
   if (zurueck) {
     ZEICHNEN();  // the name row still shows the refused text
@@ -397,6 +398,7 @@ void EINGABEFORM::LOESCHEN() {
   SCHREIBEZEILE();
   SCHREIBE("  Lösche ..."_cp);
   LEERSATZ(SATZ());
+  PLATZWERTE_LEEREN(NR);
   SORT(0, MAXTEST);
   FENSTERZU();
   POSX = FELDER[0].x;
@@ -469,6 +471,7 @@ bool EINGABEFORM::KNOPF_DRUECKEN(int knopf) {
     case ENDE_K: return false;
     case LOESCHEN_K:
       LEERSATZ(SATZ());
+      PLATZWERTE_LEEREN(NR);
       VERAENDERT = true;
       POSX = FELDER[0].x;
       POSY = FELDER[0].zeile;

@@ -1,6 +1,8 @@
 // REZANZEI: recipe index, recipe list, search, scaling, display, printout.
 #include "REZANZEI.h"
 
+#include "NAEHRWERTE.h"
+
 #include <climits>
 #include <cstring>
 
@@ -28,6 +30,7 @@ std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global 
 
 REZEPTTEXT REZEPT;
 REZEPTTEXT EINGABE;
+REZEPTTEXT REZEPT_GESPEICHERT;
 int FILTER = 0;
 bool NOCHMAHL = false;
 
@@ -125,6 +128,7 @@ void REZANZEI_START() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   std::memset(&LISTENPUFF, 0, sizeof LISTENPUFF);
   std::memset(&REZEPT, 0, sizeof REZEPT);
+  std::memset(&REZEPT_GESPEICHERT, 0, sizeof REZEPT_GESPEICHERT);
   std::memset(&EINGABE, 0, sizeof EINGABE);
   MAXVAR = 0;
   N = 0;
@@ -714,6 +718,7 @@ void UMRECHNEN() {
   if (TEILER < 1) TEILER = 1;
   LIESTE& e = GEWAEHLT();
   int16_t persohnen = e.PERSOHNEN;
+  REZEPT_GESPEICHERT = REZEPT;
   SKALIEREN(REZEPT, persohnen, TEILER);
   e.PERSOHNEN = static_cast<int16_t>(TEILER);
 }
@@ -726,7 +731,7 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEON();
     GEHEZU(1, 21);
     LOESCHE_ZEILENREST();
-    SCHREIBE(" F1   F3=drucken    F5    Esc ");
+    SCHREIBE(" F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp);
     TEXTFARBE(1 + 16);
     SCHREIBE(PFEIL_RECHTS);
     INVERSEON();
@@ -744,6 +749,7 @@ void ZUBEREITUNG_ZEIGEN() {
     switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(REZEPT_GESPEICHERT); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
@@ -771,7 +777,7 @@ void ZUTATEN_ZEIGEN() {
   INVERSEON();
   GEHEZU(1, 20);
   LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F3=drucken  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+  SCHREIBE(" F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
            "  PgUp  PgDn  Home  End  Esc ");
   TEXTFARBE(1 + 16);
   SCHREIBE(PFEIL_RECHTS);
@@ -810,6 +816,7 @@ void ZUTATEN_ZEIGEN() {
     switch (scan) {
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(REZEPT_GESPEICHERT); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;

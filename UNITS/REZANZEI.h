@@ -90,6 +90,9 @@ extern std::string FUELLNAME;  // LEER in the recipe program, "" in the shopping
 // ------------------------------------------------- the display's state ----
 extern REZEPTTEXT REZEPT;   // the chosen recipe, scaled in place
 extern REZEPTTEXT EINGABE;  // work record (and the recipe being entered)
+// The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
+// nutrient window computes its portion from the stored amounts.
+extern REZEPTTEXT REZEPT_GESPEICHERT;
 extern int FILTER;          // 0 all recipes, 1..11 a condition
 extern bool NOCHMAHL;       // start the display again from the menu
 

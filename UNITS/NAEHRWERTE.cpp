@@ -1,0 +1,282 @@
+// NAEHRWERTE: the nutrient table's format, the values of a portion, and
+// the nutrient window of the recipe display.
+#include "NAEHRWERTE.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "HS.h"
+#include "LAUFWERK.h"
+#include "LEBMIT1.h"
+#include "REZANZEI.h"
+#include "SONDERTASTEN.h"
+#include "SP.h"
+#include "WINDOWS.h"
+
+bool NAEHRWERTE::KEINER_BEKANNT() const {
+  for (const auto& w : WERT)
+    if (w) return false;
+  return true;
+}
+
+std::string NAEHRWERTDATEI(std::string_view zutatenpfad) {
+  std::string dir, name, ext;
+  PFAD_TEILEN(zutatenpfad, dir, name, ext);
+  return dir + name + ".NWT";
+}
+
+std::string NAEHRWERT_FELD(const std::optional<double>& wert) {
+  if (!wert) return {};
+  char puffer[64];
+  std::snprintf(puffer, sizeof puffer, "%.3f", *wert);
+  std::string s = puffer;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::optional<double> NAEHRWERT_AUS_FELD(std::string_view feld) {
+  feld = GETRIMMT(feld, " \r");
+  if (feld.empty() || feld.size() > 12) return std::nullopt;
+  double ganz = 0, bruch = 0, teiler = 1;
+  bool punkt = false, ziffer = false;
+  for (char c : feld) {
+    if (c == '.' || c == ',') {
+      if (punkt) return std::nullopt;
+      punkt = true;
+    } else if (c >= '0' && c <= '9') {
+      ziffer = true;
+      if (punkt) {
+        teiler *= 10;
+        bruch = bruch * 10 + (c - '0');
+      } else {
+        ganz = ganz * 10 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!ziffer) return std::nullopt;
+  return ganz + bruch / teiler;
+}
+
+std::string NAEHRWERTTEXT(const std::vector<TYPE_TABELLE>& produkte,
+                          const std::vector<NAEHRWERTE>& werte) {
+  std::string text = std::string(NAEHRWERTKOPF) + "\n";
+  for (std::size_t i = 0; i < produkte.size(); ++i) {
+    text += UTF8_AUS_CP437(produkte[i].TEXT.S());
+    for (int k = 0; k < NAEHRSTOFFE; ++k)
+      text += "\t" + (i < werte.size() ? NAEHRWERT_FELD(werte[i].WERT[k]) : std::string());
+    text += "\n";
+  }
+  return text;
+}
+
+std::vector<NAEHRWERTE> NAEHRWERTE_ZUORDNEN(std::string_view text,
+                                            const std::vector<TYPE_TABELLE>& saetze) {
+  std::vector<NAEHRWERTE> werte(saetze.size());
+  std::vector<std::string_view> zeilen;
+  while (!text.empty()) {
+    std::size_t ende = text.find('\n');
+    zeilen.push_back(text.substr(0, ende));
+    text = ende == std::string_view::npos ? std::string_view() : text.substr(ende + 1);
+  }
+  if (zeilen.empty() || GETRIMMT(zeilen[0]) != NAEHRWERTKOPF) return werte;
+  for (std::size_t k = 0; k < saetze.size() && k + 1 < zeilen.size(); ++k) {
+    std::string_view zeile = zeilen[k + 1];
+    std::vector<std::string_view> felder;
+    for (;;) {
+      std::size_t tab = zeile.find('\t');
+      felder.push_back(zeile.substr(0, tab));
+      if (tab == std::string_view::npos) break;
+      zeile = zeile.substr(tab + 1);
+    }
+    if (felder.size() != NAEHRSTOFFE + 1) continue;
+    bool ganz = false;
+    std::string name = CP437_AUS_UTF8(felder[0], &ganz);
+    if (!ganz || name != saetze[k].TEXT.S()) continue;
+    for (int n = 0; n < NAEHRSTOFFE; ++n) werte[k].WERT[n] = NAEHRWERT_AUS_FELD(felder[n + 1]);
+  }
+  return werte;
+}
+
+bool NAEHRWERTE_BEKANNT(const std::vector<NAEHRWERTE>& werte) {
+  for (const auto& w : werte)
+    if (!w.KEINER_BEKANNT()) return true;
+  return false;
+}
+
+double SALZ_AUS_NATRIUM(double natrium_mg) { return natrium_mg * 2.5 / 1000.0; }
+
+// ------------------------------------------------------------ per portion --
+
+PORTION JE_PORTION(const REZEPTTEXT& satz, const std::vector<TYPE_TABELLE>& produkte,
+                   const std::vector<NAEHRWERTE>& werte) {
+  PORTION p;
+  p.PERSONEN = satz.LISTE.PERSOHNEN < 1 ? 1 : satz.LISTE.PERSOHNEN;
+  std::map<std::string, std::size_t> platz;
+  for (std::size_t i = produkte.size(); i-- > 0;) platz[produkte[i].TEXT.S()] = i;  // the first wins
+  long long kcal = 0;
+  for (const ZU& z : satz.ZUTATEN) {
+    if (z.TEXT == LEER) continue;
+    if (z.GESK > 0) kcal += z.GESK;
+    if (z.MENGE <= 0) continue;
+    ++p.ZUTATEN;
+    const NAEHRWERTE* w = nullptr;
+    if (auto it = platz.find(z.TEXT.S()); it != platz.end() && it->second < werte.size())
+      w = &werte[it->second];
+    const double gramm = static_cast<double>(z.MENGE) / p.PERSONEN;
+    for (int k = 0; k < NAEHRSTOFFE; ++k) {
+      if (w && w->WERT[k])
+        p.WERT[k].SUMME += gramm * *w->WERT[k] / 100.0;
+      else
+        ++p.WERT[k].OHNE;
+    }
+  }
+  p.KCAL = static_cast<double>(kcal) / p.PERSONEN;
+  return p;
+}
+
+std::string KOMMAZAHL(double wert) {
+  char puffer[64];
+  // Halves round away from zero (3,25 gives 3,3), as one counts by hand.
+  std::snprintf(puffer, sizeof puffer, "%.1f", std::round(wert * 10.0) / 10.0);
+  std::string s = puffer;
+  if (s == "-0.0") s = "0.0";
+  for (char& c : s)
+    if (c == '.') c = ',';
+  return s;
+}
+
+namespace {
+
+std::string GANZZAHL(double wert) { return std::to_string(std::lround(wert)); }
+
+// One row of the table: label, value, note, and the conditions that count
+// the value (further conditions on rows of their own).
+struct TABELLENZEILE {
+  const char* BEZEICHNUNG;
+  int STOFF;      // NAEHRSTOFF, -1 for kcal
+  bool SALZ;      // the sodium field shown as salt
+  const char* EINHEIT;
+  std::vector<std::string> KRANKHEITEN;  // UTF-8
+};
+
+constexpr int SP_HINWEIS = 23;  // the note's columns before the conditions
+
+// A row in code page 437 from UTF-8 parts, the columns counted in
+// characters.
+std::string ZEILE(const std::string& bezeichnung, const std::string& wert, const std::string& hinweis,
+                  const std::string& krankheit) {
+  std::string z = " " + AUFGEFUELLT(CP437_AUS_UTF8(bezeichnung), 16) + RECHTSBUENDIG(CP437_AUS_UTF8(wert), 9) +
+                  "  " + AUFGEFUELLT(CP437_AUS_UTF8(hinweis), SP_HINWEIS) + CP437_AUS_UTF8(krankheit);
+  while (!z.empty() && z.back() == ' ') z.pop_back();
+  return z;
+}
+
+}  // namespace
+
+std::vector<std::string> PORTIONSTABELLE(const PORTION& p, const std::string& name) {
+  const std::vector<TABELLENZEILE> TABELLE = {
+      {"Energie", -1, false, "kcal", {"Übergewicht"}},
+      {"Eiweiß", NS_EIWEISS, false, "g", {}},
+      {"Fett", NS_FETT, false, "g",
+       {"Reflux", "Leber / Galle / Magen", "Hypertriglycerinämie", "Übergewicht"}},
+      {"davon gesättigt", NS_GESAETTIGT, false, "g", {"Hypercholesterinämie"}},
+      {"Cholesterin", NS_CHOLESTERIN, false, "mg", {"Hypercholesterinämie"}},
+      {"Kohlenhydrate", NS_KOHLENHYDRATE, false, "g", {"Diabetes Mellitus"}},
+      {"davon Zucker", NS_ZUCKER, false, "g", {"Hypertriglycerinämie"}},
+      {"Ballaststoffe", NS_BALLASTSTOFFE, false, "g", {"Obstipation (30 g/Tag)"}},
+      {"Salz", NS_NATRIUM, true, "g", {"Hypertonie (max. 6 g/Tag)"}},
+      {"Laktose", NS_LAKTOSE, false, "g", {"Lactasemangel"}},
+      {"Alkohol", NS_ALKOHOL, false, "g", {"Hypertriglycerinämie"}},
+  };
+  std::vector<std::string> zeilen;
+  zeilen.push_back(" Rezept "_cp + name);
+  zeilen.push_back(CP437_AUS_UTF8(" Je Portion (1 von " + std::to_string(p.PERSONEN) +
+                                  (p.PERSONEN == 1 ? " Person" : " Personen") +
+                                  "), berechnet aus der Zutatentabelle"));
+  zeilen.push_back("");
+  zeilen.push_back(ZEILE("", "je Portion", "", "zählt bei"));
+  for (const TABELLENZEILE& t : TABELLE) {
+    std::string wert, hinweis;
+    std::vector<std::string> zusatz;  // further notes, on the following rows
+    if (t.STOFF < 0) {
+      wert = GANZZAHL(p.KCAL) + " " + t.EINHEIT;
+    } else {
+      const PORTIONSWERT& w = p.WERT[static_cast<std::size_t>(t.STOFF)];
+      const bool nichts = w.OHNE > 0 && w.OHNE == p.ZUTATEN;
+      double summe = t.SALZ ? SALZ_AUS_NATRIUM(w.SUMME) : w.SUMME;
+      if (nichts)
+        wert = "unbekannt";
+      else
+        wert = (std::string(t.EINHEIT) == "mg" ? GANZZAHL(summe) : KOMMAZAHL(summe)) + " " + t.EINHEIT;
+      if (w.OHNE > 0)
+        hinweis = "(" + std::to_string(w.OHNE) + (w.OHNE == 1 ? " Zutat" : " Zutaten") + " ohne Wert)";
+      if (t.STOFF == NS_KOHLENHYDRATE && !nichts) {
+        std::string kebe = "= " + KOMMAZAHL(summe / 10.0) + " KE = " + KOMMAZAHL(summe / 12.0) + " BE";
+        if (hinweis.empty())
+          hinweis = kebe;
+        else
+          zusatz.push_back(kebe);
+      }
+    }
+    const std::size_t reihen = std::max(t.KRANKHEITEN.size(), zusatz.size() + 1);
+    for (std::size_t r = 0; r < reihen; ++r) {
+      std::string krankheit = r < t.KRANKHEITEN.size() ? t.KRANKHEITEN[r] : std::string();
+      if (r + 1 < t.KRANKHEITEN.size()) krankheit += ",";
+      std::string notiz = r == 0 ? hinweis : (r - 1 < zusatz.size() ? zusatz[r - 1] : std::string());
+      zeilen.push_back(ZEILE(r == 0 ? t.BEZEICHNUNG : "", r == 0 ? wert : "", notiz, krankheit));
+    }
+  }
+  zeilen.push_back(CP437_AUS_UTF8(" Zöliakie, Gicht: kein Zahlenwert erfasst"));
+  zeilen.push_back(CP437_AUS_UTF8(" KE = 10 g, BE = 12 g Kohlenhydrate. Information, keine Bewertung."));
+  return zeilen;
+}
+
+// ------------------------------------------------------------ the window --
+
+void PRODUKTWERTE_LESEN(std::vector<TYPE_TABELLE>& produkte, std::vector<NAEHRWERTE>& werte) {
+  produkte.clear();
+  werte.clear();
+  std::vector<TYPE_TABELLE> saetze;
+  if (!ZUTATENDATEI_LESEN(SPEICHERPFAD.ZUTATENPFAD, saetze).GELUNGEN()) return;
+  std::vector<NAEHRWERTE> alle;
+  NAEHRWERTDATEI_LESEN(SPEICHERPFAD.ZUTATENPFAD, saetze, alle);
+  for (std::size_t i = 0; i < saetze.size(); ++i) {
+    if (IST_LEER(saetze[i])) continue;
+    produkte.push_back(saetze[i]);
+    werte.push_back(alle[i]);
+  }
+}
+
+void NAEHRWERTE_JE_PORTION_ZEIGEN(const REZEPTTEXT& gespeichert) {
+  std::vector<TYPE_TABELLE> produkte;
+  std::vector<NAEHRWERTE> werte;
+  PRODUKTWERTE_LESEN(produkte, werte);
+  const std::vector<std::string> zeilen =
+      PORTIONSTABELLE(JE_PORTION(gespeichert, produkte, werte), gespeichert.LISTE.NAME.S());
+  FENSTERAUF(2, 1, 79, 25, 1, "[ Nährwerte je Portion ]"_cp, 0, 1);
+  for (;;) {
+    INVERSEOFF();
+    LOESCHE_FENSTER();
+    for (std::size_t r = 0; r < zeilen.size() && r < 22; ++r) {
+      GEHEZU(1, static_cast<int>(r) + 1);
+      SCHREIBE_ROH(zeilen[r]);
+    }
+    INVERSEON();
+    GEHEZU(1, 23);
+    LOESCHE_ZEILENREST();
+    SCHREIBE(" F1   F5    Esc ");
+    INVERSEOFF();
+    CURSOROFF();
+    unsigned char t = TASTE_LESEN();
+    if (t == TASTE::ESC) break;
+    if (t != 0) continue;
+    SONDERTASTE(TASTE_LESEN(), HS::SEITE_NAEHRWERTE);
+  }
+  FENSTERZU();
+  CURSORON();
+}
