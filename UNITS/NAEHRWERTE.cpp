@@ -3,8 +3,8 @@
 #include "NAEHRWERTE.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "HS.h"
@@ -14,6 +14,19 @@
 #include "SONDERTASTEN.h"
 #include "SP.h"
 #include "WINDOWS.h"
+
+namespace {
+
+// A number with a fixed count of decimals and a decimal point, whatever the
+// locale.
+std::string FEST(double wert, int stellen) {
+  char puffer[64];
+  const auto [ende, fehler] =
+      std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::fixed, stellen);
+  return fehler == std::errc() ? std::string(puffer, ende) : std::string("0");
+}
+
+}  // namespace
 
 bool NAEHRWERTE::KEINER_BEKANNT() const {
   for (const auto& w : WERT)
@@ -29,9 +42,7 @@ std::string NAEHRWERTDATEI(std::string_view zutatenpfad) {
 
 std::string NAEHRWERT_FELD(const std::optional<double>& wert) {
   if (!wert) return {};
-  char puffer[64];
-  std::snprintf(puffer, sizeof puffer, "%.3f", *wert);
-  std::string s = puffer;
+  std::string s = FEST(*wert, 3);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
@@ -40,26 +51,26 @@ std::string NAEHRWERT_FELD(const std::optional<double>& wert) {
 std::optional<double> NAEHRWERT_AUS_FELD(std::string_view feld) {
   feld = GETRIMMT(feld, " \r");
   if (feld.empty() || feld.size() > 12) return std::nullopt;
-  double ganz = 0, bruch = 0, teiler = 1;
+  std::string zahl;
   bool punkt = false, ziffer = false;
   for (char c : feld) {
     if (c == '.' || c == ',') {
       if (punkt) return std::nullopt;
       punkt = true;
+      zahl += '.';
     } else if (c >= '0' && c <= '9') {
       ziffer = true;
-      if (punkt) {
-        teiler *= 10;
-        bruch = bruch * 10 + (c - '0');
-      } else {
-        ganz = ganz * 10 + (c - '0');
-      }
+      zahl += c;
     } else {
       return std::nullopt;
     }
   }
   if (!ziffer) return std::nullopt;
-  return ganz + bruch / teiler;
+  // Independent of the locale: always the decimal point.
+  double wert = 0;
+  const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
+  if (fehler != std::errc() || ende != zahl.data() + zahl.size()) return std::nullopt;
+  return wert;
 }
 
 std::string NAEHRWERTTEXT(const std::vector<TYPE_TABELLE>& produkte,
@@ -140,10 +151,8 @@ PORTION JE_PORTION(const REZEPTTEXT& satz, const std::vector<TYPE_TABELLE>& prod
 }
 
 std::string KOMMAZAHL(double wert) {
-  char puffer[64];
   // Halves round away from zero (3,25 gives 3,3), as one counts by hand.
-  std::snprintf(puffer, sizeof puffer, "%.1f", std::round(wert * 10.0) / 10.0);
-  std::string s = puffer;
+  std::string s = FEST(std::round(wert * 10.0) / 10.0, 1);
   if (s == "-0.0") s = "0.0";
   for (char& c : s)
     if (c == '.') c = ',';

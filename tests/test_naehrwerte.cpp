@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 
+#include "AUSTAUSCH.h"
 #include "NAEHRWERTE.h"
 #include "test_lebmit1.h"
 #include "testnamen.h"
@@ -187,6 +188,39 @@ TEST(NaehrwertFeld, FieldsRoundTripAndNameFollowsTheProductFile) {
   EXPECT_EQ(NAEHRWERT_AUS_FELD("."), std::nullopt);
   EXPECT_EQ(NAEHRWERT_AUS_FELD("1.2.3"), std::nullopt);
   EXPECT_EQ(NAEHRWERT_AUS_FELD("1e3"), std::nullopt);
+}
+
+// --------------------------------------------------------------- the CSV --
+
+TEST(NaehrwertCsv, ValuesRoundTripAndAnOldFileGivesUnknown) {
+  std::vector<TYPE_TABELLE> p(2);
+  p[0].TEXT = "APFEL";
+  p[0].KCAL = "52";
+  p[0].KJOULE = " 218";
+  p[1] = p[0];
+  p[1].TEXT = "BIRNE";
+  for (auto& s : p)
+    for (auto& t : s.TEIL) t = EIGNUNG_NEUTRAL;
+  const std::vector<NAEHRWERTE> werte = {WERTE({0.3, 0.2, std::nullopt, 0, 11.4, 10.4, 2.4, 0, 1, 0}), {}};
+  const std::string csv = ZUTATEN_ALS_CSV(p, werte);
+  EXPECT_NE(csv.find(";N;0,3;0,2;;0;11,4;10,4;2,4;0;1;0\r\n"), std::string::npos) << csv;
+  std::vector<TYPE_TABELLE> gute;
+  std::vector<std::string> fehler;
+  std::vector<NAEHRWERTE> zurueck;
+  ASSERT_TRUE(ZUTATEN_AUS_CSV(csv, gute, fehler, &zurueck));
+  ASSERT_EQ(zurueck.size(), 2u);
+  EXPECT_EQ(zurueck, werte);
+
+  ASSERT_TRUE(ZUTATEN_AUS_CSV("Name;kcal\nMehl;348\n", gute, fehler, &zurueck));
+  ASSERT_EQ(zurueck.size(), 1u);
+  EXPECT_TRUE(zurueck[0].KEINER_BEKANNT());
+
+  // A cell that is not a number is refused, never read as 0.
+  ASSERT_TRUE(ZUTATEN_AUS_CSV("Name;kcal;Fett g\nMehl;348;viel\nZimt;247;1,2\n", gute, fehler, &zurueck));
+  ASSERT_EQ(fehler.size(), 1u);
+  EXPECT_EQ(fehler[0], "Zeile 2: Fett g: \"viel\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist).");
+  ASSERT_EQ(zurueck.size(), 1u);
+  EXPECT_EQ(zurueck[0].WERT[NS_FETT], 1.2);
 }
 
 // ------------------------------------------------------------ per portion --
