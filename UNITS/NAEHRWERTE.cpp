@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "FELD.h"
 #include "HS.h"
 #include "LAUFWERK.h"
 #include "LEBMIT1.h"
@@ -288,4 +289,107 @@ void NAEHRWERTE_JE_PORTION_ZEIGEN(const REZEPTTEXT& gespeichert) {
   }
   FENSTERZU();
   CURSORON();
+}
+
+// ------------------------------------------------- the product's values --
+
+namespace {
+
+struct EINGABEZEILE {
+  const char* BEZEICHNUNG;  // UTF-8
+  const char* EINHEIT;
+  double HOECHSTENS;        // per 100 g
+};
+const EINGABEZEILE EINGABEZEILEN[NAEHRSTOFFE] = {
+    {"Eiweiß", "g", 100},          {"Fett", "g", 100},
+    {"gesättigte Fettsäuren", "g", 100}, {"Cholesterin", "mg", 100000},
+    {"Kohlenhydrate", "g", 100},   {"davon Zucker", "g", 100},
+    {"Ballaststoffe", "g", 100},   {"Laktose", "g", 100},
+    {"Natrium (mg)", "mg", 100000}, {"Alkohol", "g", 100},
+};
+constexpr int FELD_X = 27, FELD_BREITE = 8, ERSTE_ZEILE = 3, MELDEZEILE = 14, HINWEISZEILE = 15;
+
+// A value as the field shows it: decimal comma, "" for unknown.
+std::string FELDTEXT(const std::optional<double>& w) {
+  std::string s = NAEHRWERT_FELD(w);
+  for (char& c : s)
+    if (c == '.') c = ',';
+  return s;
+}
+
+void SALZ_ZEIGEN(const NAEHRWERTE& werte) {
+  GEHEZU(FELD_X + FELD_BREITE + 5, ERSTE_ZEILE + NS_NATRIUM);  // behind "< mg"
+  LOESCHE_ZEILENREST();
+  const auto& n = werte.WERT[NS_NATRIUM];
+  SCHREIBE(CP437_AUS_UTF8(n ? "= Salz " + KOMMAZAHL(SALZ_AUS_NATRIUM(*n)) + " g" : "= Salz unbekannt"));
+}
+
+void EINGABE_ZEICHNEN(const std::string& name, const NAEHRWERTE& werte) {
+  INVERSEOFF();
+  LOESCHE_FENSTER();
+  GEHEZU(1, 1);
+  SCHREIBE(" Produkt: ");
+  SCHREIBE_ROH(name);
+  for (int k = 0; k < NAEHRSTOFFE; ++k) {
+    const EINGABEZEILE& z = EINGABEZEILEN[k];
+    GEHEZU(1, ERSTE_ZEILE + k);
+    SCHREIBE(AUFGEFUELLT(CP437_AUS_UTF8(std::string(" ") + z.BEZEICHNUNG), FELD_X - 1));
+    SCHREIBE(AUFGEFUELLT(FELDTEXT(werte.WERT[k]), FELD_BREITE) + "< " + z.EINHEIT);
+  }
+  SALZ_ZEIGEN(werte);
+  GEHEZU(1, MELDEZEILE);
+  SCHREIBE(" Leeres Feld = unbekannt (nicht 0).");
+}
+
+}  // namespace
+
+bool NAEHRWERTE_JE_100G_EINGEBEN(const std::string& name, NAEHRWERTE& werte) {
+  bool geaendert = false;
+  FENSTERAUF(8, 4, 72, 21, 1, "[ Nährwerte je 100 g ]"_cp, 0, 1);
+  EINGABE_ZEICHNEN(name, werte);
+  int k = 0;
+  std::string fehltext;
+  for (;;) {
+    FELDOPTIONEN o;
+    o.form = FELDFORM::EINLESEN2_EINKAUFA;
+    o.text = FELDTEXT(werte.WERT[k]);
+    o.x = FELD_X;
+    o.y = ERSTE_ZEILE + k;
+    o.pos = 1;
+    o.erlaubt = ZEICHENMENGE("0123456789,.");
+    o.max = FELD_BREITE;
+    o.hinweis_y = HINWEISZEILE;
+    o.ziel_x = FELD_X;
+    o.ziel_y = ERSTE_ZEILE + k;
+    o.handbuch = HS::SEITE_ZUTATENEINGEBEN;
+    FELDERGEBNIS e = FELDEDITOR(o);
+    if (e.esc) break;
+    const std::string text(GETRIMMT(e.text, " "));
+    std::optional<double> neu = text.empty() ? std::nullopt : NAEHRWERT_AUS_FELD(text);
+    const EINGABEZEILE& z = EINGABEZEILEN[k];
+    GEHEZU(1, MELDEZEILE);
+    LOESCHE_ZEILENREST();
+    if (!text.empty() && (!neu || *neu > z.HOECHSTENS)) {
+      PIEPS();
+      INVERSEON();
+      SCHREIBE(CP437_AUS_UTF8(!neu ? " Bitte eine Zahl eingeben (leer = unbekannt)."
+                                   : " Höchstens " + GANZZAHL(z.HOECHSTENS) + " " + z.EINHEIT + " je 100 g."));
+      INVERSEOFF();
+      continue;  // the same field again
+    }
+    SCHREIBE(" Leeres Feld = unbekannt (nicht 0).");
+    if (neu != werte.WERT[k]) {
+      werte.WERT[k] = neu;
+      geaendert = true;
+    }
+    GEHEZU(FELD_X, ERSTE_ZEILE + k);
+    SCHREIBE(AUFGEFUELLT(FELDTEXT(werte.WERT[k]), FELD_BREITE) + "<");
+    if (k == NS_NATRIUM) SALZ_ZEIGEN(werte);
+    if (e.endtaste == TASTE::HOCH || e.endtaste == TASTE::BILDHOCH)
+      k = (k + NAEHRSTOFFE - 1) % NAEHRSTOFFE;
+    else
+      k = (k + 1) % NAEHRSTOFFE;
+  }
+  FENSTERZU();
+  return geaendert;
 }

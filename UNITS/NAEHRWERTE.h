@@ -111,3 +111,9 @@ void NAEHRWERTE_JE_PORTION_ZEIGEN(const REZEPTTEXT& gespeichert);
 // The products and values of the product file named by the path record,
 // read without a screen (nothing when it cannot be read).
 void PRODUKTWERTE_LESEN(std::vector<TYPE_TABELLE>& produkte, std::vector<NAEHRWERTE>& werte);
+
+// The product form's F4 window "Nährwerte je 100 g": one field per value
+// (empty = unknown; sodium typed in mg, the salt shown beside it).  Enter,
+// Down and Up move between the fields and take the value; Esc leaves (the
+// field being edited keeps its old value).  True when a value changed.
+bool NAEHRWERTE_JE_100G_EINGEBEN(const std::string& name, NAEHRWERTE& werte);

@@ -136,6 +136,58 @@ TEST_F(Naehrwerttabelle, F2InTheFormRemovesTheLineAndTheSlotItLeaves) {
   EXPECT_EQ(NWT_TEXT(), "# KOSTILO-NWT 1\nBIRNE\t0.4\t0.1\t0\t0\t12.2\t9.8\t3.1\t0\t1\t0\n");
 }
 
+// The product form's F4 window: one field per value, sodium typed in mg
+// with the salt beside it; the value goes with the slot, and the table
+// counts as changed.
+TEST_F(Naehrwerttabelle, F4InTheFormTakesTheValuesPer100Gram) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
+  OPEN_ZUTATEN();
+  VERAENDERT = false;
+  std::string knopf, salz, titel;
+  TASTEN->erweitert(TASTE::F4);
+  TASTEN->text("12,5");
+  TASTEN->taste(TASTE::ENTER);
+  // From Fett up to Eiweiß, Alkohol (the fields wrap round) and Natrium.
+  TASTEN->erweitert(TASTE::HOCH).erweitert(TASTE::HOCH).erweitert(TASTE::HOCH);
+  TASTEN->text("400");
+  TASTEN->taste(TASTE::ENTER);
+  int leer = 0;
+  TASTEN->leer = [&] {
+    // First in the window, then back in the form.
+    if (++leer == 1) {
+      titel = ZEILE_TEXT(4, 9, 71);
+      salz = ZEILE_TEXT(15, 9, 59);
+    } else {
+      knopf = ZEILE_TEXT(2, 60, 78);
+    }
+    TASTEN->taste(TASTE::ESC);
+  };
+  EINGEBEN(0);
+  TASTEN->leer = nullptr;
+  EXPECT_NE(titel.find("[ Nährwerte je 100 g ]"), std::string::npos) << titel;
+  EXPECT_EQ(salz, " Natrium (mg)             400     < mg = Salz 1,0 g");
+  EXPECT_EQ(knopf, "[ NÄHRWERTE  F4   ]");
+  EXPECT_EQ(ZUTATENWERTE[0].WERT[NS_EIWEISS], 12.5);
+  EXPECT_EQ(ZUTATENWERTE[0].WERT[NS_NATRIUM], 400.0);
+  EXPECT_FALSE(ZUTATENWERTE[0].WERT[NS_FETT]);
+  EXPECT_TRUE(VERAENDERT);
+  ASSERT_TRUE(CLOSE_ZUTATEN());
+  EXPECT_EQ(NWT_TEXT(), "# KOSTILO-NWT 1\nAPFEL\t12.5\t\t\t\t\t\t\t\t400\t\n");
+}
+
+TEST_F(Naehrwerttabelle, F4OnAFillerSlotOnlyBeeps) {
+  DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
+  OPEN_ZUTATEN();
+  VERAENDERT = false;
+  const int vorher = TASTEN->pieptoene;
+  TASTEN->erweitert(TASTE::F4);
+  TASTEN->taste(TASTE::ESC);
+  EINGEBEN(1);
+  EXPECT_EQ(TASTEN->pieptoene, vorher + 1);
+  EXPECT_FALSE(VERAENDERT);
+  EXPECT_TRUE(ZUTATENWERTE[1].KEINER_BEKANNT());
+}
+
 // The room of both files counts together: with room for the product file
 // alone, neither file changes.
 TEST_F(Naehrwerttabelle, TooLittleRoomForBothLeavesBothAsTheyWere) {
