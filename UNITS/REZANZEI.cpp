@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AUSDRUCK.h"
+#include "EINSTELLUNGEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -723,6 +724,15 @@ void UMRECHNEN() {
   e.PERSOHNEN = static_cast<int16_t>(TEILER);
 }
 
+REZEPTTEXT PORTIONSGRUNDLAGE() {
+  if (REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && REZEPT_GESPEICHERT.LISTE.NAME.S() == REZEPT.LISTE.NAME.S())
+    return REZEPT_GESPEICHERT;
+  // Not read through UMRECHNEN: the amounts shown, for the persons shown.
+  REZEPTTEXT r = REZEPT;
+  r.LISTE.PERSOHNEN = GEWAEHLT().PERSOHNEN;
+  return r;
+}
+
 void ZUBEREITUNG_ZEIGEN() {
   FENSTERAUF(9, 1, 70, 23, 1, "[ Erläuterungen für Zubereitung ]"_cp, 0, 1);
   for (;;) {
@@ -749,7 +759,7 @@ void ZUBEREITUNG_ZEIGEN() {
     switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(REZEPT_GESPEICHERT); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
@@ -816,7 +826,7 @@ void ZUTATEN_ZEIGEN() {
     switch (scan) {
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
-      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(REZEPT_GESPEICHERT); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;
@@ -847,6 +857,13 @@ bool DRUCKER_BEREIT() {
     FENSTERZU();
     if (t == TASTE::ESC) return false;
   }
+}
+
+bool NAEHRWERTSEITE_DRUCKEN() {
+  std::string wert = EINSTELLUNG("KOSTILO_NAEHRWERTE", "naehrwerte", "ja");
+  for (char& c : wert)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return GETRIMMT(wert) != "nein";
 }
 
 void DRUCKEN() {
@@ -888,5 +905,22 @@ void DRUCKEN() {
     AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
   }
   AUSDRUCK_SEITENENDE();
+  ++SEITE;
+
+  // The third page: the values of one portion, when the product table
+  // knows any value and the setting does not turn the page off.
+  std::vector<TYPE_TABELLE> produkte;
+  std::vector<NAEHRWERTE> werte;
+  PRODUKTWERTE_LESEN(produkte, werte);
+  if (NAEHRWERTSEITE_DRUCKEN() && NAEHRWERTE_BEKANNT(werte)) {
+    const REZEPTTEXT grundlage = PORTIONSGRUNDLAGE();
+    const std::vector<std::string> tabelle = PORTIONSTABELLE(JE_PORTION(grundlage, produkte, werte), name);
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
+    AUSDRUCK_ZEILE("");
+    AUSDRUCK_ZEILE(" Rezept " + name + " Nährwerte je Portion"_cp);
+    for (std::size_t i = 1; i < tabelle.size(); ++i) AUSDRUCK_ZEILE(tabelle[i]);
+    AUSDRUCK_SEITENENDE();
+  }
   AUSDRUCK_ABSCHLIESSEN();
 }
