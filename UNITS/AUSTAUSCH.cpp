@@ -270,7 +270,15 @@ AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   SPP pfade = PFADE(pfaddatei_da);
   std::vector<REZEPTTEXT> rezepte = REZEPTDATEI(pfade.REZEPTPFAD, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
-  HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte));
+  // The nutrients of a serving from the product table; without a readable
+  // one the export has the kcal alone.
+  std::vector<TYPE_TABELLE> produkte;
+  std::vector<NAEHRWERTE> werte;
+  if (ZUTATENDATEI_LESEN(pfade.ZUTATENPFAD, produkte).GELUNGEN())
+    NAEHRWERTDATEI_LESEN(pfade.ZUTATENPFAD, produkte, werte);
+  else
+    produkte.clear();
+  HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte, produkte, werte));
   AUSTAUSCH_ERGEBNIS e;
   e.BERICHT = "Rezepte exportiert: " + std::to_string(rezepte.size()) + ".\n";
   return e;

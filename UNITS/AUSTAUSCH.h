@@ -105,7 +105,13 @@ struct EINGELESENES_REZEPT {
 };
 
 // Recipes as a JSON-LD array of schema.org Recipe objects, in file order.
-std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
+// Their "nutrition" is the NutritionInformation of one serving: the kcal,
+// and each nutrient of the products (werte[i] those of produkte[i]) that
+// is known for every ingredient.  The import ignores "nutrition": the
+// values always come from the product table.
+std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte,
+                             const std::vector<TYPE_TABELLE>& produkte = {},
+                             const std::vector<NAEHRWERTE>& werte = {});
 // Reads recipes from JSON-LD (a single object, an array or an @graph);
 // kcal and codes are computed from produkte.  Each rejected recipe gives
 // one message (with its JSON path) in fehler.  False when the file as a

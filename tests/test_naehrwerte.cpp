@@ -1,5 +1,6 @@
 // The nutrient table beside the product file, and the values of a portion.
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <functional>
 
 #include "AUSTAUSCH.h"
@@ -368,6 +369,42 @@ INSTANTIATE_TEST_SUITE_P(
                      {1.0 / 3, 2.0 / 3, 1.0 / 3, 10.0 / 3, 20.0 / 3, 5.0 / 3, 1, 0, 100.0 / 3, 0},
                      {}}),
     NACH_NAME());
+
+// The JSON-LD export's nutrition per serving: each nutrient only when
+// every ingredient has it; the import takes the file's nutrition as it
+// comes and ignores it.
+TEST(NaehrwertJson, NutritionPerServingAndTheImportIgnoresIt) {
+  std::vector<NAEHRWERTE> werte = VOLLE_WERTE();
+  werte[0].WERT[NS_ZUCKER].reset();
+  const REZEPTTEXT r = REZEPT(2, {{"MEHL", 100}, {"QUARK", 300}});
+  nlohmann::json j = nlohmann::json::parse(REZEPTE_ALS_JSON({r}, PRODUKTE(), werte));
+  const nlohmann::json n = j[0]["nutrition"];
+  EXPECT_EQ(n["@type"], "NutritionInformation");
+  EXPECT_EQ(n["calories"], "325 kcal");
+  EXPECT_EQ(n["proteinContent"], "6.5 g");
+  EXPECT_EQ(n["fatContent"], "3.3 g");
+  EXPECT_EQ(n["saturatedFatContent"], "1.6 g");
+  EXPECT_EQ(n["cholesterolContent"], "15 mg");
+  EXPECT_EQ(n["carbohydrateContent"], "55.0 g");
+  EXPECT_EQ(n["fiberContent"], "8.5 g");
+  EXPECT_EQ(n["sodiumContent"], "350 mg");
+  EXPECT_FALSE(n.contains("sugarContent")) << n.dump();  // MEHL has no sugar value
+
+  j[0]["nutrition"]["proteinContent"] = "999 g";
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(j.dump(), PRODUKTE(), gute, fehler)) << (fehler.empty() ? "" : fehler[0]);
+  ASSERT_EQ(gute.size(), 1u) << (fehler.empty() ? "" : fehler[0]);
+  for (int i = 0; i < ZUTATENZEILEN; ++i) {
+    EXPECT_EQ(gute[0].SATZ.ZUTATEN[i].TEXT.S(), r.ZUTATEN[i].TEXT.S()) << i;
+    // Copies: the fields of the packed record cannot be bound by reference.
+    const int32_t menge = gute[0].SATZ.ZUTATEN[i].MENGE, soll_menge = r.ZUTATEN[i].MENGE;
+    const int32_t kcal = gute[0].SATZ.ZUTATEN[i].GESK, soll_kcal = r.ZUTATEN[i].GESK;
+    EXPECT_EQ(menge, soll_menge) << i;
+    EXPECT_EQ(kcal, soll_kcal) << i;
+  }
+  EXPECT_FALSE(gute[0].NEU_BERECHNET);
+}
 
 TEST(Portionstabelle, KnownPartsAreMarkedAndEveryLineFitsTheWindow) {
   std::vector<NAEHRWERTE> werte = VOLLE_WERTE();
