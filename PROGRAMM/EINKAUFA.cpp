@@ -59,7 +59,7 @@ int EINKAUFA_LAUF() {
       SCHREIBE_ZAHL(anzahl, 5);
       SCHREIBE(" Einträge"_cp);
       INDEX_LADEN(datei, 0, false, false);
-      if (N == 0) {
+      if (REZANZEI::N == 0) {
         // No recipe to shop for: the list would hold filler rows only.
         datei.SCHLIESSEN();
         KEINE_REZEPTE_MELDUNG();

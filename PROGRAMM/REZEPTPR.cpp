@@ -225,6 +225,37 @@ void LOESCHE(long POSITION) {
 
 // The duplicate check, the number of persons, and the fetch of the record
 // to change or delete.
+// A new recipe whose name is stored already (in EINGABE now): its
+// suitability is shown and the user is asked whether to overwrite it; N
+// ends the task.
+void UEBERSCHREIBEN_ODER_ENDE() {
+  FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
+  LOESCHE_FENSTER();
+  SCHREIBE('\a');
+  SCHREIBE("  Das Rezept ");
+  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  für"_cp);
+  SCHREIBEZEILE();
+  for (int k = 1; k <= KRANKHEITEN; ++k) {
+    unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
+    SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
+  }
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  ist schohn vorhanden.");
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
+  unsigned char t;
+  do {
+    t = TASTE_NEHMEN();
+  } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
+  FENSTERZU();
+  if (t == 'N' || t == 'n') {
+    CURSORON();
+    PROGRAMM_ENDE(1);
+  }
+}
+
 void LESEN_DER_EINTRAEGE() {
   if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
@@ -240,7 +271,11 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[5] = "";
 
     std::vector<REZEPTTEXT> rezepte;
-    if (!REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte).GELUNGEN()) {
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    // A recipe file that is there but cannot be read is not "missing": a new
+    // file is never offered in its place.
+    if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+    if (!gelesen.GELUNGEN()) {
       unsigned char t = DATEI_FEHLT_NEU(true);
       if (t == TASTE::ESC) PROGRAMM_ENDE(1);
       if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
@@ -258,32 +293,7 @@ void LESEN_DER_EINTRAEGE() {
         break;
       }
       EINGABE = PRUEF1;
-      FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
-      LOESCHE_FENSTER();
-      SCHREIBE('\a');
-      SCHREIBE("  Das Rezept ");
-      SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  für"_cp);
-      SCHREIBEZEILE();
-      for (int k = 1; k <= KRANKHEITEN; ++k) {
-        unsigned char code = EINGABE.LISTE.EIGNUNG[k - 1];
-        SCHREIBEZEILE(KRANKHEITSTEXT[k] + ERLAUBTARRAY[code <= 5 ? code : 5]);
-      }
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  ist schohn vorhanden.");
-      SCHREIBEZEILE();
-      SCHREIBEZEILE("  Wollen Sie dieses Rezept überschreiben ? (J/N)"_cp);
-      unsigned char t;
-      do {
-        t = TASTE_NEHMEN();
-      } while (t != 'J' && t != 'N' && t != 'j' && t != 'n');
-      if (t == 'N' || t == 'n') {
-        FENSTERZU();
-        CURSORON();
-        PROGRAMM_ENDE(1);
-      }
-      FENSTERZU();
+      UEBERSCHREIBEN_ODER_ENDE();
       gefunden = true;
       break;
     }
@@ -316,11 +326,20 @@ void LESEN_DER_EINTRAEGE() {
 }
 
 bool SPEICHER_DATEN() {
-  while (!REZEPTDATEI_DA()) {
+  for (;;) {
+    std::vector<REZEPTTEXT> rezepte;
+    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+    if (gelesen.GELUNGEN()) break;
     // Ended by a signal: no dialog; the recipe goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
       return true;
+    }
+    // There but unreadable: never replaced by a new file.  The recipe
+    // typed goes to a recovery file before the run-time error.
+    if (!gelesen.FEHLT()) {
+      RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
+      LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
     }
     unsigned char t = DATEI_FEHLT_NEU(true);
     if (t == TASTE::ESC) PROGRAMM_ENDE(1);
@@ -539,10 +558,10 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(datei, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
   datei.SCHLIESSEN();
-  if (N == 0) {
+  if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

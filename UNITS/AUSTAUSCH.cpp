@@ -22,6 +22,7 @@
 #include "FEHLER.h"
 #include "FELD.h"
 #include "SP.h"
+#include "SATZSPEICHER.h"
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
@@ -137,14 +138,6 @@ SPP PFADE(bool& pfaddatei_da) {
   return pfade;
 }
 
-// Whole records of a data file out of a starter file's bytes; a partial
-// record at the end does not count.
-template <typename SATZ>
-std::vector<SATZ> SAETZE_AUS(const std::string& inhalt) {
-  std::vector<SATZ> saetze(inhalt.size() / sizeof(SATZ));
-  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
-  return saetze;
-}
 
 // The result of a store's load: da is false when the file does not exist;
 // a file that cannot be read ends the task.
@@ -253,23 +246,35 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
 
 // ------------------------------------------------------------- the tasks --
 
-AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
-  bool pfaddatei_da = false, da = false;
-  SPP pfade = PFADE(pfaddatei_da);
-  std::vector<NAEHRWERTE> werte;
-  std::vector<TYPE_TABELLE> produkte = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Zutatendatei " + UTF8(pfade.ZUTATENPFAD) + " gibt es nicht.");
-  HOSTTEXT_SCHREIBEN(a.DATEI, ZUTATEN_ALS_CSV(produkte, werte));
+// An export: the data file as its store reads it (it must be there), in
+// the exchange form to the file of the task, and the count for the report.
+template <typename SATZ>
+AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& dos_name, const char* art,
+                               const std::function<std::vector<SATZ>(const std::string&, bool&)>& laden,
+                               const std::function<std::string(const std::vector<SATZ>&)>& als_text,
+                               const char* was) {
+  bool da = false;
+  std::vector<SATZ> saetze = laden(dos_name, da);
+  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
+  HOSTTEXT_SCHREIBEN(a.DATEI, als_text(saetze));
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = "Zutaten exportiert: " + std::to_string(produkte.size()) + ".\n";
+  e.BERICHT = std::string(was) + " exportiert: " + std::to_string(saetze.size()) + ".\n";
   return e;
 }
 
+AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
+  bool pfaddatei_da = false;
+  // The products with their nutrients from the table beside the file.
+  std::vector<NAEHRWERTE> werte;
+  return EXPORTIEREN<TYPE_TABELLE>(
+      a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei",
+      [&](const std::string& name, bool& da) { return PRODUKTDATEI(name, da, &werte); },
+      [&](const std::vector<TYPE_TABELLE>& produkte) { return ZUTATEN_ALS_CSV(produkte, werte); }, "Zutaten");
+}
+
 AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
-  bool pfaddatei_da = false, da = false;
-  SPP pfade = PFADE(pfaddatei_da);
-  std::vector<REZEPTTEXT> rezepte = REZEPTDATEI(pfade.REZEPTPFAD, da);
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Rezeptdatei " + UTF8(pfade.REZEPTPFAD) + " gibt es nicht.");
+  bool pfaddatei_da = false;
+  const SPP pfade = PFADE(pfaddatei_da);
   // The nutrients of a serving from the product table; without a readable
   // one the export has the kcal alone.
   std::vector<TYPE_TABELLE> produkte;
@@ -278,10 +283,11 @@ AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     NAEHRWERTDATEI_LESEN(pfade.ZUTATENPFAD, produkte, werte);
   else
     produkte.clear();
-  HOSTTEXT_SCHREIBEN(a.DATEI, REZEPTE_ALS_JSON(rezepte, produkte, werte));
-  AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = "Rezepte exportiert: " + std::to_string(rezepte.size()) + ".\n";
-  return e;
+  return EXPORTIEREN<REZEPTTEXT>(
+      a, pfade.REZEPTPFAD, "Rezeptdatei",
+      [](const std::string& name, bool& da) { return REZEPTDATEI(name, da); },
+      [&](const std::vector<REZEPTTEXT>& rezepte) { return REZEPTE_ALS_JSON(rezepte, produkte, werte); },
+      "Rezepte");
 }
 
 std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {

@@ -124,8 +124,8 @@ namespace {
 }  // namespace
 
 bool PLATZ_REICHT() {
-  FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
-  if (FREI >= MINDESTFREI_BYTES) return true;
+  SP::FREI = LAUFWERK_FREI(SPEICHERPFAD.HANDBUCHPFAD);
+  if (SP::FREI >= MINDESTFREI_BYTES) return true;
   PLATZMELDUNG();
   return false;
 }

@@ -26,7 +26,7 @@ static_assert(sizeof(HILFTXT) == 820);
 extern HILFTXT HILFETEXT;
 // The page count as last read by RT.
 extern int16_t SEITENANZAHL;
-// The free bytes of the manual's drive are kept in FREI of module SP.
+// The free bytes of the manual's drive are kept in SP::FREI of module SP.
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
 
@@ -60,6 +60,6 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE);
 bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
 // Deletes page ZAHL; at or beyond the end the user is told and nothing changes.
 bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL);
-// Measures the free space of the manual's drive into FREI; below 4096 bytes
+// Measures the free space of the manual's drive into SP::FREI; below 4096 bytes
 // the user is told and the result is false.
 bool PLATZ_REICHT();

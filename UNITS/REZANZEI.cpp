@@ -23,7 +23,11 @@
 std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
 LIESTE LISTENPUFF;
 int MAXVAR = 0;
+namespace REZANZEI {
 int N = 0;
+}
+// The module's own routines name its count plainly.
+using REZANZEI::N;
 int AKTUELL = 1;
 int ANFANG = 1;
 int POSY = 1;
@@ -248,13 +252,15 @@ LIESTE& GEWAEHLT() {
 bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == FUELLNAME; }
 
 void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) {
-  static REZEPTTEXT LADESATZ;
-  MAXVAR = static_cast<int>(datei.ANZAHL());
+  // The records come from the recipe store: the file the open record file
+  // names, read whole.
+  std::vector<REZEPTTEXT> rezepte;
+  DATEIERGEBNIS e = REZEPTDATEI_LESEN(datei.NAME(), rezepte);
+  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, datei.NAME());
+  MAXVAR = static_cast<int>(rezepte.size());
   N = 0;
   for (long n = 0; n < MAXVAR; ++n) {
-    datei.SUCHEN(n);
-    datei.LESEN(&LADESATZ);
-    LISTENPUFF = LADESATZ.LISTE;
+    LISTENPUFF = rezepte[static_cast<std::size_t>(n)].LISTE;
     if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(LISTENPUFF.EIGNUNG[filter - 1]))
       continue;
     if (N >= INDEXPLAETZE) {

@@ -81,7 +81,9 @@ enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 extern std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
 extern LIESTE LISTENPUFF;                  // header buffer while filtering
 extern int MAXVAR;   // records in the file; in the list: number of list entries
+namespace REZANZEI {
 extern int N;        // headers taken into the index
+}
 extern int AKTUELL;  // selected list entry, from 1
 extern int ANFANG;   // first entry shown
 extern int POSY;     // row of the selection among the rows shown
@@ -117,10 +119,10 @@ LIESTE& GEWAEHLT();         // the entry AKTUELL (a scratch filler if outside)
 bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
 
 // Loading the headers of an open recipe file into the index (NE must have
-// run): filter 0 takes every record, 1..11 only those whose code for that
+// run; the records are read through the recipe store): filter 0 takes every record, 1..11 only those whose code for that
 // condition is 0, 1 or 2.  position_neu stores the record number read as
 // POSITION.  zaehler writes " Lese Nr. :" and the count at row 4 after each
-// header taken.  Sets MAXVAR (records in the file) and N; stops at the last
+// header taken.  Sets MAXVAR (records in the file) and REZANZEI::N; stops at the last
 // slot with a notice when the file holds more recipes than the index.
 void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
 // The start of every loading pass: the information window with " Daten

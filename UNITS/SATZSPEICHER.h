@@ -12,6 +12,15 @@
 #include "PLATTFORM.h"
 #include "SCHREIBZUGRIFF.h"
 
+// The whole records in the bytes of a record file; a partial record at the
+// end does not count.
+template <typename SATZ>
+std::vector<SATZ> SAETZE_AUS(std::string_view bytes) {
+  std::vector<SATZ> saetze(bytes.size() / sizeof(SATZ));
+  if (!saetze.empty()) std::memcpy(saetze.data(), bytes.data(), saetze.size() * sizeof(SATZ));
+  return saetze;
+}
+
 // The whole records of a record file; a partial record at its end does not
 // count.  The result is the file's: FEHLT() when it is not there (saetze
 // empty), another code when it cannot be read.
@@ -22,8 +31,7 @@ DATEIERGEBNIS SAETZE_LESEN(std::string_view dos_name, std::vector<SATZ>& saetze)
   e.HOSTPFAD = HOSTPFAD(dos_name);
   std::string inhalt;
   e.CODE = DATEI_LESEN(dos_name, inhalt, true);
-  saetze.assign(e.GELUNGEN() ? inhalt.size() / sizeof(SATZ) : 0, SATZ{});
-  if (!saetze.empty()) std::memcpy(saetze.data(), inhalt.data(), saetze.size() * sizeof(SATZ));
+  saetze = e.GELUNGEN() ? SAETZE_AUS<SATZ>(inhalt) : std::vector<SATZ>{};
   return e;
 }
 

@@ -21,7 +21,9 @@
 const char* const SPF = "PFAD.SPA";
 SPP SPEICHERPFAD;
 std::string ALTERPFAD;
+namespace SP {
 int32_t FREI = 0;
+}
 
 namespace {
 
@@ -77,8 +79,9 @@ void GELESENE_PFADE();
 // saved when the dialog is left) or discard it (the paths are read back
 // from the file).  False when the change is kept unsaved.
 bool DIALOG_SPEICHERN() {
-  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);
-  SPEICHERSTAND stand = SPEICHERN(Z.DIALOGSPERRE, &satz, sizeof satz);
+  SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);  // for the recovery file
+  SPEICHERSTAND stand = SPEICHERFOLGE(PFADDATEI_SCHREIBEN(Z.DIALOGSPERRE, SPEICHERPFAD), SPF, &satz,
+                                      sizeof satz);
   Z.UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
   return !Z.UNGESICHERT;
@@ -94,7 +97,7 @@ std::string MIT_SCHRAEGSTRICH(std::string verzeichnis) {
 void SP_START() {
   SPEICHERPFAD = SPP{};
   ALTERPFAD.clear();
-  FREI = 0;
+  SP::FREI = 0;
   Z = SP_ZUSTAND{};
 }
 

@@ -26,7 +26,11 @@ struct SPP {
 extern const char* const SPF;  // "PFAD.SPA"
 extern SPP SPEICHERPFAD;
 extern std::string ALTERPFAD;
+// The free space last measured (PLATZ_REICHT: the manual's drive),
+// in the module's namespace.
+namespace SP {
 extern int32_t FREI;
+}
 
 // ------------------------------------------- the path file, headless ----
 // What the path file of the current directory is like.
@@ -43,7 +47,7 @@ PFADSTAND PFADDATEI_LESEN(SPP& pfade, DATEIERGEBNIS& fehler);
 DATEIERGEBNIS PFADDATEI_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const SPP& pfade);
 
 // ------------------------------------------------- the interactive part ----
-// Module start: no paths known, FREI 0 (nothing is read).
+// Module start: no paths known, SP::FREI 0 (nothing is read).
 void SP_START();
 // Reads the path file into SPEICHERPFAD and reports what it found.  For a
 // missing file (a first run) the defaults of the current directory are

@@ -33,7 +33,13 @@ SPEICHERSTAND SPEICHERFOLGE(const DATEIERGEBNIS& e, std::string_view dos_name, c
     RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
     return SPEICHERSTAND::VERWORFEN;
   }
-  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
+  // Any other write error ends the program with the run-time error; what
+  // was to be saved is kept in a recovery file first (the old file is
+  // intact).
+  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) {
+    if (!dos_name.empty()) RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
+    LAUFZEITFEHLER(e.CODE, e.DATEI);
+  }
   return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
 }
 

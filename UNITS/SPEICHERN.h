@@ -41,7 +41,9 @@ enum class SPEICHERSTAND {
 // The commit of the write access (the space check, the .BAK copy of a
 // record file that ends with an incomplete record, the safe write), and on
 // missing space the question.  Any other write error ends the program with
-// the run-time error report (the old file is intact).  While the program is
+// the run-time error report (the old file is intact), after what was to be
+// saved has gone to the recovery file (BEENDEN.h), whose place is said
+// before the report.  While the program is
 // being ended by a signal (BEENDEN.h) nothing is asked: a failed save goes
 // to the recovery file, and the result is VERWORFEN.
 // satzgroesse: the record size of a record file (product, recipe), 0 for

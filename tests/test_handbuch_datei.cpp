@@ -133,7 +133,7 @@ TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertEinfuegenUndLoeschen) {
       TASTEN->taste(TASTE::ESC);
       HILFETEXT = TESTSEITE(9);
       EXPECT_FALSE(f.tun()) << f.name;
-      EXPECT_EQ(FREI, frei);
+      EXPECT_EQ(SP::FREI, frei);
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3))) << f.name;
       EXPECT_TRUE(GESEHEN("  Die Speicherplatz des Laufwerkes reicht nicht aus,")) << f.name;
       EXPECT_TRUE(GESEHEN("  um die Änderungen/Ergänzungen zu speichern.")) << f.name;
@@ -202,10 +202,10 @@ TEST_F(HandbuchDateiTest, FreierPlatzDesHandbuchlaufwerks) {
   SPEICHERPFAD.HANDBUCHPFAD = "Q:\\HB.LST";
   TASTEN->taste(TASTE::ESC);
   EXPECT_FALSE(PLATZ_REICHT());
-  EXPECT_EQ(FREI, -1);
+  EXPECT_EQ(SP::FREI, -1);
   SPEICHERPFAD.HANDBUCHPFAD = HB_PFAD;
   EXPECT_TRUE(PLATZ_REICHT());
-  EXPECT_GT(FREI, 0);
+  EXPECT_GT(SP::FREI, 0);
 }
 
 // A crash or a full disk while the new manual is written leaves the old one.

@@ -242,6 +242,8 @@ TEST(Programmverzeichnis, IstDasDerLaufendenDatei) {
 
 // ------------------------------------------------- how a child ended ----
 
+namespace {
+
 // A real child process ends the way the case says; its wait status decides
 // whether the parent reports it as failed.
 struct KINDAUSGANG {
@@ -283,3 +285,5 @@ INSTANTIATE_TEST_SUITE_P(
                       KINDAUSGANG{"durch SIGSEGV", -1, SIGSEGV, KINDENDE::GESCHEITERT},
                       KINDAUSGANG{"durch SIGTERM", -1, SIGTERM, KINDENDE::GESCHEITERT}),
     NACH_NAME());
+
+}  // namespace

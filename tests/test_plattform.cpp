@@ -260,9 +260,16 @@ TEST_F(Plattform, Satzdatei) {
   d.SCHLIESSEN();
   ASSERT_TRUE(z.ERSETZEN("ABCD", 4).GELUNGEN());
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
-  // Creating never truncates a file that is there.
+  // Creating never truncates a file that is there, not even one that
+  // cannot be read; a folder of that name is no file.
+  chmod((laufwerk / "TEST.DAT").c_str(), 0200);
   ASSERT_TRUE(z.ANLEGEN().GELUNGEN());
+  chmod((laufwerk / "TEST.DAT").c_str(), 0644);
   EXPECT_EQ(DATEI_INHALT(laufwerk / "TEST.DAT"), "ABCD");
+  fs::create_directory(laufwerk / "ORDNER.DAT");
+  SCHREIBZUGRIFF o;
+  ASSERT_EQ(o.VERSUCHEN("ORDNER.DAT"), SPERRSTAND::GENOMMEN);
+  EXPECT_EQ(o.ANLEGEN().CODE, EAFEHLER::ZUGRIFF_VERWEIGERT);
 
   // A partial record at the end does not count, and reading it is an error.
   DATEI_ANLEGEN(laufwerk / "TEST.DAT", "ABCDEF");
@@ -423,6 +430,8 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
 
 // ---------------------------------------------------- the default drive ----
 
+namespace {
+
 // The one rule for the drive when none is chosen, for kostilo and for a
 // program started on its own.
 struct LAUFWERKSWAHL {
@@ -465,3 +474,5 @@ INSTANTIATE_TEST_SUITE_P(
         LAUFWERKSWAHL{"XDG relativ gilt nicht", nullptr, "daten", "/home/a", "/home/a/.local/share/kostilo"},
         LAUFWERKSWAHL{"XDG leer", "", "", "/home/a", "/home/a/.local/share/kostilo"}),
     NACH_NAME());
+
+}  // namespace

@@ -148,7 +148,7 @@ TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
   FUENF_REZEPTE();
   LADEN(0);
   EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(N, 5);
+  EXPECT_EQ(REZANZEI::N, 5);
   // APFEL before APFELKUCHEN (prefix first), ZWIEBEL... before Ä (142).
   EXPECT_EQ(NAMEN(1, 7), (std::vector<std::string>{"APFEL", "APFELKUCHEN", "GULASCH",
                                                    "ZWIEBELKUCHEN", "\x8EHRENBROT", LEER, LEER}));
@@ -163,11 +163,11 @@ TEST_F(RezeptTest, BedingungsfilterNimmtCodesNullBisZwei) {
   FUENF_REZEPTE();
   LADEN(6);  // Gicht
   EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(N, 3);
+  EXPECT_EQ(REZANZEI::N, 3);
   EXPECT_EQ(NAMEN(1, 4), (std::vector<std::string>{"APFEL", "GULASCH", "ZWIEBELKUCHEN", LEER}));
   // A condition for which every recipe is neutral takes them all.
   LADEN(1);
-  EXPECT_EQ(N, 5);
+  EXPECT_EQ(REZANZEI::N, 5);
 }
 
 TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
@@ -184,7 +184,7 @@ TEST_F(RezeptTest, LeereDateiGibtNurFueller) {
   DATEI_SCHREIBEN({});
   LADEN(0);
   EXPECT_EQ(MAXVAR, 0);
-  EXPECT_EQ(N, 0);
+  EXPECT_EQ(REZANZEI::N, 0);
   EXPECT_TRUE(IST_FUELLER(1));
 }
 
@@ -217,7 +217,7 @@ TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
   FENSTERAUF(10, 10, 70, 18, 1, "", 1, 0);
   LADEN(0);
   EXPECT_EQ(MAXVAR, INDEXPLAETZE + 2);
-  EXPECT_EQ(N, INDEXPLAETZE);
+  EXPECT_EQ(REZANZEI::N, INDEXPLAETZE);
   EXPECT_FALSE(IST_FUELLER(INDEXPLAETZE));
   EXPECT_EQ(EINTRAG(1).NAME.S(), "R0002");  // the first 501 records, sorted
   EXPECT_EQ(EINTRAG(INDEXPLAETZE).NAME.S(), "R0502");

@@ -243,7 +243,9 @@ protected:
     if (f.halber_satz) alt += std::string(s.satz / 2, 'h');  // an incomplete record at the end
     ANLEGEN(s.datei, alt);
     SCHREIBZUGRIFF zugriff;
-    if (f.halten) ASSERT_EQ(zugriff.VERSUCHEN(std::string("C:\\") + s.datei), SPERRSTAND::GENOMMEN);
+    if (f.halten) {
+      ASSERT_EQ(zugriff.VERSUCHEN(std::string("C:\\") + s.datei), SPERRSTAND::GENOMMEN);
+    }
     f.vorher(*this);
     DATEIERGEBNIS e = s.speichern(zugriff);
     SYSTEMAUFRUF_STOEREN(0, 0);
@@ -326,6 +328,48 @@ TEST(RezeptSaetze, NachNamenEinsetzenUndHerausnehmen) {
   for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].LISTE.POSITION, i);
   EXPECT_FALSE(REZEPT_HERAUSNEHMEN(r, "A"));
   EXPECT_EQ(r.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// GETSPEICHERPFAD reports what it found; the first run's defaults and
+// dialog are its policy for a missing file.
+TEST_F(Speicher, GetspeicherpfadMeldetWasErFand) {
+  SPP_DATEI d = SPP_KODIEREN({"C:\\Z.LST", "C:\\R.LST", "H.LST"});
+  ANLEGEN("PFAD.SPA", std::string(reinterpret_cast<const char*>(&d), sizeof d));
+  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::DA);
+  EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\Z.LST");
+  fs::remove(LAUFWERK / "PFAD.SPA");
+  TASTEN->taste(TASTE::ESC);  // leaves the first run's dialog
+  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::FEHLT);
+  EXPECT_TRUE(fs::exists(LAUFWERK / "PFAD.SPA")) << "the defaults are written";
+  TASTEN->wartezeiten.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A save that fails for another reason than space ends the program with
+// the run-time error, but what was to be saved is kept beside the file
+// first, and its place is said before the report (which stays last).
+TEST_F(Speicher, SchreibfehlerBehaeltDieArbeitInDerRettungsdatei) {
+  ANLEGEN("ZUTATEN.LST", "alt");
+  SCHREIBZUGRIFF zugriff;
+  ASSERT_EQ(zugriff.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::GENOMMEN);
+  SYSTEMAUFRUF_STOEREN(1, EIO);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(SPEICHERN(zugriff, "neu", 3), PROGRAMMENDE);
+  std::string fehler = testing::internal::GetCapturedStderr();
+  SYSTEMAUFRUF_STOEREN(0, 0);
+  EXPECT_EQ(INHALT("ZUTATEN.LST"), "alt");
+  EXPECT_EQ(INHALT("ZUTATEN.RET"), "neu");
+  EXPECT_NE(fehler.find("gesichert in " + HOST("ZUTATEN.RET") + "\n"), std::string::npos) << fehler;
+  const std::string bericht = "Laufzeitfehler 101 (Schreibfehler) in C:\\ZUTATEN.LST\n";
+  ASSERT_GE(fehler.size(), bericht.size());
+  EXPECT_EQ(fehler.substr(fehler.size() - bericht.size()), bericht) << fehler;
 }
 
 }  // namespace

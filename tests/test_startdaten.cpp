@@ -210,8 +210,8 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
     datei.OEFFNEN();
     INDEX_LADEN(datei, filter, false, false);
     datei.SCHLIESSEN();
-    if (filter == 0) EXPECT_EQ(N, static_cast<int>(REZEPTE().size()));
-    else EXPECT_GE(N, 10) << "Krankheit " << filter;
+    if (filter == 0) EXPECT_EQ(REZANZEI::N, static_cast<int>(REZEPTE().size()));
+    else EXPECT_GE(REZANZEI::N, 10) << "Krankheit " << filter;
     DIS();
   }
 
@@ -221,7 +221,7 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
   INDEX_LADEN(datei, 0, false, false);
   datei.SCHLIESSEN();
   SORT1(0, MAXVAR + 1);
-  for (int nr = 1; nr <= N; ++nr) {
+  for (int nr = 1; nr <= REZANZEI::N; ++nr) {
     AKTUELL = nr;
     const std::string name = GEWAEHLT().NAME.S();
     ASSERT_TRUE(GEWAEHLTES_REZEPT_HOLEN(REZEPT)) << UTF8_AUS_CP437(name);

@@ -500,20 +500,25 @@ std::string SICHERUNGSNAME(std::string_view dos_pfad) {
   return dir + name + ".BAK";
 }
 
-DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
-                                       std::size_t satzgroesse, const BEGLEITDATEI* begleit) const {
+DATEIERGEBNIS SCHREIBZUGRIFF::ZIEL() const {
   DATEIERGEBNIS e;
   e.DATEI = dos_name_;
   if (!GEHALTEN()) {
     e.CODE = EAFEHLER::GESPERRT;
     return e;
   }
-  // A save may block (a slow or full disk): the picture first.
-  VOR_BLOCKIEREN();
   // The host path is the real file: a link inside the drive keeps pointing
   // at it, and its target is what gets replaced.
   e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
-  if (e.HOSTPFAD.empty()) return e;
+  return e;
+}
+
+DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
+                                       std::size_t satzgroesse, const BEGLEITDATEI* begleit) const {
+  DATEIERGEBNIS e = ZIEL();
+  if (!e.GELUNGEN()) return e;
+  // A save may block (a slow or full disk): the picture first.
+  VOR_BLOCKIEREN();
   // The old contents, when they end with an incomplete record: kept as the
   // .BAK copy, whose room counts with that of the new file.
   const bool kopie = ENDET_UNVOLLSTAENDIG(dos_name_, satzgroesse);
@@ -561,18 +566,17 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
 }
 
 DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
-  DATEIERGEBNIS e;
-  e.DATEI = dos_name_;
-  if (!GEHALTEN()) {
-    e.CODE = EAFEHLER::GESPERRT;
-    return e;
-  }
-  e.HOSTPFAD = HOSTPFAD(dos_name_, &e.CODE);
-  if (e.HOSTPFAD.empty()) return e;
+  DATEIERGEBNIS e = ZIEL();
+  if (!e.GELUNGEN()) return e;
   DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
   if (!fd) {
-    // There already: nothing to create, and nothing is truncated.
-    if (errno == EEXIST) return e;
+    // There already: nothing to create, and nothing is truncated.  A folder
+    // or device of that name is no data file.
+    if (errno == EEXIST) {
+      struct stat st;
+      if (::stat(e.HOSTPFAD.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) e.CODE = EAFEHLER::ZUGRIFF_VERWEIGERT;
+      return e;
+    }
     e.CODE = errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
     return e;
   }

@@ -176,6 +176,81 @@ std::string PROGRAMMVERZEICHNIS() {
   return v;
 }
 
+namespace {
+
+// Our environment for the child, without an inherited KOSTILO_BILD_FD and
+// with eintrag (the variable naming the hand-over) added.  Without an image
+// the variable still tells the child that it is one (no alternate screen,
+// no clear): it names no descriptor then.
+std::vector<char*> kindumgebung(std::string& eintrag) {
+  std::vector<char*> envp;
+  std::size_t vlaenge = std::strlen(BILD_FD_VARIABLE);
+  for (char** e = environ; e && *e; ++e)
+    if (!(std::strncmp(*e, BILD_FD_VARIABLE, vlaenge) == 0 && (*e)[vlaenge] == '='))
+      envp.push_back(*e);
+  envp.push_back(eintrag.data());
+  envp.push_back(nullptr);
+  return envp;
+}
+
+// Runs the child with its standard error on fehler_fd (-1: ours) and waits
+// for it.  The result of posix_spawn (0: it ran, and status is its wait
+// status).
+int kind_laufen_lassen(const std::string& pfad, std::vector<char*>& argv, std::vector<char*>& envp,
+                       int fehler_fd, int& status) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t standard, leer;
+  sigemptyset(&standard);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) sigaddset(&standard, sig);
+  sigemptyset(&leer);
+  posix_spawnattr_setsigdefault(&attr, &standard);
+  posix_spawnattr_setsigmask(&attr, &leer);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  if (fehler_fd >= 0) posix_spawn_file_actions_adddup2(&aktionen, fehler_fd, 2);
+  int r;
+  {
+    // While the child runs, Ctrl+C is the child's: it ends the child, and
+    // we take the terminal back.  The child gets the default actions.
+    SIGNAL_WAECHTER ohne_int(SIGINT, SIG_IGN), ohne_quit(SIGQUIT, SIG_IGN);
+    pid_t pid = -1;
+    r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
+    if (r == 0) {
+      SIGNAL_KIND_SETZEN(pid);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      SIGNAL_KIND_SETZEN(0);
+    }
+  }
+  posix_spawn_file_actions_destroy(&aktionen);
+  posix_spawnattr_destroy(&attr);
+  return r;
+}
+
+// The child's standard error goes on to ours; a child that failed is shown
+// in the notice with its report (unless the program is being ended by a
+// signal, which was passed on to the child).
+void kindfehler_melden(const std::string& programm, DESKRIPTOR& fehler, bool gelaufen, int status) {
+  std::string text = alles_lesen(fehler.fd(), 64 * 1024);
+  fehler.schliessen();
+  fehler_weitergeben(text);
+  std::string bericht = fehlerbericht(text);
+  auto& haken = HAKEN();
+  bool ende = haken.ende_faellig && haken.ende_faellig();
+  if (!gelaufen || KINDENDE_AUS(status) != KINDENDE::GESCHEITERT || bericht.empty() || ende ||
+      !haken.kind_fehler_zeigen)
+    return;
+  std::string n = programm;
+  for (auto& c : n)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  haken.kind_fehler_zeigen(n, bericht);
+}
+
+}  // namespace
+
 void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   std::string programm = programmname(name);
   if (auto& haken = PRUEFSTELLE().programmstart) {
@@ -213,46 +288,9 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   DESKRIPTOR fehler(speicherdatei("kostilo-fehler", {}));
 
   std::string fd_eintrag = std::string(BILD_FD_VARIABLE) + "=" + std::to_string(bild_fd);
-  std::vector<char*> envp;
-  std::size_t vlaenge = std::strlen(BILD_FD_VARIABLE);
-  for (char** e = environ; e && *e; ++e)
-    if (!(std::strncmp(*e, BILD_FD_VARIABLE, vlaenge) == 0 && (*e)[vlaenge] == '='))
-      envp.push_back(*e);
-  // Without an image the variable still tells the child that it is one
-  // (no alternate screen, no clear): it names no descriptor then.
-  envp.push_back(fd_eintrag.data());
-  envp.push_back(nullptr);
-
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t standard, leer;
-  sigemptyset(&standard);
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) sigaddset(&standard, sig);
-  sigemptyset(&leer);
-  posix_spawnattr_setsigdefault(&attr, &standard);
-  posix_spawnattr_setsigmask(&attr, &leer);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  posix_spawn_file_actions_t aktionen;
-  posix_spawn_file_actions_init(&aktionen);
-  if (fehler) posix_spawn_file_actions_adddup2(&aktionen, fehler.fd(), 2);
-  int r;
+  std::vector<char*> envp = kindumgebung(fd_eintrag);
   int status = 0;
-  {
-    // While the child runs, Ctrl+C is the child's: it ends the child, and
-    // we take the terminal back.  The child gets the default actions.
-    SIGNAL_WAECHTER ohne_int(SIGINT, SIG_IGN), ohne_quit(SIGQUIT, SIG_IGN);
-    pid_t pid = -1;
-    r = ::posix_spawn(&pid, pfad.c_str(), &aktionen, &attr, argv.data(), envp.data());
-    if (r == 0) {
-      SIGNAL_KIND_SETZEN(pid);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      SIGNAL_KIND_SETZEN(0);
-    }
-  }
-  posix_spawn_file_actions_destroy(&aktionen);
-  posix_spawnattr_destroy(&attr);
+  int r = kind_laufen_lassen(pfad, argv, envp, fehler ? fehler.fd() : -1, status);
 
   // The child's return record: what the terminal shows, keys not used.
   BILDUEBERGABE rueck;
@@ -266,22 +304,7 @@ void STARTE_PROGRAMM(std::string_view name, std::string_view kommandozeile) {
   KONSOLE().kind_nachher(zurueck ? &rueck : nullptr);
   ARBEIT_BEGINNT();
 
-  if (fehler) {
-    std::string text = alles_lesen(fehler.fd(), 64 * 1024);
-    fehler.schliessen();
-    fehler_weitergeben(text);
-    // Ended by a signal while the child ran (it was passed on): no notice.
-    std::string bericht = fehlerbericht(text);
-    auto& haken = HAKEN();
-    bool ende = haken.ende_faellig && haken.ende_faellig();
-    if (r == 0 && KINDENDE_AUS(status) == KINDENDE::GESCHEITERT && !bericht.empty() && !ende &&
-        haken.kind_fehler_zeigen) {
-      std::string n = programm;
-      for (auto& c : n)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      haken.kind_fehler_zeigen(n, bericht);
-    }
-  }
+  if (fehler) kindfehler_melden(programm, fehler, r == 0, status);
   // The program ends too, through its own closing path.
   if (auto pruefen = HAKEN().ende_pruefen) pruefen();
 }

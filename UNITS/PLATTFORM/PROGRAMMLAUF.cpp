@@ -125,11 +125,19 @@ void PROGRAMM_ENDE(int code) {
   std::exit(code);
 }
 
+namespace {
+std::vector<std::string>& notizen();
+}
+
 void LAUFZEITFEHLER(int code, std::string_view datei) {
   if (!PRUEFSTELLE().programm_ende) {
     KIND_RUECKGABE_SCHREIBEN();
     if (KONSOLE_DA()) KONSOLE().wiederherstellen();
   }
+  // Where work was kept (a recovery file) comes first: the report stays the
+  // last line.
+  for (const auto& n : notizen()) std::fprintf(stderr, "%s\n", n.c_str());
+  notizen().clear();
   std::fprintf(stderr, "%s\n", FEHLERMELDUNG(code, datei).c_str());
   PROGRAMM_ENDE(2);
 }

@@ -87,10 +87,14 @@ public:
   DATEIERGEBNIS ERSETZEN(const void* daten, std::size_t laenge, std::size_t satzgroesse = 0,
                          const BEGLEITDATEI* begleit = nullptr) const;
   // Creates the file empty when it does not exist; an existing file stays
-  // as it is (and counts as success).
+  // as it is (and counts as success), something else of that name (a
+  // folder) is ZUGRIFF_VERWEIGERT.
   DATEIERGEBNIS ANLEGEN() const;
 
 private:
+  // The file to change: its DOS name and host path, or GESPERRT when the
+  // access is not held, or why the name leads to no file.
+  DATEIERGEBNIS ZIEL() const;
   DATEISPERRE sperre_;
   std::string dos_name_;
 };

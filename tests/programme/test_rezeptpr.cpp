@@ -287,6 +287,18 @@ TEST_F(RezeptprTest, DoppelterNameUeberschreibtNachJ) {
   EXPECT_EQ(+v[1].ZUTATEN[4].MENGE, 50);
 }
 
+// A recipe file that is there but cannot be read (here a folder of that
+// name) ends with the run-time error; no new file is offered in its place.
+TEST_F(RezeptprTest, UnlesbareRezeptdateiWirdNieErsetzt) {
+  std::filesystem::create_directory(LAUFWERK / "REZEPTE.LST");
+  TEXT("A");
+  TASTEN_GEBEN({ENTER, ENTER});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LAUF("REZEPTE_EINGEBEN"), 1002);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Laufzeitfehler 5"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(LAUFWERK / "REZEPTE.LST"));
+}
+
 TEST_F(RezeptprTest, VollesLaufwerkBeendetDieEingabe) {
   DATEI({});
   FREIER_PLATZ_ERZWINGEN(1000);
