@@ -174,14 +174,20 @@ struct TABELLENZEILE {
   std::vector<std::string> KRANKHEITEN;  // UTF-8
 };
 
+constexpr int SP_WERT = 11;     // the value's columns: number and unit
 constexpr int SP_HINWEIS = 23;  // the note's columns before the conditions
 
 // A row in code page 437 from UTF-8 parts, the columns counted in
-// characters.
-std::string ZEILE(const std::string& bezeichnung, const std::string& wert, const std::string& hinweis,
-                  const std::string& krankheit) {
-  std::string z = " " + AUFGEFUELLT(CP437_AUS_UTF8(bezeichnung), 16) + RECHTSBUENDIG(CP437_AUS_UTF8(wert), 9) +
-                  "  " + AUFGEFUELLT(CP437_AUS_UTF8(hinweis), SP_HINWEIS) + CP437_AUS_UTF8(krankheit);
+// characters: the label, the value (the number right-aligned, its unit
+// behind it, so that the numbers stand in one column), the note, and a
+// condition that counts the value.
+std::string ZEILE(const std::string& bezeichnung, const std::string& zahl, const std::string& einheit,
+                  const std::string& hinweis, const std::string& krankheit) {
+  // A value without a unit ("unbekannt") fills the value's columns.
+  std::string wert = einheit.empty() ? CP437_AUS_UTF8(zahl)
+                                     : RECHTSBUENDIG(CP437_AUS_UTF8(zahl), 6) + " " + CP437_AUS_UTF8(einheit);
+  std::string z = " " + AUFGEFUELLT(CP437_AUS_UTF8(bezeichnung), 15) + AUFGEFUELLT(wert, SP_WERT) + "  " +
+                  AUFGEFUELLT(CP437_AUS_UTF8(hinweis), SP_HINWEIS) + CP437_AUS_UTF8(krankheit);
   while (!z.empty() && z.back() == ' ') z.pop_back();
   return z;
 }
@@ -199,30 +205,34 @@ std::vector<std::string> PORTIONSTABELLE(const PORTION& p, const std::string& na
       {"Kohlenhydrate", NS_KOHLENHYDRATE, false, "g", {"Diabetes Mellitus"}},
       {"davon Zucker", NS_ZUCKER, false, "g", {"Hypertriglycerinämie"}},
       {"Ballaststoffe", NS_BALLASTSTOFFE, false, "g", {"Obstipation (30 g/Tag)"}},
-      {"Salz", NS_NATRIUM, true, "g", {"Hypertonie (max. 6 g/Tag)"}},
+      {"Salz", NS_NATRIUM, true, "g", {"Hypertonie (6 g/Tag)"}},
       {"Laktose", NS_LAKTOSE, false, "g", {"Lactasemangel"}},
       {"Alkohol", NS_ALKOHOL, false, "g", {"Hypertriglycerinämie"}},
   };
   std::vector<std::string> zeilen;
   zeilen.push_back(" Rezept "_cp + name);
-  zeilen.push_back(CP437_AUS_UTF8(" Je Portion (1 von " + std::to_string(p.PERSONEN) +
-                                  (p.PERSONEN == 1 ? " Person" : " Personen") +
-                                  "), berechnet aus der Zutatentabelle"));
+  // Whatever number of persons the recipe is shown for: one person, from
+  // the amounts as stored.
+  zeilen.push_back(CP437_AUS_UTF8(" Je Portion (1 Person), aus den Mengen für " + std::to_string(p.PERSONEN) +
+                                  (p.PERSONEN == 1 ? " Person" : " Personen") + " und den Zutaten"));
   zeilen.push_back("");
-  zeilen.push_back(ZEILE("", "je Portion", "", "zählt bei"));
+  zeilen.push_back(" " + std::string(15, ' ') + AUFGEFUELLT("je Portion", SP_WERT) + "  " +
+                   std::string(SP_HINWEIS, ' ') + CP437_AUS_UTF8("zählt bei"));
   for (const TABELLENZEILE& t : TABELLE) {
-    std::string wert, hinweis;
+    std::string zahl, einheit = t.EINHEIT, hinweis;
     std::vector<std::string> zusatz;  // further notes, on the following rows
     if (t.STOFF < 0) {
-      wert = GANZZAHL(p.KCAL) + " " + t.EINHEIT;
+      zahl = GANZZAHL(p.KCAL);
     } else {
       const PORTIONSWERT& w = p.WERT[static_cast<std::size_t>(t.STOFF)];
       const bool nichts = w.OHNE > 0 && w.OHNE == p.ZUTATEN;
       double summe = t.SALZ ? SALZ_AUS_NATRIUM(w.SUMME) : w.SUMME;
-      if (nichts)
-        wert = "unbekannt";
-      else
-        wert = (std::string(t.EINHEIT) == "mg" ? GANZZAHL(summe) : KOMMAZAHL(summe)) + " " + t.EINHEIT;
+      if (nichts) {
+        zahl = "unbekannt";
+        einheit.clear();
+      } else {
+        zahl = std::string(t.EINHEIT) == "mg" ? GANZZAHL(summe) : KOMMAZAHL(summe);
+      }
       if (w.OHNE > 0)
         hinweis = "(" + std::to_string(w.OHNE) + (w.OHNE == 1 ? " Zutat" : " Zutaten") + " ohne Wert)";
       if (t.STOFF == NS_KOHLENHYDRATE && !nichts) {
@@ -238,7 +248,8 @@ std::vector<std::string> PORTIONSTABELLE(const PORTION& p, const std::string& na
       std::string krankheit = r < t.KRANKHEITEN.size() ? t.KRANKHEITEN[r] : std::string();
       if (r + 1 < t.KRANKHEITEN.size()) krankheit += ",";
       std::string notiz = r == 0 ? hinweis : (r - 1 < zusatz.size() ? zusatz[r - 1] : std::string());
-      zeilen.push_back(ZEILE(r == 0 ? t.BEZEICHNUNG : "", r == 0 ? wert : "", notiz, krankheit));
+      zeilen.push_back(ZEILE(r == 0 ? t.BEZEICHNUNG : "", r == 0 ? zahl : "", r == 0 ? einheit : "", notiz,
+                             krankheit));
     }
   }
   zeilen.push_back(CP437_AUS_UTF8(" Zöliakie, Gicht: kein Zahlenwert erfasst"));

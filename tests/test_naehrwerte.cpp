@@ -176,6 +176,30 @@ TEST_F(Naehrwerttabelle, F4InTheFormTakesTheValuesPer100Gram) {
   EXPECT_EQ(NWT_TEXT(), "# KOSTILO-NWT 1\nAPFEL\t12.5\t\t\t\t\t\t\t\t400\t\n");
 }
 
+// A drive without a nutrient table: looking at the values (F4 in the form,
+// left with Esc, and the window of a recipe) changes nothing; the drive's
+// files stay byte for byte and no .NWT appears.
+TEST_F(Naehrwerttabelle, ADriveWithoutTheTableStaysByteForByte) {
+  DATEI_SCHREIBEN({PRODUKT("KAROTTE", "41", "172"), PRODUKT("ZWIEBEL", "40", "167")});
+  const std::string vorher = DATEI_ROH();
+  OPEN_ZUTATEN();
+  VERAENDERT = false;
+  TASTEN->erweitert(TASTE::F4);
+  TASTEN->taste(TASTE::ESC);  // the window, nothing typed
+  TASTEN->taste(TASTE::ESC);  // the form
+  EINGEBEN(0);
+  EXPECT_FALSE(VERAENDERT);
+  ASSERT_TRUE(CLOSE_ZUTATEN());
+  REZEPTTEXT r = REZEPT_LEER("SUPPE", 2);
+  r.ZUTATEN[0].TEXT = "KAROTTE";
+  r.ZUTATEN[0].MENGE = 200;
+  r.ZUTATEN[0].GESK = 82;
+  TASTEN->taste(TASTE::ESC);
+  NAEHRWERTE_JE_PORTION_ZEIGEN(r);
+  EXPECT_EQ(DATEI_ROH(), vorher);
+  EXPECT_FALSE(NWT_DA());
+}
+
 TEST_F(Naehrwerttabelle, F4OnAFillerSlotOnlyBeeps) {
   DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
   OPEN_ZUTATEN();
@@ -416,12 +440,12 @@ TEST(Portionstabelle, KnownPartsAreMarkedAndEveryLineFitsTheWindow) {
     EXPECT_LE(zeile.size(), 76u) << UTF8_AUS_CP437(zeile);
     alles += UTF8_AUS_CP437(zeile) + "\n";
   }
-  EXPECT_NE(alles.find(" Kohlenhydrate      55,0 g  = 5,5 KE = 4,6 BE"), std::string::npos) << alles;
-  EXPECT_NE(alles.find(" Laktose             0,0 g  (1 Zutat ohne Wert)    Lactasemangel"), std::string::npos)
+  EXPECT_NE(alles.find(" Kohlenhydrate    55,0 g     = 5,5 KE = 4,6 BE"), std::string::npos) << alles;
+  EXPECT_NE(alles.find(" Laktose           0,0 g     (1 Zutat ohne Wert)    Lactasemangel"), std::string::npos)
       << alles;
-  EXPECT_NE(alles.find(" Salz                0,9 g"), std::string::npos) << alles;
-  EXPECT_NE(alles.find(" Cholesterin         15 mg"), std::string::npos) << alles;
-  EXPECT_NE(alles.find(" Energie          325 kcal"), std::string::npos) << alles;
+  EXPECT_NE(alles.find(" Salz              0,9 g"), std::string::npos) << alles;
+  EXPECT_NE(alles.find(" Cholesterin        15 mg"), std::string::npos) << alles;
+  EXPECT_NE(alles.find(" Energie           325 kcal"), std::string::npos) << alles;
   EXPECT_NE(alles.find("Zöliakie, Gicht: kein Zahlenwert erfasst"), std::string::npos) << alles;
 
   // No ingredient with a value: "unbekannt", never 0.
@@ -429,7 +453,7 @@ TEST(Portionstabelle, KnownPartsAreMarkedAndEveryLineFitsTheWindow) {
       PORTIONSTABELLE(JE_PORTION(REZEPT(2, {{"MEHL", 100}}), PRODUKTE(), {}), "KUCHEN");
   std::string ohne;
   for (const std::string& zeile : u) ohne += UTF8_AUS_CP437(zeile) + "\n";
-  EXPECT_NE(ohne.find(" Fett            unbekannt  (1 Zutat ohne Wert)"), std::string::npos) << ohne;
+  EXPECT_NE(ohne.find(" Fett           unbekannt    (1 Zutat ohne Wert)"), std::string::npos) << ohne;
 }
 
 }  // namespace

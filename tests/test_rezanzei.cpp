@@ -866,14 +866,14 @@ TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
   const std::string drei = DRUCK.substr(zwei.size());
   const std::string Z = "\r\n";
   const std::string kopf = Z + std::string(39, ' ') + "3" + Z + Z + " Rezept SUPPE N\x84hrwerte je Portion" + Z +
-                           " Je Portion (1 von 4 Personen), berechnet aus der Zutatentabelle" + Z;
+                           " Je Portion (1 Person), aus den Mengen f\x81r 4 Personen und den Zutaten" + Z;
   EXPECT_EQ(drei.substr(0, kopf.size()), kopf);
   // 31 g KAROTTE and 125 g WASSER a portion; WASSER has no sodium value.
   for (const std::string zeile :
-       {" Energie           25 kcal                         \x9A" "bergewicht\r\n",
-        " Kohlenhydrate       2,1 g  = 0,2 KE = 0,2 BE      Diabetes Mellitus\r\n",
-        " Salz                0,1 g  (1 Zutat ohne Wert)    Hypertonie (max. 6 g/Tag)\r\n",
-        " Ballaststoffe       0,9 g                         Obstipation (30 g/Tag)\r\n"})
+       {" Energie            25 kcal                         \x9A" "bergewicht\r\n",
+        " Kohlenhydrate     2,1 g     = 0,2 KE = 0,2 BE      Diabetes Mellitus\r\n",
+        " Salz              0,1 g     (1 Zutat ohne Wert)    Hypertonie (6 g/Tag)\r\n",
+        " Ballaststoffe     0,9 g                            Obstipation (30 g/Tag)\r\n"})
     EXPECT_NE(drei.find(zeile), std::string::npos) << zeile << drei;
   EXPECT_EQ(drei.substr(drei.size() - 4), "\r\f\r\n");
 
@@ -904,9 +904,9 @@ TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
   ZUBEREITUNG_ZEIGEN();
   TASTEN->leer = nullptr;
   EXPECT_NE(fenster.find("[ Nährwerte je Portion ]"), std::string::npos) << fenster;
-  EXPECT_NE(fenster.find(" Fett            unbekannt  (2 Zutaten ohne Wert)  Reflux,"), std::string::npos)
+  EXPECT_NE(fenster.find(" Fett           unbekannt    (2 Zutaten ohne Wert)  Reflux,"), std::string::npos)
       << fenster;
-  EXPECT_NE(fenster.find(" Energie           25 kcal"), std::string::npos) << fenster;
+  EXPECT_NE(fenster.find(" Energie            25 kcal"), std::string::npos) << fenster;
   EXPECT_NE(tastenzeile.find(" F3=drucken  F4=Nährwerte "), std::string::npos) << tastenzeile;
   EXPECT_EQ(NR, 1);
 }
