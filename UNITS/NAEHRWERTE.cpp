@@ -372,7 +372,7 @@ bool NAEHRWERTE_JE_100G_EINGEBEN(const std::string& name, NAEHRWERTE& werte) {
     o.hinweis_y = HINWEISZEILE;
     o.ziel_x = FELD_X;
     o.ziel_y = ERSTE_ZEILE + k;
-    o.handbuch = HS::SEITE_ZUTATENEINGEBEN;
+    o.handbuch = HS::SEITE_NAEHRWERTE;
     FELDERGEBNIS e = FELDEDITOR(o);
     if (e.esc) break;
     const std::string text(GETRIMMT(e.text, " "));

@@ -891,7 +891,7 @@ TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
   REZEPT_GESPEICHERT = REZEPT;
   std::string fenster, tastenzeile;
   int leer = 0;
-  TASTEN->erweitert(TASTE::F4);
+  TASTEN->erweitert(TASTE::F4).erweitert(TASTE::F1);  // F1 there: its manual page
   TASTEN->leer = [&] {
     if (++leer == 1) {
       for (int y = 1; y <= ZEILEN; ++y) fenster += ZEILE_TEXT(y) + "\n";
@@ -908,6 +908,8 @@ TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
       << fenster;
   EXPECT_NE(fenster.find(" Energie            25 kcal"), std::string::npos) << fenster;
   EXPECT_NE(tastenzeile.find(" F3=drucken  F4=Nährwerte "), std::string::npos) << tastenzeile;
+  ASSERT_EQ(GESTARTET.size(), 1u);
+  EXPECT_EQ(GESTARTET[0].second, "Z 62");
   EXPECT_EQ(NR, 1);
 }
 
