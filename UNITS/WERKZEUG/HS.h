@@ -29,8 +29,8 @@ inline constexpr std::string_view SEITE_SUCHPFAD = " 58";
 inline constexpr std::string_view SEITE_KALORIENBEDARF = " 59";
 inline constexpr std::string_view SEITE_RECHNER = " 61";
 inline constexpr std::string_view SEITE_ENDE = " 62";
-// The nutrient window of the recipe display: the page after the last one of
-// the first manual (a manual without it shows the end page there).
+// The nutrient windows: the page appended behind all others (a manual
+// without it shows the viewer's end page there).
 inline constexpr std::string_view SEITE_NAEHRWERTE = " 62";
 }  // namespace HS
 
