@@ -146,9 +146,18 @@ void GELESEN(const DATEIERGEBNIS& e, bool& da) {
   if (!da && !e.FEHLT()) LESEN_GING_NICHT(e.DATEI, e.CODE);
 }
 
-std::vector<TYPE_TABELLE> PRODUKTDATEI(const std::string& dos_name, bool& da) {
+std::vector<TYPE_TABELLE> PRODUKTDATEI(const std::string& dos_name, bool& da,
+                                       std::vector<NAEHRWERTE>* werte = nullptr) {
   std::vector<TYPE_TABELLE> saetze;
   GELESEN(ZUTATENDATEI_LESEN(dos_name, saetze), da);
+  if (werte) {
+    // The nutrients of the products, from the table beside the file.
+    std::vector<NAEHRWERTE> alle;
+    NAEHRWERTDATEI_LESEN(dos_name, saetze, alle);
+    werte->clear();
+    for (std::size_t i = 0; i < saetze.size(); ++i)
+      if (!IST_LEER(saetze[i])) werte->push_back(alle[i]);
+  }
   return NUR_PRODUKTE(std::move(saetze));
 }
 
@@ -241,8 +250,9 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
 // the exchange form to the file of the task, and the count for the report.
 template <typename SATZ>
 AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& dos_name, const char* art,
-                               std::vector<SATZ> (*laden)(const std::string&, bool&),
-                               std::string (*als_text)(const std::vector<SATZ>&), const char* was) {
+                               const std::function<std::vector<SATZ>(const std::string&, bool&)>& laden,
+                               const std::function<std::string(const std::vector<SATZ>&)>& als_text,
+                               const char* was) {
   bool da = false;
   std::vector<SATZ> saetze = laden(dos_name, da);
   if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
@@ -254,14 +264,30 @@ AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& do
 
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false;
-  return EXPORTIEREN<TYPE_TABELLE>(a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei", PRODUKTDATEI,
-                                   ZUTATEN_ALS_CSV, "Zutaten");
+  // The products with their nutrients from the table beside the file.
+  std::vector<NAEHRWERTE> werte;
+  return EXPORTIEREN<TYPE_TABELLE>(
+      a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei",
+      [&](const std::string& name, bool& da) { return PRODUKTDATEI(name, da, &werte); },
+      [&](const std::vector<TYPE_TABELLE>& produkte) { return ZUTATEN_ALS_CSV(produkte, werte); }, "Zutaten");
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false;
-  return EXPORTIEREN<REZEPTTEXT>(a, PFADE(pfaddatei_da).REZEPTPFAD, "Rezeptdatei", REZEPTDATEI,
-                                 REZEPTE_ALS_JSON, "Rezepte");
+  const SPP pfade = PFADE(pfaddatei_da);
+  // The nutrients of a serving from the product table; without a readable
+  // one the export has the kcal alone.
+  std::vector<TYPE_TABELLE> produkte;
+  std::vector<NAEHRWERTE> werte;
+  if (ZUTATENDATEI_LESEN(pfade.ZUTATENPFAD, produkte).GELUNGEN())
+    NAEHRWERTDATEI_LESEN(pfade.ZUTATENPFAD, produkte, werte);
+  else
+    produkte.clear();
+  return EXPORTIEREN<REZEPTTEXT>(
+      a, pfade.REZEPTPFAD, "Rezeptdatei",
+      [](const std::string& name, bool& da) { return REZEPTDATEI(name, da); },
+      [&](const std::vector<REZEPTTEXT>& rezepte) { return REZEPTE_ALS_JSON(rezepte, produkte, werte); },
+      "Rezepte");
 }
 
 std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
@@ -270,16 +296,28 @@ std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
 
 AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<TYPE_TABELLE> neue;
+  std::vector<NAEHRWERTE> neue_werte;  // one per entry of neue
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
-    for (const TYPE_TABELLE& p :
-         NUR_PRODUKTE(SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei")))) {
-      if (UNTER_LEER(p.TEXT.S()))
+    // The starter products with the values of the starter nutrient table
+    // (an installation without it gives unknown values).
+    const std::vector<TYPE_TABELLE> start =
+        SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei"));
+    std::string nwt;
+    if (std::filesystem::exists(STARTDATEI(a, "ZUTATEN.NWT")))
+      nwt = HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.NWT"), "Die Startdatei");
+    const std::vector<NAEHRWERTE> startwerte = NAEHRWERTE_ZUORDNEN(nwt, start);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      const TYPE_TABELLE& p = start[i];
+      if (IST_LEER(p)) continue;
+      if (UNTER_LEER(p.TEXT.S())) {
         neue.push_back(p);
-      else
+        neue_werte.push_back(startwerte[i]);
+      } else {
         fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
+      }
     }
-  } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler)) {
+  } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler, &neue_werte)) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
@@ -288,16 +326,21 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   SPP pfade = PFADE(pfaddatei_da);
   SCHREIBZUGRIFF zugriff;
   SPERREN(pfade.ZUTATENPFAD, zugriff);
-  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da);
+  std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
+  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
 
   BILANZ b;
   std::map<std::string, std::size_t> platz;
   for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
-  for (const TYPE_TABELLE& p : neue) {
+  for (std::size_t n = 0; n < neue.size(); ++n) {
+    const TYPE_TABELLE& p = neue[n];
     std::string name = p.TEXT.S();
     if (auto it = platz.find(name); it != platz.end()) {
       if (a.ERSETZEN) {
+        // A replaced product takes the values of the import (unknown when
+        // it brings none): values always belong to the record they came with.
         tabelle[it->second] = p;
+        werte[it->second] = neue_werte[n];
         b.ERSETZT.push_back(name);
       } else {
         b.UEBERSPRUNGEN.push_back(name);
@@ -305,6 +348,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     } else {
       platz[name] = tabelle.size();
       tabelle.push_back(p);
+      werte.push_back(neue_werte[n]);
       b.HINZU.push_back(name);
     }
   }
@@ -313,9 +357,9 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
               "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
                   std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
   // The product store writes the table as the programs do: only products,
-  // sorted by name.
+  // sorted by name, with their nutrient table.
   return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
-                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle); }, da, b, fehler);
+                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, da, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {

@@ -77,16 +77,24 @@ bool CSV_LESEN(std::string_view text, char& trenner, std::vector<CSV_ZEILE>& zei
 // line end or a leading or trailing blank.
 std::string CSV_FELD(std::string_view feld, char trenner);
 
-// The header of the product file's CSV form.
+// The header of the product file's CSV form: name, energy, the marks, and
+// the nutrients per 100 g after them.
 std::string ZUTATEN_KOPFZEILE();
 // Products (code page 437 records) as CSV: BOM, header, one line per
-// product, CR LF.  Filler records are left out.
-std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte);
+// product, CR LF.  Filler records are left out.  werte[i] are the nutrients
+// of produkte[i] (missing entries are unknown): decimal comma, an unknown
+// value an empty cell.
+std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte,
+                            const std::vector<NAEHRWERTE>& werte = {});
 // Reads products from CSV.  Good records land in gute (zero bytes behind
-// every text), each rejected line gives one message in fehler.  False when
-// the file as a whole cannot be read (then gute stays empty).
+// every text), their nutrients in werte (one per good record; a file
+// without the nutrient columns, or an empty cell, gives unknown values),
+// each rejected line gives one message in fehler.  False when the file as a
+// whole cannot be read (then gute stays empty).
 bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
-                     std::vector<std::string>& fehler);
+                     std::vector<std::string>& fehler, std::vector<NAEHRWERTE>* werte = nullptr);
+// The CSV column of nutrient k (NAEHRSTOFF), with its unit.
+const char* NAEHRWERT_SPALTE(int k);
 
 // -------------------------------------------------------------- recipes ----
 
@@ -99,7 +107,13 @@ struct EINGELESENES_REZEPT {
 };
 
 // Recipes as a JSON-LD array of schema.org Recipe objects, in file order.
-std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte);
+// Their "nutrition" is the NutritionInformation of one serving: the kcal,
+// and each nutrient of the products (werte[i] those of produkte[i]) that
+// is known for every ingredient.  The import ignores "nutrition": the
+// values always come from the product table.
+std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte,
+                             const std::vector<TYPE_TABELLE>& produkte = {},
+                             const std::vector<NAEHRWERTE>& werte = {});
 // Reads recipes from JSON-LD (a single object, an array or an @graph), or
 // from a saved web page (every <script type="application/ld+json"> of
 // it); kcal and codes are computed from produkte.  Each rejected recipe

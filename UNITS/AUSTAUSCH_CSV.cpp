@@ -284,15 +284,24 @@ std::string CSV_FELD(std::string_view feld, char trenner) {
 
 // ------------------------------------------------------------- products ----
 
+const char* NAEHRWERT_SPALTE(int k) {
+  static const char* const SPALTE[NAEHRSTOFFE] = {
+      "Eiweiß g",        "Fett g",   "gesättigte Fettsäuren g", "Cholesterin mg", "Kohlenhydrate g",
+      "Zucker g",        "Ballaststoffe g", "Laktose g",         "Natrium mg",     "Alkohol g"};
+  return k >= 0 && k < NAEHRSTOFFE ? SPALTE[k] : "";
+}
+
 std::string ZUTATEN_KOPFZEILE() {
   std::string kopf = "Name;kcal;kJ";
   for (int k = 0; k < KRANKHEITEN; ++k) kopf += std::string(";") + KRANKHEIT(k);
+  for (int k = 0; k < NAEHRSTOFFE; ++k) kopf += std::string(";") + NAEHRWERT_SPALTE(k);
   return kopf;
 }
 
-std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte) {
+std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte, const std::vector<NAEHRWERTE>& werte) {
   std::string aus = BOM + ZUTATEN_KOPFZEILE() + "\r\n";
-  for (const TYPE_TABELLE& p : produkte) {
+  for (std::size_t i = 0; i < produkte.size(); ++i) {
+    const TYPE_TABELLE& p = produkte[i];
     if (IST_LEER(p)) continue;
     std::string kcal = p.KCAL.S(), kj = p.KJOULE.S();
     // An emptied field ("░░░") is an empty cell.
@@ -301,14 +310,21 @@ std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte) {
     aus += CSV_FELD(AUSTAUSCH_UTF8(p.TEXT.S()), ';') + ";" + CSV_FELD(AUSTAUSCH_UTF8(kcal), ';') +
            ";" + CSV_FELD(AUSTAUSCH_UTF8(kj), ';');
     for (unsigned char t : p.TEIL) aus += std::string(";") + MARKE_BUCHSTABE(t);
+    for (int k = 0; k < NAEHRSTOFFE; ++k) {
+      std::string feld = i < werte.size() ? NAEHRWERT_FELD(werte[i].WERT[k]) : std::string();
+      for (char& c : feld)
+        if (c == '.') c = ',';
+      aus += ";" + feld;
+    }
     aus += "\r\n";
   }
   return aus;
 }
 
 bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
-                     std::vector<std::string>& fehler) {
+                     std::vector<std::string>& fehler, std::vector<NAEHRWERTE>* werte) {
   gute.clear();
+  if (werte) werte->clear();
   if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
     fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
                      ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
@@ -334,6 +350,9 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   bekannt[KOPF_SCHLUESSEL("kcal")] = &sp_kcal;
   bekannt[KOPF_SCHLUESSEL("kJ")] = &sp_kj;
   for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT(k))] = &sp_teil[k];
+  int sp_wert[NAEHRSTOFFE];
+  std::fill(std::begin(sp_wert), std::end(sp_wert), -1);
+  for (int k = 0; k < NAEHRSTOFFE; ++k) bekannt[KOPF_SCHLUESSEL(NAEHRWERT_SPALTE(k))] = &sp_wert[k];
   const CSV_ZEILE& kopf = zeilen[0];
   for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
     auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
@@ -423,6 +442,21 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       }
     }
     if (!gut) continue;
+    // The nutrients: an empty cell is unknown, anything else must be a
+    // number (decimal comma or point), never taken as 0.
+    NAEHRWERTE n;
+    for (int k = 0; k < NAEHRSTOFFE && gut; ++k) {
+      if (sp_wert[k] < 0) continue;
+      const std::string feld = FELD_OHNE_RAND(zeile.FELDER[sp_wert[k]]);
+      if (feld.empty()) continue;
+      n.WERT[k] = NAEHRWERT_AUS_FELD(feld);
+      if (!n.WERT[k]) {
+        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + zeile.FELDER[sp_wert[k]] +
+                         "\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist).");
+        gut = false;
+      }
+    }
+    if (!gut) continue;
     if (auto it = gesehen.find(name); it != gesehen.end()) {
       fehler.push_back(ort + "Die Zutat " + AUSTAUSCH_UTF8(name) + " steht schon in Zeile " +
                        std::to_string(it->second) + ".");
@@ -430,6 +464,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     }
     gesehen[name] = zeile.ZEILE;
     gute.push_back(p);
+    if (werte) werte->push_back(n);
   }
   return true;
 }

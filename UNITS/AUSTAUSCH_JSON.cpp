@@ -518,7 +518,34 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
 
 // ---------------------------------------------------------------- export ----
 
-std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
+namespace {
+
+// The nutrients of one serving as schema.org names them, each only when
+// every ingredient has its value.
+void NAEHRSTOFFE_EINTRAGEN(JSON& nutrition, const PORTION& p) {
+  static const struct {
+    int STOFF;
+    const char* NAME;
+    bool MG;
+  } FELDER[] = {{NS_EIWEISS, "proteinContent", false},      {NS_FETT, "fatContent", false},
+                {NS_GESAETTIGT, "saturatedFatContent", false}, {NS_CHOLESTERIN, "cholesterolContent", true},
+                {NS_KOHLENHYDRATE, "carbohydrateContent", false}, {NS_ZUCKER, "sugarContent", false},
+                {NS_BALLASTSTOFFE, "fiberContent", false},  {NS_NATRIUM, "sodiumContent", true}};
+  if (p.ZUTATEN == 0) return;
+  for (const auto& f : FELDER) {
+    const PORTIONSWERT& w = p.WERT[static_cast<std::size_t>(f.STOFF)];
+    if (w.OHNE > 0) continue;
+    std::string zahl = f.MG ? std::to_string(std::lround(w.SUMME)) : KOMMAZAHL(w.SUMME);
+    for (char& c : zahl)
+      if (c == ',') c = '.';
+    nutrition[f.NAME] = zahl + (f.MG ? " mg" : " g");
+  }
+}
+
+}  // namespace
+
+std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte, const std::vector<TYPE_TABELLE>& produkte,
+                             const std::vector<NAEHRWERTE>& werte) {
   JSON alle = JSON::array();
   for (const REZEPTTEXT& satz : rezepte) {
     const int personen = satz.LISTE.PERSOHNEN;
@@ -558,6 +585,7 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte) {
     r["nutrition"] = {{"@type", "NutritionInformation"},
                       {"calories", std::to_string(pro_person) + " kcal"},
                       {"servingSize", "1 Portion"}};
+    NAEHRSTOFFE_EINTRAGEN(r["nutrition"], JE_PORTION(satz, produkte, werte));
     JSON diaeten = JSON::array();
     for (int k = 0; k < KRANKHEITEN; ++k) {
       unsigned char code = satz.LISTE.EIGNUNG[k];

@@ -21,6 +21,7 @@ int MAXTEST = 0;
 int ANZAHL_DER_EINTRAEGE = -1;
 unsigned char GEOEFFNET = 1;
 bool GEFUNDEN = false;
+NAEHRWERTE ZUTATENWERTE[MAXIMAL + 1];
 namespace LEBMIT1 {
 int ANZAHL = 0;
 }
@@ -39,12 +40,14 @@ struct LEBMIT1_ZUSTAND {
   // Pivot and exchange buffers of SORT.
   TYPE_TABELLE SORTBUFX;
   TYPE_TABELLE SORTBUF;
+  NAEHRWERTE SORTWERTE;
 };
 LEBMIT1_ZUSTAND Z;
 
 void SPEICHER_FREIGEBEN() {
   Z.HEAPTOP.clear();
   for (auto& slot : ZUTATENTABELLE) slot = nullptr;
+  for (auto& w : ZUTATENWERTE) w = NAEHRWERTE{};
 }
 
 const std::string& PFAD() { return SPEICHERPFAD.ZUTATENPFAD; }
@@ -157,6 +160,10 @@ void LEERSATZ(TYPE_TABELLE& satz) {
   for (auto& t : satz.TEIL) t = EIGNUNG_NEUTRAL;
 }
 
+void PLATZWERTE_LEEREN(int i) {
+  if (i >= 0 && i <= MAXIMAL) ZUTATENWERTE[i] = NAEHRWERTE{};
+}
+
 long KJOULE_AUS_KCAL(long kcal) { return std::lround(static_cast<double>(kcal) * 4.187); }
 long KCAL_AUS_KJOULE(long kjoule) { return std::lround(static_cast<double>(kjoule) / 4.187); }
 
@@ -223,13 +230,38 @@ std::vector<TYPE_TABELLE> NUR_PRODUKTE(std::vector<TYPE_TABELLE> saetze) {
   return saetze;
 }
 
-DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
-                                     std::vector<TYPE_TABELLE> produkte) {
-  produkte = NUR_PRODUKTE(std::move(produkte));
-  std::stable_sort(produkte.begin(), produkte.end(), [](const TYPE_TABELLE& x, const TYPE_TABELLE& y) {
-    return NAME_KLEINER(x.TEXT.S(), y.TEXT.S());
+DATEIERGEBNIS NAEHRWERTDATEI_LESEN(std::string_view dos_name, const std::vector<TYPE_TABELLE>& saetze,
+                                   std::vector<NAEHRWERTE>& werte) {
+  DATEIERGEBNIS e;
+  e.DATEI = NAEHRWERTDATEI(dos_name);
+  e.HOSTPFAD = HOSTPFAD(e.DATEI);
+  std::string text;
+  e.CODE = DATEI_LESEN(e.DATEI, text, true);
+  werte = NAEHRWERTE_ZUORDNEN(e.GELUNGEN() ? text : std::string(), saetze);
+  return e;
+}
+
+DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff, std::vector<TYPE_TABELLE> produkte,
+                                     std::vector<NAEHRWERTE> werte) {
+  werte.resize(produkte.size());
+  // The products with their values, without the filler records, sorted by
+  // name; equal names keep their order.
+  std::vector<std::size_t> folge;
+  for (std::size_t i = 0; i < produkte.size(); ++i)
+    if (!IST_LEER(produkte[i])) folge.push_back(i);
+  std::stable_sort(folge.begin(), folge.end(), [&](std::size_t x, std::size_t y) {
+    return NAME_KLEINER(produkte[x].TEXT.S(), produkte[y].TEXT.S());
   });
-  return SAETZE_SCHREIBEN(zugriff, produkte);
+  std::vector<TYPE_TABELLE> saetze;
+  std::vector<NAEHRWERTE> satzwerte;
+  for (std::size_t i : folge) {
+    saetze.push_back(produkte[i]);
+    satzwerte.push_back(werte[i]);
+  }
+  const std::string nwt = NAEHRWERTDATEI(zugriff.DATEI());
+  if (!DATEI_EXISTIERT(nwt) && !NAEHRWERTE_BEKANNT(satzwerte)) return SAETZE_SCHREIBEN(zugriff, saetze);
+  const BEGLEITDATEI begleit{nwt, NAEHRWERTTEXT(saetze, satzwerte)};
+  return zugriff.ERSETZEN(saetze.data(), saetze.size() * sizeof(TYPE_TABELLE), sizeof(TYPE_TABELLE), &begleit);
 }
 
 // ----------------------------------------------------------- module start --
@@ -355,6 +387,9 @@ void OPEN_ZUTATEN() {
   if (gelesen.FEHLT()) return ZUTATENDATEI_FEHLT();
 
   TABELLE_FUELLEN(saetze);
+  std::vector<NAEHRWERTE> werte;
+  NAEHRWERTDATEI_LESEN(PFAD(), saetze, werte);
+  for (int i = 0; i < static_cast<int>(werte.size()) && i < MAXTEST; ++i) ZUTATENWERTE[i] = werte[i];
   SCHREIBEZEILE();
   PIEPS();
   SCHREIBE("     Vorgang abgeschlossen...        ");
@@ -406,10 +441,14 @@ bool CLOSE_ZUTATEN() {
     // sorting these are the first n slots, except for names that sort
     // behind the filler: they are written too instead of being dropped.
     std::vector<TYPE_TABELLE> satz;
+    std::vector<NAEHRWERTE> werte;
     satz.reserve(n);
     for (int i = 0; i <= MAXTEST; ++i)
-      if (!IST_LEER(*ZUTATENTABELLE[i])) satz.push_back(*ZUTATENTABELLE[i]);
-    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz), PFAD(),
+      if (!IST_LEER(*ZUTATENTABELLE[i])) {
+        satz.push_back(*ZUTATENTABELLE[i]);
+        werte.push_back(ZUTATENWERTE[i]);
+      }
+    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz, werte), PFAD(),
                                         satz.data(), satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
@@ -446,6 +485,9 @@ void SORT(int L, int R) {
       Z.SORTBUF = *ZUTATENTABELLE[i];
       *ZUTATENTABELLE[i] = *ZUTATENTABELLE[j];
       *ZUTATENTABELLE[j] = Z.SORTBUF;
+      Z.SORTWERTE = ZUTATENWERTE[i];
+      ZUTATENWERTE[i] = ZUTATENWERTE[j];
+      ZUTATENWERTE[j] = Z.SORTWERTE;
       ++i;
       --j;
     }

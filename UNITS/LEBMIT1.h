@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FELD.h"  // LEER and the change flag VERAENDERT
+#include "NAEHRWERTE.h"
 #include "PLATTFORM.h"
 #include "SCHREIBZUGRIFF.h"
 
@@ -95,6 +96,10 @@ extern int MAXTEST;                   // highest allocated slot (at most 500)
 extern int ANZAHL_DER_EINTRAEGE;      // last product index, -1 = none
 extern unsigned char GEOEFFNET;       // 1 = table closed, 2 = table open
 extern bool GEFUNDEN;                 // result flag of SUCHEN
+// The nutrients of slot i per 100 g, loaded with the table from its .NWT
+// file and moved with the record by SORT.  A slot that is emptied or
+// filled anew has all values unknown (PLATZWERTE_LEEREN).
+extern NAEHRWERTE ZUTATENWERTE[MAXIMAL + 1];
 // VERAENDERT (FELD.h): the table was changed since it was loaded.
 
 namespace LEBMIT1 {
@@ -107,11 +112,21 @@ extern int ANZAHL;  // records found in the file when it was loaded
 DATEIERGEBNIS ZUTATENDATEI_LESEN(std::string_view dos_name, std::vector<TYPE_TABELLE>& saetze);
 // The records without the filler records, in their order.
 std::vector<TYPE_TABELLE> NUR_PRODUKTE(std::vector<TYPE_TABELLE> saetze);
+// The values of the nutrient table beside the product file dos_name for
+// its records saetze, one per record (all unknown when the table is not
+// there: the result is then FEHLT(); unknown too for a line that does not
+// carry its record's name).
+DATEIERGEBNIS NAEHRWERTDATEI_LESEN(std::string_view dos_name, const std::vector<TYPE_TABELLE>& saetze,
+                                   std::vector<NAEHRWERTE>& werte);
 // The file as every program writes it: the products without the filler
 // records, sorted by name (NAME_KLEINER; equal names keep their order),
-// written by the commit of the file's write access.
-DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff,
-                                     std::vector<TYPE_TABELLE> produkte);
+// written by the commit of the file's write access.  werte[i] are the
+// nutrients of produkte[i] (missing entries unknown); they go to the
+// nutrient table in the same order, written first under the same lock,
+// the room of both counted together.  A drive without the nutrient table
+// gets none as long as no value is known.
+DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff, std::vector<TYPE_TABELLE> produkte,
+                                     std::vector<NAEHRWERTE> werte = {});
 
 // ------------------------------------------------------------ operations --
 // Module start: reads the path record, then LEBMIT1_ZUSTAND_START.
@@ -147,6 +162,9 @@ bool UNTER_LEER(std::string_view name);
 bool IST_LEER(const TYPE_TABELLE& satz);
 // Filler record: TEXT := LEER, KCAL and KJOULE empty, all marks neutral.
 void LEERSATZ(TYPE_TABELLE& satz);
+// Slot i of the open table emptied or taken for a new product: its
+// nutrient values all unknown.
+void PLATZWERTE_LEEREN(int i);
 // Decimal text to number: leading blanks skipped, 0 for anything that is
 // not a whole number ("░░░" gives 0).
 long TEXT_ZAHL(std::string_view text);

@@ -84,13 +84,15 @@ const FORMFELD* FELD_BEI(int x, int y) {
   return nullptr;
 }
 
-// The buttons at the right: column 59 to 77, every second row from 6.
-constexpr int KNOPF_X = 59, KNOPF_BIS = 77, KNOPF_Y = 6, KNOPFZAHL = 9;
+// The buttons at the right: column 59 to 77, every second row from 6; the
+// nutrient button in row 1.
+constexpr int KNOPF_X = 59, KNOPF_BIS = 77, KNOPF_Y = 6, KNOPFZAHL = 9, NAEHRWERTKNOPF_Y = 1;
 enum KNOPF { SUCHEN_K, ZUM_ERSTEN, ZUM_LETZTEN, NEUN_VOR, NEUN_ZURUECK, EINS_VOR, EINS_ZURUECK,
-             ENDE_K, LOESCHEN_K };
+             ENDE_K, LOESCHEN_K, NAEHRWERTE_K };
 
 // The button at (x, y), -1 for none.
 int KNOPF_BEI(int x, int y) {
+  if (x >= KNOPF_X && x <= KNOPF_BIS && y == NAEHRWERTKNOPF_Y) return NAEHRWERTE_K;
   if (x < KNOPF_X || x > KNOPF_BIS || y < KNOPF_Y || (y - KNOPF_Y) % 2 != 0) return -1;
   int k = (y - KNOPF_Y) / 2;
   return k < KNOPFZAHL ? k : -1;
@@ -125,6 +127,7 @@ private:
   void KJOULE_BEARBEITEN(const FORMFELD& feld);
   void MARKE_SETZEN(unsigned char wert);
   void LOESCHEN();
+  void NAEHRWERTE_BEARBEITEN();
   bool SUCHE(bool knopf);
   bool BLAETTERN(bool erlaubt, int neu, bool cursor_zum_namen);
   void AM_ENDE();
@@ -239,6 +242,8 @@ void EINGABEFORM::STATUS() {
     GEHEZU(KNOPF_X, KNOPF_Y + 2 * k);
     SCHREIBE(knopf[k]);
   }
+  GEHEZU(KNOPF_X, NAEHRWERTKNOPF_Y);
+  SCHREIBE("[ NÄHRWERTE  F4   ]"_cp);
 
   GEHEZU(1, 23);
   if (const FORMFELD* f = FELD_DER_ZEILE(XPUF, YPUF)) {
@@ -337,6 +342,7 @@ void EINGABEFORM::NAME_BEARBEITEN(const FORMFELD& feld) {
     pos = 1;
   }
   SATZ().TEXT = text;
+  if (text == LEER) PLATZWERTE_LEEREN(NR);  // an emptied name takes its values with it
   NACH_FELD();
   if (zurueck) {
     ZEICHNEN();  // the name row still shows the refused text
@@ -426,10 +432,22 @@ void EINGABEFORM::LOESCHEN() {
   SCHREIBEZEILE();
   SCHREIBE("  Lösche ..."_cp);
   LEERSATZ(SATZ());
+  PLATZWERTE_LEEREN(NR);
   SORT(0, MAXTEST);
   FENSTERZU();
   POSX = FELDER[0].x;
   POSY = FELDER[0].zeile;
+  ZEICHNEN();
+}
+
+// F4 and the nutrient button: the product's values per 100 g.  A filler
+// slot has none to show.
+void EINGABEFORM::NAEHRWERTE_BEARBEITEN() {
+  if (IST_LEER(SATZ())) {
+    PIEPS();
+    return;
+  }
+  if (NAEHRWERTE_JE_100G_EINGEBEN(SATZ().TEXT.S(), ZUTATENWERTE[NR])) VERAENDERT = true;
   ZEICHNEN();
 }
 
@@ -477,6 +495,7 @@ bool EINGABEFORM::ERWEITERTE_TASTE(unsigned char scan) {
     case TASTE::POS1: BLAETTERN(true, 0, true); break;
     case TASTE::ENDE: BLAETTERN(true, ANZAHL_DER_EINTRAEGE, true); break;
     case TASTE::F2: LOESCHEN(); break;
+    case TASTE::F4: NAEHRWERTE_BEARBEITEN(); break;
     case TASTE::F10: return SUCHE(false);
     default: SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN); break;
   }
@@ -496,8 +515,10 @@ bool EINGABEFORM::KNOPF_DRUECKEN(int knopf) {
       break;
     case EINS_ZURUECK: BLAETTERN(NR >= 1, NR - 1, true); break;
     case ENDE_K: return false;
+    case NAEHRWERTE_K: NAEHRWERTE_BEARBEITEN(); break;
     case LOESCHEN_K:
       LEERSATZ(SATZ());
+      PLATZWERTE_LEEREN(NR);
       VERAENDERT = true;
       POSX = FELDER[0].x;
       POSY = FELDER[0].zeile;

@@ -81,6 +81,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
       NUMMER = platz;
       TYPE_TABELLE& satz = *ZUTATENTABELLE[NUMMER];
       LEERSATZ(satz);
+      PLATZWERTE_LEEREN(NUMMER);
       satz.TEXT = SUCHBEGRIFF;
       VERAENDERT = true;
       EINGEBEN(NUMMER);

@@ -1,10 +1,13 @@
 // REZANZEI: recipe index, recipe list, search, scaling, display, printout.
 #include "REZANZEI.h"
 
+#include "NAEHRWERTE.h"
+
 #include <climits>
 #include <cstring>
 
 #include "AUSDRUCK.h"
+#include "EINSTELLUNGEN.h"
 #include "FELD.h"
 #include "HS.h"
 #include "LEBMIT1.h"
@@ -32,6 +35,7 @@ std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global 
 
 REZEPTTEXT REZEPT;
 REZEPTTEXT EINGABE;
+REZEPTTEXT REZEPT_GESPEICHERT;
 int FILTER = 0;
 bool NOCHMAHL = false;
 
@@ -129,6 +133,7 @@ void REZANZEI_START() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   std::memset(&LISTENPUFF, 0, sizeof LISTENPUFF);
   std::memset(&REZEPT, 0, sizeof REZEPT);
+  std::memset(&REZEPT_GESPEICHERT, 0, sizeof REZEPT_GESPEICHERT);
   std::memset(&EINGABE, 0, sizeof EINGABE);
   MAXVAR = 0;
   N = 0;
@@ -720,8 +725,18 @@ void UMRECHNEN() {
   if (TEILER < 1) TEILER = 1;
   LIESTE& e = GEWAEHLT();
   int16_t persohnen = e.PERSOHNEN;
+  REZEPT_GESPEICHERT = REZEPT;
   SKALIEREN(REZEPT, persohnen, TEILER);
   e.PERSOHNEN = static_cast<int16_t>(TEILER);
+}
+
+REZEPTTEXT PORTIONSGRUNDLAGE() {
+  if (REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && REZEPT_GESPEICHERT.LISTE.NAME.S() == REZEPT.LISTE.NAME.S())
+    return REZEPT_GESPEICHERT;
+  // Not read through UMRECHNEN: the amounts shown, for the persons shown.
+  REZEPTTEXT r = REZEPT;
+  r.LISTE.PERSOHNEN = GEWAEHLT().PERSOHNEN;
+  return r;
 }
 
 void ZUBEREITUNG_ZEIGEN() {
@@ -732,7 +747,7 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEON();
     GEHEZU(1, 21);
     LOESCHE_ZEILENREST();
-    SCHREIBE(" F1   F3=drucken    F5    Esc ");
+    SCHREIBE(" F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp);
     TEXTFARBE(1 + 16);
     SCHREIBE(PFEIL_RECHTS);
     INVERSEON();
@@ -750,6 +765,7 @@ void ZUBEREITUNG_ZEIGEN() {
     switch (unsigned char scan = TASTE_LESEN()) {
       case TASTE::F2: ZUTATEN_ZEIGEN(); break;
       case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
   }
@@ -777,7 +793,7 @@ void ZUTATEN_ZEIGEN() {
   INVERSEON();
   GEHEZU(1, 20);
   LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F3=drucken  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+  SCHREIBE(" F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
            "  PgUp  PgDn  Home  End  Esc ");
   TEXTFARBE(1 + 16);
   SCHREIBE(PFEIL_RECHTS);
@@ -816,6 +832,7 @@ void ZUTATEN_ZEIGEN() {
     switch (scan) {
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
+      case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
     if (ende) break;
@@ -833,6 +850,13 @@ bool DRUCKER_BEREIT() {
     AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
     if (!DRUCKERFEHLER_DIALOG("betätigen")) return false;
   }
+}
+
+bool NAEHRWERTSEITE_DRUCKEN() {
+  std::string wert = EINSTELLUNG("KOSTILO_NAEHRWERTE", "naehrwerte", "ja");
+  for (char& c : wert)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return GETRIMMT(wert) != "nein";
 }
 
 void DRUCKEN() {
@@ -876,5 +900,22 @@ void DRUCKEN() {
       AUSDRUCK_ZEILE(" Für "_cp + CP437_AUS_UTF8(KRANKHEIT(k - 1)) + " " + (code <= 4 ? DRUCKEIGNUNG[code] : std::string()));
     }
     AUSDRUCK_SEITENENDE();
+    ++SEITE;
+
+    // The third page: the values of one portion, when the product table
+    // knows any value and the setting does not turn the page off.
+    std::vector<TYPE_TABELLE> produkte;
+    std::vector<NAEHRWERTE> werte;
+    PRODUKTWERTE_LESEN(produkte, werte);
+    if (NAEHRWERTSEITE_DRUCKEN() && NAEHRWERTE_BEKANNT(werte)) {
+      const REZEPTTEXT grundlage = PORTIONSGRUNDLAGE();
+      const std::vector<std::string> tabelle = PORTIONSTABELLE(JE_PORTION(grundlage, produkte, werte), name);
+      AUSDRUCK_ZEILE("");
+      AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
+      AUSDRUCK_ZEILE("");
+      AUSDRUCK_ZEILE(" Rezept " + name + " Nährwerte je Portion"_cp);
+      for (std::size_t i = 1; i < tabelle.size(); ++i) AUSDRUCK_ZEILE(tabelle[i]);
+      AUSDRUCK_SEITENENDE();
+    }
   } while (AUSDRUCK_ABSCHLIESSEN() == AUSDRUCKENDE::NOCHMAL);
 }

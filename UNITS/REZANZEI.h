@@ -92,6 +92,9 @@ extern std::string FUELLNAME;  // LEER in the recipe program, "" in the shopping
 // ------------------------------------------------- the display's state ----
 extern REZEPTTEXT REZEPT;   // the chosen recipe, scaled in place
 extern REZEPTTEXT EINGABE;  // work record (and the recipe being entered)
+// The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
+// nutrient window computes its portion from the stored amounts.
+extern REZEPTTEXT REZEPT_GESPEICHERT;
 extern int FILTER;          // 0 all recipes, 1..11 a condition
 extern bool NOCHMAHL;       // start the display again from the menu
 
@@ -201,5 +204,14 @@ void ZUTATEN_ZEIGEN();
 // reason).  False when the user gave up with Esc.  The lines after it go
 // through AUSDRUCK_ZEILE (AUSDRUCK.h).
 bool DRUCKER_BEREIT();
-void DRUCKEN();  // the recipe REZEPT for the entry AKTUELL, two pages
+// The recipe REZEPT for the entry AKTUELL: two pages, and a third with the
+// values of one portion when the product table knows any value (unless the
+// setting "naehrwerte = nein", or KOSTILO_NAEHRWERTE=nein, turns it off).
+void DRUCKEN();
+// The setting of the third page: false for "nein" (any case).
+bool NAEHRWERTSEITE_DRUCKEN();
+// The recipe the values of a portion are computed from: REZEPT as stored
+// (before UMRECHNEN scaled it), or REZEPT with the persons shown when it
+// was not read through UMRECHNEN.
+REZEPTTEXT PORTIONSGRUNDLAGE();
 

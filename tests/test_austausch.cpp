@@ -151,16 +151,22 @@ TEST(CsvLesen, KaputteDateien) {
   }
 }
 
+// The export's header names the nutrient columns after the marks; the
+// import still takes a file with the old header (KOPF).
+const std::string NAEHRWERTKOPF_CSV = ";Eiweiß g;Fett g;gesättigte Fettsäuren g;Cholesterin mg;Kohlenhydrate g;"
+                                      "Zucker g;Ballaststoffe g;Laktose g;Natrium mg;Alkohol g";
+
 TEST(ZutatenCsv, ExportIstByteGenau) {
   std::vector<TYPE_TABELLE> p = {PRODUKT("SALZ; JODIERT", "0", "   0"), PRODUKT("ÄPFEL", "52", " 218", "BGWVNNNNNNB")};
   p.push_back(PRODUKT("LEER", "\xB0\xB0\xB0", "   0"));  // kcal emptied in the form
   TYPE_TABELLE fueller;
   LEERSATZ(fueller);
   p.push_back(fueller);  // filler records are left out
-  const std::string erwartet = "\xEF\xBB\xBF" + KOPF + "\r\n" +
-                               "\"SALZ; JODIERT\";0;\"   0\";N;N;N;N;N;N;N;N;N;N;N\r\n"
-                               "ÄPFEL;52;\" 218\";B;G;W;V;N;N;N;N;N;N;B\r\n"
-                               "LEER;;\"   0\";N;N;N;N;N;N;N;N;N;N;N\r\n";
+  // Without nutrient values every nutrient cell is empty (unknown).
+  const std::string erwartet = "\xEF\xBB\xBF" + KOPF + NAEHRWERTKOPF_CSV + "\r\n" +
+                               "\"SALZ; JODIERT\";0;\"   0\";N;N;N;N;N;N;N;N;N;N;N;;;;;;;;;;\r\n"
+                               "ÄPFEL;52;\" 218\";B;G;W;V;N;N;N;N;N;N;B;;;;;;;;;;\r\n"
+                               "LEER;;\"   0\";N;N;N;N;N;N;N;N;N;N;N;;;;;;;;;;\r\n";
   EXPECT_EQ(ZUTATEN_ALS_CSV(p), erwartet);
 }
 
@@ -568,6 +574,7 @@ TEST_F(AustauschTest, ExportUndImportInEinLeeresLaufwerkGibtDieSelbenDateien) {
   EXPECT_EQ(DATEI_INHALT(leer / "REZEPTE.LST"), DATEI_INHALT(LAUFWERK / "REZEPTE.LST"));
   EXPECT_EQ(DATEI_INHALT(leer / "PFAD.SPA"), DATEI_INHALT(LAUFWERK / "PFAD.SPA"));  // the defaults of the drive root
   EXPECT_FALSE(fs::exists(leer / "KOSTDAT"));  // no manual is copied
+  EXPECT_FALSE(fs::exists(leer / "ZUTATEN.NWT"));  // no value known: no nutrient table
 }
 
 // The starter data that ships with the suite, when the build has it.
@@ -577,6 +584,8 @@ TEST_F(AustauschTest, StartdatenUeberstehenDenRundweg) {
     SKIP_OHNE_WERKZEUG("keine Startdaten in " << start);
   fs::copy_file(start / "ZUTATEN.LST", LAUFWERK / "ZUTATEN.LST");
   fs::copy_file(start / "REZEPTE.LST", LAUFWERK / "REZEPTE.LST");
+  const bool mit_nwt = fs::exists(start / "ZUTATEN.NWT");
+  if (mit_nwt) fs::copy_file(start / "ZUTATEN.NWT", LAUFWERK / "ZUTATEN.NWT");
   STANDARDPFADE_SCHREIBEN();
   const std::string csv = (AUSSEN / "z.csv").string(), json = (AUSSEN / "r.json").string();
   ASSERT_EQ(AUFGABE("export zutaten", csv).CODE, 0);
@@ -590,6 +599,35 @@ TEST_F(AustauschTest, StartdatenUeberstehenDenRundweg) {
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
   EXPECT_EQ(DATEI_INHALT(leer / "ZUTATEN.LST"), DATEI_INHALT(start / "ZUTATEN.LST"));
   EXPECT_EQ(DATEI_INHALT(leer / "REZEPTE.LST"), DATEI_INHALT(start / "REZEPTE.LST"));
+  // The nutrients travel in the CSV: the same nutrient table.
+  if (mit_nwt) {
+    EXPECT_EQ(DATEI_INHALT(leer / "ZUTATEN.NWT"), DATEI_INHALT(start / "ZUTATEN.NWT"));
+  }
+}
+
+// The installed starter products come with their nutrient table; a
+// product that is kept keeps its own values, and a drive whose file lacked
+// values gets unknown ones for it.
+TEST_F(AustauschTest, StartdatenBringenIhreNaehrwerteMit) {
+  fs::create_directory(AUSSEN / "start");
+  const std::vector<TYPE_TABELLE> start = {PRODUKT("APFEL", "52", " 218"), PRODUKT("BUTTER", "741", "3103")};
+  DATEI_ANLEGEN(AUSSEN / "start" / "ZUTATEN.LST", BYTES(start));
+  DATEI_ANLEGEN(AUSSEN / "start" / "ZUTATEN.NWT",
+                "# KOSTILO-NWT 1\nAPFEL\t0.3\t\t\t\t\t\t\t\t\t\nBUTTER\t0.7\t\t\t\t\t\t\t\t\t\n");
+  DATEN_ANLEGEN({PRODUKT("BUTTER", "741", "3103"), PRODUKT("ZIMT", "247", "1034")}, {});
+  DATEI_ANLEGEN(fs::path(LAUFWERK_WURZEL()) / "ZUTATEN.NWT",
+                "# KOSTILO-NWT 1\nBUTTER\t\t81\t\t\t\t\t\t\t\t\nZIMT\t4\t\t\t\t\t\t\t\t\t\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten --startdaten");
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(DATEI("ZUTATEN.NWT"),
+            "# KOSTILO-NWT 1\nAPFEL\t0.3\t\t\t\t\t\t\t\t\t\nBUTTER\t\t81\t\t\t\t\t\t\t\t\n"
+            "ZIMT\t4\t\t\t\t\t\t\t\t\t\n");
+  // --ersetzen: the replaced product takes the starter values.
+  e = AUFGABE("import zutaten --startdaten --ersetzen");
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(DATEI("ZUTATEN.NWT"),
+            "# KOSTILO-NWT 1\nAPFEL\t0.3\t\t\t\t\t\t\t\t\t\nBUTTER\t0.7\t\t\t\t\t\t\t\t\t\n"
+            "ZIMT\t4\t\t\t\t\t\t\t\t\t\n");
 }
 
 // Whatever is wrong with the input: its message, exit code 1, and every

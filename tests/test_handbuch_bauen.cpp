@@ -138,9 +138,9 @@ std::string SEITE_UTF8(const std::string& datei, int seite, int zeilen) {
 
 // Column 41 is never shown, and the booklet prints only columns 1 to 39:
 // text in column 40 or 41 would be lost on paper.
-TEST(Handbuch, HatEinundsechzigSeitenUndPasstInDenHeftdruck) {
+TEST(Handbuch, HatAlleSeitenUndPasstInDenHeftdruck) {
   const std::string datei = HANDBUCH_LESEN();
-  ASSERT_EQ(datei.size(), 61u * 820u);
+  ASSERT_EQ(datei.size(), static_cast<std::size_t>(HANDBUCH_SEITENZAHL) * 820u);
   for (std::size_t i = HB_ZEILENLAENGE - 1; i < datei.size(); i += HB_ZEILENLAENGE) {
     const std::string ort = "Seite " + std::to_string(i / 820 + 1) + ", Zeile " +
                             std::to_string((i % 820) / 41 + 1);
@@ -153,7 +153,7 @@ TEST(Handbuch, HatEinundsechzigSeitenUndPasstInDenHeftdruck) {
 // Every page that a screen opens with F1 starts with its own topic.
 TEST(Handbuch, JedeHilfeseiteStehtAnIhrerNummer) {
   const std::string datei = HANDBUCH_LESEN();
-  ASSERT_EQ(datei.size(), 61u * 820u);
+  ASSERT_EQ(datei.size(), static_cast<std::size_t>(HANDBUCH_SEITENZAHL) * 820u);
   const struct {
     int SEITE;
     const char* THEMA;
@@ -169,7 +169,7 @@ TEST(Handbuch, JedeHilfeseiteStehtAnIhrerNummer) {
       {49, "Zutaten eingeben"}, {52, "Produkte suchen"},
       {53, "Einkaufen"},        {56, "Handbuch ansehen"},
       {58, "Suchpfad"},         {59, "Kalorienbedarf"},
-      {61, "Taschenrechner"},
+      {61, "Taschenrechner"},   {62, "Nährwerte je Portion"},
   };
   for (const auto& s : seiten) {
     const std::string kopf = SEITE_UTF8(datei, s.SEITE, 3);

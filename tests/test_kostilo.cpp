@@ -172,6 +172,11 @@ TEST_F(KostiloTest, NeuesLaufwerkBekommtDieStartdaten) {
   EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.LST"), zutaten);
   EXPECT_EQ(DATEI_INHALT(ORT / "REZEPTE.LST"), rezepte);
   EXPECT_EQ(DATEI_INHALT(ORT / "PFAD.SPA"), STANDARD_PFADDATEI());
+  // The nutrient table of the starter products comes along, when built.
+  const fs::path nwt = fs::path(STARTZUTATEN_DATEI).replace_extension(".NWT");
+  if (fs::exists(nwt)) {
+    EXPECT_EQ(DATEI_INHALT(ORT / "ZUTATEN.NWT"), DATEI_INHALT(nwt));
+  }
   EXPECT_TRUE(fs::exists(HANDBUCH_IN(ORT)));
 
   // The next start finds the path file and copies nothing again.
@@ -202,7 +207,7 @@ TEST_F(KostiloTest, StartdatenNurAufEinemNeuenLaufwerk) {
     if (f.leer) argumente.push_back("--leer");
     KOSTILO(argumente);
     for (const std::string& name : f.vorher) EXPECT_EQ(DATEI_INHALT(laufwerk / name), "eigen") << f.was;
-    for (const char* name : {"ZUTATEN.LST", "REZEPTE.LST", "PFAD.SPA"}) {
+    for (const char* name : {"ZUTATEN.LST", "ZUTATEN.NWT", "REZEPTE.LST", "PFAD.SPA"}) {
       if (std::find(f.vorher.begin(), f.vorher.end(), name) == f.vorher.end()) {
         EXPECT_FALSE(fs::exists(laufwerk / name)) << f.was << ": " << name;
       }

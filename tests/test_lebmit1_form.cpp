@@ -137,8 +137,11 @@ protected:
   // Runs the form on slot nr with the keys; when they are used up the form's
   // cursor (inside the window) is noted and the form is left with Esc.
   // Window row 1, where the form shows its notices, without trailing blanks.
+  // The notice row without the nutrient button that shares it (window
+  // columns 59 to 77).
   static std::string MELDEZEILE() {
-    std::string s = ZEILE_TEXT(2, 2, 79);
+    const bool knopf = ZEILE_TEXT(2, 60, 78) == "[ NÄHRWERTE  F4   ]";
+    std::string s = ZEILE_TEXT(2, 2, knopf ? 59 : 79);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }

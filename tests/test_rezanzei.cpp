@@ -840,6 +840,81 @@ TEST_F(DruckTest, RezeptMitZutaten) {
   EXPECT_EQ(DRUCK, ERWARTET(zeilen));
 }
 
+// With values in the product table the printout gains a third page, the
+// table of one portion from the stored amounts (stored for 4 persons,
+// shown for 2); "naehrwerte = nein" leaves the two pages alone.
+TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
+  TYPE_TABELLE karotte{}, wasser{};
+  karotte.TEXT = "KAROTTE";
+  karotte.KCAL = "41";
+  wasser.TEXT = "WASSER";
+  wasser.KCAL = "0";
+  for (TYPE_TABELLE* p : {&karotte, &wasser})
+    for (auto& t : p->TEIL) t = EIGNUNG_NEUTRAL;
+  const std::string lst = std::string(reinterpret_cast<const char*>(&karotte), sizeof karotte) +
+                          std::string(reinterpret_cast<const char*>(&wasser), sizeof wasser);
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.LST", lst.data(), lst.size()), 0);
+  const std::string nwt = "# KOSTILO-NWT 1\nKAROTTE\t0.93\t0.24\t0.037\t0\t6.78\t4.74\t2.8\t0\t69\t0\n"
+                          "WASSER\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n";
+  ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.NWT", nwt.data(), nwt.size()), 0);
+  VORBEREITEN(true);
+  REZEPT_GESPEICHERT = REZEPT;  // the amounts as stored, for 4 persons
+  std::string zeilen = std::string(33, ' ') + "KAROTTE" + "          124" + "          100" +
+                       "          419\r\n" + std::string(34, ' ') + "WASSER" + "          500" +
+                       "            0" + "            0\r\n";
+  const std::string zwei = ERWARTET(zeilen);
+  DRUCKEN();
+  ASSERT_EQ(DRUCK.substr(0, zwei.size()), zwei);
+  const std::string drei = DRUCK.substr(zwei.size());
+  const std::string Z = "\r\n";
+  const std::string kopf = Z + std::string(39, ' ') + "3" + Z + Z + " Rezept SUPPE N\x84hrwerte je Portion" + Z +
+                           " Je Portion (1 Person), aus den Mengen f\x81r 4 Personen und den Zutaten" + Z;
+  EXPECT_EQ(drei.substr(0, kopf.size()), kopf);
+  // 31 g KAROTTE and 125 g WASSER a portion; WASSER has no sodium value.
+  for (const std::string zeile :
+       {" Energie            25 kcal                         \x9A" "bergewicht\r\n",
+        " Kohlenhydrate     2,1 g     = 0,2 KE = 0,2 BE      Diabetes Mellitus\r\n",
+        " Salz              0,1 g     (1 Zutat ohne Wert)    Hypertonie (6 g/Tag)\r\n",
+        " Ballaststoffe     0,9 g                            Obstipation (30 g/Tag)\r\n"})
+    EXPECT_NE(drei.find(zeile), std::string::npos) << zeile << drei;
+  EXPECT_EQ(drei.substr(drei.size() - 4), "\r\f\r\n");
+
+  setenv("KOSTILO_NAEHRWERTE", "Nein", 1);
+  DRUCK.clear();
+  DRUCKEN();
+  unsetenv("KOSTILO_NAEHRWERTE");
+  EXPECT_EQ(DRUCK, zwei);
+}
+
+// F4 in the preparation text: the window of one portion; on a drive
+// without values every value is unknown, never 0.
+TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
+  VORBEREITEN(true);
+  REZEPT_GESPEICHERT = REZEPT;
+  std::string fenster, tastenzeile;
+  int leer = 0;
+  TASTEN->erweitert(TASTE::F4).erweitert(TASTE::F1);  // F1 there: its manual page
+  TASTEN->leer = [&] {
+    if (++leer == 1) {
+      for (int y = 1; y <= ZEILEN; ++y) fenster += ZEILE_TEXT(y) + "\n";
+    } else {
+      for (int y = 1; y <= ZEILEN; ++y)
+        if (ZEILE_TEXT(y).find("F3=drucken") != std::string::npos) tastenzeile = ZEILE_TEXT(y);
+    }
+    TASTEN->taste(TASTE::ESC);
+  };
+  ZUBEREITUNG_ZEIGEN();
+  TASTEN->leer = nullptr;
+  EXPECT_NE(fenster.find("[ Nährwerte je Portion ]"), std::string::npos) << fenster;
+  EXPECT_NE(fenster.find(" Fett           unbekannt    (2 Zutaten ohne Wert)  Reflux,"), std::string::npos)
+      << fenster;
+  EXPECT_NE(fenster.find(" Energie            25 kcal"), std::string::npos) << fenster;
+  EXPECT_NE(tastenzeile.find(" F3=drucken  F4=Nährwerte "), std::string::npos) << tastenzeile;
+  ASSERT_EQ(GESTARTET.size(), 1u);
+  EXPECT_EQ(GESTARTET[0].second, "Z 62");
+  EXPECT_EQ(NR, 1);
+}
+
 TEST_F(DruckTest, RezeptOhneZutatenNurKoepfe) {
   VORBEREITEN(false);
   DRUCKEN();

@@ -101,7 +101,8 @@ inline REZEPTTEXT REZEPT_LEER(const std::string& name, int persohnen, int positi
 // run.  TearDown resets every module again.
 // Whether this process holds the lock of the data file at host path pfad
 // (a second open file description cannot take a flock that one holds).  A
-// .BAK copy belongs to the data file of the same name in its folder.
+// .BAK copy and a .NWT nutrient table belong to the data file of the same
+// name in their folder.
 inline bool DATENDATEI_GESPERRT(const std::string& pfad) {
   auto gehalten = [](const std::string& sperrdatei) {
     DESKRIPTOR fd(::open(sperrdatei.c_str(), O_RDONLY | O_CLOEXEC));
@@ -110,7 +111,9 @@ inline bool DATENDATEI_GESPERRT(const std::string& pfad) {
   std::size_t s = pfad.rfind('/');
   std::string ordner = pfad.substr(0, s), name = pfad.substr(s + 1);
   if (gehalten(ordner + "/." + name + ".sperre")) return true;
-  if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".BAK") != 0) return false;
+  if (name.size() <= 4 ||
+      (name.compare(name.size() - 4, 4, ".BAK") != 0 && name.compare(name.size() - 4, 4, ".NWT") != 0))
+    return false;
   std::string praefix = "." + name.substr(0, name.size() - 3);
   std::error_code f;
   for (const auto& e : std::filesystem::directory_iterator(ordner, f)) {

@@ -127,10 +127,11 @@ ORTE ORTE_BESTIMMEN(const fs::path& bin) {
 
 // A data file of a new drive, written by the commit of its write access.
 // False when another program holds the file or the write fails.
-bool NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge) {
+bool NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge,
+                 const BEGLEITDATEI* begleit = nullptr) {
   SCHREIBZUGRIFF zugriff;
   if (zugriff.VERSUCHEN(dos_name) != SPERRSTAND::GENOMMEN) return false;
-  return zugriff.ERSETZEN(daten, laenge).GELUNGEN();
+  return zugriff.ERSETZEN(daten, laenge, 0, begleit).GELUNGEN();
 }
 
 // On the first start the drive gets the manual that ships with the suite,
@@ -163,7 +164,8 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
 // the path module's defaults for the drive's root, so that the first start
 // opens the main menu with a working cookbook.  Otherwise nothing is
 // copied: an existing drive keeps its data and its first-run dialog.  The
-// path file is written last, after both data files are in place.
+// path file is written last, after both data files are in place.  The
+// nutrient table ZUTATEN.NWT comes along when the installation has it.
 void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
   static const char* const ZUTATEN = "C:\\ZUTATEN.LST";
   static const char* const REZEPTE = "C:\\REZEPTE.LST";
@@ -183,7 +185,14 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
       return;
     }
   }
-  if (!NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size()) ||
+  // The nutrient table of the starter products goes with the product file
+  // (written first, under its lock); an installation without it gives a
+  // drive without one.
+  BEGLEITDATEI nwt{"C:\\ZUTATEN.NWT", {}};
+  std::ifstream nwt_ein(orte.daten / "ZUTATEN.NWT", std::ios::binary);
+  if (nwt_ein) nwt.INHALT.assign(std::istreambuf_iterator<char>(nwt_ein), std::istreambuf_iterator<char>());
+  const bool mit_nwt = nwt_ein && !nwt_ein.bad();
+  if (!NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size(), mit_nwt ? &nwt : nullptr) ||
       !NEU_ABLEGEN(REZEPTE, inhalt[1].data(), inhalt[1].size())) {
     MELDEN("Die Startdaten können nicht auf das Laufwerk kopiert werden.");
     return;

@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
                     " ist nicht die Prüftabelle der Quellen; neu schreiben mit startdaten_bauen "
                     "--pruefung-schreiben");
   }
+  // The nutrient table lies beside the product file, named like it.
+  std::string nwt = argv[4];
+  if (std::size_t punkt = nwt.rfind('.'); punkt != std::string::npos && nwt.find('/', punkt) == std::string::npos)
+    nwt.erase(punkt);
+  nwt += ".NWT";
+  if (!SCHREIBEN(nwt.c_str(), erg.ZUTATEN_NWT)) return FEHLER(nwt + " kann nicht geschrieben werden");
   if (!SCHREIBEN(argv[4], erg.ZUTATEN_LST)) return FEHLER(std::string(argv[4]) + " kann nicht geschrieben werden");
   if (!SCHREIBEN(argv[5], erg.REZEPTE_LST)) return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");
   std::string je;

@@ -37,6 +37,7 @@
 // its length.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include "AUSTAUSCH.h"
 #include "FELD.h"
 #include "LEBMIT1.h"
+#include "NAEHRWERTE.h"
 #include "PLATTFORM.h"
 #include "REZANZEI.h"
 #include "handbuch_bauen.h"
@@ -214,11 +216,21 @@ inline bool KOCHFETT(const ZUTAT_QUELLE& z) { return IST(z, {ART::OEL, ART::FETT
 inline bool MILCHPRODUKT(const ZUTAT_QUELLE& z) {
   return IST(z, {ART::MILCH, ART::KAESE}) || HAT(z, M_AUS_MILCH);
 }
-// Groups of food without milk: their missing lactose value is 0.
+// Kinds of food that can contain milk although they are no milk product.
 inline bool KANN_MILCH_ENTHALTEN(const ZUTAT_QUELLE& z) {
   return HAT(z, M_LAKTOSE_UNKLAR) || HAT(z, M_PANIERT) ||
          IST(z, {ART::WURST, ART::BROT, ART::GEBAECK, ART::SUESS, ART::SAUCE,
                  ART::GEWUERZMISCHUNG, ART::FRUEHSTUECK});
+}
+// The lactose rule, for the marks and the nutrient table alike: groups of
+// food without milk (every kind but the milk products and the kinds that
+// can contain milk) have lactose 0 where the database gives no value; for
+// the others a missing value stays unknown.
+inline bool OHNE_MILCH(const ZUTAT_QUELLE& z) { return !MILCHPRODUKT(z) && !KANN_MILCH_ENTHALTEN(z); }
+inline std::optional<double> LAKTOSE_NACH_REGEL(const ZUTAT_QUELLE& z) {
+  if (z.LACTOSE) return z.LACTOSE;
+  if (OHNE_MILCH(z)) return 0.0;
+  return std::nullopt;
 }
 // Plant foods and drinks without animal parts: their missing cholesterol
 // value is 0.
@@ -269,7 +281,7 @@ inline BEFUND LACTASEMANGEL(const ZUTAT_QUELLE& z) {
     return B_('W', "Milchprodukt ohne Laktosewert: vorsichtig", "GRUNDSATZ");
   }
   // Food groups without milk: a missing lactose value is 0.
-  if (WERT(z.LACTOSE) >= LAKTOSE_GRENZE) return B_('W', "Laktose 1 g oder mehr", "EFSA-LAKTOSE");
+  if (WERT(LAKTOSE_NACH_REGEL(z)) >= LAKTOSE_GRENZE) return B_('W', "Laktose 1 g oder mehr", "EFSA-LAKTOSE");
   return B_('N', z.LACTOSE ? "Laktose unter 1 g" : "Art ohne Milch: Laktose 0", "EFSA-LAKTOSE");
 }
 
@@ -496,6 +508,7 @@ struct STARTDATEN {
   std::vector<ZUTAT_QUELLE> ZUTATEN;
   std::vector<REZEPTTEXT> REZEPTE;
   std::string ZUTATEN_LST;      // the product file's bytes
+  std::string ZUTATEN_NWT;      // the nutrient table beside it (NAEHRWERTE.h)
   std::string REZEPTE_LST;      // the recipe file's bytes
   int JE_KRANKHEIT[KRANKHEITEN] = {};  // recipes each condition's filter shows
   std::string PRUEFTABELLE;     // every mark with its rule and source (UTF-8)
@@ -1049,6 +1062,37 @@ struct QUELLNAMEN {
 };
 
 // The whole build: sources in, both files' bytes out, or the first fault.
+// A starter product's line of the nutrient table: its own USDA food's
+// values only (a value written WERT@NDB comes from another food and serves
+// the marks alone: it is not written).  The carbohydrate is the available
+// one, carbohydrate by difference minus fibre (unknown without a fibre
+// value); lactose follows the lactose rule (LAKTOSE_NACH_REGEL), and a
+// lactose-free milk product, which carries the values of the ordinary one,
+// has no lactose value.
+inline NAEHRWERTE STARTWERTE(const ZUTAT_QUELLE& z) {
+  using namespace startdaten_regeln;
+  auto eigen = [&](const std::optional<double>& w, const char* spalte) -> std::optional<double> {
+    for (const ERSATZWERT& e : z.ERSATZ)
+      if (e.SPALTE == spalte) return std::nullopt;
+    return w;
+  };
+  NAEHRWERTE n;
+  n.WERT[NS_EIWEISS] = eigen(z.PROTEIN, "Protein");
+  n.WERT[NS_FETT] = eigen(z.FETT, "Fett");
+  n.WERT[NS_GESAETTIGT] = eigen(z.GES_FS, "gesättigte Fettsäuren");
+  n.WERT[NS_CHOLESTERIN] = eigen(z.CHOL, "Cholesterin");
+  const std::optional<double> kh = eigen(z.KOHLENHYDRATE, "Kohlenhydrate");
+  const std::optional<double> ballast = eigen(z.BALLAST, "Ballaststoffe");
+  if (kh && ballast) n.WERT[NS_KOHLENHYDRATE] = std::max(0.0, *kh - *ballast);
+  n.WERT[NS_ZUCKER] = eigen(z.ZUCKER, "Zucker");
+  n.WERT[NS_BALLASTSTOFFE] = ballast;
+  if (!(HAT(z, M_LAKTOSEFREI) && MILCHPRODUKT(z)))
+    n.WERT[NS_LAKTOSE] = eigen(LAKTOSE_NACH_REGEL(z), "Lactose");
+  n.WERT[NS_NATRIUM] = eigen(z.NATRIUM, "Natrium");
+  n.WERT[NS_ALKOHOL] = eigen(z.ALKOHOL, "Alkohol");
+  return n;
+}
+
 inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_view ausnahmen,
                                          std::string_view rezepte,
                                          int je_krankheit = REZEPTE_JE_KRANKHEIT,
@@ -1079,10 +1123,15 @@ inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_v
                    std::to_string(je_krankheit) + ")";
       return erg;
     }
+  std::vector<TYPE_TABELLE> saetze;
+  std::vector<NAEHRWERTE> werte;
   for (const ZUTAT_QUELLE& p : erg.ZUTATEN) {
     TYPE_TABELLE t = ZUTATENSATZ(p);
     erg.ZUTATEN_LST.append(reinterpret_cast<const char*>(&t), sizeof t);
+    saetze.push_back(t);
+    werte.push_back(STARTWERTE(p));
   }
+  erg.ZUTATEN_NWT = NAEHRWERTTEXT(saetze, werte);
   for (const REZEPTTEXT& r : erg.REZEPTE)
     erg.REZEPTE_LST.append(reinterpret_cast<const char*>(&r), sizeof r);
   erg.OK = true;

@@ -519,7 +519,7 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ZIEL() const {
 }
 
 DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
-                                       std::size_t satzgroesse) const {
+                                       std::size_t satzgroesse, const BEGLEITDATEI* begleit) const {
   DATEIERGEBNIS e = ZIEL();
   if (!e.GELUNGEN()) return e;
   // A save may block (a slow or full disk): the picture first.
@@ -535,7 +535,8 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
     }
   }
   const int32_t frei = FREIER_PLATZ_FUER(dos_name_);
-  const std::size_t bedarf = PLATZBEDARF(laenge) + (kopie ? PLATZBEDARF(alt.size()) : 0);
+  const std::size_t bedarf = PLATZBEDARF(laenge) + (kopie ? PLATZBEDARF(alt.size()) : 0) +
+                             (begleit ? PLATZBEDARF(begleit->INHALT.size()) : 0);
   if (frei < MINDESTFREI_BYTES || static_cast<std::size_t>(frei) < bedarf) {
     e.CODE = EAFEHLER::LAUFWERK_VOLL;
     e.ZU_WENIG_PLATZ = true;
@@ -553,6 +554,17 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
       return e;
     }
     e.SICHERUNG = true;
+  }
+  if (begleit) {
+    int f = 0;
+    const std::string host = HOSTPFAD(begleit->DATEI, &f);
+    if (!host.empty()) f = sicher_schreiben_host(host, begleit->INHALT.data(), begleit->INHALT.size(), true);
+    if (f != 0) {
+      e.CODE = f;
+      e.DATEI = begleit->DATEI;
+      e.HOSTPFAD = host;
+      return e;
+    }
   }
   e.CODE = sicher_schreiben_host(e.HOSTPFAD, daten, laenge, true);
   return e;

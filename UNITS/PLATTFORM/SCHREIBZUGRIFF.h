@@ -45,6 +45,13 @@ bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse);
 // the name has none).
 std::string SICHERUNGSNAME(std::string_view dos_pfad);
 
+// A file that belongs to the data file and is written with it, under the
+// data file's lock (the nutrient table beside the product file).
+struct BEGLEITDATEI {
+  std::string DATEI;   // its DOS name
+  std::string INHALT;  // its whole new contents
+};
+
 class SCHREIBZUGRIFF {
 public:
   SCHREIBZUGRIFF() = default;
@@ -74,7 +81,11 @@ public:
   // The result names the file it concerns: the data file, or the copy when
   // that failed.  An access that is not held writes nothing
   // (EAFEHLER::NICHT_GESPERRT).
-  DATEIERGEBNIS ERSETZEN(const void* daten, std::size_t laenge, std::size_t satzgroesse = 0) const;
+  // begleit: a companion file, written by the same safe write before the
+  // data file, its room counted with the data file's; when it fails, the
+  // data file is not written and the result names the companion.
+  DATEIERGEBNIS ERSETZEN(const void* daten, std::size_t laenge, std::size_t satzgroesse = 0,
+                         const BEGLEITDATEI* begleit = nullptr) const;
   // Creates the file empty when it does not exist; an existing file stays
   // as it is (and counts as success), something else of that name (a
   // folder) is ZUGRIFF_VERWEIGERT.

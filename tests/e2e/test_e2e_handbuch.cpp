@@ -44,7 +44,7 @@ struct HandbuchE2E : ::testing::Test {
   fs::path handbuch() const { return c() / "KOSTDAT" / "LST" / "HANDBUCH.LST"; }
   void SetUp() override {
     gebaut = DATEI_INHALT(HANDBUCH_LST);
-    ASSERT_EQ(gebaut.size(), 61 * SEITE) << "das Handbuch ist nicht gebaut";
+    ASSERT_EQ(gebaut.size(), 62 * SEITE) << "das Handbuch ist nicht gebaut";
   }
   std::string gebaut;
 };
@@ -134,8 +134,8 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   EXPECT_EQ(neu.substr(2 * SEITE + ZEILENLAENGE), gebaut.substr(2 * SEITE + ZEILENLAENGE));
 }
 
-// The booklet into a printer file: 31 sections in the order 1|61, 2|60,
-// ..., 31|blank.
+// The booklet into a printer file: 31 sections in the order 1|62, 2|61,
+// ..., 31|32.
 TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   fs::create_directories(handbuch().parent_path());
   DATEI_ANLEGEN(handbuch(), gebaut);
@@ -163,8 +163,7 @@ TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
            std::string(19, ' ') + "·" + std::string(20 - r.size(), ' ') + r;
   };
   ASSERT_EQ(fuesse.size(), 31u) << druck.substr(0, 2000);
-  for (int k = 1; k <= 30; ++k) EXPECT_EQ(fuesse[k - 1], fuss(k, std::to_string(62 - k)));
-  EXPECT_EQ(fuesse[30], fuss(31, "32"));
+  for (int k = 1; k <= 31; ++k) EXPECT_EQ(fuesse[k - 1], fuss(k, std::to_string(63 - k)));
   // Each section opens with the cut line; the printout ends with it, CR
   // and form feed.
   std::string strich;

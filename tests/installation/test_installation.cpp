@@ -187,6 +187,7 @@ struct MITGABE {
 const MITGABE MITGABEN[] = {
     {"HANDBUCH.LST", fs::path("KOSTDAT") / "LST" / "HANDBUCH.LST"},
     {"ZUTATEN.LST", "ZUTATEN.LST"},
+    {"ZUTATEN.NWT", "ZUTATEN.NWT"},
     {"REZEPTE.LST", "REZEPTE.LST"},
 };
 

@@ -195,7 +195,7 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) inhalt.append(puffer, n);
     std::fclose(f);
   }
-  ASSERT_EQ(inhalt.size(), 61 * sizeof(HILFTXT));
+  ASSERT_EQ(inhalt.size(), 62 * sizeof(HILFTXT));
   ASSERT_EQ(TESTDATEI_SCHREIBEN(HB_PFAD, inhalt.data(), inhalt.size()), 0);
   EXPECT_EQ(DRUCKEN(), 0);
   std::vector<std::string> fuesse;
@@ -209,10 +209,10 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     pos = ende + 2;
   }
   ASSERT_EQ(fuesse.size(), 31u);
-  for (int k = 1; k <= 30; ++k)
+  // 62 pages: section k holds pages k and 63 - k.
+  for (int k = 1; k <= 31; ++k)
     EXPECT_EQ(fuesse[k - 1], RECHTS20(std::to_string(k)) + RECHTS20(PUNKT) +
-                                 RECHTS20(std::to_string(62 - k)));
-  EXPECT_EQ(fuesse[30], RECHTS20("31") + RECHTS20(PUNKT) + RECHTS20("32"));
+                                 RECHTS20(std::to_string(63 - k)));
 }
 
 // Esc on the instructions: nothing printed, exit code 1, no PDF, no job.
