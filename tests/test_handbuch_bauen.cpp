@@ -169,7 +169,8 @@ TEST(Handbuch, JedeHilfeseiteStehtAnIhrerNummer) {
       {49, "Zutaten eingeben"}, {52, "Produkte suchen"},
       {53, "Einkaufen"},        {56, "Handbuch ansehen"},
       {58, "Suchpfad"},         {59, "Kalorienbedarf"},
-      {61, "Taschenrechner"},   {62, "Nährwerte je Portion"},
+      {61, "Taschenrechner"},   {62, "Programm beenden"},
+      {63, "Nährwerte je Portion"},
   };
   for (const auto& s : seiten) {
     const std::string kopf = SEITE_UTF8(datei, s.SEITE, 3);

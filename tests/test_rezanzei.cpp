@@ -911,7 +911,7 @@ TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
   EXPECT_NE(fenster.find(" Energie            25 kcal"), std::string::npos) << fenster;
   EXPECT_NE(tastenzeile.find(" F3=drucken  F4=Nährwerte "), std::string::npos) << tastenzeile;
   ASSERT_EQ(GESTARTET.size(), 1u);
-  EXPECT_EQ(GESTARTET[0].second, "Z 62");
+  EXPECT_EQ(GESTARTET[0].second, "Z 63");
   EXPECT_EQ(NR, 1);
 }
 

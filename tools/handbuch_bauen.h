@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr int HANDBUCH_SEITENZAHL = 62;  // pages of the finished manual
+constexpr int HANDBUCH_SEITENZAHL = 63;  // pages of the finished manual
 constexpr int HB_ZEILEN = 20;            // lines per page
 constexpr int HB_SPALTEN = 40;           // columns that carry text
 constexpr int HB_ZEILENLAENGE = 41;      // bytes per line in the file

@@ -31,7 +31,7 @@ inline constexpr std::string_view SEITE_RECHNER = " 61";
 inline constexpr std::string_view SEITE_ENDE = " 62";
 // The nutrient windows: the page appended behind all others (a manual
 // without it shows the viewer's end page there).
-inline constexpr std::string_view SEITE_NAEHRWERTE = " 62";
+inline constexpr std::string_view SEITE_NAEHRWERTE = " 63";
 }  // namespace HS
 
 // F1: start the manual viewer on the page ("Z" and the page string) and wait.

@@ -44,7 +44,7 @@ struct HandbuchE2E : ::testing::Test {
   fs::path handbuch() const { return c() / "KOSTDAT" / "LST" / "HANDBUCH.LST"; }
   void SetUp() override {
     gebaut = DATEI_INHALT(HANDBUCH_LST);
-    ASSERT_EQ(gebaut.size(), 62 * SEITE) << "das Handbuch ist nicht gebaut";
+    ASSERT_EQ(gebaut.size(), 63 * SEITE) << "das Handbuch ist nicht gebaut";
   }
   std::string gebaut;
 };
@@ -134,8 +134,8 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   EXPECT_EQ(neu.substr(2 * SEITE + ZEILENLAENGE), gebaut.substr(2 * SEITE + ZEILENLAENGE));
 }
 
-// The booklet into a printer file: 31 sections in the order 1|62, 2|61,
-// ..., 31|32.
+// The booklet into a printer file: 32 sections in the order 1|63, 2|62,
+// ..., 31|33, 32|blank.
 TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
   fs::create_directories(handbuch().parent_path());
   DATEI_ANLEGEN(handbuch(), gebaut);
@@ -162,8 +162,9 @@ TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {
     return std::string(20 - std::to_string(l).size(), ' ') + std::to_string(l) +
            std::string(19, ' ') + "·" + std::string(20 - r.size(), ' ') + r;
   };
-  ASSERT_EQ(fuesse.size(), 31u) << druck.substr(0, 2000);
-  for (int k = 1; k <= 31; ++k) EXPECT_EQ(fuesse[k - 1], fuss(k, std::to_string(63 - k)));
+  ASSERT_EQ(fuesse.size(), 32u) << druck.substr(0, 2000);
+  for (int k = 1; k <= 31; ++k) EXPECT_EQ(fuesse[k - 1], fuss(k, std::to_string(64 - k)));
+  EXPECT_EQ(fuesse[31], fuss(32, "33"));
   // Each section opens with the cut line; the printout ends with it, CR
   // and form feed.
   std::string strich;

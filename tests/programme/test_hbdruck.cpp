@@ -195,7 +195,7 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) inhalt.append(puffer, n);
     std::fclose(f);
   }
-  ASSERT_EQ(inhalt.size(), 62 * sizeof(HILFTXT));
+  ASSERT_EQ(inhalt.size(), 63 * sizeof(HILFTXT));
   ASSERT_EQ(TESTDATEI_SCHREIBEN(HB_PFAD, inhalt.data(), inhalt.size()), 0);
   EXPECT_EQ(DRUCKEN(), 0);
   std::vector<std::string> fuesse;
@@ -208,11 +208,13 @@ TEST_F(DruckTest, DasMitgelieferteHandbuch) {
     if (zeilen % 24 == 0) fuesse.push_back(DRUCK.substr(pos, ende - pos));
     pos = ende + 2;
   }
-  ASSERT_EQ(fuesse.size(), 31u);
-  // 62 pages: section k holds pages k and 63 - k.
+  ASSERT_EQ(fuesse.size(), 32u);
+  // 63 pages: section k holds pages k and 64 - k; the last one, page 32,
+  // has the blank back numbered 33.
   for (int k = 1; k <= 31; ++k)
     EXPECT_EQ(fuesse[k - 1], RECHTS20(std::to_string(k)) + RECHTS20(PUNKT) +
-                                 RECHTS20(std::to_string(63 - k)));
+                                 RECHTS20(std::to_string(64 - k)));
+  EXPECT_EQ(fuesse[31], RECHTS20("32") + RECHTS20(PUNKT) + RECHTS20("33"));
 }
 
 // Esc on the instructions: nothing printed, exit code 1, no PDF, no job.
