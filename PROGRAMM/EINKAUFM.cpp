@@ -181,7 +181,8 @@ int EINKAUFM_LAUF() {
     RETTUNGSDATEI_SCHREIBEN("C:\\EINKAUF", text.data(), text.size());
   });
 
-  // The list; a printout that failed at its end brings it back as it was.
+  // The list; a printout that failed, inside or at its end, brings it back
+  // as it was.
   AUSDRUCKENDE ende = AUSDRUCKENDE::GEDRUCKT;
   for (;;) {
     for (;;) {
@@ -202,8 +203,9 @@ int EINKAUFM_LAUF() {
       if (FRAGE == TASTE::ESC) break;
     }
 
-    // Printing.  Enter in the printer-error dialog after a failure at the
-    // end sends the whole list again, without the prompt.
+    // Printing.  Enter in the printer-error dialog after a failure inside
+    // the printout or at its end sends the whole list again, without the
+    // prompt; Esc goes back to the list.
     FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
     LOESCHE_FENSTER();
     bool nochmal = false;
@@ -237,6 +239,7 @@ int EINKAUFM_LAUF() {
       DRUCKE_ZEILE("");
       fehler = fehler || DRUCKER_FEHLER() != 0;
       if (!fehler) {
+        AUSDRUCK_MIT_WIEDERHOLUNG();  // the typed list lives nowhere else
         for (int k = 1; k <= MAXVAR; ++k) {
           const ZU& z = *ZUTATEN[k];
           if (z.TEXT == LEER) continue;

@@ -10,6 +10,7 @@
 #include "PROGRAMMRAHMEN.h"
 #include "AUSDRUCK.h"
 #include "HANDBUCH.h"
+#include "HINWEIS.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "WINDOWS.h"
@@ -37,23 +38,20 @@ void SCHLUSSMELDUNG(const std::string& text) {
   WARTE(2000);
 }
 
-// Printer failure: the windows close, the message and its reason stand on
-// the plain screen until a key is pressed, nothing of the booklet is sent
-// on, and the program ends with exit code 1.
-[[noreturn]] void FEHLER() {
+// Printer failure: the windows close, nothing of the booklet is sent on,
+// the message and its reason (wrapped, never cut: a refused setting names
+// every form) stand in the notice window until a key is pressed, and the
+// program ends with exit code 1.  Without `melden` (Esc in the printer-error
+// dialog, which has said it all) no notice follows.
+[[noreturn]] void FEHLER(bool melden = true) {
   AUSDRUCK_ABBRECHEN();
   LOESCHE_FENSTER();
   FENSTERZU();
   FENSTERZU();
-  SCHREIBEZEILE("  Druckerfehler  ");
-  // The reason wrapped over as many rows as it needs (a refused setting
-  // names every form), never cut.
-  if (!DRUCKER_FEHLERTEXT().empty()) {
-    DRUCKERGRUND_SCHREIBEN(3);
-    SCHREIBEZEILE();
+  if (melden) {
+    const std::string grund = DRUCKER_FEHLERTEXT();
+    HINWEIS(grund.empty() ? std::string("Druckerfehler") : "Druckerfehler\n\n" + grund);
   }
-  SCHREIBE(" Taste drücken..."_cp);
-  TASTE_NEHMEN();
   if (HILFEFILE) HILFEFILE.reset();
   PROGRAMM_ENDE(1);
 }
@@ -228,6 +226,8 @@ int HBDRUCK_LAUF() {
     if (DRUCKER_FEHLER() != 0) FEHLER();
     const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
     if (ende == AUSDRUCKENDE::GEDRUCKT) break;
+    // Esc in the printer-error dialog: it has said it all; back, unprinted.
+    if (ende == AUSDRUCKENDE::ZURUECK) FEHLER(false);
     if (ende != AUSDRUCKENDE::NOCHMAL) FEHLER();
     LOESCHE_FENSTER();
   }

@@ -14,6 +14,7 @@
 namespace {
 
 bool GEMELDET = false;  // the printout in progress failed and was reported
+bool WIEDERHOLBAR = false;  // a failure inside it asks at its end
 
 // Lines of `text` wrapped to the current window (one blank in from its
 // left edge), from the cursor row on, at most `zeilen`; the cursor stays
@@ -70,6 +71,7 @@ void DRUCKERGRUND_SCHREIBEN(int zeilen) {
 
 void DRUCKERFEHLER_MELDEN() {
   GEMELDET = true;
+  if (WIEDERHOLBAR) return;  // the dialog at the end of the printout says it
   const std::string grund = DRUCKER_FEHLERTEXT();
   HINWEIS("\" DRUCKERFEHLER \"...\n\n" + (grund.empty() ? std::string() : grund + "\n\n") +
           "Der Ausdruck ist nicht (ganz) erfolgt."_cp);
@@ -122,15 +124,19 @@ void AUSDRUCK_SEITENENDE() {
 
 bool AUSDRUCK_GESCHEITERT() { return GEMELDET; }
 
+void AUSDRUCK_MIT_WIEDERHOLUNG() { WIEDERHOLBAR = true; }
+
 AUSDRUCKENDE AUSDRUCK_ABSCHLIESSEN() {
-  const bool schon_gemeldet = GEMELDET;
+  const bool innen = GEMELDET;  // failed inside the printout
+  const bool fragen = WIEDERHOLBAR;
   GEMELDET = false;
-  if (AUSDRUCK_BEENDEN() != 0) {
-    if (schon_gemeldet) return AUSDRUCKENDE::GESCHEITERT;
+  WIEDERHOLBAR = false;
+  const bool am_ende = AUSDRUCK_BEENDEN() != 0;
+  if (innen && !fragen) return AUSDRUCKENDE::GESCHEITERT;  // reported inside
+  if (innen || am_ende) {
     AUSDRUCK_ABBRECHEN();
     return DRUCKERFEHLER_DIALOG("betätigen", true) ? AUSDRUCKENDE::NOCHMAL : AUSDRUCKENDE::ZURUECK;
   }
-  if (schon_gemeldet) return AUSDRUCKENDE::GESCHEITERT;
   AUSDRUCK_ZIEL_ZEIGEN();
   return AUSDRUCKENDE::GEDRUCKT;
 }
@@ -140,7 +146,10 @@ void AUSDRUCK_ZIEL_ZEIGEN() {
   if (!text.empty()) HINWEIS(text);
 }
 
-void AUSDRUCK_START() { GEMELDET = false; }
+void AUSDRUCK_START() {
+  GEMELDET = false;
+  WIEDERHOLBAR = false;
+}
 
 namespace {
 [[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(AUSDRUCK_START, SCHICHT::WERKZEUG);

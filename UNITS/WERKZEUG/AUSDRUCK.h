@@ -4,12 +4,14 @@
 //
 // A printer failure inside a printout (a raw device that stops) is shown at
 // once in a message that waits for a key; the rest of that printout is
-// dropped (nothing counts as printed that was not).  A failure that only
-// shows at the end of a printout (the spooler refusing the job, a PDF or
-// text file that cannot be written, a spooler that does not answer) brings
-// the printer-error dialog: Enter sends the whole printout again, any other
-// key goes back to the screen the printout started from, whose input is
-// kept.  After success a notice tells where the printout went.
+// dropped (nothing counts as printed that was not); a printout of typed
+// input takes the dialog below instead (AUSDRUCK_MIT_WIEDERHOLUNG).  A
+// failure that only shows at the end of a printout (the spooler refusing
+// the job, a PDF or text file that cannot be written, a spooler that does
+// not answer) brings the printer-error dialog: Enter sends the whole
+// printout again, any other key goes back to the screen the printout
+// started from, whose input is kept.  After success a notice tells where
+// the printout went.
 #pragma once
 
 #include <string_view>
@@ -20,12 +22,18 @@ void AUSDRUCK_ZEILE(std::string_view text);
 void AUSDRUCK_SEITENENDE();
 // Has the printout in progress failed (and been reported)?
 bool AUSDRUCK_GESCHEITERT();
+// The printout in progress takes the printer-error dialog of its end also
+// for a failure inside it (a printout of typed input, which lives nowhere
+// else): the failure is only noted there, the rest of the printout is
+// dropped, and AUSDRUCK_ABSCHLIESSEN asks.  Holds until that end.
+void AUSDRUCK_MIT_WIEDERHOLUNG();
 
 enum class AUSDRUCKENDE {
   GEDRUCKT,        // reached its target; the notice said where
   NOCHMAL,         // failed at its end, and the user wants it sent again
   ZURUECK,         // failed at its end, and the user goes back
-  GESCHEITERT,     // failed inside, and was reported there
+  GESCHEITERT,     // failed inside, and was reported there (not with
+                   // AUSDRUCK_MIT_WIEDERHOLUNG: then NOCHMAL or ZURUECK)
 };
 // Ends the printout in progress (AUSDRUCK_BEENDEN) and reports.  The
 // printing routine runs again from its printer test on NOCHMAL:

@@ -162,22 +162,57 @@ TEST_F(EinkaufmTest, EinkaufszettelAlsPdf) {
   EXPECT_EQ(MIT_REFERENZ_VERGLEICHEN(PDF_SEITENBILD(pdf, 1), "einkaufszettel_1"), "");
 }
 
-// The same printer failure inside the shopping list: the same message,
-// once, and the list does not count as printed.
+// A printer failing inside the shopping list's printout: the typed list
+// lives nowhere else, so it takes the printer-error dialog of a failure at
+// the end.  Esc goes back to the list, intact; Enter (the printer working
+// again) prints the whole list again, once.
 TEST_F(EinkaufmTest, AusfallMittenImEinkaufszettel) {
-  TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
-  TASTEN->taste(TASTE::ESC).taste(' ');
-  DRUCKER_STOERUNG_NACH(2);  // the date line and the empty line
-  int meldungen = 0;
-  TASTEN->leer = [&] {
-    ++meldungen;
-    EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
-    EXPECT_TRUE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
-    TASTEN->taste(' ');
+  struct FALL {
+    const char* name;
+    unsigned char antwort;
+    int rueckgabe;
   };
-  EXPECT_EQ(EINKAUFM_LAUF(), 1);
-  EXPECT_EQ(meldungen, 1);
-  EXPECT_EQ(DRUCK, DATUM + "\r\n\r\n");
+  const FALL faelle[] = {
+      {"Esc: back to the list", TASTE::ESC, 1},
+      {"Enter: the whole printout again", TASTE::ENTER, 0},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    DRUCK.clear();
+    TASTEN->text("ban").taste(TASTE::ENTER).text("250").taste(TASTE::ENTER);
+    TASTEN->taste(TASTE::ESC).taste(' ');
+    DRUCKER_STOERUNG_NACH(2);  // the date line and the empty line
+    int dialoge = 0;
+    bool liste_gesehen = false;
+    TASTEN->leer = [&] {
+      if (AUF_DEM_SCHIRM("Bitte überprüfen Sie Ihren Drucker")) {
+        ++dialoge;
+        EXPECT_TRUE(AUF_DEM_SCHIRM("\" DRUCKERFEHLER \"..."));
+        EXPECT_FALSE(AUF_DEM_SCHIRM("Der Ausdruck ist nicht (ganz) erfolgt."));
+        DRUCKER_STOERUNG(false);
+        TASTEN->taste(f.antwort);
+        return;
+      }
+      // Back in the list: the line as typed.
+      liste_gesehen = true;
+      EXPECT_EQ(LISTENZEILE(1).substr(0, 6), "BANANE");
+      EXPECT_EQ(LISTENZEILE(1).substr(41), "       250\xB0\xB0\xB0       212 ");
+      TASTEN->taste(TASTE::ESC).taste(TASTE::ESC);  // leave the list, then the prompt
+      TASTEN->leer = nullptr;  // last: this ends the closure
+    };
+    EXPECT_EQ(EINKAUFM_LAUF(), f.rueckgabe);
+    TASTEN->leer = nullptr;
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(liste_gesehen, f.antwort == TASTE::ESC);
+    const std::string ganz = DATUM + "\r\n\r\n     250 Gramm  BANANE\r\n";
+    const size_t erst = DRUCK.find(ganz);
+    if (f.antwort == TASTE::ENTER) {
+      EXPECT_NE(erst, std::string::npos) << DRUCK;
+      EXPECT_EQ(DRUCK.find(ganz, erst + 1), std::string::npos) << DRUCK;
+    } else {
+      EXPECT_EQ(erst, std::string::npos) << DRUCK;
+    }
+  }
 }
 
 // A printer that cannot be reached: the blinking headline stays in view and

@@ -137,8 +137,9 @@ TEST_F(DruckTest, FehlendesHandbuch) {
   EXPECT_EQ(NR, 1);
 }
 
-// A printer that fails at any write ends the run with "Druckerfehler" and
-// exit code 1; the closing prompt never appears.
+// A printer that fails at any write ends the run with "Druckerfehler" in
+// the notice window and exit code 1; the closing prompt never appears, and
+// the caller's screen is left as it was (nothing written over it).
 TEST_F(DruckTest, DruckerfehlerBeendetDenDruck) {
   struct FALL {
     const char* name;
@@ -165,23 +166,31 @@ TEST_F(DruckTest, DruckerfehlerBeendetDenDruck) {
     DRUCKER_STOERUNG(false);
     SCHIRM->beim_warten = nullptr;
     EXPECT_EQ(DRUCK, f.gedruckt) << f.name;
-    EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), "  Druckerfehler  ")) << f.name;
+    const BILD* hinweis = BILD_MIT("Druckerfehler");
+    ASSERT_NE(hinweis, nullptr) << f.name;
+    EXPECT_TRUE(ENTHAELT(*hinweis, "[  Programminformation  ]")) << f.name;
+    EXPECT_TRUE(ENTHAELT(*hinweis, "Taste drücken...")) << f.name;
+    EXPECT_FALSE(ENTHAELT(BILDSCHIRM(), "Druckerfehler")) << f.name;
+    EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), "Bildschirm des Aufrufers")) << f.name;
     EXPECT_FALSE(GESEHEN("Eingabetaste betätigen")) << f.name;
     EXPECT_EQ(NR, 1) << f.name;
   }
 }
 
-// A printer setting that is refused: the reason under "Druckerfehler" is
-// wrapped, not cut, so every form the message names can be read.
+// A printer setting that is refused: the reason under "Druckerfehler" in
+// the notice window is wrapped, not cut, so every form the message names
+// can be read there.
 TEST_F(DruckTest, AbgelehnteEinstellungNenntAlleFormen) {
   HANDBUCH_ANLEGEN(TESTSEITEN(1));
   DRUCKER_TESTPUFFER(nullptr);
   DRUCKER_EINSTELLEN("drucker");
   EXPECT_EQ(DRUCKEN(), 1);
-  EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), "  Druckerfehler  "));
+  const BILD* hinweis = BILD_MIT("Druckerfehler");
+  ASSERT_NE(hinweis, nullptr);
+  EXPECT_TRUE(ENTHAELT(*hinweis, "[  Programminformation  ]"));
   for (const char* form : {"\"drucker\" ist ", "pdf:ORDNER", "lp:WARTESCHLANGE", "datei:PFAD",
                            "roh:GER"})
-    EXPECT_TRUE(ENTHAELT(BILDSCHIRM(), form)) << form;
+    EXPECT_TRUE(ENTHAELT(*hinweis, form)) << form;
 }
 
 // The installed manual, when it has been built: 31 sections in booklet order.
