@@ -230,7 +230,16 @@ int kind_laufen_lassen(const std::string& pfad, std::vector<char*>& argv, std::v
       if (r == 0) SIGNAL_KIND_SETZEN(pid);
     }
     if (r == 0) {
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      // A child stopped alone (a stop request sent to it only) takes the
+      // suite with it, instead of leaving it waiting for ever.
+      for (;;) {
+        pid_t w = ::waitpid(pid, &status, WUNTRACED);
+        if (w < 0 && errno == EINTR) continue;
+        if (w == pid && WIFSTOPPED(status)) {
+          MIT_DEM_KIND_ANHALTEN(pid);
+          continue;
+        }
+        break;
       }
       SIGNAL_KIND_SETZEN(0);
     }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,4 +178,23 @@ ENDESIGNALE_GESPERRT::ENDESIGNALE_GESPERRT() {
 
 ENDESIGNALE_GESPERRT::~ENDESIGNALE_GESPERRT() {
   if (aktiv_) ::sigprocmask(SIG_SETMASK, &alt_, nullptr);
+}
+
+void MIT_DEM_KIND_ANHALTEN(int pid) {
+  if (pid <= 0) return;
+  // Continued or ended since the report: nothing to follow.
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WCONTINUED | WEXITED | WNOHANG | WNOWAIT) == 0 &&
+      info.si_pid != 0)
+    return;
+  struct sigaction alt {};
+  bool folgen = !endesignal && ::sigaction(SIGTSTP, nullptr, &alt) == 0 && alt.sa_handler != SIG_IGN;
+  // Our own stop: the stop hook (top-level program) puts the terminal back
+  // and stops the group; otherwise the default action stops us alone, and
+  // our parent follows in turn.
+  if (folgen) ::raise(SIGTSTP);
+  // Going on (or not stopping at all): the child goes on too.  The hook has
+  // woken it to repaint already; a program without the hook wakes it here.
+  ::kill(pid, SIGCONT);
+  if (folgen && !endesignal && anhalten == nullptr) ::kill(pid, SIGWINCH);
 }

@@ -65,3 +65,11 @@ private:
 // async-signal-safe.
 using ANHALTEHAKEN = void (*)(bool weiter, bool kind_laeuft);
 void SIGNALE_ANHALTEN_EINRICHTEN(ANHALTEHAKEN haken);
+// A child being waited for has stopped (waitpid with WUNTRACED): someone
+// sent it a stop request alone.  The program stops with it, as the whole
+// suite would on the suspend key, and continues it when it goes on itself.
+// A program being ended, or one started with job control off, does not
+// stop: it continues the child at once.  Nothing happens when the child
+// was already continued meanwhile (the suspend key stopped the whole group,
+// and the group goes on).
+void MIT_DEM_KIND_ANHALTEN(int pid);

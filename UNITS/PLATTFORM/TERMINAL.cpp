@@ -538,9 +538,10 @@ private:
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    // No job control and no core dump from the keyboard: a suspended
-    // full-screen program would leave the terminal in raw mode.
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    // The suspend key (Ctrl+Z) stops the suite as any terminal program:
+    // the stop hook puts the terminal back first.  No hard stop from the
+    // keyboard: SIGQUIT would end without saving.  No delayed suspend
+    // either (it would stop the program when it reads).
     t.c_cc[VQUIT] = _POSIX_VDISABLE;
 #ifdef VDSUSP
     t.c_cc[VDSUSP] = _POSIX_VDISABLE;

@@ -591,6 +591,122 @@ TEST_P(FensterE2E, NichtsGehtVerloren) {
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FensterE2E, ::testing::ValuesIn(FENSTERFAELLE()), NACH_NAME{});
 
+// Ctrl+Z stops the suite as any terminal program, at a real shell with job
+// control: the shell's screen and modes while stopped, the picture again
+// after `fg`, from the main menu and from inside a child.  A stop request
+// sent to the child alone takes the suite with it.  Ctrl+\ does nothing.
+enum class STOPP { STRG_Z, TSTP_AN_DAS_KIND };
+struct ANHALTEFALL {
+  bool im_kind;
+  STOPP stopp;
+  std::string name;
+};
+
+class AnhaltenE2E : public ::testing::TestWithParam<ANHALTEFALL> {
+protected:
+  TEMP_LAUFWERK laufwerk;
+  pid_t sitzung = -1;
+
+  void SetUp() override {
+    if (!fs::exists("/bin/bash")) SKIP_OHNE_WERKZEUG("bash is missing (apt-get install bash)");
+    STANDARD_PFADDATEI_ANLEGEN(laufwerk.pfad());
+    DATEI_ANLEGEN(fs::path(laufwerk.pfad()) / "ZUTATEN.LST", "");
+    DATEI_ANLEGEN(fs::path(laufwerk.pfad()) / "REZEPTE.LST", "");
+  }
+  void TearDown() override {
+    if (sitzung > 0)
+      for (pid_t p : SITZUNGSPROZESSE(sitzung)) ::kill(p, SIGKILL);
+  }
+  PTY_UMGEBUNG env() const {
+    const char* pfad = std::getenv("PATH");
+    return {{"KOSTILO_LAUFWERK", laufwerk.pfad()},
+            {"PATH", BIN + ":" + (pfad ? pfad : "/usr/bin:/bin")},
+            {"PS1", "BEREIT$ "},
+            {"HOME", laufwerk.pfad()}};
+  }
+  std::vector<pid_t> job() const {
+    std::vector<pid_t> p;
+    for (pid_t q : SITZUNGSPROZESSE(sitzung))
+      if (q != sitzung) p.push_back(q);
+    return p;
+  }
+  bool alle_angehalten() const {
+    auto j = job();
+    return !j.empty() && std::all_of(j.begin(), j.end(), ANGEHALTEN);
+  }
+};
+
+std::vector<ANHALTEFALL> ANHALTEFAELLE() {
+  return {{false, STOPP::STRG_Z, "Hauptmenue_StrgZ"},
+          {true, STOPP::STRG_Z, "Kind_StrgZ"},
+          {true, STOPP::TSTP_AN_DAS_KIND, "Kind_TstpNurAnDasKind"}};
+}
+
+TEST_P(AnhaltenE2E, FgZeichnetNeu) {
+  const auto& f = GetParam();
+  PTY_SITZUNG s({"/bin/bash", "--norc", "--noprofile", "-i"}, env(), laufwerk.pfad());
+  sitzung = s.pid();
+  ASSERT_TRUE(s.warte_auf_text("BEREIT$", 10000)) << s.bildschirm();
+  s.sende("kostilo\r");
+  ASSERT_TRUE(s.warte_auf_text("Hauptmenü", 10000)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  std::string titel = "Hauptmenü";
+  if (f.im_kind) {
+    s.sende("z");
+    titel = "[  ZUTATEN  ]";
+    ASSERT_TRUE(s.warte_auf_text(titel, 10000)) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+  }
+  std::string vorher = s.bildschirm();
+  std::size_t prozesse = job().size();
+  ASSERT_EQ(prozesse, f.im_kind ? 2u : 1u);
+
+  // Ctrl+\ stays without effect: nothing stops, nothing ends.
+  s.sende("\x1c");
+  s.pumpen(200);
+  EXPECT_EQ(job().size(), prozesse);
+  EXPECT_FALSE(alle_angehalten());
+  EXPECT_EQ(s.bildschirm(), vorher);
+
+  pid_t fuehrer = s.vordergrund();
+  ASSERT_GT(fuehrer, 0);
+  ASSERT_NE(fuehrer, sitzung);
+  if (f.stopp == STOPP::STRG_Z) {
+    s.sende("\x1a");
+  } else {
+    pid_t kind = -1;
+    for (pid_t p : job())
+      if (p != fuehrer) kind = p;
+    ASSERT_GT(kind, 0);
+    ::kill(kind, SIGTSTP);
+  }
+  ASSERT_TRUE(s.warte_bis([&] { return alle_angehalten(); }, 10000)) << "the whole suite stops";
+  ASSERT_TRUE(s.warte_bis([&] { return !s.alternativer_schirm() && s.enthaelt("BEREIT$"); }, 10000))
+      << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_TRUE(s.cursor_sichtbar());
+  // (readline keeps its own modes at the prompt: not the cooked mode)
+  EXPECT_EQ(s.vordergrund(), sitzung) << "the shell has the terminal";
+
+  s.sende("fg\r");
+  ASSERT_TRUE(s.warte_bis([&] { return s.alternativer_schirm() && s.enthaelt(titel); }, 10000))
+      << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_EQ(s.bildschirm(), vorher) << "repainted";
+  EXPECT_FALSE(s.gekocht());
+  EXPECT_FALSE(alle_angehalten());
+  EXPECT_EQ(job().size(), prozesse);
+
+  // The suite ends as usual, and the shell is back.
+  ::kill(-fuehrer, SIGTERM);
+  auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!job().empty() && std::chrono::steady_clock::now() < bis) s.pumpen(20);
+  EXPECT_TRUE(job().empty());
+  EXPECT_TRUE(s.warte_bis([&] { return !s.alternativer_schirm(); }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, AnhaltenE2E, ::testing::ValuesIn(ANHALTEFAELLE()), NACH_NAME{});
+
 }  // namespace
 
 namespace {
