@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-BAU_PAKETE=(cmake ninja-build g++ pkg-config libncurses-dev nlohmann-json3-dev
+BAU_PAKETE=(cmake ninja-build g++ binutils pkg-config libncurses-dev nlohmann-json3-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core gzip)
 TEST_PAKETE=(libgtest-dev libvterm-dev libbenchmark-dev
   poppler-utils cups cups-client cups-bsd)

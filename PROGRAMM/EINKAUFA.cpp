@@ -23,20 +23,7 @@ void EINKAUF_DRUCKEN() {
     AUSDRUCK_BEGINNEN("Einkaufszettel", e.NAME.S());
     if (!DRUCKER_BEREIT()) return;
     AUSDRUCK_ZEILE(RECHTSBUENDIG(1, 40));
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(" Einkaufen für Rezept "_cp + e.NAME.S());
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
-               std::to_string(e.PERSOHNEN) + " Portionen.");
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 13) + RECHTSBUENDIG("Kcal", 13) +
-               RECHTSBUENDIG("KJoule", 13));
-    AUSDRUCK_ZEILE("");
-    for (const ZU& z : REZEPT.ZUTATEN) {
-      if (z.TEXT == LEER || z.TEXT == "") continue;
-      AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
-                 RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
-    }
+    ZUTATENSEITE_DRUCKEN(e, " Einkaufen für Rezept "_cp + e.NAME.S(), 13);
     AUSDRUCK_SEITENENDE();
   } while (AUSDRUCK_ABSCHLIESSEN() == AUSDRUCKENDE::NOCHMAL);
 }

@@ -859,6 +859,23 @@ bool NAEHRWERTSEITE_DRUCKEN() {
   return GETRIMMT(wert) != "nein";
 }
 
+void ZUTATENSEITE_DRUCKEN(const LIESTE& e, const std::string& titel, int spalte) {
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(titel);
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
+                 std::to_string(e.PERSOHNEN) + " Portionen.");
+  AUSDRUCK_ZEILE("");
+  AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", spalte) +
+                 RECHTSBUENDIG("Kcal", spalte) + RECHTSBUENDIG("KJoule", spalte));
+  AUSDRUCK_ZEILE("");
+  for (const ZU& z : REZEPT.ZUTATEN) {
+    if (z.TEXT == LEER || z.TEXT == "") continue;
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
+                   RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
+  }
+}
+
 void DRUCKEN() {
   const LIESTE& e = GEWAEHLT();
   const std::string name = e.NAME.S();
@@ -869,20 +886,7 @@ void DRUCKEN() {
     int SEITE = 1;
 
     AUSDRUCK_ZEILE(RECHTSBUENDIG(SEITE, 40));
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(" Rezept " + name);
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(" Die Mengen und Kcal. bzw KJoule.- zahlen beziehen sich auf " +
-               std::to_string(e.PERSOHNEN) + " Portionen.");
-    AUSDRUCK_ZEILE("");
-    AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", 12) + RECHTSBUENDIG("Kcal", 12) +
-               RECHTSBUENDIG("KJoule", 12));
-    AUSDRUCK_ZEILE("");
-    for (const ZU& z : REZEPT.ZUTATEN) {
-      if (z.TEXT == LEER) continue;
-      AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
-                 RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
-    }
+    ZUTATENSEITE_DRUCKEN(e, " Rezept " + name, 12);
     AUSDRUCK_SEITENENDE();
     ++SEITE;
 

@@ -204,6 +204,12 @@ void ZUTATEN_ZEIGEN();
 // reason).  False when the user gave up with Esc.  The lines after it go
 // through AUSDRUCK_ZEILE (AUSDRUCK.h).
 bool DRUCKER_BEREIT();
+// The ingredient page of REZEPT shown for the entry e, after its page
+// number: the title line, the line on the number of portions, the column
+// head (Gramm, Kcal and KJoule right-aligned in spalte characters) and a
+// line per ingredient; lines without a name are left out.  The recipe and
+// its shopping list print it with their own title and head.
+void ZUTATENSEITE_DRUCKEN(const LIESTE& e, const std::string& titel, int spalte);
 // The recipe REZEPT for the entry AKTUELL: two pages, and a third with the
 // values of one portion when the product table knows any value (unless the
 // setting "naehrwerte = nein", or KOSTILO_NAEHRWERTE=nein, turns it off).
