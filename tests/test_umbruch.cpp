@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         UMBRUCHFALL{"rest_des_langen_worts_nimmt_das_naechste_auf", "abcdefghij x", 4,
                     {"abcd", "efgh", "ij x"}, {"abcd", "efgh", "ij x"}, {"abcd", "x"}},
         UMBRUCHFALL{"breite_eins", "ab c", 1, {"a", "b", "c"}, {"a", "b", "c"}, {"a", "c"}},
+        // A width of 0 counts as 1 (it used to hang the exchange).
+        UMBRUCHFALL{"breite_null", "ab c", 0, {"a", "b", "c"}, {"a", "b", "c"}, {"a", "c"}},
         // The notice breaks a path after a separator in the second half of
         // the line.
         UMBRUCHFALL{"pfad", "/aa/bbbbbb", 6, {"/aa/bb", "bbbb"}, {"/aa/", "bbbbbb"}, {"/aa/bb"}},
@@ -96,6 +98,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Umbruch, AustauschBeginntJedenAbsatzNeu) {
   EXPECT_EQ(UMBRECHEN(ZEILEN{"eins zwei", "", "  ", "drei"}, 40), (ZEILEN{"eins zwei", "drei"}));
   EXPECT_EQ(UMBRECHEN(ZEILEN{"eins", "zwei"}, 9), (ZEILEN{"eins", "zwei"}));
+}
+
+// The routine itself: a UTF-8 sequence is never split, also where a path
+// separator or the width cuts a long word.
+TEST(Umbruch, Utf8FolgenBleibenGanz) {
+  using R = UMBRUCHREGEL;
+  struct {
+    R regel;
+    const char* text;
+    int breite;
+    ZEILEN zeilen;
+  } const faelle[] = {
+      {{.zeichen = R::ZEICHEN::UTF8}, "äöüäöü", 4, {"äöüä", "öü"}},
+      {{.zeichen = R::ZEICHEN::UTF8, .langes_wort = R::LANGES_WORT::NACH_TRENNER}, "äö/üäöüß", 4,
+       {"äö/", "üäöü", "ß"}},
+      {{.zeichen = R::ZEICHEN::UTF8, .langes_wort = R::LANGES_WORT::ABSCHNEIDEN}, "äöüäöü ß", 4, {"äöüä", "ß"}},
+      {{.zeichen = R::ZEICHEN::UTF8, .leere_zeilen = true}, "ä\n\nö", 4, {"ä", "", "ö"}},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(WORTUMBRUCH(f.text, f.breite, f.regel), f.zeilen) << f.text;
 }
 
 }  // namespace
