@@ -159,8 +159,9 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
 // Case and umlaut spellings folded, for matching a foreign ingredient name
 // against a product: upper case, Ä -> AE, Ö -> OE, Ü -> UE, ß -> SS.
 std::string NAME_FALTEN(std::string_view cp437);
-// Text word-wrapped to lines of at most breite characters; each paragraph
-// (string of absaetze) starts a new line.
+// Text word-wrapped to lines of at most breite characters (at least 1);
+// each paragraph (string of absaetze) starts a new line, one without a word
+// gives none, a word longer than a line is cut at the width.
 std::vector<std::string> UMBRECHEN(const std::vector<std::string>& absaetze, std::size_t breite);
 // The name of condition k (0..10) as the CSV header and the recipe
 // extension spell it.

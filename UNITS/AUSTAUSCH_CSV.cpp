@@ -1,6 +1,7 @@
 // The products as CSV, and the text helpers of the exchange files.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "AUSTAUSCH.h"
@@ -149,35 +150,13 @@ std::string NAME_FALTEN(std::string_view cp437) {
 }
 
 std::vector<std::string> UMBRECHEN(const std::vector<std::string>& absaetze, std::size_t breite) {
+  // Each paragraph on its own, a '\n' in it is part of a word.
+  const UMBRUCHREGEL regel{.zeilenende = false};
+  const int b = static_cast<int>(std::min<std::size_t>(breite, std::numeric_limits<int>::max()));
   std::vector<std::string> zeilen;
   for (const std::string& absatz : absaetze) {
-    std::string zeile;
-    std::size_t i = 0;
-    for (;;) {
-      while (i < absatz.size() && absatz[i] == ' ') ++i;
-      if (i >= absatz.size()) break;
-      std::size_t ende = absatz.find(' ', i);
-      if (ende == std::string::npos) ende = absatz.size();
-      std::string wort = absatz.substr(i, ende - i);
-      i = ende;
-      // A word longer than a line is cut.
-      while (wort.size() > breite) {
-        if (!zeile.empty()) zeilen.push_back(zeile);
-        zeilen.push_back(wort.substr(0, breite));
-        wort.erase(0, breite);
-        zeile.clear();
-      }
-      if (wort.empty()) continue;
-      if (zeile.empty())
-        zeile = wort;
-      else if (zeile.size() + 1 + wort.size() <= breite)
-        zeile += " " + wort;
-      else {
-        zeilen.push_back(zeile);
-        zeile = wort;
-      }
-    }
-    if (!zeile.empty()) zeilen.push_back(zeile);
+    std::vector<std::string> z = WORTUMBRUCH(absatz, b, regel);
+    zeilen.insert(zeilen.end(), std::make_move_iterator(z.begin()), std::make_move_iterator(z.end()));
   }
   return zeilen;
 }

@@ -102,6 +102,12 @@ TEST(StartdatenBauen, SchlechteQuellenWerdenMitIhrerZeileAbgelehnt) {
       {"Marke gegen die Regel",
        [](QUELLEN& q) { ERSETZEN(q.ZUTATEN, "NNNNNNWNWNW", "NNNNNNNNWNW"); },
        "zutaten.tsv, Zeile 3", "Diabetes Mellitus bei \"ZUCKER\" weicht von der Regel (W)"},
+      {"Marke mit unbekanntem Buchstaben",
+       [](QUELLEN& q) { ERSETZEN(q.ZUTATEN, "NNNNNNWNWNW", "NNNNNNXNWNW"); },
+       "zutaten.tsv, Zeile 3", "\"NNNNNNXNWNW\": 11 Buchstaben aus B, G, W, V, N erwartet"},
+      {"Ausnahme mit unbekanntem Buchstaben",
+       [](QUELLEN& q) { q.AUSNAHMEN += "ZUCKER\t7\tX\tsüß\n"; },
+       "ausnahmen.tsv, Zeile 2", "Marke \"X\" ist keine von B, G, W, V, N"},
       {"Ausnahme wie die Regel",
        [](QUELLEN& q) { q.AUSNAHMEN += "ZUCKER\t7\tW\tsüß\n"; },
        "ausnahmen.tsv, Zeile 2", "dieselbe Marke wie die Regel"},
@@ -165,6 +171,20 @@ TEST(StartdatenBauen, EingetrageneAusnahmeErlaubtDieAbweichendeMarke) {
   const STARTDATEN erg = BAUEN(q);
   ASSERT_TRUE(erg.OK) << erg.FEHLER;
   EXPECT_EQ(static_cast<unsigned char>(erg.ZUTATEN_LST[61 + 50 + 6]), EIGNUNG_UNGEEIGNET);
+}
+
+// Mark letters are read as the entry form reads them, in either case.
+TEST(StartdatenBauen, MarkenbuchstabenGeltenInBeidenSchreibweisen) {
+  QUELLEN gross, klein;
+  ERSETZEN(gross.ZUTATEN, "NNNNNNWNWNW", "NNNNNNVNWNW");
+  gross.AUSNAHMEN += "ZUCKER\t7\tV\treiner Zucker\n";
+  ERSETZEN(klein.ZUTATEN, "NNNNNNWNWNW", "nnnnnnvnwnw");
+  klein.AUSNAHMEN += "ZUCKER\t7\tv\treiner Zucker\n";
+  const STARTDATEN g = BAUEN(gross), k = BAUEN(klein);
+  ASSERT_TRUE(k.OK) << k.FEHLER;
+  EXPECT_EQ(k.ZUTATEN_LST, g.ZUTATEN_LST);
+  EXPECT_EQ(k.PRUEFTABELLE, g.PRUEFTABELLE);
+  EXPECT_EQ(k.ZUTATEN[1].MARKEN, "NNNNNNVNWNW");
 }
 
 // The rules where the database says little: the kind decides, and spices

@@ -162,18 +162,9 @@ inline std::string VERWEISE_PRUEFEN(int seite, const std::vector<VERWEIS_ZEILE>&
   return {};
 }
 
-}  // namespace handbuch_detail
-
-// Turns the source text into the page file.  `soll_seiten` is the page
-// count the result must have (the real manual: HANDBUCH_SEITENZAHL).
-inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
-                                         int soll_seiten = HANDBUCH_SEITENZAHL) {
-  using namespace handbuch_detail;
-  HANDBUCH_BAU erg;
-
-  const std::vector<QZEILE> zeilen = QUELLZEILEN(quelle);
-
-  // Collect the pages: each is the list of its source lines.
+// The pages of the source: each is the list of its source lines, without
+// the header before the first marker and a comment right after a marker.
+inline std::vector<std::vector<QZEILE>> SEITEN_SAMMELN(const std::vector<QZEILE>& zeilen) {
   std::vector<std::vector<QZEILE>> seiten;
   bool im_kopf = true;
   bool direkt_nach_marke = false;
@@ -192,57 +183,68 @@ inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
     direkt_nach_marke = false;
     seiten.back().push_back(z);
   }
+  return seiten;
+}
 
+// Line `zeile` of page `seite` in code page 437: the fault, or "" with the
+// bytes in `bytes`.
+inline std::string ZEILE_KODIEREN(int seite, int zeile, const QZEILE& z, std::string& bytes) {
+  bytes.clear();
+  std::size_t pos = 0;
+  while (pos < z.TEXT.size()) {
+    const std::size_t anfang = pos;
+    const long u = NAECHSTES_ZEICHEN(z.TEXT, pos);
+    const int spalte = static_cast<int>(bytes.size()) + 1;
+    if (u < 0) return ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) + ": ungültige UTF-8-Folge";
+    const int code = (u < 32 || u == 127) ? -1 : CP437_CODE(static_cast<char32_t>(u));
+    if (code < 32 || code == 127)
+      return ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) + ": Zeichen " + U_PLUS(u) +
+             (u >= 32 ? " \"" + std::string(z.TEXT.substr(anfang, pos - anfang)) + "\"" : "") +
+             " hat keinen druckbaren Code in Codepage 437";
+    bytes += static_cast<char>(code);
+  }
+  if (static_cast<int>(bytes.size()) > HB_SPALTEN)
+    return ORT(seite, zeile, z.NR) + "Zeile ist " + std::to_string(bytes.size()) + " Spalten breit (höchstens " +
+           std::to_string(HB_SPALTEN) + ")";
+  return {};
+}
+
+// Page `seite` from its source lines: the fault, or "" with its
+// HB_SEITENGROESSE bytes appended to `ausgabe`.  Trailing blanks and
+// trailing empty lines carry nothing.
+inline std::string SEITE_BAUEN(int seite, std::vector<QZEILE>& inhalt, std::string& ausgabe) {
+  for (QZEILE& z : inhalt)
+    while (!z.TEXT.empty() && z.TEXT.back() == ' ') z.TEXT.remove_suffix(1);
+  while (!inhalt.empty() && inhalt.back().TEXT.empty()) inhalt.pop_back();
+  if (static_cast<int>(inhalt.size()) > HB_ZEILEN)
+    return ORT(seite, HB_ZEILEN + 1, inhalt[HB_ZEILEN].NR) + "Seite hat " + std::to_string(inhalt.size()) +
+           " Zeilen (höchstens " + std::to_string(HB_ZEILEN) + ")";
+  std::string seitenbytes(HB_SEITENGROESSE, ' ');
+  std::string bytes;
+  for (std::size_t k = 0; k < inhalt.size(); ++k) {
+    if (std::string fehler = ZEILE_KODIEREN(seite, static_cast<int>(k) + 1, inhalt[k], bytes); !fehler.empty())
+      return fehler;
+    seitenbytes.replace(k * HB_ZEILENLAENGE, bytes.size(), bytes);
+  }
+  ausgabe += seitenbytes;
+  return {};
+}
+
+}  // namespace handbuch_detail
+
+// Turns the source text into the page file.  `soll_seiten` is the page
+// count the result must have (the real manual: HANDBUCH_SEITENZAHL).
+inline HANDBUCH_BAU HANDBUCH_UEBERSETZEN(std::string_view quelle,
+                                         int soll_seiten = HANDBUCH_SEITENZAHL) {
+  using namespace handbuch_detail;
+  HANDBUCH_BAU erg;
+  std::vector<std::vector<QZEILE>> seiten = SEITEN_SAMMELN(QUELLZEILEN(quelle));
   std::string ausgabe;
   ausgabe.reserve(seiten.size() * HB_SEITENGROESSE);
   for (std::size_t s = 0; s < seiten.size(); ++s) {
-    const int seite = static_cast<int>(s) + 1;
-    std::vector<QZEILE>& inhalt = seiten[s];
-    // Trailing blanks and trailing empty lines carry nothing.
-    for (QZEILE& z : inhalt)
-      while (!z.TEXT.empty() && z.TEXT.back() == ' ') z.TEXT.remove_suffix(1);
-    while (!inhalt.empty() && inhalt.back().TEXT.empty()) inhalt.pop_back();
-    if (static_cast<int>(inhalt.size()) > HB_ZEILEN) {
-      erg.FEHLER = ORT(seite, HB_ZEILEN + 1, inhalt[HB_ZEILEN].NR) + "Seite hat " +
-                   std::to_string(inhalt.size()) + " Zeilen (höchstens " +
-                   std::to_string(HB_ZEILEN) + ")";
-      return erg;
-    }
-    std::string seitenbytes(HB_SEITENGROESSE, ' ');
-    for (std::size_t k = 0; k < inhalt.size(); ++k) {
-      const int zeile = static_cast<int>(k) + 1;
-      const QZEILE& z = inhalt[k];
-      std::string bytes;
-      std::size_t pos = 0;
-      while (pos < z.TEXT.size()) {
-        const std::size_t anfang = pos;
-        const long u = NAECHSTES_ZEICHEN(z.TEXT, pos);
-        const int spalte = static_cast<int>(bytes.size()) + 1;
-        if (u < 0) {
-          erg.FEHLER = ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) +
-                       ": ungültige UTF-8-Folge";
-          return erg;
-        }
-        const int code = (u < 32 || u == 127) ? -1 : CP437_CODE(static_cast<char32_t>(u));
-        if (code < 32 || code == 127) {
-          erg.FEHLER = ORT(seite, zeile, z.NR) + "Spalte " + std::to_string(spalte) +
-                       ": Zeichen " + U_PLUS(u) +
-                       (u >= 32 ? " \"" + std::string(z.TEXT.substr(anfang, pos - anfang)) + "\"" : "") +
-                       " hat keinen druckbaren Code in Codepage 437";
-          return erg;
-        }
-        bytes += static_cast<char>(code);
-      }
-      if (static_cast<int>(bytes.size()) > HB_SPALTEN) {
-        erg.FEHLER = ORT(seite, zeile, z.NR) + "Zeile ist " + std::to_string(bytes.size()) +
-                     " Spalten breit (höchstens " + std::to_string(HB_SPALTEN) + ")";
-        return erg;
-      }
-      seitenbytes.replace(k * HB_ZEILENLAENGE, bytes.size(), bytes);
-    }
-    ausgabe += seitenbytes;
+    erg.FEHLER = SEITE_BAUEN(static_cast<int>(s) + 1, seiten[s], ausgabe);
+    if (!erg.FEHLER.empty()) return erg;
   }
-
   if (static_cast<int>(seiten.size()) != soll_seiten) {
     erg.FEHLER = "Das Handbuch hat " + std::to_string(seiten.size()) + " Seiten, es müssen " +
                  std::to_string(soll_seiten) + " sein (eine Seite beginnt mit der Zeile \"" +

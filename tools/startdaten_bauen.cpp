@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   if (!SCHREIBEN(argv[5], erg.REZEPTE_LST)) return FEHLER(std::string(argv[5]) + " kann nicht geschrieben werden");
   std::string je;
   for (int k = 0; k < KRANKHEITEN; ++k)
-    je += std::string(k ? ", " : "") + AUSTAUSCH_KRANKHEIT(k) + " " + std::to_string(erg.JE_KRANKHEIT[k]);
+    je += std::string(k ? ", " : "") + KRANKHEIT(k) + " " + std::to_string(erg.JE_KRANKHEIT[k]);
   std::printf("Startdaten: %zu Zutaten, %zu Rezepte; je Krankheit: %s\n", erg.ZUTATEN.size(),
               erg.REZEPTE.size(), je.c_str());
   return 0;

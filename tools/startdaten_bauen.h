@@ -12,13 +12,15 @@
 // product's own food has none.
 // ART is the kind of food and MERKMALE a comma list of properties (or "-"),
 // both from the lists below.  MARKEN are the eleven suitability marks in the
-// order of the conditions, one letter each: B especially suitable,
-// G suitable, W less suitable, V completely unsuitable, N neutral.  Every
-// mark must be the one the rules (MARKEN_NACH_REGELN) give, unless the
-// exception list names that product, condition and mark.  Every mark with
+// order of the conditions, one letter each as the entry form takes them
+// (MARKE_AUS_BUCHSTABE, either case): B especially suitable, G suitable,
+// W less suitable, V completely unsuitable, N neutral; any other letter is
+// a fault of that line.  Every mark must be the one the rules
+// (MARKEN_NACH_REGELN) give, unless the exception list names that product,
+// condition and mark.  Every mark with
 // its rule and source goes into the review table (PRUEFTABELLE_SCHREIBEN).
 //
-// Exception source: NAME  KRANKHEIT (1..11)  MARKE  BEGRUENDUNG.
+// Exception source: NAME  KRANKHEIT (1..11)  MARKE (a mark letter)  BEGRUENDUNG.
 //
 // Recipe source: a recipe starts with "=== NAME"; then "Personen: N", the
 // ingredient lines "GRAMM PRODUKTNAME", a line "---", and up to 20 lines of
@@ -133,17 +135,6 @@ struct ZUTAT_QUELLE {
   std::string MARKEN;     // eleven letters
   std::array<BEFUND, KRANKHEITEN> BEFUNDE;  // the marks with their rules
 };
-
-// The mark letters and their record values.
-inline unsigned char MARKENWERT(char b) {
-  switch (b) {
-    case 'B': return EIGNUNG_BESONDERS;
-    case 'G': return EIGNUNG_GEEIGNET;
-    case 'W': return EIGNUNG_WENIGER;
-    case 'V': return EIGNUNG_UNGEEIGNET;
-    default: return EIGNUNG_NEUTRAL;
-  }
-}
 
 // ------------------------------------------------------------- the rules ----
 // The rules document (doc/startdaten-regeln.txt) explains each threshold and
@@ -403,7 +394,14 @@ inline constexpr REGELFUNKTION REGELN[KRANKHEITEN] = {
     HYPERTONIE, HYPERTRIGLYCERINAEMIE, HYPERCHOLESTERINAEMIE, UEBERGEWICHT};
 
 // How cautious a mark is: the more cautious of two is the one to keep.
-inline int VORSICHT(char m) { return std::string_view("BGNWV").find(m); }
+inline int VORSICHT(char m) {
+  constexpr unsigned char FOLGE[] = {EIGNUNG_BESONDERS, EIGNUNG_GEEIGNET, EIGNUNG_NEUTRAL, EIGNUNG_WENIGER,
+                                     EIGNUNG_UNGEEIGNET};
+  const unsigned char marke = MARKE_AUS_BUCHSTABE(m);
+  for (int i = 0; i < 5; ++i)
+    if (FOLGE[i] == marke) return i;
+  return -1;
+}
 
 // The values whose absence the rules treat generally (lactose is decided by
 // the lactose rule itself), with the largest value they can have.
@@ -531,12 +529,6 @@ inline std::vector<std::string_view> FELDER(std::string_view zeile, char trenner
   }
 }
 
-inline std::string_view OHNE_RAND(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 inline std::string ORT(std::string_view datei, int zeile) {
   return std::string(datei) + ", Zeile " + std::to_string(zeile) + ": ";
 }
@@ -595,6 +587,174 @@ inline bool GANZZAHL_LESEN(std::string_view s, long& wert) {
   return true;
 }
 
+// A line of a table source that carries nothing: blank, or a comment.
+inline bool UEBERGEHEN(std::string_view zeile) { return GETRIMMT(zeile).empty() || zeile.front() == '#'; }
+
+// A mark letter of a source (B, G, W, V, N in either case, as the entry
+// form takes it) as the letter the record file's mark gives; 0 for any
+// other character.
+inline char MARKE_DER_QUELLE(char c) {
+  const unsigned char marke = MARKE_AUS_BUCHSTABE(c);
+  return marke == 0 ? 0 : MARKE_BUCHSTABE(marke);
+}
+
+// The exceptions, and the file they come from for the messages.
+struct AUSNAHMELISTE {
+  std::vector<AUSNAHME> EINTRAEGE;
+  std::string_view DATEI;
+};
+
+// One line of the exception source: the fault, or "" with a filled in.
+inline std::string AUSNAHME_LESEN(const QZEILE& z, AUSNAHME& a) {
+  const auto f = FELDER(z.TEXT);
+  if (f.size() != 4)
+    return "4 Spalten erwartet (Name, Krankheit, Marke, Begründung), " + std::to_string(f.size()) +
+           " gefunden";
+  a.ZEILE = z.NR;
+  if (std::string fehler = NAME_PRUEFEN(f[0], a.NAME); !fehler.empty()) return fehler;
+  long k = 0;
+  if (!GANZZAHL_LESEN(f[1], k) || k < 1 || k > KRANKHEITEN)
+    return "Krankheit \"" + std::string(f[1]) + "\" ist keine Zahl von 1 bis 11";
+  a.KRANKHEIT = static_cast<int>(k);
+  a.MARKE = f[2].size() == 1 ? MARKE_DER_QUELLE(f[2][0]) : 0;
+  if (a.MARKE == 0) return "Marke \"" + std::string(f[2]) + "\" ist keine von B, G, W, V, N";
+  a.BEGRUENDUNG = std::string(GETRIMMT(f[3]));
+  if (a.BEGRUENDUNG.empty()) return "die Begründung fehlt";
+  return {};
+}
+
+// The exception source: the first fault with its place, or "".
+inline std::string AUSNAHMEN_LESEN(std::string_view quelle, AUSNAHMELISTE& ausnahmen) {
+  for (const QZEILE& z : QUELLZEILEN(quelle)) {
+    if (UEBERGEHEN(z.TEXT)) continue;
+    AUSNAHME a;
+    if (std::string fehler = AUSNAHME_LESEN(z, a); !fehler.empty()) return ORT(ausnahmen.DATEI, z.NR) + fehler;
+    ausnahmen.EINTRAEGE.push_back(std::move(a));
+  }
+  return {};
+}
+
+// NDB number, name (after the product before it), kind, properties and kcal
+// of a product line (its 16 fields): the fault with its place, or "".
+inline std::string ZUTAT_KOPF_LESEN(const std::vector<std::string_view>& f, std::string_view vorher,
+                                    const std::string& ort, ZUTAT_QUELLE& p) {
+  p.NDB = std::string(f[0]);
+  if (p.NDB.size() != 5 || p.NDB.find_first_not_of("0123456789") != std::string::npos)
+    return ort + "NDB-Nummer \"" + p.NDB + "\" hat nicht 5 Ziffern";
+  p.NAME_UTF8 = std::string(f[1]);
+  if (std::string fehler = NAME_PRUEFEN(f[1], p.NAME); !fehler.empty()) return ort + fehler;
+  if (!vorher.empty() && !NAME_KLEINER(vorher, p.NAME))
+    return ort + (vorher == p.NAME ? "Name \"" + p.NAME_UTF8 + "\" kommt doppelt vor"
+                                   : "Name \"" + p.NAME_UTF8 + "\" steht nicht in der Sortierfolge (nach \"" +
+                                         UTF8_AUS_CP437(vorher) + "\")");
+  int art = -1;
+  for (int i = 0; i < ARTZAHL; ++i)
+    if (f[2] == ARTNAME[i]) art = i;
+  if (art < 0) return ort + "unbekannte Art \"" + std::string(f[2]) + "\"";
+  p.ART_ = static_cast<ART>(art);
+  if (f[3] != "-") {
+    for (std::string_view m : FELDER(f[3], ',')) {
+      int bit = -1;
+      for (int i = 0; i < MERKMALZAHL; ++i)
+        if (m == MERKMALNAME[i]) bit = i;
+      if (bit < 0) return ort + "unbekanntes Merkmal \"" + std::string(m) + "\"";
+      p.MERKMALE |= 1u << bit;
+    }
+  }
+  if (!ZAHL_LESEN(f[4], p.KCAL) || std::lround(p.KCAL) > 999)
+    return ort + "kcal \"" + std::string(f[4]) + "\" liegt nicht zwischen 0 und 999";
+  return {};
+}
+
+// The ten nutrient fields of a product line (fields 6 to 15): "-" for no
+// value, "WERT@NDB" for a value of the nearest USDA food.
+inline std::string NAEHRSTOFFE_LESEN(const std::vector<std::string_view>& f, const std::string& ort,
+                                     ZUTAT_QUELLE& p) {
+  static const char* const SPALTE[] = {"Protein", "Fett", "gesättigte Fettsäuren", "Cholesterin",
+                                       "Kohlenhydrate", "Zucker", "Ballaststoffe", "Lactose",
+                                       "Natrium", "Alkohol"};
+  std::optional<double>* werte[] = {&p.PROTEIN, &p.FETT,    &p.GES_FS,  &p.CHOL,    &p.KOHLENHYDRATE,
+                                    &p.ZUCKER,  &p.BALLAST, &p.LACTOSE, &p.NATRIUM, &p.ALKOHOL};
+  for (int i = 0; i < 10; ++i) {
+    std::string_view w = f[5 + i];
+    if (w == "-") continue;
+    std::string_view ndb;
+    if (std::size_t at = w.find('@'); at != std::string_view::npos) {
+      ndb = w.substr(at + 1);
+      w = w.substr(0, at);
+      if (ndb.size() != 5 || ndb.find_first_not_of("0123456789") != std::string_view::npos)
+        return ort + SPALTE[i] + ": NDB-Nummer \"" + std::string(ndb) + "\" hinter \"@\" hat nicht 5 Ziffern";
+    }
+    double d = 0;
+    if (!ZAHL_LESEN(w, d)) return ort + SPALTE[i] + " \"" + std::string(w) + "\" ist keine Zahl und nicht \"-\"";
+    *werte[i] = d;
+    if (!ndb.empty()) p.ERSATZ.push_back({SPALTE[i], std::string(w), std::string(ndb)});
+  }
+  return {};
+}
+
+// The marks of a product with their rules (p.BEFUNDE), an exception in
+// place of the rule where one names the product.  regel: the letters the
+// rules give, soll: those the source must have.  The fault is an exception
+// that gives the rule's own mark.
+inline std::string MARKEN_BESTIMMEN(ZUTAT_QUELLE& p, AUSNAHMELISTE& ausnahmen, std::string& regel,
+                                    std::string& soll) {
+  p.BEFUNDE = MARKEN_BEFUNDE_MIT_ERSATZ(p);
+  regel.clear();
+  for (const BEFUND& b : p.BEFUNDE) regel += b.MARKE;
+  soll = regel;
+  for (AUSNAHME& a : ausnahmen.EINTRAEGE) {
+    if (a.NAME != p.NAME) continue;
+    const int k = a.KRANKHEIT - 1;
+    soll[k] = a.MARKE;
+    BEFUND& b = p.BEFUNDE[k];
+    b = {a.MARKE, "Ausnahme: " + a.BEGRUENDUNG, "AUSNAHME",
+         "Regel gäbe " + std::string(1, regel[k]) + " (" + b.REGEL + ")"};
+    a.GEBRAUCHT = true;
+    if (regel[k] == a.MARKE)
+      return ORT(ausnahmen.DATEI, a.ZEILE) + "die Ausnahme für \"" + p.NAME_UTF8 +
+             "\" gibt dieselbe Marke wie die Regel";
+  }
+  return {};
+}
+
+// The mark column of a product line: eleven mark letters, each the one
+// that soll holds.  Fills p.MARKEN.
+inline std::string MARKENSPALTE_PRUEFEN(std::string_view spalte, const std::string& regel,
+                                        const std::string& soll, const std::string& ort, ZUTAT_QUELLE& p) {
+  const std::string erwartet =
+      ort + "Marken \"" + std::string(spalte) + "\": 11 Buchstaben aus B, G, W, V, N erwartet";
+  if (spalte.size() != KRANKHEITEN) return erwartet;
+  p.MARKEN.clear();
+  for (char c : spalte) {
+    const char m = MARKE_DER_QUELLE(c);
+    if (m == 0) return erwartet;
+    p.MARKEN += m;
+  }
+  for (int k = 0; k < KRANKHEITEN; ++k)
+    if (p.MARKEN[k] != soll[k])
+      return ort + "Marke " + p.MARKEN[k] + " für " + KRANKHEIT(k) + " bei \"" + p.NAME_UTF8 +
+             "\" weicht von der Regel (" + regel[k] + ") ab und ist keine eingetragene Ausnahme";
+  return {};
+}
+
+// One product line after the product named vorher: the fault, or "" with
+// p filled in.  marken_setzen: the mark column is not checked but set.
+inline std::string ZUTAT_LESEN(const QZEILE& z, std::string_view datei, std::string_view vorher,
+                               AUSNAHMELISTE& ausnahmen, bool marken_setzen, ZUTAT_QUELLE& p) {
+  const std::string ort = ORT(datei, z.NR);
+  const auto f = FELDER(z.TEXT);
+  if (f.size() != 16) return ort + "16 Spalten erwartet, " + std::to_string(f.size()) + " gefunden";
+  p.ZEILE = z.NR;
+  if (std::string fehler = ZUTAT_KOPF_LESEN(f, vorher, ort, p); !fehler.empty()) return fehler;
+  if (std::string fehler = NAEHRSTOFFE_LESEN(f, ort, p); !fehler.empty()) return fehler;
+  std::string regel, soll;
+  if (std::string fehler = MARKEN_BESTIMMEN(p, ausnahmen, regel, soll); !fehler.empty()) return fehler;
+  if (!marken_setzen) return MARKENSPALTE_PRUEFEN(f[15], regel, soll, ort, p);
+  p.MARKEN = soll;
+  return {};
+}
+
 }  // namespace startdaten_detail
 
 // Reads the product and exception sources and checks them; fills
@@ -606,166 +766,23 @@ inline bool ZUTATEN_LESEN(std::string_view quelle, std::string_view ausnahmen_qu
                           std::string_view ausnahmen_datei = "ausnahmen.tsv") {
   using namespace startdaten_detail;
   // Exceptions first: the products are checked against them.
-  std::vector<AUSNAHME> ausnahmen;
-  for (const QZEILE& z : QUELLZEILEN(ausnahmen_quelle)) {
-    if (OHNE_RAND(z.TEXT).empty() || z.TEXT.front() == '#') continue;
-    auto f = FELDER(z.TEXT);
-    if (f.size() != 4) {
-      erg.FEHLER = ORT(ausnahmen_datei, z.NR) + "4 Spalten erwartet (Name, Krankheit, Marke, " +
-                   "Begründung), " + std::to_string(f.size()) + " gefunden";
-      return false;
-    }
-    AUSNAHME a;
-    a.ZEILE = z.NR;
-    std::string fehler = NAME_PRUEFEN(f[0], a.NAME);
-    long k = 0;
-    if (!fehler.empty()) {
-      erg.FEHLER = ORT(ausnahmen_datei, z.NR) + fehler;
-      return false;
-    }
-    if (!GANZZAHL_LESEN(f[1], k) || k < 1 || k > KRANKHEITEN) {
-      erg.FEHLER = ORT(ausnahmen_datei, z.NR) + "Krankheit \"" + std::string(f[1]) +
-                   "\" ist keine Zahl von 1 bis 11";
-      return false;
-    }
-    a.KRANKHEIT = static_cast<int>(k);
-    if (f[2].size() != 1 || std::string_view("BGWVN").find(f[2][0]) == std::string_view::npos) {
-      erg.FEHLER = ORT(ausnahmen_datei, z.NR) + "Marke \"" + std::string(f[2]) +
-                   "\" ist keine von B, G, W, V, N";
-      return false;
-    }
-    a.MARKE = f[2][0];
-    if (OHNE_RAND(f[3]).empty()) {
-      erg.FEHLER = ORT(ausnahmen_datei, z.NR) + "die Begründung fehlt";
-      return false;
-    }
-    a.BEGRUENDUNG = std::string(OHNE_RAND(f[3]));
-    ausnahmen.push_back(a);
-  }
-
+  AUSNAHMELISTE ausnahmen{{}, ausnahmen_datei};
+  erg.FEHLER = AUSNAHMEN_LESEN(ausnahmen_quelle, ausnahmen);
+  if (!erg.FEHLER.empty()) return false;
   std::string vorher;
   for (const QZEILE& z : QUELLZEILEN(quelle)) {
-    if (OHNE_RAND(z.TEXT).empty() || z.TEXT.front() == '#') continue;
-    const std::string ort = ORT(datei, z.NR);
-    auto f = FELDER(z.TEXT);
-    if (f.size() != 16) {
-      erg.FEHLER = ort + "16 Spalten erwartet, " + std::to_string(f.size()) + " gefunden";
-      return false;
-    }
+    if (UEBERGEHEN(z.TEXT)) continue;
     ZUTAT_QUELLE p;
-    p.ZEILE = z.NR;
-    p.NDB = std::string(f[0]);
-    if (p.NDB.size() != 5 || p.NDB.find_first_not_of("0123456789") != std::string::npos) {
-      erg.FEHLER = ort + "NDB-Nummer \"" + p.NDB + "\" hat nicht 5 Ziffern";
-      return false;
-    }
-    p.NAME_UTF8 = std::string(f[1]);
-    if (std::string fehler = NAME_PRUEFEN(f[1], p.NAME); !fehler.empty()) {
-      erg.FEHLER = ort + fehler;
-      return false;
-    }
-    if (!vorher.empty() && !NAME_KLEINER(vorher, p.NAME)) {
-      erg.FEHLER = ort + (vorher == p.NAME ? "Name \"" + p.NAME_UTF8 + "\" kommt doppelt vor"
-                                           : "Name \"" + p.NAME_UTF8 +
-                                                 "\" steht nicht in der Sortierfolge (nach \"" +
-                                                 UTF8_AUS_CP437(vorher) + "\")");
-      return false;
-    }
+    erg.FEHLER = ZUTAT_LESEN(z, datei, vorher, ausnahmen, marken_setzen, p);
+    if (!erg.FEHLER.empty()) return false;
     vorher = p.NAME;
-    int art = -1;
-    for (int i = 0; i < ARTZAHL; ++i)
-      if (f[2] == ARTNAME[i]) art = i;
-    if (art < 0) {
-      erg.FEHLER = ort + "unbekannte Art \"" + std::string(f[2]) + "\"";
-      return false;
-    }
-    p.ART_ = static_cast<ART>(art);
-    if (f[3] != "-") {
-      for (std::string_view m : FELDER(f[3], ',')) {
-        int bit = -1;
-        for (int i = 0; i < MERKMALZAHL; ++i)
-          if (m == MERKMALNAME[i]) bit = i;
-        if (bit < 0) {
-          erg.FEHLER = ort + "unbekanntes Merkmal \"" + std::string(m) + "\"";
-          return false;
-        }
-        p.MERKMALE |= 1u << bit;
-      }
-    }
-    if (!ZAHL_LESEN(f[4], p.KCAL) || std::lround(p.KCAL) > 999) {
-      erg.FEHLER = ort + "kcal \"" + std::string(f[4]) + "\" liegt nicht zwischen 0 und 999";
-      return false;
-    }
-    static const char* const SPALTE[] = {"Protein", "Fett", "gesättigte Fettsäuren",
-                                         "Cholesterin", "Kohlenhydrate", "Zucker",
-                                         "Ballaststoffe", "Lactose", "Natrium", "Alkohol"};
-    std::optional<double>* werte[] = {&p.PROTEIN, &p.FETT,    &p.GES_FS,  &p.CHOL,
-                                      &p.KOHLENHYDRATE, &p.ZUCKER, &p.BALLAST, &p.LACTOSE,
-                                      &p.NATRIUM, &p.ALKOHOL};
-    for (int i = 0; i < 10; ++i) {
-      std::string_view w = f[5 + i];
-      if (w == "-") continue;
-      // "WERT@NDB": the value of the nearest USDA food, where the product's
-      // own food has none.
-      std::string_view ndb;
-      if (std::size_t at = w.find('@'); at != std::string_view::npos) {
-        ndb = w.substr(at + 1);
-        w = w.substr(0, at);
-        if (ndb.size() != 5 || ndb.find_first_not_of("0123456789") != std::string_view::npos) {
-          erg.FEHLER = ort + SPALTE[i] + ": NDB-Nummer \"" + std::string(ndb) +
-                       "\" hinter \"@\" hat nicht 5 Ziffern";
-          return false;
-        }
-      }
-      double d = 0;
-      if (!ZAHL_LESEN(w, d)) {
-        erg.FEHLER = ort + SPALTE[i] + " \"" + std::string(w) + "\" ist keine Zahl und nicht \"-\"";
-        return false;
-      }
-      *werte[i] = d;
-      if (!ndb.empty()) p.ERSATZ.push_back({SPALTE[i], std::string(w), std::string(ndb)});
-    }
-    p.BEFUNDE = MARKEN_BEFUNDE_MIT_ERSATZ(p);
-    std::string regel;
-    for (const BEFUND& b : p.BEFUNDE) regel += b.MARKE;
-    std::string soll = regel;
-    for (AUSNAHME& a : ausnahmen)
-      if (a.NAME == p.NAME) {
-        soll[a.KRANKHEIT - 1] = a.MARKE;
-        BEFUND& b = p.BEFUNDE[a.KRANKHEIT - 1];
-        b = {a.MARKE, "Ausnahme: " + a.BEGRUENDUNG, "AUSNAHME",
-             "Regel gäbe " + std::string(1, regel[a.KRANKHEIT - 1]) + " (" + b.REGEL + ")"};
-        a.GEBRAUCHT = true;
-        if (regel[a.KRANKHEIT - 1] == a.MARKE) {
-          erg.FEHLER = ORT(ausnahmen_datei, a.ZEILE) + "die Ausnahme für \"" + p.NAME_UTF8 +
-                       "\" gibt dieselbe Marke wie die Regel";
-          return false;
-        }
-      }
-    p.MARKEN = std::string(f[15]);
-    if (marken_setzen) {
-      p.MARKEN = soll;
-    } else {
-      if (p.MARKEN.size() != KRANKHEITEN ||
-          p.MARKEN.find_first_not_of("BGWVN") != std::string::npos) {
-        erg.FEHLER = ort + "Marken \"" + p.MARKEN + "\": 11 Buchstaben aus B, G, W, V, N erwartet";
-        return false;
-      }
-      for (int k = 0; k < KRANKHEITEN; ++k)
-        if (p.MARKEN[k] != soll[k]) {
-          erg.FEHLER = ort + "Marke " + p.MARKEN[k] + " für " + AUSTAUSCH_KRANKHEIT(k) + " bei \"" +
-                       p.NAME_UTF8 + "\" weicht von der Regel (" + regel[k] +
-                       ") ab und ist keine eingetragene Ausnahme";
-          return false;
-        }
-    }
     erg.ZUTATEN.push_back(std::move(p));
     if (static_cast<int>(erg.ZUTATEN.size()) > STARTZUTATEN_HOECHSTENS) {
-      erg.FEHLER = ort + "mehr als " + std::to_string(STARTZUTATEN_HOECHSTENS) + " Zutaten";
+      erg.FEHLER = ORT(datei, z.NR) + "mehr als " + std::to_string(STARTZUTATEN_HOECHSTENS) + " Zutaten";
       return false;
     }
   }
-  for (const AUSNAHME& a : ausnahmen)
+  for (const AUSNAHME& a : ausnahmen.EINTRAEGE)
     if (!a.GEBRAUCHT) {
       erg.FEHLER = ORT(ausnahmen_datei, a.ZEILE) + "die Ausnahme nennt keine Zutat der Tabelle";
       return false;
@@ -785,7 +802,7 @@ inline std::string PRUEFTABELLE_SCHREIBEN(const std::vector<ZUTAT_QUELLE>& zutat
   for (const ZUTAT_QUELLE& p : zutaten)
     for (int k = 0; k < KRANKHEITEN; ++k) {
       const BEFUND& b = p.BEFUNDE[k];
-      t += p.NAME_UTF8 + "\t" + p.NDB + "\t" + AUSTAUSCH_KRANKHEIT(k) + "\t" + b.MARKE + "\t" +
+      t += p.NAME_UTF8 + "\t" + p.NDB + "\t" + KRANKHEIT(k) + "\t" + b.MARKE + "\t" +
            b.REGEL + "\t" + b.QUELLE + "\t" + (b.ANMERKUNG.empty() ? "-" : b.ANMERKUNG) + "\n";
     }
   return t;
@@ -799,9 +816,133 @@ inline TYPE_TABELLE ZUTATENSATZ(const ZUTAT_QUELLE& p) {
   STRING_NULLGEFUELLT(t.TEXT, p.NAME);
   STRING_NULLGEFUELLT(t.KCAL, std::to_string(kcal));
   STRING_NULLGEFUELLT(t.KJOULE, RECHTSBUENDIG(std::to_string(KJOULE_AUS_KCAL(kcal)), 4));
-  for (int k = 0; k < KRANKHEITEN; ++k) t.TEIL[k] = MARKENWERT(p.MARKEN[k]);
+  for (int k = 0; k < KRANKHEITEN; ++k) t.TEIL[k] = MARKE_AUS_BUCHSTABE(p.MARKEN[k]);
   return t;
 }
+
+namespace startdaten_detail {
+
+// Where the recipe reader stands: outside a recipe, in its head (before
+// "Personen:"), in its ingredients or in its preparation text.
+enum class REZEPTTEIL { DRAUSSEN, KOPF, ZUTATEN, TEXT };
+
+// The recipe being read.
+struct REZEPTSTAND {
+  REZEPTTEIL TEIL = REZEPTTEIL::DRAUSSEN;
+  REZEPTTEXT R;
+  int ANZAHL_ZUTATEN = 0, ANZAHL_TEXTZEILEN = 0, ANZAHL_LEERZEILEN = 0;
+  int KOPFZEILE = 0;  // source line of its "=== NAME"
+  bool PERSONEN = false;
+  int ZUTATENZEILE[ZUTATENZEILEN] = {};  // source line of each ingredient
+  std::vector<std::string> NAMEN;        // the names of the recipes so far
+};
+
+// The recipe read so far, finished and checked against the products, goes
+// into erg.REZEPTE.  nr: the line that ends it.
+inline std::string REZEPT_ABSCHLIESSEN(REZEPTSTAND& s, int nr, std::string_view datei,
+                                       const std::vector<TYPE_TABELLE>& produkte, STARTDATEN& erg) {
+  if (s.TEIL == REZEPTTEIL::DRAUSSEN) return {};
+  const std::string ort = ORT(datei, s.KOPFZEILE);
+  if (!s.PERSONEN) return ort + "die Zeile \"Personen: N\" fehlt";
+  if (s.TEIL != REZEPTTEIL::TEXT) return ORT(datei, nr) + "die Zeile \"---\" vor der Zubereitung fehlt";
+  if (s.ANZAHL_ZUTATEN == 0) return ort + "das Rezept hat keine Zutaten";
+  if (int zeile = REZEPT_BEWERTEN(s.R, produkte.data(), static_cast<int>(produkte.size())); zeile != 0)
+    return ORT(datei, s.ZUTATENZEILE[zeile - 1]) + "Zutat \"" + UTF8_AUS_CP437(s.R.ZUTATEN[zeile - 1].TEXT.S()) +
+           "\" steht nicht in der Zutatentabelle";
+  s.R.LISTE.POSITION = static_cast<uint16_t>(erg.REZEPTE.size());
+  erg.REZEPTE.push_back(s.R);
+  erg.REZEPTZEILE.push_back(s.KOPFZEILE);
+  if (static_cast<int>(erg.REZEPTE.size()) > STARTREZEPTE_HOECHSTENS)
+    return ort + "mehr als " + std::to_string(STARTREZEPTE_HOECHSTENS) + " Rezepte";
+  return {};
+}
+
+// "=== NAME": a new recipe begins.
+inline std::string REZEPT_BEGINNEN(REZEPTSTAND& s, std::string_view t, int nr, const std::string& ort) {
+  std::string name;
+  const std::string_view n = GETRIMMT(t.substr(3));
+  if (std::string fehler = NAME_PRUEFEN(n, name); !fehler.empty()) return ort + "Rezept: " + fehler;
+  for (const std::string& alt : s.NAMEN)
+    if (alt == name) return ort + "Rezept \"" + std::string(n) + "\" kommt doppelt vor";
+  s.NAMEN.push_back(name);
+  REZEPT_LEEREN(s.R);
+  STRING_NULLGEFUELLT(s.R.LISTE.NAME, name);
+  s.TEIL = REZEPTTEIL::KOPF;
+  s.ANZAHL_ZUTATEN = s.ANZAHL_TEXTZEILEN = s.ANZAHL_LEERZEILEN = 0;
+  s.PERSONEN = false;
+  s.KOPFZEILE = nr;
+  return {};
+}
+
+// A line of the preparation text.  Empty lines count only between lines of
+// text; blanks at the end of a line do not count.
+inline std::string ZUBEREITUNG_LESEN(REZEPTSTAND& s, std::string_view t, const std::string& ort) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (t.empty()) {
+    if (s.ANZAHL_TEXTZEILEN > 0) ++s.ANZAHL_LEERZEILEN;
+    return {};
+  }
+  s.ANZAHL_TEXTZEILEN += s.ANZAHL_LEERZEILEN;
+  s.ANZAHL_LEERZEILEN = 0;
+  if (s.ANZAHL_TEXTZEILEN >= TEXTZEILEN) return ort + "mehr als " + std::to_string(TEXTZEILEN) + " Zeilen Zubereitung";
+  std::string cp;
+  if (!CP437_TEXT(t, cp)) return ort + "Text hat ein Zeichen ohne Codepage-437-Form";
+  if (static_cast<int>(cp.size()) > TEXTBREITE - 1)
+    return ort + "Textzeile ist " + std::to_string(cp.size()) + " Zeichen lang (höchstens " +
+           std::to_string(TEXTBREITE - 1) + ")";
+  std::memcpy(s.R.ZUBEREITUNG[s.ANZAHL_TEXTZEILEN], cp.data(), cp.size());
+  ++s.ANZAHL_TEXTZEILEN;
+  return {};
+}
+
+// "Personen: N", once, right after the recipe's name.
+inline std::string PERSONEN_LESEN(REZEPTSTAND& s, std::string_view t, const std::string& ort) {
+  long n = 0;
+  if (s.PERSONEN || s.TEIL != REZEPTTEIL::KOPF || !GANZZAHL_LESEN(GETRIMMT(t.substr(9)), n) || n < 1 ||
+      n > 32767)
+    return ort + "\"Personen:\" braucht eine Zahl von 1 bis 32767, einmal je Rezept";
+  s.R.LISTE.PERSOHNEN = static_cast<int16_t>(n);
+  s.PERSONEN = true;
+  s.TEIL = REZEPTTEIL::ZUTATEN;
+  return {};
+}
+
+// An ingredient line: grams, blank, product name.
+inline std::string ZUTATENZEILE_LESEN(REZEPTSTAND& s, std::string_view t, int nr, const std::string& ort) {
+  const std::string_view zeile = GETRIMMT(t);
+  const std::size_t blank = zeile.find(' ');
+  long gramm = 0;
+  if (blank == std::string_view::npos || !GANZZAHL_LESEN(zeile.substr(0, blank), gramm) || gramm < 1 ||
+      gramm > 9999)
+    return ort + "Zutatenzeile \"GRAMM NAME\" mit 1 bis 9999 Gramm erwartet";
+  if (s.ANZAHL_ZUTATEN == ZUTATENZEILEN) return ort + "mehr als " + std::to_string(ZUTATENZEILEN) + " Zutaten";
+  std::string name;
+  if (std::string fehler = NAME_PRUEFEN(GETRIMMT(zeile.substr(blank)), name); !fehler.empty())
+    return ort + "Zutat: " + fehler;
+  STRING_NULLGEFUELLT(s.R.ZUTATEN[s.ANZAHL_ZUTATEN].TEXT, name);
+  s.R.ZUTATEN[s.ANZAHL_ZUTATEN].MENGE = static_cast<int32_t>(gramm);
+  s.ZUTATENZEILE[s.ANZAHL_ZUTATEN] = nr;
+  ++s.ANZAHL_ZUTATEN;
+  return {};
+}
+
+// One line of the recipe source, after the name line and comments: by the
+// part of the recipe it stands in.
+inline std::string REZEPTZEILE_LESEN(REZEPTSTAND& s, std::string_view t, int nr, const std::string& ort) {
+  if (s.TEIL == REZEPTTEIL::TEXT) return ZUBEREITUNG_LESEN(s, t, ort);
+  if (GETRIMMT(t).empty()) return {};
+  if (s.TEIL == REZEPTTEIL::DRAUSSEN)
+    return ort + "Text vor dem ersten Rezept (ein Rezept beginnt mit \"=== NAME\")";
+  if (t == "---") {
+    s.TEIL = REZEPTTEIL::TEXT;
+    return {};
+  }
+  if (t.substr(0, 9) == "Personen:") return PERSONEN_LESEN(s, t, ort);
+  if (s.TEIL == REZEPTTEIL::KOPF) return ort + "\"Personen: N\" muss vor den Zutaten stehen";
+  return ZUTATENZEILE_LESEN(s, t, nr, ort);
+}
+
+}  // namespace startdaten_detail
 
 // Reads the recipe source against the products in erg.ZUTATEN and fills
 // erg.REZEPTE with finished records.
@@ -810,152 +951,22 @@ inline bool REZEPTE_LESEN(std::string_view quelle, STARTDATEN& erg,
   using namespace startdaten_detail;
   std::vector<TYPE_TABELLE> produkte;
   for (const ZUTAT_QUELLE& p : erg.ZUTATEN) produkte.push_back(ZUTATENSATZ(p));
-
-  enum { DRAUSSEN, KOPF, ZUTATEN, TEXT } stand = DRAUSSEN;
-  REZEPTTEXT r;
-  int zutaten = 0, textzeilen = 0, leerzeilen = 0, kopfzeile = 0;
-  bool personen = false;
-  int zutatenzeile[ZUTATENZEILEN] = {};
-  std::vector<std::string> namen;
-
-  auto ABSCHLIESSEN = [&](int nr) -> bool {
-    if (stand == DRAUSSEN) return true;
-    const std::string ort = ORT(datei, kopfzeile);
-    if (!personen) {
-      erg.FEHLER = ort + "die Zeile \"Personen: N\" fehlt";
-      return false;
-    }
-    if (stand != TEXT) {
-      erg.FEHLER = ORT(datei, nr) + "die Zeile \"---\" vor der Zubereitung fehlt";
-      return false;
-    }
-    if (zutaten == 0) {
-      erg.FEHLER = ort + "das Rezept hat keine Zutaten";
-      return false;
-    }
-    if (int zeile = REZEPT_BEWERTEN(r, produkte.data(), static_cast<int>(produkte.size()));
-        zeile != 0) {
-      erg.FEHLER = ORT(datei, zutatenzeile[zeile - 1]) + "Zutat \"" +
-                   UTF8_AUS_CP437(r.ZUTATEN[zeile - 1].TEXT.S()) +
-                   "\" steht nicht in der Zutatentabelle";
-      return false;
-    }
-    r.LISTE.POSITION = static_cast<uint16_t>(erg.REZEPTE.size());
-    erg.REZEPTE.push_back(r);
-    erg.REZEPTZEILE.push_back(kopfzeile);
-    if (static_cast<int>(erg.REZEPTE.size()) > STARTREZEPTE_HOECHSTENS) {
-      erg.FEHLER = ort + "mehr als " + std::to_string(STARTREZEPTE_HOECHSTENS) + " Rezepte";
-      return false;
-    }
-    return true;
-  };
-
+  REZEPTSTAND s;
   int letzte = 0;
   for (const QZEILE& z : QUELLZEILEN(quelle)) {
     letzte = z.NR;
     const std::string ort = ORT(datei, z.NR);
-    std::string_view t = z.TEXT;
+    const std::string_view t = z.TEXT;
     if (t.substr(0, 4) == "=== " || t == "===") {
-      if (!ABSCHLIESSEN(z.NR)) return false;
-      std::string name;
-      std::string_view n = OHNE_RAND(t.substr(3));
-      if (std::string fehler = NAME_PRUEFEN(n, name); !fehler.empty()) {
-        erg.FEHLER = ort + "Rezept: " + fehler;
-        return false;
-      }
-      for (const std::string& alt : namen)
-        if (alt == name) {
-          erg.FEHLER = ort + "Rezept \"" + std::string(n) + "\" kommt doppelt vor";
-          return false;
-        }
-      namen.push_back(name);
-      REZEPT_LEEREN(r);
-      STRING_NULLGEFUELLT(r.LISTE.NAME, name);
-      stand = KOPF;
-      zutaten = textzeilen = leerzeilen = 0;
-      personen = false;
-      kopfzeile = z.NR;
-      continue;
+      erg.FEHLER = REZEPT_ABSCHLIESSEN(s, z.NR, datei, produkte, erg);
+      if (erg.FEHLER.empty()) erg.FEHLER = REZEPT_BEGINNEN(s, t, z.NR, ort);
+    } else if (t.empty() || t.front() != '#') {
+      erg.FEHLER = REZEPTZEILE_LESEN(s, t, z.NR, ort);
     }
-    if (!t.empty() && t.front() == '#') continue;
-    if (stand == TEXT) {
-      // Empty lines count only between lines of text.
-      std::string_view ohne = t;
-      while (!ohne.empty() && ohne.back() == ' ') ohne.remove_suffix(1);
-      if (ohne.empty()) {
-        if (textzeilen > 0) ++leerzeilen;
-        continue;
-      }
-      textzeilen += leerzeilen;
-      leerzeilen = 0;
-      if (textzeilen >= TEXTZEILEN) {
-        erg.FEHLER = ort + "mehr als " + std::to_string(TEXTZEILEN) + " Zeilen Zubereitung";
-        return false;
-      }
-      std::string cp;
-      if (!CP437_TEXT(ohne, cp)) {
-        erg.FEHLER = ort + "Text hat ein Zeichen ohne Codepage-437-Form";
-        return false;
-      }
-      if (static_cast<int>(cp.size()) > TEXTBREITE - 1) {
-        erg.FEHLER = ort + "Textzeile ist " + std::to_string(cp.size()) +
-                     " Zeichen lang (höchstens " + std::to_string(TEXTBREITE - 1) + ")";
-        return false;
-      }
-      std::memcpy(r.ZUBEREITUNG[textzeilen], cp.data(), cp.size());
-      ++textzeilen;
-      continue;
-    }
-    if (OHNE_RAND(t).empty()) continue;
-    if (stand == DRAUSSEN) {
-      erg.FEHLER = ort + "Text vor dem ersten Rezept (ein Rezept beginnt mit \"=== NAME\")";
-      return false;
-    }
-    if (t == "---") {
-      stand = TEXT;
-      continue;
-    }
-    if (t.substr(0, 9) == "Personen:") {
-      long n = 0;
-      if (personen || stand != KOPF || !GANZZAHL_LESEN(OHNE_RAND(t.substr(9)), n) || n < 1 ||
-          n > 32767) {
-        erg.FEHLER = ort + "\"Personen:\" braucht eine Zahl von 1 bis 32767, einmal je Rezept";
-        return false;
-      }
-      r.LISTE.PERSOHNEN = static_cast<int16_t>(n);
-      personen = true;
-      stand = ZUTATEN;
-      continue;
-    }
-    if (stand == KOPF) {
-      erg.FEHLER = ort + "\"Personen: N\" muss vor den Zutaten stehen";
-      return false;
-    }
-    // An ingredient line: grams, blank, product name.
-    std::string_view zeile = OHNE_RAND(t);
-    std::size_t blank = zeile.find(' ');
-    long gramm = 0;
-    if (blank == std::string_view::npos || !GANZZAHL_LESEN(zeile.substr(0, blank), gramm) ||
-        gramm < 1 || gramm > 9999) {
-      erg.FEHLER = ort + "Zutatenzeile \"GRAMM NAME\" mit 1 bis 9999 Gramm erwartet";
-      return false;
-    }
-    if (zutaten == ZUTATENZEILEN) {
-      erg.FEHLER = ort + "mehr als " + std::to_string(ZUTATENZEILEN) + " Zutaten";
-      return false;
-    }
-    std::string name;
-    if (std::string fehler = NAME_PRUEFEN(OHNE_RAND(zeile.substr(blank)), name); !fehler.empty()) {
-      erg.FEHLER = ort + "Zutat: " + fehler;
-      return false;
-    }
-    STRING_NULLGEFUELLT(r.ZUTATEN[zutaten].TEXT, name);
-    r.ZUTATEN[zutaten].MENGE = static_cast<int32_t>(gramm);
-    zutatenzeile[zutaten] = z.NR;
-    ++zutaten;
+    if (!erg.FEHLER.empty()) return false;
   }
-  if (!ABSCHLIESSEN(letzte + 1)) return false;
-  return true;
+  erg.FEHLER = REZEPT_ABSCHLIESSEN(s, letzte + 1, datei, produkte, erg);
+  return erg.FEHLER.empty();
 }
 
 // ------------------------------------------------------ portion rules ----
@@ -1040,7 +1051,7 @@ inline std::string PORTIONSREGEL(int k, const REZEPTTEXT& r, const std::vector<Z
     case 7: {  // Hypertonie
       std::string zeile;
       if (SALZ_IM_TEXT(r, &zeile))
-        return "die Zubereitung salzt (\"" + std::string(startdaten_detail::OHNE_RAND(zeile)) + "\")";
+        return "die Zubereitung salzt (\"" + std::string(GETRIMMT(zeile)) + "\")";
       if (natrium > NATRIUM_MAHLZEIT)
         return ZAHL(natrium) + " mg Natrium je Portion (höchstens " + ZAHL(NATRIUM_MAHLZEIT) + " mg)";
       break;
@@ -1111,13 +1122,13 @@ inline STARTDATEN STARTDATEN_UEBERSETZEN(std::string_view zutaten, std::string_v
       if (std::string bruch = PORTIONSREGEL(k, r, erg.ZUTATEN); !bruch.empty()) {
         erg.FEHLER = startdaten_detail::ORT(namen.REZEPTE, erg.REZEPTZEILE[i]) + "Rezept \"" +
                      UTF8_AUS_CP437(r.LISTE.NAME.S()) + "\" steht in der Liste für " +
-                     AUSTAUSCH_KRANKHEIT(k) + ", bricht aber die Portionsregel: " + bruch;
+                     KRANKHEIT(k) + ", bricht aber die Portionsregel: " + bruch;
         return erg;
       }
     }
   for (int k = 0; k < KRANKHEITEN; ++k)
     if (erg.JE_KRANKHEIT[k] < je_krankheit) {
-      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(AUSTAUSCH_KRANKHEIT(k)) +
+      erg.FEHLER = std::string(namen.REZEPTE) + ": für " + std::string(KRANKHEIT(k)) +
                    " sind nur " +
                    std::to_string(erg.JE_KRANKHEIT[k]) + " Rezepte geeignet (mindestens " +
                    std::to_string(je_krankheit) + ")";

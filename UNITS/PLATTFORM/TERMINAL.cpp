@@ -729,63 +729,13 @@ std::unique_ptr<KONSOLE_BACKEND> TERMINAL_OEFFNEN(const BILDUEBERGABE* uebergabe
 }
 
 std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite) {
-  if (breite < 1) breite = 1;
+  std::vector<std::string> zeilen = WORTUMBRUCH(
+      utf8, breite,
+      {.zeichen = UMBRUCHREGEL::ZEICHEN::UTF8, .langes_wort = UMBRUCHREGEL::LANGES_WORT::ABSCHNEIDEN});
+  // Non-breaking spaces join words and are blanks on the screen.
   const std::string_view NBSP = "\xc2\xa0";
-  auto zeichen = [](std::string_view w) {
-    int n = 0;
-    for (unsigned char c : w)
-      if ((c & 0xC0) != 0x80) ++n;
-    return n;
-  };
-  // The first `n` characters of w.
-  auto anfang = [](std::string_view w, int n) {
-    std::size_t i = 0;
-    for (int k = 0; k < n && i < w.size(); ++k) {
-      ++i;
-      while (i < w.size() && (static_cast<unsigned char>(w[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-  };
-  std::vector<std::string> zeilen;
-  std::string zeile;
-  int laenge = 0;
-  auto zeile_fertig = [&] {
-    if (laenge == 0) return;
-    // Non-breaking spaces are blanks on the screen.
+  for (std::string& zeile : zeilen)
     for (std::size_t p; (p = zeile.find(NBSP)) != std::string::npos;) zeile.replace(p, 2, " ");
-    zeilen.push_back(zeile);
-    zeile.clear();
-    laenge = 0;
-  };
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    if (utf8[i] == '\n') {
-      zeile_fertig();
-      ++i;
-      continue;
-    }
-    if (utf8[i] == ' ') {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < utf8.size() && utf8[j] != ' ' && utf8[j] != '\n') ++j;
-    std::string_view wort = utf8.substr(i, j - i);
-    i = j;
-    int n = zeichen(wort);
-    if (laenge > 0 && laenge + 1 + n > breite) zeile_fertig();
-    if (laenge > 0) {
-      zeile += ' ';
-      ++laenge;
-    }
-    if (n > breite) {
-      wort = wort.substr(0, anfang(wort, breite));
-      n = breite;
-    }
-    zeile += wort;
-    laenge += n;
-  }
-  zeile_fertig();
   return zeilen;
 }
 

@@ -1,5 +1,6 @@
 // Code page 437: the glyph table and the conversions at the edges of the
 // programs (terminal, keyboard, host file names, printer).
+#include <algorithm>
 #include <array>
 
 #include "TEXT.h"
@@ -218,4 +219,103 @@ std::string AUFGEFUELLT(std::string_view text, int breite) {
   std::string s(text);
   if (static_cast<int>(s.size()) < breite) s.append(breite - s.size(), ' ');
   return s;
+}
+
+namespace {
+
+bool IST_FORTSETZUNG(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The characters of a word: its bytes, or the bytes that are no UTF-8
+// continuation byte.
+std::size_t ZEICHENZAHL(std::string_view wort, UMBRUCHREGEL::ZEICHEN art) {
+  if (art == UMBRUCHREGEL::ZEICHEN::BYTE) return wort.size();
+  std::size_t n = 0;
+  for (char c : wort)
+    if (!IST_FORTSETZUNG(c)) ++n;
+  return n;
+}
+
+// The bytes of the first n characters of a word; a UTF-8 sequence is never
+// split.
+std::size_t BYTES_DER_ZEICHEN(std::string_view wort, std::size_t n, UMBRUCHREGEL::ZEICHEN art) {
+  if (art == UMBRUCHREGEL::ZEICHEN::BYTE) return std::min(n, wort.size());
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < wort.size(); ++k) {
+    ++i;
+    while (i < wort.size() && IST_FORTSETZUNG(wort[i])) ++i;
+  }
+  return i;
+}
+
+bool PFADTRENNER(char c) { return c == '/' || c == '\\'; }
+
+// The characters of a word too long for a line that go on the line: the
+// width, or with NACH_TRENNER up to the last path separator in the second
+// half of the line.
+std::size_t SCHNITT(std::string_view wort, std::size_t breite, const UMBRUCHREGEL& regel) {
+  if (regel.langes_wort == UMBRUCHREGEL::LANGES_WORT::NACH_TRENNER)
+    for (std::size_t k = breite; k > breite / 2; --k)
+      if (PFADTRENNER(wort[BYTES_DER_ZEICHEN(wort, k, regel.zeichen) - 1])) return k;
+  return breite;
+}
+
+// One line of the text (or the whole text when '\n' does not end lines).
+void ABSATZ_UMBRECHEN(std::string_view absatz, std::size_t breite, const UMBRUCHREGEL& regel,
+                      std::vector<std::string>& zeilen) {
+  std::string zeile;
+  std::size_t laenge = 0;  // characters of zeile
+  bool wort_gesehen = false;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < absatz.size() && absatz[i] == ' ') ++i;
+    if (i >= absatz.size()) break;
+    std::size_t ende = absatz.find(' ', i);
+    if (ende == std::string_view::npos) ende = absatz.size();
+    std::string_view wort = absatz.substr(i, ende - i);
+    i = ende;
+    wort_gesehen = true;
+    std::size_t n = ZEICHENZAHL(wort, regel.zeichen);
+    if (!zeile.empty() && laenge + 1 + n <= breite) {
+      zeile += ' ';
+      zeile += wort;
+      laenge += 1 + n;
+      continue;
+    }
+    if (!zeile.empty()) zeilen.push_back(std::move(zeile));
+    while (n > breite) {
+      if (regel.langes_wort == UMBRUCHREGEL::LANGES_WORT::ABSCHNEIDEN) {
+        wort = wort.substr(0, BYTES_DER_ZEICHEN(wort, breite, regel.zeichen));
+        n = breite;
+        break;
+      }
+      const std::size_t teil = BYTES_DER_ZEICHEN(wort, SCHNITT(wort, breite, regel), regel.zeichen);
+      zeilen.emplace_back(wort.substr(0, teil));
+      wort.remove_prefix(teil);
+      n = ZEICHENZAHL(wort, regel.zeichen);
+    }
+    zeile.assign(wort);
+    laenge = n;
+  }
+  if (!zeile.empty())
+    zeilen.push_back(std::move(zeile));
+  else if (!wort_gesehen && regel.leere_zeilen)
+    zeilen.emplace_back();
+}
+
+}  // namespace
+
+std::vector<std::string> WORTUMBRUCH(std::string_view text, int breite, const UMBRUCHREGEL& regel) {
+  const std::size_t b = breite < 1 ? 1 : static_cast<std::size_t>(breite);
+  std::vector<std::string> zeilen;
+  if (!regel.zeilenende) {
+    ABSATZ_UMBRECHEN(text, b, regel, zeilen);
+    return zeilen;
+  }
+  for (std::size_t anfang = 0; anfang <= text.size();) {
+    std::size_t ende = text.find('\n', anfang);
+    if (ende == std::string_view::npos) ende = text.size();
+    ABSATZ_UMBRECHEN(text.substr(anfang, ende - anfang), b, regel, zeilen);
+    anfang = ende + 1;
+  }
+  return zeilen;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One UTF-8 character at the start of a text.  GANZ: a well-formed
 // character, zeichen is its code point and laenge its bytes (1 to 4).
@@ -51,6 +52,28 @@ std::string AUFGEFUELLT(std::string_view text, int breite);
 // The text without the characters of rand at its start and end (blanks,
 // tabs and CR unless said otherwise); "" when nothing else is left.
 std::string_view GETRIMMT(std::string_view text, std::string_view rand = " \t\r");
+
+// How WORTUMBRUCH breaks a text into lines.  Words are separated by blanks
+// (' ' only); blanks in front, behind and in runs give no empty words, and
+// the words of a line are joined by one blank.
+struct UMBRUCHREGEL {
+  // What takes one column: a byte (code page 437) or a UTF-8 sequence
+  // (a lead byte with its continuation bytes).
+  enum class ZEICHEN { BYTE, UTF8 } zeichen = ZEICHEN::BYTE;
+  // '\n' ends the line (else it is part of a word like any other byte).
+  bool zeilenende = true;
+  // A line of the text without a word (an empty text too) gives an empty
+  // line; else it gives none.
+  bool leere_zeilen = false;
+  // A word longer than the line: cut at the width, the rest on the next
+  // lines (TEILEN); the same, but cut after the last "/" or "\" in the
+  // second half of the line where there is one (NACH_TRENNER, for paths);
+  // or cut at the width and the rest dropped (ABSCHNEIDEN).
+  enum class LANGES_WORT { TEILEN, NACH_TRENNER, ABSCHNEIDEN } langes_wort = LANGES_WORT::TEILEN;
+};
+// The text in lines of at most breite characters (a width below 1 counts
+// as 1), broken at blanks by the given rule.
+std::vector<std::string> WORTUMBRUCH(std::string_view text, int breite, const UMBRUCHREGEL& regel = {});
 
 using SET_OF_CHAR = std::bitset<256>;
 SET_OF_CHAR ZEICHENMENGE(std::string_view einzelne);           // the given bytes

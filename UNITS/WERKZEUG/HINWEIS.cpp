@@ -14,54 +14,11 @@ namespace {
 // frame; at most 25 rows.
 constexpr int LINKS = 6, RECHTS = 75, BREITE = RECHTS - LINKS - 3, HOECHSTENS = 20;
 
-bool trenner(char c) { return c == '/' || c == '\\'; }
-
 }  // namespace
 
 std::vector<std::string> UMBRECHEN(std::string_view text, int breite) {
-  std::vector<std::string> zeilen;
-  if (breite < 1) breite = 1;
-  const std::size_t b = static_cast<std::size_t>(breite);
-  std::size_t anfang = 0;
-  while (anfang <= text.size()) {
-    std::size_t ende = text.find('\n', anfang);
-    if (ende == std::string_view::npos) ende = text.size();
-    std::string_view absatz = text.substr(anfang, ende - anfang);
-    std::string zeile;
-    std::size_t i = 0;
-    bool leer = true;
-    while (i < absatz.size()) {
-      while (i < absatz.size() && absatz[i] == ' ') ++i;
-      if (i >= absatz.size()) break;
-      std::size_t j = absatz.find(' ', i);
-      if (j == std::string_view::npos) j = absatz.size();
-      std::string_view wort = absatz.substr(i, j - i);
-      i = j;
-      if (!zeile.empty() && zeile.size() + 1 + wort.size() <= b) {
-        zeile += ' ';
-        zeile += wort;
-        continue;
-      }
-      if (!zeile.empty()) zeilen.push_back(zeile);
-      zeile.clear();
-      leer = false;
-      // A word wider than a line: broken after a path separator that fits.
-      while (wort.size() > b) {
-        std::size_t teil = b;
-        for (std::size_t k = b; k > b / 2; --k)
-          if (trenner(wort[k - 1])) {
-            teil = k;
-            break;
-          }
-        zeilen.emplace_back(wort.substr(0, teil));
-        wort.remove_prefix(teil);
-      }
-      zeile = std::string(wort);
-    }
-    if (!zeile.empty() || leer) zeilen.push_back(zeile);
-    anfang = ende + 1;
-  }
-  return zeilen;
+  return WORTUMBRUCH(text, breite,
+                     {.leere_zeilen = true, .langes_wort = UMBRUCHREGEL::LANGES_WORT::NACH_TRENNER});
 }
 
 void HINWEIS(std::string_view text) {
