@@ -239,23 +239,73 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
+namespace {
+
+// The scan code already read behind a 0 (the read of a 0 looks at it to
+// see whether it announces a paste), -1 if none; the paste a text read
+// announced.
+int scan_vorgelesen = -1;
+EINFUEGUNG angekuendigt;
+
 // Every wait for a key or for time passes the end hook before and after
-// it (the closing steps of an end that is due: BEENDEN.h).
-unsigned char TASTE_LESEN() {
-  vor_dem_warten();
-  zeigen();
-  unsigned char c = KONSOLE().taste();
-  vor_dem_warten();
-  ARBEIT_BEGINNT();
-  return c;
+// it (the closing steps of an end that is due: BEENDEN.h).  A paste is
+// ignored with one beep unless the read takes text: this is the one place
+// that decides what a paste does where nobody asked for one.
+unsigned char taste_lesen(bool text) {
+  if (scan_vorgelesen >= 0) {
+    // The scan code of the extended key whose 0 was just returned (it was
+    // there with it: nothing to wait or show for).
+    vor_dem_warten();
+    auto c = static_cast<unsigned char>(scan_vorgelesen);
+    scan_vorgelesen = -1;
+    return c;
+  }
+  for (;;) {
+    vor_dem_warten();
+    zeigen();
+    unsigned char c = KONSOLE().taste();
+    vor_dem_warten();
+    ARBEIT_BEGINNT();
+    if (c != 0) return c;
+    unsigned char scan = KONSOLE().taste();  // comes with the 0
+    if (scan != TASTE::EINGEFUEGT) {
+      scan_vorgelesen = scan;
+      return 0;
+    }
+    EINFUEGUNG e = KONSOLE().einfuegung_nehmen();
+    if (!text) {
+      PIEPS();
+      continue;
+    }
+    angekuendigt = std::move(e);
+    scan_vorgelesen = TASTE::EINGEFUEGT;
+    return 0;
+  }
+}
+
+}  // namespace
+
+unsigned char TASTE_LESEN() { return taste_lesen(false); }
+unsigned char TEXTTASTE_LESEN() { return taste_lesen(true); }
+
+EINFUEGUNG EINFUEGUNG_NEHMEN() {
+  EINFUEGUNG e = std::move(angekuendigt);
+  angekuendigt = {};
+  return e;
 }
 
 bool TASTE_BEREIT() {
-  vor_dem_warten();
-  zeigen();
-  bool bereit = KONSOLE().taste_bereit();
-  ARBEIT_BEGINNT();
-  return bereit;
+  if (scan_vorgelesen >= 0) return true;
+  for (;;) {
+    vor_dem_warten();
+    zeigen();
+    bool bereit = KONSOLE().taste_bereit();
+    ARBEIT_BEGINNT();
+    // A paste first in line is no key: ignored, as every key read does.
+    if (!bereit || !KONSOLE().einfuegung_vorn()) return bereit;
+    KONSOLE().einfuegung_nehmen();
+    PIEPS();
+  }
 }
 
 unsigned char TASTE_NEHMEN() {
@@ -280,6 +330,8 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
   k.cx = k.cy = 1;
   k.attribut = START_ATTRIBUT;
   k.cursor_sichtbar = true;
+  scan_vorgelesen = -1;
+  angekuendigt = {};
   // A new backend starts its own count towards the next intermediate picture.
   schreibzaehler = 0;
   zuletzt_gezeigt = uhr_ms();
