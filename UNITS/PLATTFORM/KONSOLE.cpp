@@ -246,6 +246,13 @@ namespace {
 // announced.
 int scan_vorgelesen = -1;
 EINFUEGUNG angekuendigt;
+bool angekuendigt_da = false;
+
+void ignorieren() {
+  angekuendigt = {};
+  angekuendigt_da = false;
+  PIEPS();
+}
 
 // Every wait for a key or for time passes the end hook before and after
 // it (the closing steps of an end that is due: BEENDEN.h).  A paste is
@@ -260,6 +267,8 @@ unsigned char taste_lesen(bool text) {
     scan_vorgelesen = -1;
     return c;
   }
+  // A paste announced and left untaken was for no field: it is ignored.
+  if (angekuendigt_da) ignorieren();
   for (;;) {
     vor_dem_warten();
     zeigen();
@@ -272,12 +281,12 @@ unsigned char taste_lesen(bool text) {
       scan_vorgelesen = scan;
       return 0;
     }
-    EINFUEGUNG e = KONSOLE().einfuegung_nehmen();
+    angekuendigt = KONSOLE().einfuegung_nehmen();
+    angekuendigt_da = true;
     if (!text) {
-      PIEPS();
+      ignorieren();
       continue;
     }
-    angekuendigt = std::move(e);
     scan_vorgelesen = TASTE::EINGEFUEGT;
     return 0;
   }
@@ -291,7 +300,12 @@ unsigned char TEXTTASTE_LESEN() { return taste_lesen(true); }
 EINFUEGUNG EINFUEGUNG_NEHMEN() {
   EINFUEGUNG e = std::move(angekuendigt);
   angekuendigt = {};
+  angekuendigt_da = false;
   return e;
+}
+
+void EINFUEGUNG_IGNORIEREN() {
+  if (angekuendigt_da) ignorieren();
 }
 
 bool TASTE_BEREIT() {
@@ -303,8 +317,9 @@ bool TASTE_BEREIT() {
     ARBEIT_BEGINNT();
     // A paste first in line is no key: ignored, as every key read does.
     if (!bereit || !KONSOLE().einfuegung_vorn()) return bereit;
-    KONSOLE().einfuegung_nehmen();
-    PIEPS();
+    angekuendigt = KONSOLE().einfuegung_nehmen();
+    angekuendigt_da = true;
+    ignorieren();
   }
 }
 
@@ -332,6 +347,7 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
   k.cursor_sichtbar = true;
   scan_vorgelesen = -1;
   angekuendigt = {};
+  angekuendigt_da = false;
   // A new backend starts its own count towards the next intermediate picture.
   schreibzaehler = 0;
   zuletzt_gezeigt = uhr_ms();

@@ -46,3 +46,8 @@ void AUF_TASTE_WARTEN();
 unsigned char TEXTTASTE_LESEN();
 // The paste just announced by TEXTTASTE_LESEN (empty when none was).
 EINFUEGUNG EINFUEGUNG_NEHMEN();
+// The paste just announced, where nothing takes it (the cursor on no
+// field): ignored with one beep, as every other key read ignores a paste.
+// A paste announced and neither taken nor ignored is ignored so at the
+// next key read.
+void EINFUEGUNG_IGNORIEREN();

@@ -332,15 +332,15 @@ FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
     // while the field waits: the text as it stands, as if confirmed.
     bool erweitert = false;
     bool ende = false;
-    if (!o.zeichen.empty()) {
-      taste = static_cast<unsigned char>(o.zeichen[0]);
-      o.zeichen.clear();
-    } else {
+    std::string vorgelesen = std::move(o.zeichen);
+    o.zeichen.clear();
+    if (!vorgelesen.empty())
+      taste = static_cast<unsigned char>(vorgelesen[0]);
+    else
       taste = FELDTASTE_LESEN(ende);
-    }
     if (taste == 0 && !ende) {
       erweitert = true;
-      taste = FELDTASTE_LESEN(ende);
+      taste = vorgelesen.size() > 1 ? static_cast<unsigned char>(vorgelesen[1]) : FELDTASTE_LESEN(ende);
     }
     if (!ende)
       fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s, ende)
