@@ -191,7 +191,8 @@ void EINGEBEN(int SEITE) {
     // Set by the keys that leave this page: the editor restarts.
     bool NEU = false;
     while (!NEU) {
-      unsigned char taste = TASTE_LESEN();
+      // The page takes text: a paste comes as its own event.
+      unsigned char taste = TEXTTASTE_LESEN();
       // Leaving the page saves it.  Without room the user may keep the
       // page and stay in the editor.
       auto gesichert = [&] { return SCHREIBEN(sperre, SEITE) != SPEICHERSTAND::ZURUECK; };
@@ -204,7 +205,7 @@ void EINGEBEN(int SEITE) {
         FENSTERZU();
         return;
       }
-      unsigned char scan = taste == 0 ? TASTE_LESEN() : 0;
+      unsigned char scan = taste == 0 ? TEXTTASTE_LESEN() : 0;
       if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0) {
         switch (scan) {
           case TASTE::BILDRUNTER:

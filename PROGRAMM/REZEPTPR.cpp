@@ -517,9 +517,10 @@ void ZUBEREITUNG_EINGEBEN() {
 
   for (;;) {
     GEHEZU(X, Y);
-    unsigned char t = TASTE_LESEN();
+    // The text takes pastes: one comes as its own event.
+    unsigned char t = TEXTTASTE_LESEN();
     if (t == TASTE::ESC) break;
-    unsigned char scan = t == 0 ? TASTE_LESEN() : 0;
+    unsigned char scan = t == 0 ? TEXTTASTE_LESEN() : 0;
     if (EDITIERTASTE(FORM, t, scan, X, Y, INS)) continue;
     if (t == 0) {
       if (scan == TASTE::F2) {

@@ -294,6 +294,8 @@ void EINGABEFORM::FELD_BEARBEITEN(const FORMFELD& feld, unsigned char CH) {
     return;
   }
   ZEICHEN = nimmt ? std::string(1, static_cast<char>(CH)) : std::string();
+  // CH 0: pasted text opens the field and goes in as typed.
+  if (CH == 0) ZEICHEN = {'\0', static_cast<char>(TASTE::EINGEFUEGT)};
   switch (feld.art) {
     case FELDART::NAME: NAME_BEARBEITEN(feld); break;
     case FELDART::KCAL: KCAL_BEARBEITEN(feld); break;
@@ -497,6 +499,12 @@ bool EINGABEFORM::ERWEITERTE_TASTE(unsigned char scan) {
     case TASTE::F2: LOESCHEN(); break;
     case TASTE::F4: NAEHRWERTE_BEARBEITEN(); break;
     case TASTE::F10: return SUCHE(false);
+    case TASTE::EINGEFUEGT:
+      // Pasted text goes into the field under the cursor; elsewhere (the
+      // grid of marks, a button) it is ignored.
+      if (const FORMFELD* f = FELD_BEI(POSX, POSY)) FELD_BEARBEITEN(*f, 0);
+      else EINFUEGUNG_IGNORIEREN();
+      break;
     default: SONDERTASTE(scan, HS::SEITE_ZUTATENEINGEBEN); break;
   }
   return true;
@@ -572,10 +580,11 @@ void EINGABEFORM::LAUF() {
     STATUS();
     GEHEZU(POSX, POSY);
     CURSORON();
-    unsigned char CH = TASTE_LESEN();
+    // A paste comes to the form: it goes into the field under the cursor.
+    unsigned char CH = TEXTTASTE_LESEN();
     bool weiter = true;
     if (CH == 0)
-      weiter = ERWEITERTE_TASTE(TASTE_LESEN());
+      weiter = ERWEITERTE_TASTE(TEXTTASTE_LESEN());
     else if (CH == TASTE::ESC)
       weiter = false;
     else if (CH == TASTE::ENTER)

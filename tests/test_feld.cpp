@@ -5,6 +5,7 @@
 #include "FELD.h"
 #include "HS.h"
 #include "testhilfe.h"
+#include "testnamen.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -313,5 +314,51 @@ TEST_F(Feld, F5OeffnetDenRechnerUndDasFeldGehtDanachWeiter) {
   EXPECT_EQ(ATTR(5, 4), vorher.Z[3][4].ATTRIBUT);
   EXPECT_EQ(ATTR(25, 19), vorher.Z[18][24].ATTRIBUT);
 }
+
+// Pasted text in a one-line field: its first line goes in at the cursor as
+// if typed (upper case, the field's characters, its length); one beep when
+// anything was left out, however much.  The keys after the paste act as
+// keys: the field is still open and ends with the Enter typed after it.
+struct EINFUEGEFALL {
+  const char* name;
+  FELDFORM form;
+  const char* text;     // the field's text before (UTF-8)
+  int pos;              // the cursor in it
+  const char* bytes;    // the paste as the terminal sends it (UTF-8)
+  const char* ergebnis; // the text after, and Enter
+  int pieptoene;
+};
+
+class FeldEinfuegen : public Feld, public ::testing::WithParamInterface<EINFUEGEFALL> {};
+
+TEST_P(FeldEinfuegen, ErsteZeileWieGetippt) {
+  const EINFUEGEFALL& f = GetParam();
+  TASTEN->einfuegen(f.bytes).taste(TASTE::ENTER);
+  const int vorher = TASTEN->pieptoene;
+  EXPECT_EQ(FELD(f.form, CP437_AUS_UTF8(f.text), f.pos), CP437_AUS_UTF8(f.ergebnis));
+  EXPECT_EQ(TASTEN->pieptoene - vorher, f.pieptoene);
+  EXPECT_TRUE(TASTEN->tasten.empty()) << "the field ended on the Enter after the paste";
+}
+
+constexpr FELDFORM ZUTAT = FELDFORM::EINLESEN2_ZUTAT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, FeldEinfuegen,
+    ::testing::Values(
+        EINFUEGEFALL{"Kurz", ZUTAT, "", 1, "Apfel", "APFEL", 0},
+        EINFUEGEFALL{"Mitten_im_Text", ZUTAT, "ABCD", 3, "xy", "ABXYCD", 0},
+        EINFUEGEFALL{"Genau_voll", ZUTAT, "", 1, "Apfelkuche", "APFELKUCHE", 0},
+        EINFUEGEFALL{"Zu_lang", ZUTAT, "", 1, "Apfelkuchen mit Sahne", "APFELKUCHE", 1},
+        EINFUEGEFALL{"Feld_schon_voll", ZUTAT, "ABCDEFGHIJ", 11, "x", "ABCDEFGHIJ", 1},
+        EINFUEGEFALL{"Mehrere_Zeilen", ZUTAT, "", 1, "Birne\r\n250\nB", "BIRNE", 1},
+        EINFUEGEFALL{"Nur_CR_trennt", ZUTAT, "", 1, "Birne\r250", "BIRNE", 1},
+        EINFUEGEFALL{"Zeilenende_am_Schluss", ZUTAT, "", 1, "Birne\r\n", "BIRNE", 0},
+        EINFUEGEFALL{"Nicht_erlaubte_Zeichen", ZUTAT, "", 1, "Äpfel-Mus!", "ÄPFELMUS", 1},
+        EINFUEGEFALL{"Pfadform_piept_nur_einmal", FELDFORM::EINLESEN2_PFAD, "", 1, "a-b-c", "ABC", 1},
+        EINFUEGEFALL{"Ohne_Codepage_437", ZUTAT, "", 1, "Tee\u20ac", "TEE", 1},
+        EINFUEGEFALL{"Steuerzeichen", ZUTAT, "", 1, "a\x1b[Bb", "ABB", 1},
+        EINFUEGEFALL{"Tabulator_ist_Leerzeichen", ZUTAT, "", 1, "a\tb", "A B", 0},
+        EINFUEGEFALL{"Leer", ZUTAT, "AB", 3, "", "AB", 0}),
+    NACH_NAME());
 
 }  // namespace

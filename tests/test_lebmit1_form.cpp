@@ -249,6 +249,45 @@ TEST_F(Lebmit1Form, KeysAndCursorPositions) {
   }
 }
 
+// Pasted text goes into the field under the cursor as if typed (its first
+// line; one beep for what was cut); with the cursor on the grid of marks
+// or a button it is ignored with one beep and sets nothing.
+TEST_F(Lebmit1Form, PasteGoesIntoTheFieldUnderTheCursorOnly) {
+  struct FALL {
+    const char* name;
+    int x, y;             // where the cursor is taken first
+    const char* bytes;    // the paste (on a field then Enter)
+    bool feld;
+    const char* text;
+    const char* kcal;
+    int pieptoene;
+  };
+  const FALL faelle[] = {
+      {"on the name", 20, 2, "Saft\r\n61\r\nb", true, "SAFTAPFEL", "52", 1},
+      {"on kcal", 20, 4, "70", true, "APFEL", "70", 0},
+      {"kcal with letters", 20, 4, "7x0", true, "APFEL", "70", 1},
+      {"on the grid", 37, 6, "b", false, "APFEL", "52", 1},
+      {"on a button", 60, 22, "Saft", false, "APFEL", "52", 1},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
+    LEBMIT1_START();
+    OPEN_ZUTATEN();
+    const TYPE_TABELLE vorher = SLOT(0);
+    const int piepen = TASTEN->pieptoene;
+    FORM(0, NACH(f.x, f.y, [&](KOPFLOS& k) {
+      k.einfuegen(f.bytes);
+      if (f.feld) k.taste(TASTE::ENTER);
+    }));
+    EXPECT_EQ(NAME(0), f.text);
+    EXPECT_EQ(UTF8_AUS_CP437(SLOT(0).KCAL.S()), f.kcal);
+    EXPECT_EQ(std::memcmp(SLOT(0).TEIL, vorher.TEIL, sizeof vorher.TEIL), 0) << "no mark set";
+    EXPECT_EQ(TASTEN->pieptoene - piepen, f.pieptoene);
+    CLOSE_ZUTATEN();
+  }
+}
+
 TEST_F(Lebmit1Form, TooLargeKilojouleIsRefusedWithTheReasonAndAskedAgain) {
   DATEI_SCHREIBEN({PRODUKT("APFEL", "52", "218")});
   OPEN_ZUTATEN();

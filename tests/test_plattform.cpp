@@ -114,6 +114,42 @@ TEST_F(Plattform, TastentestVerbrauchtNichts) {
   EXPECT_THROW(TASTE_LESEN(), PROGRAMMENDE);
 }
 
+// A paste is one event in its place among the keys.  Every key read that
+// takes no text ignores it with one beep (a menu, a list, "press a key");
+// a text read gets it announced as 0, TASTE::EINGEFUEGT with its lines.
+TEST_F(Plattform, EinfuegungIstKeineTaste) {
+  konsole->text("a").einfuegen("x\r\ny").erweitert(TASTE::F1).einfuegen("z");
+  EXPECT_EQ(TASTE_LESEN(), 'a');
+  EXPECT_EQ(TASTE_LESEN(), 0) << "the paste is skipped, the F1 after it read";
+  EXPECT_EQ(TASTE_LESEN(), TASTE::F1);
+  EXPECT_EQ(konsole->pieptoene, 1);
+  EXPECT_FALSE(TASTE_BEREIT()) << "a paste alone is no key that is there";
+  EXPECT_EQ(konsole->pieptoene, 2);
+  EXPECT_TRUE(konsole->tasten.empty());
+
+  konsole->text("a").einfuegen("x\r\ny").einfuegen("").text("b");
+  EXPECT_EQ(TEXTTASTE_LESEN(), 'a');
+  EXPECT_EQ(TEXTTASTE_LESEN(), 0);
+  EXPECT_TRUE(TASTE_BEREIT()) << "the announcement's second code is there";
+  EXPECT_EQ(TEXTTASTE_LESEN(), TASTE::EINGEFUEGT);
+  EINFUEGUNG e = EINFUEGUNG_NEHMEN();
+  EXPECT_EQ(e.zeilen, (std::vector<std::string>{"x", "y"}));
+  EXPECT_FALSE(e.ausgelassen);
+  EXPECT_EQ(EINFUEGUNG_NEHMEN().zeilen.size(), 0u) << "taken once";
+  // Two pastes in a row are two events.
+  EXPECT_EQ(TEXTTASTE_LESEN(), 0);
+  EXPECT_EQ(TEXTTASTE_LESEN(), TASTE::EINGEFUEGT);
+  EXPECT_EQ(EINFUEGUNG_NEHMEN().zeilen, (std::vector<std::string>{""}));
+  EXPECT_EQ(TEXTTASTE_LESEN(), 'b');
+  EXPECT_EQ(konsole->pieptoene, 2) << "a text read does not beep";
+  // An extended key still comes whole to either read.
+  konsole->erweitert(TASTE::RUNTER).erweitert(TASTE::HOCH);
+  EXPECT_EQ(TEXTTASTE_LESEN(), 0);
+  EXPECT_EQ(TEXTTASTE_LESEN(), TASTE::RUNTER);
+  EXPECT_EQ(TASTE_NEHMEN(), 0);
+  EXPECT_FALSE(TASTE_BEREIT());
+}
+
 // Without a backend nothing stands in: a program that reaches the console
 // before its start ends with a report, and the end restores nothing.
 TEST(Konsole, OhneBackendKeinErsatz) {

@@ -536,3 +536,87 @@ TEST(Tastendekoder, EinfuegenOhneEndeEndetNachEinerPause) {
   EXPECT_EQ(d.einfuegung_nehmen().size(), TASTENDEKODER::EINFUEGEN_HOECHSTENS);
   EXPECT_EQ(d.alle(), CODES({'z'}));
 }
+
+// The decoder keeps each paste's place among the keys: it is next when the
+// keys before it are taken, also across keys handed on from a parent and
+// keys dropped while a notice stood.
+TEST(Tastendekoder, EinfuegungBehaeltIhrenPlatz) {
+  TASTENDEKODER d;
+  d.eingabe("ab\x1b[200~x\x1b[201~c", 1000);
+  EXPECT_FALSE(d.einfuegung_vorn());
+  EXPECT_EQ(d.holen(), 'a');
+  EXPECT_FALSE(d.einfuegung_vorn());
+  EXPECT_EQ(d.holen(), 'b');
+  EXPECT_TRUE(d.einfuegung_vorn());
+  EXPECT_EQ(d.einfuegung_zerlegt_nehmen().zeilen, std::vector<std::string>{"x"});
+  EXPECT_EQ(d.holen(), 'c');
+
+  // Keys handed on come before it.
+  d.eingabe("\x1b[200~y\x1b[201~", 2000);
+  d.voranstellen(std::string(1, 'q'));
+  EXPECT_FALSE(d.einfuegung_vorn());
+  EXPECT_EQ(d.holen(), 'q');
+  EXPECT_TRUE(d.einfuegung_vorn());
+  EXPECT_EQ(d.einfuegung_nehmen(), "y");
+
+  // What came after the first n keys and the first m pastes is dropped;
+  // the pastes are counted, a kept one stands before the keys after it.
+  d.eingabe("k\x1b[200~1\x1b[201~l\x1b[200~2\x1b[201~m", 3000);
+  EXPECT_EQ(d.verwerfen_ab(1, 1), 1u);
+  EXPECT_EQ(d.holen(), 'k');
+  EXPECT_TRUE(d.einfuegung_vorn());
+  EXPECT_EQ(d.einfuegung_nehmen(), "1");
+  EXPECT_FALSE(d.bereit());
+  EXPECT_FALSE(d.einfuegung_bereit());
+}
+
+namespace {
+
+// Pasted bytes in lines of code page 437: line ends, tabs, and what is
+// left out (marked, so that the place taking it beeps).
+struct ZERLEGEFALL {
+  const char* name;
+  std::string bytes;
+  bool acht_bit;
+  std::vector<std::string> zeilen;  // code page 437
+  bool ausgelassen;
+};
+
+class Zerlegen : public ::testing::TestWithParam<ZERLEGEFALL> {};
+
+TEST_P(Zerlegen, ZeilenInCodepage437) {
+  const ZERLEGEFALL& f = GetParam();
+  EINFUEGUNG e = EINFUEGUNG_ZERLEGEN(f.bytes, f.acht_bit);
+  EXPECT_EQ(e.zeilen, f.zeilen);
+  EXPECT_EQ(e.ausgelassen, f.ausgelassen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Zerlegen,
+    ::testing::Values(
+        ZERLEGEFALL{"Leer", "", false, {""}, false},
+        ZERLEGEFALL{"Zeilenenden", "a\r\nb\rc\nd", false, {"a", "b", "c", "d"}, false},
+        ZERLEGEFALL{"CR_CR_ist_eine_Leerzeile", "a\r\rb", false, {"a", "", "b"}, false},
+        ZERLEGEFALL{"Ende_am_Schluss", "a\r\n", false, {"a", ""}, false},
+        ZERLEGEFALL{"Tabulator", "a\tb", false, {"a b"}, false},
+        ZERLEGEFALL{"Umlaute", "Käse ß", false, {"K\x84se \xe1"}, false},
+        ZERLEGEFALL{"Euro_hat_keinen_Code", "5 \xe2\x82\xac", false, {"5 "}, true},
+        ZERLEGEFALL{"Smiley_waere_ein_Steuercode", "\xe2\x98\xba!", false, {"!"}, true},
+        ZERLEGEFALL{"Steuerzeichen", "a\x1b[1;5Ab\x7f\x01", false, {"a[1;5Ab"}, true},
+        ZERLEGEFALL{"Kaputtes_UTF8", "a\xc3(b\xe2\x82", false, {"a(b"}, true},
+        ZERLEGEFALL{"Latin1", "K\xe4se \x80", true, {"K\x84se "}, true}),
+    NACH_NAME{});
+
+}  // namespace
+
+// A paste cut at the most a paste keeps is marked as such.
+TEST(Tastendekoder, AbgeschnitteneEinfuegungIstMarkiert) {
+  TASTENDEKODER d;
+  d.eingabe("\x1b[200~" + std::string(TASTENDEKODER::EINFUEGEN_HOECHSTENS + 1, 'a') + "\x1b[201~", 1000);
+  EINFUEGUNG e = d.einfuegung_zerlegt_nehmen();
+  EXPECT_TRUE(e.ausgelassen);
+  ASSERT_EQ(e.zeilen.size(), 1u);
+  EXPECT_EQ(e.zeilen[0].size(), TASTENDEKODER::EINFUEGEN_HOECHSTENS);
+  d.eingabe("\x1b[200~abc\x1b[201~", 2000);
+  EXPECT_FALSE(d.einfuegung_zerlegt_nehmen().ausgelassen) << "the next paste starts afresh";
+}

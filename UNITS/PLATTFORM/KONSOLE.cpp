@@ -25,6 +25,12 @@ struct KONSOLENZUSTAND {
   unsigned char attribut = START_ATTRIBUT;
   bool cursor_sichtbar = true;
   std::unique_ptr<KONSOLE_BACKEND> backend;
+  // The scan code already read behind a 0 (the read of a 0 looks at it to
+  // see whether it announces a paste), -1 if none; the paste a text read
+  // announced and not yet taken.
+  int scan_vorgelesen = -1;
+  EINFUEGUNG angekuendigt;
+  bool angekuendigt_da = false;
 };
 
 KONSOLENZUSTAND& K() {
@@ -239,23 +245,81 @@ void PIEPS() { KONSOLE().pieps(); }
 
 // ----------------------------------------------------------- keyboard ----
 
+namespace {
+
+void ignorieren() {
+  K().angekuendigt = {};
+  K().angekuendigt_da = false;
+  PIEPS();
+}
+
 // Every wait for a key or for time passes the end hook before and after
-// it (the closing steps of an end that is due: BEENDEN.h).
-unsigned char TASTE_LESEN() {
-  vor_dem_warten();
-  zeigen();
-  unsigned char c = KONSOLE().taste();
-  vor_dem_warten();
-  ARBEIT_BEGINNT();
-  return c;
+// it (the closing steps of an end that is due: BEENDEN.h).  A paste is
+// ignored with one beep unless the read takes text: this is the one place
+// that decides what a paste does where nobody asked for one.
+unsigned char taste_lesen(bool text) {
+  if (K().scan_vorgelesen >= 0) {
+    // The scan code of the extended key whose 0 was just returned (it was
+    // there with it: nothing to wait or show for).
+    vor_dem_warten();
+    auto c = static_cast<unsigned char>(K().scan_vorgelesen);
+    K().scan_vorgelesen = -1;
+    return c;
+  }
+  // A paste announced and left untaken was for no field: it is ignored.
+  if (K().angekuendigt_da) ignorieren();
+  for (;;) {
+    vor_dem_warten();
+    zeigen();
+    unsigned char c = KONSOLE().taste();
+    vor_dem_warten();
+    ARBEIT_BEGINNT();
+    if (c != 0) return c;
+    unsigned char scan = KONSOLE().taste();  // comes with the 0
+    if (scan != TASTE::EINGEFUEGT) {
+      K().scan_vorgelesen = scan;
+      return 0;
+    }
+    K().angekuendigt = KONSOLE().einfuegung_nehmen();
+    K().angekuendigt_da = true;
+    if (!text) {
+      ignorieren();
+      continue;
+    }
+    K().scan_vorgelesen = TASTE::EINGEFUEGT;
+    return 0;
+  }
+}
+
+}  // namespace
+
+unsigned char TASTE_LESEN() { return taste_lesen(false); }
+unsigned char TEXTTASTE_LESEN() { return taste_lesen(true); }
+
+EINFUEGUNG EINFUEGUNG_NEHMEN() {
+  EINFUEGUNG e = std::move(K().angekuendigt);
+  K().angekuendigt = {};
+  K().angekuendigt_da = false;
+  return e;
+}
+
+void EINFUEGUNG_IGNORIEREN() {
+  if (K().angekuendigt_da) ignorieren();
 }
 
 bool TASTE_BEREIT() {
-  vor_dem_warten();
-  zeigen();
-  bool bereit = KONSOLE().taste_bereit();
-  ARBEIT_BEGINNT();
-  return bereit;
+  if (K().scan_vorgelesen >= 0) return true;
+  for (;;) {
+    vor_dem_warten();
+    zeigen();
+    bool bereit = KONSOLE().taste_bereit();
+    ARBEIT_BEGINNT();
+    // A paste first in line is no key: ignored, as every key read does.
+    if (!bereit || !KONSOLE().einfuegung_vorn()) return bereit;
+    K().angekuendigt = KONSOLE().einfuegung_nehmen();
+    K().angekuendigt_da = true;
+    ignorieren();
+  }
 }
 
 unsigned char TASTE_NEHMEN() {
@@ -280,6 +344,9 @@ void KONSOLE_SETZEN(std::unique_ptr<KONSOLE_BACKEND> backend) {
   k.cx = k.cy = 1;
   k.attribut = START_ATTRIBUT;
   k.cursor_sichtbar = true;
+  k.scan_vorgelesen = -1;
+  k.angekuendigt = {};
+  k.angekuendigt_da = false;
   // A new backend starts its own count towards the next intermediate picture.
   schreibzaehler = 0;
   zuletzt_gezeigt = uhr_ms();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BILDSCHIRM.h"
+#include "TASTATUR.h"
 
 // What a console backend must provide.  The screen buffer itself lives in
 // the platform layer; the backend only shows it and supplies keys.
@@ -15,9 +16,17 @@ public:
   virtual ~KONSOLE_BACKEND() = default;
   // Show the buffer (called before every wait).  cursor_x/y are absolute.
   virtual void zeigen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) = 0;
-  // One DOS key code (0 and scan code arrive as two calls).  Blocks.
+  // One DOS key code (0 and scan code arrive as two calls).  Blocks.  A
+  // paste is announced in its place among the keys as 0 followed by
+  // TASTE::EINGEFUEGT; its text is then einfuegung_nehmen().
   virtual unsigned char taste() = 0;
+  // A key or a paste is there.
   virtual bool taste_bereit() = 0;
+  // The next input is a paste (not yet announced by taste()).
+  virtual bool einfuegung_vorn() { return false; }
+  // The paste announced by taste() or, without that, the one einfuegung_vorn()
+  // reports: taken out.
+  virtual EINFUEGUNG einfuegung_nehmen() { return {}; }
   virtual void warten(int millisekunden) = 0;
   virtual void pieps() = 0;
   // Around a child program.  Before: the backend adds to the hand-over what

@@ -274,7 +274,8 @@ bool IM_FELD(const std::function<void()>& was) {
 
 unsigned char FELDTASTE_LESEN(bool& ende) {
   unsigned char taste = 0;
-  ende = IM_FELD([&] { taste = TASTE_LESEN(); });
+  // A field takes text: a paste comes to it (TEXTTASTE_LESEN).
+  ende = IM_FELD([&] { taste = TEXTTASTE_LESEN(); });
   return ende ? TASTE::ENTER : taste;
 }
 

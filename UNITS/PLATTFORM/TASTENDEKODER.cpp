@@ -170,18 +170,40 @@ void TASTENDEKODER::liefern(int taste) {
 
 void TASTENDEKODER::voranstellen(std::string_view codes) {
   codes_.insert(codes_.begin(), codes.begin(), codes.end());
+  // The keys handed on come before the pastes decoded here.
+  for (auto& e : einfuegungen_) e.stelle += codes.size();
 }
 
 unsigned char TASTENDEKODER::holen() {
   unsigned char c = codes_.front();
   codes_.pop_front();
+  ++geholt_;
   return c;
 }
 
 std::vector<unsigned char> TASTENDEKODER::alle() {
   std::vector<unsigned char> v(codes_.begin(), codes_.end());
+  geholt_ += codes_.size();
   codes_.clear();
   return v;
+}
+
+std::size_t TASTENDEKODER::verwerfen_ab(std::size_t n, std::size_t einfuegungen) {
+  if (codes_.size() > n) codes_.erase(codes_.begin() + static_cast<std::ptrdiff_t>(n), codes_.end());
+  std::size_t weg = einfuegungen_.size() > einfuegungen ? einfuegungen_.size() - einfuegungen : 0;
+  einfuegungen_.resize(einfuegungen_.size() - weg);
+  // A paste kept stands no later than the keys kept.
+  for (auto& e : einfuegungen_) e.stelle = std::min<uint64_t>(e.stelle, geholt_ + codes_.size());
+  return weg;
+}
+
+EINFUEGUNG TASTENDEKODER::einfuegung_zerlegt_nehmen() {
+  if (einfuegungen_.empty()) return {};
+  FERTIGE_EINFUEGUNG f = std::move(einfuegungen_.front());
+  einfuegungen_.pop_front();
+  EINFUEGUNG e = EINFUEGUNG_ZERLEGEN(f.text, acht_bit_, latin9_);
+  e.ausgelassen |= f.abgeschnitten;
+  return e;
 }
 
 void TASTENDEKODER::leeren() {
@@ -190,6 +212,7 @@ void TASTENDEKODER::leeren() {
   cr_zuletzt_ = false;
   im_einfuegen_ = false;
   einfuegung_.clear();
+  abgeschnitten_ = false;
   einfuegungen_.clear();
 }
 
@@ -241,6 +264,7 @@ std::size_t TASTENDEKODER::einfuegen(std::size_t pos) {
       }
   }
   std::size_t platz = EINFUEGEN_HOECHSTENS - std::min(EINFUEGEN_HOECHSTENS, einfuegung_.size());
+  if (bis - pos > platz) abgeschnitten_ = true;
   einfuegung_.append(puffer_, pos, std::min(bis - pos, platz));
   if (ende == std::string::npos) return bis;
   einfuegung_beenden();
@@ -250,8 +274,10 @@ std::size_t TASTENDEKODER::einfuegen(std::size_t pos) {
 void TASTENDEKODER::einfuegung_beenden() {
   im_einfuegen_ = false;
   cr_zuletzt_ = false;
-  einfuegungen_.push_back(std::move(einfuegung_));
+  // Its place: after the keys decoded before it.
+  einfuegungen_.push_back({std::move(einfuegung_), geholt_ + codes_.size(), abgeschnitten_});
   einfuegung_.clear();
+  abgeschnitten_ = false;
 }
 
 void TASTENDEKODER::verarbeiten(bool zeit_um) {
@@ -378,6 +404,7 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
     if (f == '~' && param == "200") {
       im_einfuegen_ = true;  // a paste begins: text, no keys, until CSI 201~
       einfuegung_.clear();
+      abgeschnitten_ = false;
     } else if (i == param_ende) {
       liefern(csi_taste(param, f));
     }
@@ -442,4 +469,41 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::utf8(bool zeit_um, std::size_t& n) {
   // Only real characters: a typed "♪" must not act as Enter.
   if (code >= 0x80) liefern(code);
   return ERGEBNIS::FERTIG;
+}
+
+EINFUEGUNG EINFUEGUNG_ZERLEGEN(const std::string& bytes, bool acht_bit, bool latin9) {
+  EINFUEGUNG e;
+  e.zeilen.emplace_back();
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      // CR LF, CR and LF are each one line end.
+      i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+      e.zeilen.emplace_back();
+      continue;
+    }
+    int code = -1;
+    std::size_t n = 1;
+    if (c == '\t') {
+      code = ' ';
+    } else if (c < 0x80) {
+      // Control characters (Esc among them) are no text.
+      if (c >= 0x20 && c < 0x7F) code = c;
+    } else if (acht_bit) {
+      if (c >= 0xA0) code = CP437_CODE(latin9 ? LATIN9_ZEICHEN(c) : c);
+    } else {
+      const UTF8_ZEICHEN z = UTF8_DEKODIEREN(std::string_view(bytes).substr(i));
+      n = z.laenge > 0 ? z.laenge : 1;
+      if (z.status == UTF8_STATUS::GANZ) code = CP437_CODE(z.zeichen);
+    }
+    i += n;
+    // A character whose code would be a control (a smiley, a note, the
+    // house) is left out, as typing leaves it out.
+    if (code >= 0x20 && code != 0x7F)
+      e.zeilen.back() += static_cast<char>(code);
+    else
+      e.ausgelassen = true;
+  }
+  return e;
 }

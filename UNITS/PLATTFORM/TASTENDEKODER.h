@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "TASTATUR.h"
+
 class TASTENDEKODER {
 public:
   // How long a lone Esc (or an unfinished sequence) waits for more bytes.
@@ -83,27 +85,43 @@ public:
   // All queued codes taken out (they go on to a child or back to a parent).
   std::string codes_nehmen() {
     std::string c(codes_.begin(), codes_.end());
+    geholt_ += codes_.size();
     codes_.clear();
     return c;
+  }
+  // The finished pastes not yet taken dropped (the hand-over to a child
+  // carries keys only); returns how many.
+  std::size_t einfuegungen_verwerfen() {
+    std::size_t n = einfuegungen_.size();
+    einfuegungen_.clear();
+    return n;
   }
 
   // DOS codes to be delivered before anything decoded (keys a parent had
   // read ahead and handed on).
   void voranstellen(std::string_view codes);
 
-  // The codes queued after the first n dropped (keys that arrived while
-  // nothing could be seen).
-  void verwerfen_ab(std::size_t n) {
-    if (codes_.size() > n) codes_.erase(codes_.begin() + static_cast<std::ptrdiff_t>(n), codes_.end());
-  }
+  // The codes queued after the first n dropped and the pastes after the
+  // first `einfuegungen` (what arrived while nothing could be seen);
+  // returns how many pastes went.
+  std::size_t verwerfen_ab(std::size_t n, std::size_t einfuegungen = 0);
 
-  // Pasted text arrives as one event, never as keys: the finished pastes,
-  // oldest first, as the terminal sent their bytes.
+  // Pasted text arrives as one event, never as keys, in its place among
+  // the keys: the finished pastes, oldest first, as the terminal sent
+  // their bytes.
   bool einfuegung_bereit() const { return !einfuegungen_.empty(); }
+  std::size_t einfuegungen() const { return einfuegungen_.size(); }
   std::string einfuegung_nehmen() {
-    std::string t = std::move(einfuegungen_.front());
+    std::string t = std::move(einfuegungen_.front().text);
     einfuegungen_.pop_front();
     return t;
+  }
+  // The oldest paste in lines of code page 437 (EINFUEGUNG_ZERLEGEN in the
+  // decoder's 8-bit mode), marked when its bytes went past the most kept.
+  EINFUEGUNG einfuegung_zerlegt_nehmen();
+  // The oldest paste comes before every key still queued (its turn).
+  bool einfuegung_vorn() const {
+    return !einfuegungen_.empty() && einfuegungen_.front().stelle <= geholt_;
   }
 
   bool bereit() const { return !codes_.empty(); }
@@ -137,5 +155,14 @@ private:
   bool acht_bit_ = false, latin9_ = false;
   bool im_einfuegen_ = false;             // between CSI 200~ and CSI 201~
   std::string einfuegung_;                // the paste so far
-  std::deque<std::string> einfuegungen_;  // finished pastes
+  bool abgeschnitten_ = false;            // the paste so far went past EINFUEGEN_HOECHSTENS
+  // A finished paste and its place: the number of codes taken (ever) at
+  // which it is next.
+  struct FERTIGE_EINFUEGUNG {
+    std::string text;
+    uint64_t stelle;
+    bool abgeschnitten;
+  };
+  std::deque<FERTIGE_EINFUEGUNG> einfuegungen_;  // finished pastes
+  uint64_t geholt_ = 0;                          // codes taken from the queue, ever
 };

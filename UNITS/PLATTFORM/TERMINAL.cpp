@@ -369,6 +369,16 @@ public:
     for (;;) {
       // The program is being ended: Esc for any wait left on its way out.
       if (ENDESIGNAL()) return TASTE::ESC;
+      if (angekuendigt_) {
+        // The second code of a paste's announcement.
+        angekuendigt_ = false;
+        return TASTE::EINGEFUEGT;
+      }
+      if (einfuegung_vorn()) {
+        // A paste in its place among the keys: 0, then EINGEFUEGT.
+        angekuendigt_ = true;
+        return 0;
+      }
       if (!hinweis_steht() && dekoder_.bereit()) {
         unsigned char c = dekoder_.holen();
         if (scan_folgt_) {
@@ -393,29 +403,40 @@ public:
         groesse_pruefen(false);
         if (hat_letztes_) ausgeben();
       }
-      std::size_t vorher = dekoder_.anzahl();
+      std::size_t vorher = dekoder_.anzahl(), vorher_eingefuegt = dekoder_.einfuegungen();
       if (r > 0 && (pf[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
       dekoder_.zeit(jetzt_ms());
-      nach_dem_lesen(vorher);
+      nach_dem_lesen(vorher, vorher_eingefuegt);
     }
   }
 
   bool taste_bereit() override {
     if (ENDESIGNAL()) return true;
+    if (angekuendigt_) return true;
     if (groesse_pruefen(false) && hat_letztes_) ausgeben();
     struct pollfd pf = {ein_, POLLIN, 0};
-    std::size_t vorher = dekoder_.anzahl();
+    std::size_t vorher = dekoder_.anzahl(), vorher_eingefuegt = dekoder_.einfuegungen();
     if (::poll(&pf, 1, 0) > 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) lesen();
     dekoder_.zeit(jetzt_ms());
-    nach_dem_lesen(vorher);
+    nach_dem_lesen(vorher, vorher_eingefuegt);
     // Ctrl+L is ours: it repaints and is no key of the program's.
-    while (!scan_folgt_ && dekoder_.bereit() && dekoder_.naechster() == STRG_L) {
+    while (!scan_folgt_ && !dekoder_.einfuegung_vorn() && dekoder_.bereit() &&
+           dekoder_.naechster() == STRG_L) {
       dekoder_.holen();
       neu_zeichnen();
     }
-    bool bereit = !hinweis_steht() && dekoder_.bereit();
+    bool bereit = !hinweis_steht() && (dekoder_.bereit() || dekoder_.einfuegung_vorn());
     if (!bereit && zu_zeigen_) ausgeben();
     return bereit;
+  }
+
+  bool einfuegung_vorn() override {
+    return !hinweis_steht() && !scan_folgt_ && !angekuendigt_ && dekoder_.einfuegung_vorn();
+  }
+
+  EINFUEGUNG einfuegung_nehmen() override {
+    angekuendigt_ = false;
+    return dekoder_.einfuegung_zerlegt_nehmen();
   }
 
   void warten(int ms) override {
@@ -434,6 +455,7 @@ public:
     // unfinished key go on to the child, with what the terminal shows.
     u.tasten = dekoder_.codes_nehmen();
     u.roh = dekoder_.ausstehende_nehmen();
+    pastes_verwerfen();
     if (maler_.gezeigt_gueltig() && !zu_klein_ && !loeschen_) {
       u.art = BILDUEBERGABE::GEZEIGT;
       u.gezeigt = maler_.gezeigt();
@@ -467,6 +489,7 @@ public:
     r.sichtbar = r.gezeigt_sichtbar == 1 ? 1 : 0;
     r.tasten = dekoder_.codes_nehmen();
     r.roh = dekoder_.ausstehende_nehmen();
+    pastes_verwerfen();
     return true;
   }
 
@@ -479,23 +502,28 @@ private:
   // terminal is too small, or (once, at the start) it is unknown.
   bool hinweis_steht() const { return zu_klein_ || unbekannt_; }
 
-  // After bytes were decoded (the queue held `vorher` codes before).  A
-  // paste is text, never keys; no field of the programs takes one yet, so
-  // it is ignored with one beep.  Keys that came while a notice stood:
-  // nobody saw what they would act on, so they are dropped; a key ends the
+  // After bytes were decoded (the queue held `vorher` codes and
+  // `vorher_eingefuegt` pastes before).  Keys and pastes that came while a
+  // notice stood: nobody saw what they would act on, so they are dropped
+  // (a paste with its beep, as every paste nobody takes); a key ends the
   // notice about an unknown terminal.
-  void nach_dem_lesen(std::size_t vorher) {
-    while (dekoder_.einfuegung_bereit()) {
-      dekoder_.einfuegung_nehmen();
-      pieps();
-    }
-    if (!hinweis_steht() || dekoder_.anzahl() <= vorher) return;
-    dekoder_.verwerfen_ab(vorher);
-    if (zu_klein_) return;
+  void nach_dem_lesen(std::size_t vorher, std::size_t vorher_eingefuegt) {
+    if (!hinweis_steht()) return;
+    bool taste = dekoder_.anzahl() > vorher;
+    for (std::size_t n = dekoder_.verwerfen_ab(vorher, vorher_eingefuegt); n > 0; --n) pieps();
+    if (!taste || zu_klein_) return;
     unbekannt_ = false;
     loeschen_ = true;
     hinweis_gezeigt_ = false;
     if (hat_letztes_) ausgeben();
+  }
+
+  // Finished pastes that nobody took when the keys are handed on (to a
+  // child, back to the parent): the record has no room for them, so they
+  // are ignored with their beep.
+  void pastes_verwerfen() {
+    angekuendigt_ = false;
+    for (std::size_t n = dekoder_.einfuegungen_verwerfen(); n > 0; --n) pieps();
   }
 
   // The terminal's cursor as the renderer knows it (0: unknown position,
@@ -667,6 +695,7 @@ private:
   bool hat_letztes_ = false;
   bool zu_zeigen_ = false;  // a picture waits for the keys ahead of it
   bool scan_folgt_ = false;  // the next code is the scan code of an extended key
+  bool angekuendigt_ = false;  // a paste's 0 was returned: EINGEFUEGT follows
   int spalten_ = 0, zeilen_ = 0;
   bool zu_klein_ = false;
   bool unbekannt_ = false;  // the notice about an unknown terminal is due

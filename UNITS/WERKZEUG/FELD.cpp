@@ -163,20 +163,46 @@ struct FELDSTAND {
   int cursor;
 };
 
+// What became of a typed character.
+enum class GETIPPT { GESETZT, VERBOTEN, VOLL };
+
+// A character typed at the cursor, if the field allows it and has room.
+GETIPPT ZEICHEN_SETZEN(const FELDOPTIONEN& o, unsigned char taste, FELDSTAND& s) {
+  const int laenge = static_cast<int>(s.text.size());
+  if (!o.erlaubt.test(taste)) return GETIPPT::VERBOTEN;
+  if (laenge >= o.max) return GETIPPT::VOLL;
+  char c = UPPER(static_cast<char>(taste));
+  if (s.cursor >= laenge)
+    s.text.push_back(c);
+  else
+    s.text.insert(s.text.begin() + s.cursor, c);
+  ++s.cursor;
+  return GETIPPT::GESETZT;
+}
+
+// Pasted text: its first line goes in at the cursor as if typed.  One beep
+// when anything was left out: a further line with text, a character past
+// the field's length or one the field does not allow, a character without
+// a code page 437 code.
+void EINGEFUEGT(const FELDOPTIONEN& o, FELDSTAND& s) {
+  const EINFUEGUNG e = EINFUEGUNG_NEHMEN();
+  bool ausgelassen = e.ausgelassen;
+  for (std::size_t i = 0; i < e.zeilen.size(); ++i) {
+    if (i > 0) {
+      ausgelassen |= !e.zeilen[i].empty();
+      continue;
+    }
+    for (char c : e.zeilen[i])
+      if (ZEICHEN_SETZEN(o, static_cast<unsigned char>(c), s) != GETIPPT::GESETZT) ausgelassen = true;
+  }
+  if (ausgelassen) PIEPS();
+}
+
 // A key with a character code; true when it ends the field.
 bool ZEICHENTASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char taste, FELDSTAND& s) {
   const int laenge = static_cast<int>(s.text.size());
   if (taste >= 32) {
-    if (!o.erlaubt.test(taste)) {
-      if (F.PIEPS_BEI_VERBOTEN) PIEPS();
-    } else if (laenge < o.max) {
-      char c = UPPER(static_cast<char>(taste));
-      if (s.cursor >= laenge)
-        s.text.push_back(c);
-      else
-        s.text.insert(s.text.begin() + s.cursor, c);
-      ++s.cursor;
-    }
+    if (ZEICHEN_SETZEN(o, taste, s) == GETIPPT::VERBOTEN && F.PIEPS_BEI_VERBOTEN) PIEPS();
   } else if (taste == TASTE::RUECK) {
     if (s.cursor > 0 && s.cursor <= laenge) s.text.erase(s.cursor - 1, 1);
     if (s.cursor > 0) --s.cursor;
@@ -195,6 +221,9 @@ bool ERWEITERTE_TASTE(const FORMANGABEN& F, const FELDOPTIONEN& o, unsigned char
                       unsigned char feldfarbe, FELDSTAND& s, bool& ende) {
   const int laenge = static_cast<int>(s.text.size());
   switch (scan) {
+    case TASTE::EINGEFUEGT:
+      EINGEFUEGT(o, s);
+      break;
     case TASTE::ENTF:
       if (s.cursor < laenge) s.text.erase(s.cursor, 1);
       break;
@@ -303,15 +332,15 @@ FELDERGEBNIS FELDEDITOR(FELDOPTIONEN o) {
     // while the field waits: the text as it stands, as if confirmed.
     bool erweitert = false;
     bool ende = false;
-    if (!o.zeichen.empty()) {
-      taste = static_cast<unsigned char>(o.zeichen[0]);
-      o.zeichen.clear();
-    } else {
+    std::string vorgelesen = std::move(o.zeichen);
+    o.zeichen.clear();
+    if (!vorgelesen.empty())
+      taste = static_cast<unsigned char>(vorgelesen[0]);
+    else
       taste = FELDTASTE_LESEN(ende);
-    }
     if (taste == 0 && !ende) {
       erweitert = true;
-      taste = FELDTASTE_LESEN(ende);
+      taste = vorgelesen.size() > 1 ? static_cast<unsigned char>(vorgelesen[1]) : FELDTASTE_LESEN(ende);
     }
     if (!ende)
       fertig = erweitert ? ERWEITERTE_TASTE(F, o, taste, FELDFARBE, s, ende)

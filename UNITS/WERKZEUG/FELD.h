@@ -25,7 +25,10 @@ enum class FELDFORM {
 // What one field is: its form, where it stands and what it starts with.
 struct FELDOPTIONEN {
   FELDFORM form = FELDFORM::EINLESEN_HAUPT;
-  std::string zeichen{};  // a key already read, taken first ("" = none)
+  // A key already read, taken first ("" = none): a character, or 0 and
+  // the scan code of an extended key (TASTE::EINGEFUEGT: the paste just
+  // announced goes in).
+  std::string zeichen{};
   std::string text{};     // the text to edit
   int x = 1, y = 1;       // the field's first column and its row
   int pos = 1;            // the cursor in the text, from 1

@@ -25,5 +25,15 @@ struct TEXTFORM {
 // Backspace, characters 32 to 255, and Del, the arrows, Home, End and Ins;
 // every change of a character goes through FORM.ZEIGE.  Returns false for
 // any other key, which is left to the caller.
+//
+// Pasted text (the editor reads its keys with TEXTTASTE_LESEN: 0, then
+// TASTE::EINGEFUEGT) goes in as lines: the first at the cursor, inserted
+// or, in overwrite mode, over the characters there; every further line a
+// new line below, pushing the lines under it down (inserted, the rest of
+// the cursor's line follows the last pasted line).  A paste may fill a line
+// up to column BREITE.  If it would push text past column BREITE or past
+// the last line it is refused whole with a notice (HINWEIS), nothing
+// changed.  The cursor then stands behind the pasted text; one beep if
+// characters without a code page 437 code were left out.
 bool EDITIERTASTE(const TEXTFORM& FORM, unsigned char taste, unsigned char scan, int& X, int& Y,
                   bool& INS);

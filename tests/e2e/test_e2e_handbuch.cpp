@@ -134,6 +134,60 @@ TEST_F(HandbuchE2E, HandbuchVeraendernSchreibtDieSeite) {
   EXPECT_EQ(neu.substr(2 * SEITE + ZEILENLAENGE), gebaut.substr(2 * SEITE + ZEILENLAENGE));
 }
 
+// Text pasted into the page editor with real bracketed-paste bytes: its
+// lines become lines of the page (no Enter moves the cursor, nothing lands
+// past column 40); a line that would not fit refuses the paste with a
+// notice and the page stays as it was.
+TEST_F(HandbuchE2E, EinfuegenInDenSeiteneditor) {
+  struct FALL {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> zeilen;  // lines 1.. of the page afterwards
+    bool abgelehnt;
+  } const faelle[] = {
+      {"Zwei Zeilen", "Neu A\r\nNeu B\r\n", {"Neu A", "Neu B", "Erste Zeile", "Zweite Zeile"}, false},
+      {"Zu breit", std::string(30, '-'), {"Erste Zeile", "Zweite Zeile"}, true},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    STANDARD_PFADDATEI_ANLEGEN(c());
+    fs::create_directories(handbuch().parent_path());
+    std::string seite(SEITE, ' ');
+    seite.replace(0, 11, "Erste Zeile");
+    seite.replace(ZEILENLAENGE, 12, "Zweite Zeile");
+    DATEI_ANLEGEN(handbuch(), seite);
+    PTY_SITZUNG s({BIN + "/hbansehn", "V", "1"}, env(), laufwerk.pfad());
+    ASSERT_TRUE(s.warte_auf_text("[ Handbuch Seite    1 Verändern ]")) << s.bildschirm();
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    // The cursor on "Zeile" of line 1: a paste there would push it past
+    // column 40 in the refused case.
+    s.tippe({PTY_TASTE::RECHTS, PTY_TASTE::RECHTS, PTY_TASTE::RECHTS, PTY_TASTE::RECHTS,
+             PTY_TASTE::RECHTS, PTY_TASTE::RECHTS});
+    if (!f.abgelehnt) s.sende(PTY_TASTE::POS1);
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    const int piepen = s.pieptoene();
+    s.sende("\x1b[200~" + f.bytes + "\x1b[201~");
+    if (f.abgelehnt) {
+      ASSERT_TRUE(s.warte_auf_text("Der eingefügte Text passt nicht in den Editor")) << s.bildschirm();
+      EXPECT_TRUE(s.enthaelt("länger als 40 Zeichen")) << s.bildschirm();
+      ASSERT_TRUE(s.warte_auf_ruhe());
+      s.sende(" ");
+      ASSERT_TRUE(s.warte_bis_weg("passt nicht")) << s.bildschirm();
+    } else {
+      ASSERT_TRUE(s.warte_auf_zeile(5, "Erste Zeile")) << s.bildschirm();
+    }
+    ASSERT_TRUE(s.warte_auf_ruhe());
+    EXPECT_EQ(s.pieptoene(), piepen) << "no beep: the notice says why";
+    s.sende(PTY_TASTE::ESC);
+    EXPECT_EQ(s.warte_auf_ende(), 0);
+    const std::string neu = DATEI_INHALT(handbuch());
+    ASSERT_EQ(neu.size(), SEITE);
+    for (int k = 1; k <= 20; ++k)
+      EXPECT_EQ(seitenzeile(neu, 1, k), k <= static_cast<int>(f.zeilen.size()) ? f.zeilen[k - 1] : "")
+          << "Zeile " << k;
+  }
+}
+
 // The booklet into a printer file: 32 sections in the order 1|63, 2|62,
 // ..., 31|33, 32|blank.
 TEST_F(HandbuchE2E, HbdruckDrucktDieBroschuereInDieDruckerdatei) {

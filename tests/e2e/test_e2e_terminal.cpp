@@ -448,6 +448,11 @@ TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndVerwirftTasten) {
   s.pumpen(200);
   EXPECT_TRUE(s.laeuft());
   EXPECT_FALSE(s.enthaelt("Tastenprotokoll"));
+  // A paste meanwhile is dropped as well, with its one beep, and never
+  // comes later.
+  const int piepen = s.pieptoene();
+  s.sende("\x1b[200~xyz\x1b[201~");
+  ASSERT_TRUE(s.warte_bis([&] { return s.pieptoene() == piepen + 1; })) << s.bildschirm();
 
   s.groesse(79, 30);  // still too narrow
   s.pumpen(200);
@@ -459,6 +464,7 @@ TEST_F(E2E, ZuKleinesTerminalZeigtHinweisUndVerwirftTasten) {
   // The keys typed blind meanwhile were dropped; the next one counts.
   s.pumpen(200);
   EXPECT_EQ(s.zeile_getrimmt(3), "") << s.bildschirm();
+  EXPECT_EQ(s.pieptoene(), piepen + 1) << "the dropped paste gave no second beep";
   s.sende("a");
   EXPECT_TRUE(s.warte_bis([&] { return s.zeile_getrimmt(3) == "97"; })) << s.bildschirm();
   // Top left, and nothing beyond the 80 x 25 cells.

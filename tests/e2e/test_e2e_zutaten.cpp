@@ -103,4 +103,43 @@ TEST_F(E2E_ZUTATEN, EnterFindPrintAndShop) {
   EXPECT_EQ(s.warte_auf_ende(), 0);
 }
 
+// Three lines pasted into the name field of the product form (real
+// bracketed-paste bytes) set the name only: one beep for what was cut, the
+// kcal field and the marks stay untouched, and the form goes on with the
+// keys typed after the paste.
+TEST_F(E2E_ZUTATEN, DreiEingefuegteZeilenSetzenNurDenNamen) {
+  PTY_SITZUNG s({HAUPTPRG}, env(), laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Hauptmenü")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende("z");
+  ASSERT_TRUE(s.warte_auf_text("[  ZUTATEN  ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Die Datei mit den Zutaten wurde nicht gefunden.")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Bezeichnung  :")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::RECHTS);
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  const int piepen = s.pieptoene();
+  s.sende("\x1b[200~kiwi\r\n61\r\nb\x1b[201~");
+  ASSERT_TRUE(s.warte_auf_text("KIWI")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_bis([&] { return s.pieptoene() == piepen + 1; })) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_EQ(s.pieptoene(), piepen + 1);
+  EXPECT_FALSE(s.enthaelt("Kilojoule    :  255")) << s.bildschirm();
+  // Still in the name field: Enter, then kcal as typed.
+  s.tippe({PTY_TASTE::ENTER, "7", "0", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text(" 70< pro 100 g  /    Kilojoule    :  293<")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("Hauptmenü", 15000)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_bis([&] { return datei("ZUTATEN.LST").size() == 61; })) << s.bildschirm();
+  const std::string satz = datei("ZUTATEN.LST");
+  EXPECT_EQ(satz.substr(0, 5), std::string("\x04KIWI"));
+  EXPECT_NE(static_cast<unsigned char>(satz[50]), 36) << "no mark B from the pasted third line";
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
+}
+
 }  // namespace

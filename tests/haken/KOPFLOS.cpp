@@ -15,6 +15,12 @@ unsigned char KOPFLOS::taste() {
   if (tasten.empty()) PROGRAMM_ENDE(99);
   unsigned char c = tasten.front();
   tasten.pop_front();
+  if (scan_folgt_) {
+    scan_folgt_ = false;
+    if (c == TASTE::EINGEFUEGT) angekuendigt_ = true;
+  } else if (c == 0) {
+    scan_folgt_ = true;
+  }
   return c;
 }
 
@@ -32,6 +38,27 @@ KOPFLOS& KOPFLOS::erweitert(unsigned char scan) {
   tasten.push_back(0);
   tasten.push_back(scan);
   return *this;
+}
+
+KOPFLOS& KOPFLOS::einfuegen(std::string_view bytes) {
+  erweitert(TASTE::EINGEFUEGT);
+  einfuegungen.emplace_back(bytes);
+  return *this;
+}
+
+bool KOPFLOS::einfuegung_vorn() {
+  return !scan_folgt_ && !angekuendigt_ && tasten.size() >= 2 && tasten[0] == 0 &&
+         tasten[1] == TASTE::EINGEFUEGT && !einfuegungen.empty();
+}
+
+EINFUEGUNG KOPFLOS::einfuegung_nehmen() {
+  // Not yet announced: the announcement goes with it.
+  if (!angekuendigt_ && einfuegung_vorn()) tasten.erase(tasten.begin(), tasten.begin() + 2);
+  angekuendigt_ = false;
+  if (einfuegungen.empty()) return {};
+  EINFUEGUNG e = EINFUEGUNG_ZERLEGEN(einfuegungen.front());
+  einfuegungen.pop_front();
+  return e;
 }
 
 KOPFLOS& PLATTFORM_ZURUECKSETZEN() {

@@ -19,6 +19,9 @@
 class KOPFLOS : public KONSOLE_BACKEND {
 public:
   std::deque<unsigned char> tasten;      // script of DOS key codes
+  // The pastes of the script, as a terminal sends their bytes; each has its
+  // announcement (0, TASTE::EINGEFUEGT) in its place among the keys.
+  std::deque<std::string> einfuegungen;
   std::vector<int> wartezeiten;          // recorded delays
   int pieptoene = 0;
   int anzeigen = 0;                      // how often the screen was shown
@@ -29,6 +32,8 @@ public:
   void zeigen(const BILD&, int, int, bool) override { ++anzeigen; }
   unsigned char taste() override;
   bool taste_bereit() override { return !tasten.empty(); }
+  bool einfuegung_vorn() override;
+  EINFUEGUNG einfuegung_nehmen() override;
   void warten(int ms) override { wartezeiten.push_back(ms); }
   void pieps() override { ++pieptoene; }
 
@@ -36,6 +41,12 @@ public:
   KOPFLOS& text(std::string_view utf8);
   KOPFLOS& taste(unsigned char code);
   KOPFLOS& erweitert(unsigned char scan);  // 0, scan
+  // A paste of these bytes (UTF-8, line ends and all) after the keys so far.
+  KOPFLOS& einfuegen(std::string_view bytes);
+
+private:
+  bool scan_folgt_ = false;    // the last code was the 0 of an extended key
+  bool angekuendigt_ = false;  // a paste's announcement was read
 };
 
 // Install a fresh headless console and return it.

@@ -250,6 +250,47 @@ TEST_F(ViewerTest, EditortastenAendernPufferUndCursor) {
   }
 }
 
+// Pasted text in the page editor: its lines become lines of the page (the
+// Enter in it moves nothing), the keys after it act on the page; a paste
+// that would push text past column 40 is refused with a notice and the page
+// is saved unchanged.
+TEST_F(ViewerTest, EinfuegenInDieSeite) {
+  struct FALL {
+    const char* name;
+    std::vector<int> davor;
+    std::string bytes;
+    std::vector<int> danach;          // then Esc
+    std::vector<std::string> zeilen;  // lines 1.. of the page afterwards
+    bool abgelehnt;
+  } const faelle[] = {
+      {"Zwei Zeilen", {RECHTS}, "x\r\ny", {'z'}, {"Ax", "yzBC", "DEF"}, false},
+      {"Zu breit", {ENDE}, std::string(38, '-'), {' ', 'z'}, {"ABCz", "DEF"}, true},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    HILFTXT s = LEERSEITE();
+    std::memcpy(s.Z[0], "ABC", 3);
+    std::memcpy(s.Z[1], "DEF", 3);
+    HANDBUCH_ANLEGEN({s});
+    INS = false;
+    TASTEN->pieptoene = 0;
+    PARAMETER_SETZEN({"V", "1"});
+    TASTEN_SETZEN(*TASTEN, f.davor);
+    TASTEN->einfuegen(f.bytes);
+    TASTEN_SETZEN(*TASTEN, f.danach + std::vector<int>{ESC});
+    EXPECT_EQ(LAUFEN(HBANSEHN_LAUF), 0);
+    std::vector<HILFTXT> seiten = DATEISEITEN();
+    ASSERT_EQ(seiten.size(), 1u);
+    for (int k = 1; k <= HB_ZEILEN; ++k)
+      EXPECT_EQ(SEITENTEXT(seiten[0], k, 1, 41),
+                AUF41(k <= static_cast<int>(f.zeilen.size()) ? f.zeilen[k - 1] : ""))
+          << "Zeile " << k;
+    EXPECT_EQ(GESEHEN("Der eingefügte Text passt nicht in den Editor: eine Zeile wäre"), f.abgelehnt);
+    EXPECT_EQ(TASTEN->pieptoene, 0);
+    BILDSCHIRM_WIE_VORHER();
+  }
+}
+
 TEST_F(ViewerTest, EditorZeigtSeiteUndHinweise) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   EXPECT_EQ(STARTEN({"V", "2"}, {ESC}), 0);

@@ -549,6 +549,56 @@ TEST_F(RezeptprTest, EditorBildUndSatzStimmenUeberein) {
   EXPECT_EQ(ZEILE(EINGABE, 2), BIS_60("DC"));
 }
 
+// Pasted text in the preparation editor (which starts in overwrite mode):
+// the first line over the characters at the cursor, each further line a
+// new line that pushes the lines below down; a paste that would push text
+// past line 20 is refused whole with a notice.
+TEST_F(RezeptprTest, EinfuegenInDieZubereitung) {
+  struct FALL {
+    const char* name;
+    int gefuellt;   // lines 1..gefuellt hold "Zeile n"
+    std::string bytes;
+    std::vector<std::string> erwartet;  // lines 1.. afterwards (the rest as before)
+    const char* hinweis;                // in the notice, nullptr: none
+  } const faelle[] = {
+      {"Drei Zeilen", 2, "Wasser\r\nkochen\r\nlassen", {"Wasser1", "kochen", "lassen", "Zeile 2"},
+       nullptr},
+      {"Zeile zu breit", 2, std::string(61, 'x'), {"Zeile 1", "Zeile 2"}, "60 Zeichen"},
+      {"Zu viele Zeilen", 19, "a\nb\nc", {"Zeile 1"}, "20 Zeilen"},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    RESET_TEXT();
+    for (int i = 1; i <= f.gefuellt; ++i) {
+      const std::string z = "Zeile " + std::to_string(i);
+      std::memcpy(EINGABE.ZUBEREITUNG[i - 1], z.data(), z.size());
+    }
+    const REZEPTTEXT vorher = EINGABE;
+    TASTEN->pieptoene = 0;
+    TASTEN->einfuegen(f.bytes);
+    std::string gesehen;
+    TASTEN->leer = [&] {
+      // The notice stands (or the editor waits): look, then close and leave.
+      for (int y = 1; y <= ZEILEN; ++y) gesehen += ZEILE_GEKUERZT(y) + "\n";
+      TASTEN_GEBEN({f.hinweis ? ' ' : ESC});
+      if (f.hinweis) TASTEN_GEBEN({ESC});
+      TASTEN->leer = nullptr;
+    };
+    ZUBEREITUNG_EINGEBEN();
+    if (f.hinweis) {
+      EXPECT_EQ(std::memcmp(EINGABE.ZUBEREITUNG, vorher.ZUBEREITUNG, sizeof vorher.ZUBEREITUNG), 0);
+      EXPECT_NE(gesehen.find("Der eingefügte Text passt nicht in den Editor"), std::string::npos) << gesehen;
+      EXPECT_NE(gesehen.find(f.hinweis), std::string::npos) << gesehen;
+    } else {
+      for (std::size_t i = 0; i < f.erwartet.size(); ++i)
+        EXPECT_EQ(ZEILE(EINGABE, static_cast<int>(i) + 1), BIS_60(f.erwartet[i])) << i + 1;
+      EXPECT_EQ(Y, static_cast<int>(f.erwartet.size()) - 1);
+      EXPECT_EQ(X, 7);
+    }
+    EXPECT_EQ(TASTEN->pieptoene, 0);
+  }
+}
+
 // ------------------------------------------------ editing and deleting ----
 
 TEST_F(RezeptprTest, LoeschenDesGewaehltenRezeptes) {
