@@ -26,6 +26,7 @@
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
+#include "SPERRE.h"
 
 namespace {
 
@@ -78,6 +79,46 @@ std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
   }
   if (fd != 0) close(fd);
   return inhalt;
+}
+
+// An input file (or standard input) read piece by piece.  A read error or
+// more than 64 MB end the task.
+struct HOSTEINGABE {
+  int FD = -1;
+  std::string PFAD, WOFUER;
+  std::vector<char> PUFFER = std::vector<char>(65536);
+  std::size_t GELESEN = 0;
+  HOSTEINGABE() = default;
+  HOSTEINGABE(const HOSTEINGABE&) = delete;
+  HOSTEINGABE& operator=(const HOSTEINGABE&) = delete;
+  ~HOSTEINGABE() {
+    if (FD > 0) close(FD);
+  }
+};
+
+void HOSTEINGABE_OEFFNEN(HOSTEINGABE& h, const std::string& pfad, const std::string& wofuer) {
+  h.PFAD = pfad;
+  h.WOFUER = wofuer;
+  h.FD = pfad == "-" ? 0 : open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (h.FD < 0)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht geöffnet werden (" + FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
+}
+
+EINGABESTROM HOSTSTROM(HOSTEINGABE& h) {
+  EINGABESTROM e;
+  e.HOLEN = [&h]() -> std::string_view {
+    for (;;) {
+      ssize_t r = read(h.FD, h.PUFFER.data(), h.PUFFER.size());
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0)
+        ABBRECHEN(AUSTAUSCH_DATEIFEHLER, h.WOFUER + " " + h.PFAD + " kann nicht gelesen werden (" +
+                                             FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
+      h.GELESEN += static_cast<std::size_t>(r);
+      if (h.GELESEN > GROESSTE_EINGABE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, h.WOFUER + " " + h.PFAD + " ist größer als 64 MB.");
+      return std::string_view(h.PUFFER.data(), static_cast<std::size_t>(r));
+    }
+  };
+  return e;
 }
 
 // The export file gets the safe whole-file write of the data files, so that
@@ -198,22 +239,27 @@ void PFADDATEI_ANLEGEN(const SPP& pfade) {
 // ---------------------------------------------------------------- report --
 
 struct BILANZ {
-  std::vector<std::string> HINZU, ERSETZT, UEBERSPRUNGEN, NEU_BERECHNET;
+  std::vector<std::string> HINZU, ERSETZT, UNVERAENDERT, UEBERSPRUNGEN, NEU_BERECHNET;
 };
 
+// A group of the report: its count, then at most BERICHT_HOECHSTENS_NAMEN
+// names and how many more there are.
 std::string LISTENZEILE(const std::string& titel, const std::vector<std::string>& namen) {
   std::string z = titel + " (" + std::to_string(namen.size()) + ")";
   // Names may hold commas: "; " between them.
-  for (std::size_t i = 0; i < namen.size(); ++i) z += (i ? "; " : ": ") + UTF8(namen[i]);
+  const std::size_t gezeigt = std::min(namen.size(), BERICHT_HOECHSTENS_NAMEN);
+  for (std::size_t i = 0; i < gezeigt; ++i) z += (i ? "; " : ": ") + UTF8(namen[i]);
+  if (namen.size() > gezeigt) z += " … und " + std::to_string(namen.size() - gezeigt) + " weitere";
   return z + "\n";
 }
 
-std::string BERICHT(const BILANZ& b) {
-  std::string t = LISTENZEILE(std::string("Hinzugefügt"), b.HINZU) + LISTENZEILE("Ersetzt", b.ERSETZT) +
-                  LISTENZEILE(std::string("Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen)"),
-                              b.UEBERSPRUNGEN);
+std::string BERICHT(const BILANZ& b, std::size_t abgelehnt) {
+  std::string t = LISTENZEILE(std::string("Hinzugefügt"), b.HINZU) + LISTENZEILE("Ersetzt", b.ERSETZT);
+  if (!b.UNVERAENDERT.empty()) t += LISTENZEILE(std::string("Unverändert"), b.UNVERAENDERT);
+  t += LISTENZEILE(std::string("Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen)"), b.UEBERSPRUNGEN);
   if (!b.NEU_BERECHNET.empty())
     t += LISTENZEILE(std::string("Neu berechnet aus der Zutatentabelle (kcal und Eignung)"), b.NEU_BERECHNET);
+  if (abgelehnt > 0) t += "Abgelehnt (" + std::to_string(abgelehnt) + "): die Meldungen nennen Ort und Grund\n";
   return t;
 }
 
@@ -225,18 +271,20 @@ std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweis
   return t + "\n";
 }
 
-// The end of an import: the data file saved by its store (speichern) when
-// anything changed or it did not exist yet, a path file for a drive without
-// one, and the report.
+// The end of an import: the data file saved by its store (speichern) only
+// when an entry was added or changed, then a path file for a drive without
+// one; an import that changes nothing writes nothing.  And the report.
 AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::string& dos_name,
-                                const std::function<DATEIERGEBNIS()>& speichern, bool da,
-                                const BILANZ& b, const std::vector<std::string>& fehler) {
+                                const std::function<DATEIERGEBNIS()>& speichern, const BILANZ& b,
+                                const std::vector<std::string>& fehler) {
   std::string hinweis;
-  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) hinweis = GESPEICHERT(speichern(), dos_name);
-  // A drive without a path file gets the one the programs would make.
-  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  if (!b.HINZU.empty() || !b.ERSETZT.empty()) {
+    hinweis = GESPEICHERT(speichern(), dos_name);
+    // A drive without a path file gets the one the programs would make.
+    if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  }
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b) + hinweis;
+  e.BERICHT = BERICHT(b, fehler.size()) + hinweis;
   if (!fehler.empty()) {
     e.CODE = AUSTAUSCH_ABGELEHNT;
     e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
@@ -244,18 +292,89 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
   return e;
 }
 
+// The notes of a partial import, at most BERICHT_HOECHSTENS_NAMEN of them.
+std::string ANGEPASST(const std::vector<std::string>& hinweise) {
+  if (hinweise.empty()) return {};
+  std::string t = "Beim Import angepasst (" + std::to_string(hinweise.size()) + "):\n";
+  const std::size_t gezeigt = std::min(hinweise.size(), BERICHT_HOECHSTENS_NAMEN);
+  for (std::size_t i = 0; i < gezeigt; ++i) t += "  " + hinweise[i] + "\n";
+  if (hinweise.size() > gezeigt) t += "  … und " + std::to_string(hinweise.size() - gezeigt) + " weitere\n";
+  return t;
+}
+
+// ---------------------------------------------------------- export target --
+
+// The files of the drive that an export must never write: the data files
+// that PFAD.SPA names, the nutrient table, the path file and each one's lock.
+struct GESCHUETZT {
+  std::string HOST;
+  std::string WAS;  // for the message
+};
+
+std::vector<GESCHUETZT> GESCHUETZTE_DATEIEN(const SPP& pfade) {
+  std::vector<GESCHUETZT> liste;
+  const std::string dateien[] = {pfade.ZUTATENPFAD, NAEHRWERTDATEI(pfade.ZUTATENPFAD), pfade.REZEPTPFAD,
+                                 pfade.HANDBUCHPFAD, SPF};
+  for (const std::string& d : dateien) {
+    if (std::string h = HOSTPFAD(d); !h.empty()) liste.push_back({h, "die Datei " + UTF8(d) + " des Laufwerks"});
+    if (std::string l = SPERRDATEI(d); !l.empty())
+      liste.push_back({l, "die Sperrdatei der Datei " + UTF8(d) + " des Laufwerks"});
+  }
+  return liste;
+}
+
+std::string GROSS(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// An export target: never one of the drive's own files (the same file after
+// links, or for a file not there yet the same resolved path, its name in
+// any case, as the drive finds names); an existing file only with --ersetzen.
+void ZIEL_PRUEFEN(const std::string& ziel, bool ersetzen, const SPP& pfade) {
+  if (ziel == "-") return;
+  namespace fs = std::filesystem;
+  std::error_code f;
+  struct stat zs;
+  const bool ziel_da = stat(ziel.c_str(), &zs) == 0;
+  fs::path echt = fs::weakly_canonical(fs::absolute(ziel, f), f);
+  if (f) echt = ziel;
+  for (const GESCHUETZT& g : GESCHUETZTE_DATEIEN(pfade)) {
+    struct stat gs;
+    const bool g_da = stat(g.HOST.c_str(), &gs) == 0;
+    bool gleich = false;
+    if (g_da) {
+      gleich = ziel_da && gs.st_dev == zs.st_dev && gs.st_ino == zs.st_ino;
+    } else {
+      fs::path gp = fs::weakly_canonical(g.HOST, f);
+      if (f) gp = g.HOST;
+      gleich = gp.parent_path() == echt.parent_path() && GROSS(gp.filename().string()) == GROSS(echt.filename().string());
+    }
+    if (gleich)
+      ABBRECHEN(AUSTAUSCH_AUFRUF, "Der Export schreibt nicht nach " + ziel + ": das ist " + g.WAS +
+                                      ".  Bitte eine Datei außerhalb der Daten angeben.");
+  }
+  if (ziel_da && S_ISREG(zs.st_mode) && !ersetzen)
+    ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Datei " + ziel + " gibt es schon; ersetzen mit --ersetzen.");
+}
+
 // ------------------------------------------------------------- the tasks --
 
-// An export: the data file as its store reads it (it must be there), in
-// the exchange form to the file of the task, and the count for the report.
+// An export: the data file as its store reads it, in the exchange form to
+// the file of the task, and the count for the report.  A new drive (no
+// path file) without the file exports what it holds: nothing.
 template <typename SATZ>
-AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& dos_name, const char* art,
+AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const SPP& pfade, bool pfaddatei_da,
+                               const std::string& dos_name, const char* art,
                                const std::function<std::vector<SATZ>(const std::string&, bool&)>& laden,
                                const std::function<std::string(const std::vector<SATZ>&)>& als_text,
                                const char* was) {
+  ZIEL_PRUEFEN(a.DATEI, a.ERSETZEN, pfade);
   bool da = false;
   std::vector<SATZ> saetze = laden(dos_name, da);
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
+  if (!da && pfaddatei_da)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, als_text(saetze));
   AUSTAUSCH_ERGEBNIS e;
   e.BERICHT = std::string(was) + " exportiert: " + std::to_string(saetze.size()) + ".\n";
@@ -264,10 +383,11 @@ AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& do
 
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false;
+  const SPP pfade = PFADE(pfaddatei_da);
   // The products with their nutrients from the table beside the file.
   std::vector<NAEHRWERTE> werte;
   return EXPORTIEREN<TYPE_TABELLE>(
-      a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei",
+      a, pfade, pfaddatei_da, pfade.ZUTATENPFAD, "Zutatendatei",
       [&](const std::string& name, bool& da) { return PRODUKTDATEI(name, da, &werte); },
       [&](const std::vector<TYPE_TABELLE>& produkte) { return ZUTATEN_ALS_CSV(produkte, werte); }, "Zutaten");
 }
@@ -284,10 +404,23 @@ AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   else
     produkte.clear();
   return EXPORTIEREN<REZEPTTEXT>(
-      a, pfade.REZEPTPFAD, "Rezeptdatei",
+      a, pfade, pfaddatei_da, pfade.REZEPTPFAD, "Rezeptdatei",
       [](const std::string& name, bool& da) { return REZEPTDATEI(name, da); },
       [&](const std::vector<REZEPTTEXT>& rezepte) { return REZEPTE_ALS_JSON(rezepte, produkte, werte); },
       "Rezepte");
+}
+
+// The same product: name, energy, marks and nutrients as stored.
+bool GLEICHES_PRODUKT(const TYPE_TABELLE& a, const NAEHRWERTE& wa, const TYPE_TABELLE& b, const NAEHRWERTE& wb) {
+  return a.TEXT.S() == b.TEXT.S() && a.KCAL.S() == b.KCAL.S() && a.KJOULE.S() == b.KJOULE.S() &&
+         std::memcmp(a.TEIL, b.TEIL, sizeof a.TEIL) == 0 && wa == wb;
+}
+
+// The same recipe, byte for byte but for its record number.
+bool GLEICHES_REZEPT(const REZEPTTEXT& neu, const REZEPTTEXT& alt) {
+  REZEPTTEXT kopie = neu;
+  kopie.LISTE.POSITION = alt.LISTE.POSITION;
+  return std::memcmp(&kopie, &alt, sizeof kopie) == 0;
 }
 
 std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
@@ -317,8 +450,12 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
         fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
       }
     }
-  } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler, &neue_werte)) {
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  } else {
+    HOSTEINGABE datei;
+    HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
+    EINGABESTROM ein = HOSTSTROM(datei);
+    if (!ZUTATEN_AUS_CSV(ein, neue, fehler, &neue_werte, EINGABE_HOECHSTENS_PRODUKTE))
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
@@ -336,7 +473,9 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     const TYPE_TABELLE& p = neue[n];
     std::string name = p.TEXT.S();
     if (auto it = platz.find(name); it != platz.end()) {
-      if (a.ERSETZEN) {
+      if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
+        b.UNVERAENDERT.push_back(name);
+      } else if (a.ERSETZEN) {
         // A replaced product takes the values of the import (unknown when
         // it brings none): values always belong to the record they came with.
         tabelle[it->second] = p;
@@ -359,7 +498,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   // The product store writes the table as the programs do: only products,
   // sorted by name, with their nutrient table.
   return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
-                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, da, b, fehler);
+                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -393,8 +532,12 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
       neue.push_back(r);
     }
-  } else if (!REZEPTE_AUS_JSON(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), produkte, neue, fehler, a.TEILWEISE)) {
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  } else {
+    HOSTEINGABE datei;
+    HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
+    EINGABESTROM ein = HOSTSTROM(datei);
+    if (!REZEPTE_AUS_JSON(ein, produkte, neue, fehler, a.TEILWEISE, EINGABE_HOECHSTENS_REZEPTE))
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
@@ -406,10 +549,15 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
   for (EINGELESENES_REZEPT& r : neue) {
     std::string name = r.SATZ.LISTE.NAME.S();
-    bool vorhanden = REZEPT_NR(datei, name) >= 0;
+    const int nr = REZEPT_NR(datei, name);
+    bool vorhanden = nr >= 0;
     // A name cut to 40 characters is not the stored recipe's: the name is the key.
     if (vorhanden && r.NAME_GEKUERZT) {
       fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
+      continue;
+    }
+    if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
+      b.UNVERAENDERT.push_back(name);
       continue;
     }
     if (vorhanden && !a.ERSETZEN) {
@@ -427,16 +575,13 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
   AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
-                                      [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, da, b, fehler);
-  if (!hinweise.empty()) {
-    e.BERICHT += "Beim Import angepasst (" + std::to_string(hinweise.size()) + "):\n";
-    for (const std::string& h : hinweise) e.BERICHT += "  " + h + "\n";
-  }
+                                      [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, b, fehler);
+  e.BERICHT += ANGEPASST(hinweise);
   return e;
 }
 
 const char* const AUFRUF =
-    "Aufruf: kostilo [--laufwerk VERZEICHNIS] export zutaten|rezepte DATEI\n"
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] export zutaten|rezepte DATEI [--ersetzen]\n"
     "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte DATEI [--ersetzen] [--teilweise]\n"
     "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte --startdaten [--ersetzen]\n"
     "DATEI \"-\" ist die Standardausgabe bzw. -eingabe.";
@@ -481,8 +626,8 @@ bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUF
   auftrag.EXPORT = frei[0] == "export";
   auftrag.REZEPTE = frei[1] == "rezepte";
   if (!auftrag.STARTDATEN) auftrag.DATEI = frei[2];
-  if (auftrag.EXPORT && (auftrag.ERSETZEN || auftrag.TEILWEISE || auftrag.STARTDATEN)) {
-    fehler = "--ersetzen, --teilweise und --startdaten gehören zum Import.\n" + std::string(AUFRUF);
+  if (auftrag.EXPORT && (auftrag.TEILWEISE || auftrag.STARTDATEN)) {
+    fehler = "--teilweise und --startdaten gehören zum Import.\n" + std::string(AUFRUF);
     return false;
   }
   if (auftrag.DATEI.empty() && !auftrag.STARTDATEN) {
@@ -493,7 +638,7 @@ bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUF
 }
 
 int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& laufwerk,
-                     const std::string& startordner) {
+                     const std::string& startordner, const std::function<void()>& vorbereiten) {
   // Every line of a message with the command's name in front.
   auto melden = [](const std::string& text) {
     std::string t = OHNE_STEUERZEICHEN_ZEILEN(text);
@@ -516,6 +661,8 @@ int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& l
   }
   auftrag.STARTORDNER = startordner;
   LAUFWERK_SETZEN(laufwerk);
+  // The drive as the kostilo command prepares it for the programs.
+  if (vorbereiten) vorbereiten();
   AUSTAUSCH_ERGEBNIS e = AUSTAUSCH_AUSFUEHREN(auftrag);
   // The report goes to standard output unless the data went there.
   FILE* bericht = auftrag.EXPORT && auftrag.DATEI == "-" ? stderr : stdout;

@@ -679,7 +679,9 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
 
   e = AUFGABE("import zutaten --ersetzen", (AUSSEN / "z.csv").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH; HONIG\n");
+  // HONIG came in just so: unchanged, not counted as replaced.
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")),
+            "Hinzugefügt (0)\nErsetzt (1): MILCH\nUnverändert (1): HONIG\n");
   soll[2] = PRODUKT("MILCH", "66", " 276");
   EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
 
@@ -837,6 +839,15 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
   EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_TRUE(fs::is_empty(leer));
+  // A new drive holds no recipes: the export has none, and writes nothing there.
+  e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT, "Rezepte exportiert: 0.\n");
+  EXPECT_EQ(DATEI_INHALT(AUSSEN / "r.json"), "[]\n");
+  EXPECT_TRUE(fs::is_empty(leer));
+  // With a path file the data file must be there.
+  STANDARDPFADE_SCHREIBEN();
+  fs::remove(AUSSEN / "r.json");
   e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
   EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei C:\\REZEPTE.LST gibt es nicht.\n");
@@ -933,13 +944,14 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_EQ(l.aus, ZUTATEN_ALS_CSV(TABELLE()));
 
+  // A new drive without the starter data: prepared as kostilo --leer
+  // prepares it (the manual only), then the import.
   fs::path neu = AUSSEN / "neu";
-  l = KOSTILO({"--laufwerk", neu.string(), "import", "zutaten", "-"}, ZUTATEN_ALS_CSV(TABELLE()));
+  l = KOSTILO({"--laufwerk", neu.string(), "--leer", "import", "zutaten", "-"}, ZUTATEN_ALS_CSV(TABELLE()));
   ASSERT_EQ(l.code, 0) << l.fehler;
-  EXPECT_EQ(l.fehler, "");
   EXPECT_EQ(l.aus.rfind("Hinzugefügt (5): ", 0), 0u) << l.aus;
   EXPECT_EQ(DATEI_INHALT(neu / "ZUTATEN.LST"), BYTES(TABELLE()));
-  EXPECT_FALSE(fs::exists(neu / "KOSTDAT"));
+  EXPECT_TRUE(fs::exists(neu / "KOSTDAT" / "LST" / "HANDBUCH.LST"));
 
   // DATEI is named from the shell's directory, not the drive's.
   ASSERT_EQ(chdir(AUSSEN.c_str()), 0);
@@ -954,7 +966,7 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink(AUSSEN / "relativ.csv", AUSSEN / "link.csv");
   DATEI_ANLEGEN(AUSSEN / "relativ.csv", "alt");
-  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv"}).code, 0);
+  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv", "--ersetzen"}).code, 0);
   EXPECT_TRUE(fs::is_symlink(AUSSEN / "link.csv"));
   EXPECT_EQ(DATEI_INHALT(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // Rejected input: the messages on standard error, each with the prefix.
@@ -970,7 +982,7 @@ TEST_F(AustauschTest, FalscherAufrufGibtCodeZwei) {
       {"export", "zutaten"},
       {"export", "produkte", "x.csv"},
       {"import", "zutaten", "x.csv", "--ueberschreiben"},
-      {"export", "zutaten", "x.csv", "--ersetzen"},
+      {"export", "zutaten", "x.csv", "--teilweise"},
       {"import", "rezepte", "--startdaten", "x.json"},
       {"import", "zutaten", "a.csv", "b.csv"},
   };
