@@ -461,8 +461,12 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
 
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
+  // The first round merges without the lock: an import that adds or
+  // changes nothing ends there and leaves the drive as it is (not even a
+  // lock file).  The second merges again into the file as it is under the lock.
   SCHREIBZUGRIFF zugriff;
-  SPERREN(pfade.ZUTATENPFAD, zugriff);
+  for (int runde = 0;; ++runde) {
+  if (runde == 1) SPERREN(pfade.ZUTATENPFAD, zugriff);
   std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
   std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
 
@@ -491,6 +495,9 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       b.HINZU.push_back(name);
     }
   }
+  if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, {}, b, fehler);
+  if (runde == 0) continue;
   if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT,
               "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
@@ -499,6 +506,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   // sorted by name, with their nutrient table.
   return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
                       [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, b, fehler);
+  }
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -541,13 +549,17 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
+  // Two rounds as for the products: the lock only when something is written.
   SCHREIBZUGRIFF zugriff;
-  SPERREN(pfade.REZEPTPFAD, zugriff);
+  const std::size_t fehler_vorher = fehler.size();
+  for (int runde = 0;; ++runde) {
+  if (runde == 1) SPERREN(pfade.REZEPTPFAD, zugriff);
+  fehler.resize(fehler_vorher);
   std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
   BILANZ b;
   std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
-  for (EINGELESENES_REZEPT& r : neue) {
+  for (const EINGELESENES_REZEPT& r : neue) {
     std::string name = r.SATZ.LISTE.NAME.S();
     const int nr = REZEPT_NR(datei, name);
     bool vorhanden = nr >= 0;
@@ -566,11 +578,15 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     }
     // As the recipe program saves: a changed recipe is written back at its
     // own record number, a new one is appended.
-    REZEPT_EINSETZEN(datei, r.SATZ, name);
+    REZEPTTEXT satz = r.SATZ;
+    REZEPT_EINSETZEN(datei, satz, name);
     (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
     if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
     hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
   }
+  if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, {}, b, fehler);
+  if (runde == 0) continue;
   if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
     ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
                                        std::to_string(datei.size()) + ".  Nichts wurde importiert.");
@@ -578,6 +594,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
                                       [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, b, fehler);
   e.BERICHT += ANGEPASST(hinweise);
   return e;
+  }
 }
 
 const char* const AUFRUF =

@@ -32,6 +32,7 @@ namespace {
 const char* const ERWEITERUNG = "kostilo:daten";
 const char* const ERWEITERUNG_LANG = "urn:kostilo:1#daten";
 
+constexpr std::size_t TEXT_HOECHSTENS = 64u << 10;  // bytes of one JSON string the import reads
 constexpr long MAX_GRAMM = 9999;   // the quantity field of the entry form has four digits
 constexpr int ZUBEREITUNG_BREITE = 60;  // the preparation editor writes 60 columns
 
@@ -69,7 +70,7 @@ bool TEXT_ZU_LANG(const JSON& j) {
 std::string TYPNAME(const JSON& j) {
   std::string zahl;
   if (ZAHL_AUSSERHALB(j, zahl)) return "die Zahl " + zahl + ", die kein Feld fassen kann";
-  if (TEXT_ZU_LANG(j)) return "ein Text von mehr als 1 MB";
+  if (TEXT_ZU_LANG(j)) return "ein Text von mehr als " + std::to_string(TEXT_HOECHSTENS >> 10) + " KB";
   if (j.is_string()) return "Text";
   if (j.is_number()) return "Zahl";
   if (j.is_array()) return "Liste";
@@ -634,7 +635,6 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte, const std::
 
 namespace {
 
-constexpr std::size_t TEXT_HOECHSTENS = 1u << 20;        // bytes of one JSON string
 constexpr std::size_t ZAHL_HOECHSTENS = 64;              // characters of a number any field can hold
 constexpr std::size_t AUFBAU_HOECHSTENS = 16u << 20;     // bytes of the values held at one time
 constexpr std::size_t WERT_GROESSE = 64;                 // what one value costs beside its text
