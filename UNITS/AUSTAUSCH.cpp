@@ -330,27 +330,32 @@ std::string GROSS(std::string s) {
 }
 
 // An export target: never one of the drive's own files (the same file after
-// links, or for a file not there yet the same resolved path, its name in
-// any case, as the drive finds names); an existing file only with --ersetzen.
+// links, or the same resolved path with the name in any case, as the drive
+// finds names, also for a file not there yet); an existing file only with
+// --ersetzen.
 void ZIEL_PRUEFEN(const std::string& ziel, bool ersetzen, const SPP& pfade) {
   if (ziel == "-") return;
   namespace fs = std::filesystem;
   std::error_code f;
   struct stat zs;
   const bool ziel_da = stat(ziel.c_str(), &zs) == 0;
-  fs::path echt = fs::weakly_canonical(fs::absolute(ziel, f), f);
-  if (f) echt = ziel;
+  // Links followed, also one that points at a file not there yet.
+  fs::path echt = fs::absolute(ziel, f);
+  for (int schritte = 0; schritte < 40 && fs::is_symlink(echt, f); ++schritte) {
+    fs::path weiter = fs::read_symlink(echt, f);
+    if (f) break;
+    echt = weiter.is_absolute() ? weiter : echt.parent_path() / weiter;
+  }
+  fs::path aufgeloest = fs::weakly_canonical(echt, f);
+  echt = f ? echt.lexically_normal() : aufgeloest;
   for (const GESCHUETZT& g : GESCHUETZTE_DATEIEN(pfade)) {
     struct stat gs;
     const bool g_da = stat(g.HOST.c_str(), &gs) == 0;
-    bool gleich = false;
-    if (g_da) {
-      gleich = ziel_da && gs.st_dev == zs.st_dev && gs.st_ino == zs.st_ino;
-    } else {
-      fs::path gp = fs::weakly_canonical(g.HOST, f);
-      if (f) gp = g.HOST;
-      gleich = gp.parent_path() == echt.parent_path() && GROSS(gp.filename().string()) == GROSS(echt.filename().string());
-    }
+    bool gleich = g_da && ziel_da && gs.st_dev == zs.st_dev && gs.st_ino == zs.st_ino;
+    fs::path gp = fs::weakly_canonical(g.HOST, f);
+    if (f) gp = g.HOST;
+    gleich = gleich || (gp.parent_path() == echt.parent_path() &&
+                        GROSS(gp.filename().string()) == GROSS(echt.filename().string()));
     if (gleich)
       ABBRECHEN(AUSTAUSCH_AUFRUF, "Der Export schreibt nicht nach " + ziel + ": das ist " + g.WAS +
                                       ".  Bitte eine Datei außerhalb der Daten angeben.");
