@@ -1,10 +1,14 @@
 // The exchange tasks of the kostilo command: export and import of the
 // products (CSV) and the recipes (JSON-LD) on the files that PFAD.SPA names.
 //
-// An import first reads and checks the whole input; only when nothing was
-// rejected (or a partial import is asked for) does it take the data file's
-// lock, without waiting, merge the entries into the file as it is then and
-// write the file anew in one safe whole-file write.
+// An import first reads and checks the whole input, record by record (it
+// never holds the input whole, and stops at the first entry more than the
+// table can ever hold); only when nothing was rejected (or a partial import
+// is asked for) does it merge the entries into the data file.  When that
+// adds or changes nothing, nothing is written; else it takes the file's
+// lock, without waiting, merges again into the file as it is then and
+// writes the file anew in one safe whole-file write.  An export writes its
+// file by the safe write too, never over one of the drive's own files.
 #include "AUSTAUSCH.h"
 
 #include <fcntl.h>
@@ -31,8 +35,8 @@
 namespace {
 
 constexpr std::size_t GROESSTE_EINGABE = 64u << 20;  // bytes of an input file
-constexpr int HOECHSTENS_PRODUKTE = MAXIMAL;         // the table keeps slot 500 free
-constexpr int HOECHSTENS_REZEPTE = INDEXPLAETZE;
+constexpr int HOECHSTENS_PRODUKTE = EINGABE_HOECHSTENS_PRODUKTE;  // the table keeps slot 500 free
+constexpr int HOECHSTENS_REZEPTE = EINGABE_HOECHSTENS_REZEPTE;
 
 std::string UTF8(std::string_view cp437) { return AUSTAUSCH_UTF8(cp437); }
 

@@ -30,8 +30,8 @@
 // than 500 products, the recipe file never more than 501 recipes.  An input
 // with more entries (rejected ones count) is refused as soon as the next
 // one arrives, so that no input is read further than it could ever fit.
-constexpr int EINGABE_HOECHSTENS_PRODUKTE = 500;
-constexpr int EINGABE_HOECHSTENS_REZEPTE = 501;
+constexpr int EINGABE_HOECHSTENS_PRODUKTE = MAXIMAL;
+constexpr int EINGABE_HOECHSTENS_REZEPTE = INDEXPLAETZE;
 // The deepest nesting of lists and objects that a recipe file may have.
 constexpr int JSON_HOECHSTE_TIEFE = 64;
 // The most names the report lists in one group; the rest are counted.
