@@ -60,31 +60,6 @@ struct ABBRUCH {
 
 // ------------------------------------------------------------ host files --
 
-std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
-  std::string inhalt;
-  int fd = pfad == "-" ? 0 : open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht geöffnet werden (" + FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
-  char puffer[65536];
-  for (;;) {
-    ssize_t r = read(fd, puffer, sizeof puffer);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      int e = errno;
-      if (fd != 0) close(fd);
-      ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht gelesen werden (" + FEHLERTEXT(FEHLERCODE(e, true)) + ").");
-    }
-    if (r == 0) break;
-    inhalt.append(puffer, static_cast<std::size_t>(r));
-    if (inhalt.size() > GROESSTE_EINGABE) {
-      if (fd != 0) close(fd);
-      ABBRECHEN(AUSTAUSCH_ABGELEHNT, wofuer + " " + pfad + " ist größer als 64 MB.");
-    }
-  }
-  if (fd != 0) close(fd);
-  return inhalt;
-}
-
 // An input file (or standard input) read piece by piece.  A read error or
 // more than 64 MB end the task.
 struct HOSTEINGABE {
@@ -123,6 +98,16 @@ EINGABESTROM HOSTSTROM(HOSTEINGABE& h) {
     }
   };
   return e;
+}
+
+// A small host file whole (the starter data), read as any input.
+std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
+  HOSTEINGABE datei;
+  HOSTEINGABE_OEFFNEN(datei, pfad, wofuer);
+  EINGABESTROM ein = HOSTSTROM(datei);
+  std::string inhalt;
+  for (std::string_view stueck; !(stueck = ein.HOLEN()).empty();) inhalt.append(stueck);
+  return inhalt;
 }
 
 // The export file gets the safe whole-file write of the data files, so that
@@ -475,46 +460,46 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   // lock file).  The second merges again into the file as it is under the lock.
   SCHREIBZUGRIFF zugriff;
   for (int runde = 0;; ++runde) {
-  if (runde == 1) SPERREN(pfade.ZUTATENPFAD, zugriff);
-  std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
-  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
+    if (runde == 1) SPERREN(pfade.ZUTATENPFAD, zugriff);
+    std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
+    std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
 
-  BILANZ b;
-  std::map<std::string, std::size_t> platz;
-  for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
-  for (std::size_t n = 0; n < neue.size(); ++n) {
-    const TYPE_TABELLE& p = neue[n];
-    std::string name = p.TEXT.S();
-    if (auto it = platz.find(name); it != platz.end()) {
-      if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
-        b.UNVERAENDERT.push_back(name);
-      } else if (a.ERSETZEN) {
-        // A replaced product takes the values of the import (unknown when
-        // it brings none): values always belong to the record they came with.
-        tabelle[it->second] = p;
-        werte[it->second] = neue_werte[n];
-        b.ERSETZT.push_back(name);
+    BILANZ b;
+    std::map<std::string, std::size_t> platz;
+    for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
+    for (std::size_t n = 0; n < neue.size(); ++n) {
+      const TYPE_TABELLE& p = neue[n];
+      std::string name = p.TEXT.S();
+      if (auto it = platz.find(name); it != platz.end()) {
+        if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
+          b.UNVERAENDERT.push_back(name);
+        } else if (a.ERSETZEN) {
+          // A replaced product takes the values of the import (unknown when
+          // it brings none): values always belong to the record they came with.
+          tabelle[it->second] = p;
+          werte[it->second] = neue_werte[n];
+          b.ERSETZT.push_back(name);
+        } else {
+          b.UEBERSPRUNGEN.push_back(name);
+        }
       } else {
-        b.UEBERSPRUNGEN.push_back(name);
+        platz[name] = tabelle.size();
+        tabelle.push_back(p);
+        werte.push_back(neue_werte[n]);
+        b.HINZU.push_back(name);
       }
-    } else {
-      platz[name] = tabelle.size();
-      tabelle.push_back(p);
-      werte.push_back(neue_werte[n]);
-      b.HINZU.push_back(name);
     }
-  }
-  if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
-    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, {}, b, fehler);
-  if (runde == 0) continue;
-  if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT,
-              "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
-                  std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
-  // The product store writes the table as the programs do: only products,
-  // sorted by name, with their nutrient table.
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
-                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, b, fehler);
+    if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+      return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, {}, b, fehler);
+    if (runde == 0) continue;
+    if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT,
+                "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
+                    std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
+    // The product store writes the table as the programs do: only products,
+    // sorted by name, with their nutrient table.
+    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
+                        [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, b, fehler);
   }
 }
 
@@ -562,47 +547,47 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   SCHREIBZUGRIFF zugriff;
   const std::size_t fehler_vorher = fehler.size();
   for (int runde = 0;; ++runde) {
-  if (runde == 1) SPERREN(pfade.REZEPTPFAD, zugriff);
-  fehler.resize(fehler_vorher);
-  std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
+    if (runde == 1) SPERREN(pfade.REZEPTPFAD, zugriff);
+    fehler.resize(fehler_vorher);
+    std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
-  BILANZ b;
-  std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
-  for (const EINGELESENES_REZEPT& r : neue) {
-    std::string name = r.SATZ.LISTE.NAME.S();
-    const int nr = REZEPT_NR(datei, name);
-    bool vorhanden = nr >= 0;
-    // A name cut to 40 characters is not the stored recipe's: the name is the key.
-    if (vorhanden && r.NAME_GEKUERZT) {
-      fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
-      continue;
+    BILANZ b;
+    std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
+    for (const EINGELESENES_REZEPT& r : neue) {
+      std::string name = r.SATZ.LISTE.NAME.S();
+      const int nr = REZEPT_NR(datei, name);
+      bool vorhanden = nr >= 0;
+      // A name cut to 40 characters is not the stored recipe's: the name is the key.
+      if (vorhanden && r.NAME_GEKUERZT) {
+        fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
+        continue;
+      }
+      if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
+        b.UNVERAENDERT.push_back(name);
+        continue;
+      }
+      if (vorhanden && !a.ERSETZEN) {
+        b.UEBERSPRUNGEN.push_back(name);
+        continue;
+      }
+      // As the recipe program saves: a changed recipe is written back at its
+      // own record number, a new one is appended.
+      REZEPTTEXT satz = r.SATZ;
+      REZEPT_EINSETZEN(datei, satz, name);
+      (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
+      if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
+      hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
     }
-    if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
-      b.UNVERAENDERT.push_back(name);
-      continue;
-    }
-    if (vorhanden && !a.ERSETZEN) {
-      b.UEBERSPRUNGEN.push_back(name);
-      continue;
-    }
-    // As the recipe program saves: a changed recipe is written back at its
-    // own record number, a new one is appended.
-    REZEPTTEXT satz = r.SATZ;
-    REZEPT_EINSETZEN(datei, satz, name);
-    (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
-    if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
-    hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
-  }
-  if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
-    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, {}, b, fehler);
-  if (runde == 0) continue;
-  if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
-                                       std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
-                                      [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, b, fehler);
-  e.BERICHT += ANGEPASST(hinweise);
-  return e;
+    if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+      return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, {}, b, fehler);
+    if (runde == 0) continue;
+    if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
+                                         std::to_string(datei.size()) + ".  Nichts wurde importiert.");
+    AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
+                                        [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, b, fehler);
+    e.BERICHT += ANGEPASST(hinweise);
+    return e;
   }
 }
 
