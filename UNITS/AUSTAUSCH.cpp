@@ -1,10 +1,14 @@
 // The exchange tasks of the kostilo command: export and import of the
 // products (CSV) and the recipes (JSON-LD) on the files that PFAD.SPA names.
 //
-// An import first reads and checks the whole input; only when nothing was
-// rejected (or a partial import is asked for) does it take the data file's
-// lock, without waiting, merge the entries into the file as it is then and
-// write the file anew in one safe whole-file write.
+// An import first reads and checks the whole input, record by record (it
+// never holds the input whole, and stops at the first entry more than the
+// table can ever hold); only when nothing was rejected (or a partial import
+// is asked for) does it merge the entries into the data file.  When that
+// adds or changes nothing, nothing is written; else it takes the file's
+// lock, without waiting, merges again into the file as it is then and
+// writes the file anew in one safe whole-file write.  An export writes its
+// file by the safe write too, never over one of the drive's own files.
 #include "AUSTAUSCH.h"
 
 #include <fcntl.h>
@@ -26,12 +30,13 @@
 #include "SPEICHERN.h"
 #include "SPERRMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
+#include "SPERRE.h"
 
 namespace {
 
 constexpr std::size_t GROESSTE_EINGABE = 64u << 20;  // bytes of an input file
-constexpr int HOECHSTENS_PRODUKTE = MAXIMAL;         // the table keeps slot 500 free
-constexpr int HOECHSTENS_REZEPTE = INDEXPLAETZE;
+constexpr int HOECHSTENS_PRODUKTE = EINGABE_HOECHSTENS_PRODUKTE;  // the table keeps slot 500 free
+constexpr int HOECHSTENS_REZEPTE = EINGABE_HOECHSTENS_REZEPTE;
 
 std::string UTF8(std::string_view cp437) { return AUSTAUSCH_UTF8(cp437); }
 
@@ -55,28 +60,53 @@ struct ABBRUCH {
 
 // ------------------------------------------------------------ host files --
 
-std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
-  std::string inhalt;
-  int fd = pfad == "-" ? 0 : open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht geöffnet werden (" + FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
-  char puffer[65536];
-  for (;;) {
-    ssize_t r = read(fd, puffer, sizeof puffer);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      int e = errno;
-      if (fd != 0) close(fd);
-      ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht gelesen werden (" + FEHLERTEXT(FEHLERCODE(e, true)) + ").");
-    }
-    if (r == 0) break;
-    inhalt.append(puffer, static_cast<std::size_t>(r));
-    if (inhalt.size() > GROESSTE_EINGABE) {
-      if (fd != 0) close(fd);
-      ABBRECHEN(AUSTAUSCH_ABGELEHNT, wofuer + " " + pfad + " ist größer als 64 MB.");
-    }
+// An input file (or standard input) read piece by piece.  A read error or
+// more than 64 MB end the task.
+struct HOSTEINGABE {
+  int FD = -1;
+  std::string PFAD, WOFUER;
+  std::vector<char> PUFFER = std::vector<char>(65536);
+  std::size_t GELESEN = 0;
+  HOSTEINGABE() = default;
+  HOSTEINGABE(const HOSTEINGABE&) = delete;
+  HOSTEINGABE& operator=(const HOSTEINGABE&) = delete;
+  ~HOSTEINGABE() {
+    if (FD > 0) close(FD);
   }
-  if (fd != 0) close(fd);
+};
+
+void HOSTEINGABE_OEFFNEN(HOSTEINGABE& h, const std::string& pfad, const std::string& wofuer) {
+  h.PFAD = pfad;
+  h.WOFUER = wofuer;
+  h.FD = pfad == "-" ? 0 : open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (h.FD < 0)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, wofuer + " " + pfad + " kann nicht geöffnet werden (" + FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
+}
+
+EINGABESTROM HOSTSTROM(HOSTEINGABE& h) {
+  EINGABESTROM e;
+  e.HOLEN = [&h]() -> std::string_view {
+    for (;;) {
+      ssize_t r = read(h.FD, h.PUFFER.data(), h.PUFFER.size());
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0)
+        ABBRECHEN(AUSTAUSCH_DATEIFEHLER, h.WOFUER + " " + h.PFAD + " kann nicht gelesen werden (" +
+                                             FEHLERTEXT(FEHLERCODE(errno, true)) + ").");
+      h.GELESEN += static_cast<std::size_t>(r);
+      if (h.GELESEN > GROESSTE_EINGABE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, h.WOFUER + " " + h.PFAD + " ist größer als 64 MB.");
+      return std::string_view(h.PUFFER.data(), static_cast<std::size_t>(r));
+    }
+  };
+  return e;
+}
+
+// A small host file whole (the starter data), read as any input.
+std::string HOSTTEXT_LESEN(const std::string& pfad, const std::string& wofuer) {
+  HOSTEINGABE datei;
+  HOSTEINGABE_OEFFNEN(datei, pfad, wofuer);
+  EINGABESTROM ein = HOSTSTROM(datei);
+  std::string inhalt;
+  for (std::string_view stueck; !(stueck = ein.HOLEN()).empty();) inhalt.append(stueck);
   return inhalt;
 }
 
@@ -198,22 +228,27 @@ void PFADDATEI_ANLEGEN(const SPP& pfade) {
 // ---------------------------------------------------------------- report --
 
 struct BILANZ {
-  std::vector<std::string> HINZU, ERSETZT, UEBERSPRUNGEN, NEU_BERECHNET;
+  std::vector<std::string> HINZU, ERSETZT, UNVERAENDERT, UEBERSPRUNGEN, NEU_BERECHNET;
 };
 
+// A group of the report: its count, then at most BERICHT_HOECHSTENS_NAMEN
+// names and how many more there are.
 std::string LISTENZEILE(const std::string& titel, const std::vector<std::string>& namen) {
   std::string z = titel + " (" + std::to_string(namen.size()) + ")";
   // Names may hold commas: "; " between them.
-  for (std::size_t i = 0; i < namen.size(); ++i) z += (i ? "; " : ": ") + UTF8(namen[i]);
+  const std::size_t gezeigt = std::min(namen.size(), BERICHT_HOECHSTENS_NAMEN);
+  for (std::size_t i = 0; i < gezeigt; ++i) z += (i ? "; " : ": ") + UTF8(namen[i]);
+  if (namen.size() > gezeigt) z += " … und " + std::to_string(namen.size() - gezeigt) + " weitere";
   return z + "\n";
 }
 
-std::string BERICHT(const BILANZ& b) {
-  std::string t = LISTENZEILE(std::string("Hinzugefügt"), b.HINZU) + LISTENZEILE("Ersetzt", b.ERSETZT) +
-                  LISTENZEILE(std::string("Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen)"),
-                              b.UEBERSPRUNGEN);
+std::string BERICHT(const BILANZ& b, std::size_t abgelehnt) {
+  std::string t = LISTENZEILE(std::string("Hinzugefügt"), b.HINZU) + LISTENZEILE("Ersetzt", b.ERSETZT);
+  if (!b.UNVERAENDERT.empty()) t += LISTENZEILE(std::string("Unverändert"), b.UNVERAENDERT);
+  t += LISTENZEILE(std::string("Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen)"), b.UEBERSPRUNGEN);
   if (!b.NEU_BERECHNET.empty())
     t += LISTENZEILE(std::string("Neu berechnet aus der Zutatentabelle (kcal und Eignung)"), b.NEU_BERECHNET);
+  if (abgelehnt > 0) t += "Abgelehnt (" + std::to_string(abgelehnt) + "): die Meldungen nennen Ort und Grund\n";
   return t;
 }
 
@@ -225,18 +260,20 @@ std::string ABGELEHNT_TEXT(const std::vector<std::string>& fehler, bool teilweis
   return t + "\n";
 }
 
-// The end of an import: the data file saved by its store (speichern) when
-// anything changed or it did not exist yet, a path file for a drive without
-// one, and the report.
+// The end of an import: the data file saved by its store (speichern) only
+// when an entry was added or changed, then a path file for a drive without
+// one; an import that changes nothing writes nothing.  And the report.
 AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::string& dos_name,
-                                const std::function<DATEIERGEBNIS()>& speichern, bool da,
-                                const BILANZ& b, const std::vector<std::string>& fehler) {
+                                const std::function<DATEIERGEBNIS()>& speichern, const BILANZ& b,
+                                const std::vector<std::string>& fehler) {
   std::string hinweis;
-  if (!b.HINZU.empty() || !b.ERSETZT.empty() || !da) hinweis = GESPEICHERT(speichern(), dos_name);
-  // A drive without a path file gets the one the programs would make.
-  if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  if (!b.HINZU.empty() || !b.ERSETZT.empty()) {
+    hinweis = GESPEICHERT(speichern(), dos_name);
+    // A drive without a path file gets the one the programs would make.
+    if (!pfaddatei_da) PFADDATEI_ANLEGEN(pfade);
+  }
   AUSTAUSCH_ERGEBNIS e;
-  e.BERICHT = BERICHT(b) + hinweis;
+  e.BERICHT = BERICHT(b, fehler.size()) + hinweis;
   if (!fehler.empty()) {
     e.CODE = AUSTAUSCH_ABGELEHNT;
     e.MELDUNGEN = ABGELEHNT_TEXT(fehler, true);
@@ -244,18 +281,94 @@ AUSTAUSCH_ERGEBNIS ABSCHLIESSEN(const SPP& pfade, bool pfaddatei_da, const std::
   return e;
 }
 
+// The notes of a partial import, at most BERICHT_HOECHSTENS_NAMEN of them.
+std::string ANGEPASST(const std::vector<std::string>& hinweise) {
+  if (hinweise.empty()) return {};
+  std::string t = "Beim Import angepasst (" + std::to_string(hinweise.size()) + "):\n";
+  const std::size_t gezeigt = std::min(hinweise.size(), BERICHT_HOECHSTENS_NAMEN);
+  for (std::size_t i = 0; i < gezeigt; ++i) t += "  " + hinweise[i] + "\n";
+  if (hinweise.size() > gezeigt) t += "  … und " + std::to_string(hinweise.size() - gezeigt) + " weitere\n";
+  return t;
+}
+
+// ---------------------------------------------------------- export target --
+
+// The files of the drive that an export must never write: the data files
+// that PFAD.SPA names, the nutrient table, the path file and each one's lock.
+struct GESCHUETZT {
+  std::string HOST;
+  std::string WAS;  // for the message
+};
+
+std::vector<GESCHUETZT> GESCHUETZTE_DATEIEN(const SPP& pfade) {
+  std::vector<GESCHUETZT> liste;
+  const std::string dateien[] = {pfade.ZUTATENPFAD, NAEHRWERTDATEI(pfade.ZUTATENPFAD), pfade.REZEPTPFAD,
+                                 pfade.HANDBUCHPFAD, SPF};
+  for (const std::string& d : dateien) {
+    if (std::string h = HOSTPFAD(d); !h.empty()) liste.push_back({h, "die Datei " + UTF8(d) + " des Laufwerks"});
+    if (std::string l = SPERRDATEI(d); !l.empty())
+      liste.push_back({l, "die Sperrdatei der Datei " + UTF8(d) + " des Laufwerks"});
+  }
+  return liste;
+}
+
+std::string GROSS(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// An export target: never one of the drive's own files (the same file after
+// links, or the same resolved path with the name in any case, as the drive
+// finds names, also for a file not there yet); an existing file only with
+// --ersetzen.
+void ZIEL_PRUEFEN(const std::string& ziel, bool ersetzen, const SPP& pfade) {
+  if (ziel == "-") return;
+  namespace fs = std::filesystem;
+  std::error_code f;
+  struct stat zs;
+  const bool ziel_da = stat(ziel.c_str(), &zs) == 0;
+  // Links followed, also one that points at a file not there yet.
+  fs::path echt = fs::absolute(ziel, f);
+  for (int schritte = 0; schritte < 40 && fs::is_symlink(echt, f); ++schritte) {
+    fs::path weiter = fs::read_symlink(echt, f);
+    if (f) break;
+    echt = weiter.is_absolute() ? weiter : echt.parent_path() / weiter;
+  }
+  fs::path aufgeloest = fs::weakly_canonical(echt, f);
+  echt = f ? echt.lexically_normal() : aufgeloest;
+  for (const GESCHUETZT& g : GESCHUETZTE_DATEIEN(pfade)) {
+    struct stat gs;
+    const bool g_da = stat(g.HOST.c_str(), &gs) == 0;
+    bool gleich = g_da && ziel_da && gs.st_dev == zs.st_dev && gs.st_ino == zs.st_ino;
+    fs::path gp = fs::weakly_canonical(g.HOST, f);
+    if (f) gp = g.HOST;
+    gleich = gleich || (gp.parent_path() == echt.parent_path() &&
+                        GROSS(gp.filename().string()) == GROSS(echt.filename().string()));
+    if (gleich)
+      ABBRECHEN(AUSTAUSCH_AUFRUF, "Der Export schreibt nicht nach " + ziel + ": das ist " + g.WAS +
+                                      ".  Bitte eine Datei außerhalb der Daten angeben.");
+  }
+  if (ziel_da && S_ISREG(zs.st_mode) && !ersetzen)
+    ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Datei " + ziel + " gibt es schon; ersetzen mit --ersetzen.");
+}
+
 // ------------------------------------------------------------- the tasks --
 
-// An export: the data file as its store reads it (it must be there), in
-// the exchange form to the file of the task, and the count for the report.
+// An export: the data file as its store reads it, in the exchange form to
+// the file of the task, and the count for the report.  A new drive (no
+// path file) without the file exports what it holds: nothing.
 template <typename SATZ>
-AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& dos_name, const char* art,
+AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const SPP& pfade, bool pfaddatei_da,
+                               const std::string& dos_name, const char* art,
                                const std::function<std::vector<SATZ>(const std::string&, bool&)>& laden,
                                const std::function<std::string(const std::vector<SATZ>&)>& als_text,
                                const char* was) {
+  ZIEL_PRUEFEN(a.DATEI, a.ERSETZEN, pfade);
   bool da = false;
   std::vector<SATZ> saetze = laden(dos_name, da);
-  if (!da) ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
+  if (!da && pfaddatei_da)
+    ABBRECHEN(AUSTAUSCH_DATEIFEHLER, std::string("Die ") + art + " " + UTF8(dos_name) + " gibt es nicht.");
   HOSTTEXT_SCHREIBEN(a.DATEI, als_text(saetze));
   AUSTAUSCH_ERGEBNIS e;
   e.BERICHT = std::string(was) + " exportiert: " + std::to_string(saetze.size()) + ".\n";
@@ -264,10 +377,11 @@ AUSTAUSCH_ERGEBNIS EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a, const std::string& do
 
 AUSTAUSCH_ERGEBNIS ZUTATEN_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false;
+  const SPP pfade = PFADE(pfaddatei_da);
   // The products with their nutrients from the table beside the file.
   std::vector<NAEHRWERTE> werte;
   return EXPORTIEREN<TYPE_TABELLE>(
-      a, PFADE(pfaddatei_da).ZUTATENPFAD, "Zutatendatei",
+      a, pfade, pfaddatei_da, pfade.ZUTATENPFAD, "Zutatendatei",
       [&](const std::string& name, bool& da) { return PRODUKTDATEI(name, da, &werte); },
       [&](const std::vector<TYPE_TABELLE>& produkte) { return ZUTATEN_ALS_CSV(produkte, werte); }, "Zutaten");
 }
@@ -284,10 +398,23 @@ AUSTAUSCH_ERGEBNIS REZEPTE_EXPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   else
     produkte.clear();
   return EXPORTIEREN<REZEPTTEXT>(
-      a, pfade.REZEPTPFAD, "Rezeptdatei",
+      a, pfade, pfaddatei_da, pfade.REZEPTPFAD, "Rezeptdatei",
       [](const std::string& name, bool& da) { return REZEPTDATEI(name, da); },
       [&](const std::vector<REZEPTTEXT>& rezepte) { return REZEPTE_ALS_JSON(rezepte, produkte, werte); },
       "Rezepte");
+}
+
+// The same product: name, energy, marks and nutrients as stored.
+bool GLEICHES_PRODUKT(const TYPE_TABELLE& a, const NAEHRWERTE& wa, const TYPE_TABELLE& b, const NAEHRWERTE& wb) {
+  return a.TEXT.S() == b.TEXT.S() && a.KCAL.S() == b.KCAL.S() && a.KJOULE.S() == b.KJOULE.S() &&
+         std::memcmp(a.TEIL, b.TEIL, sizeof a.TEIL) == 0 && wa == wb;
+}
+
+// The same recipe, byte for byte but for its record number.
+bool GLEICHES_REZEPT(const REZEPTTEXT& neu, const REZEPTTEXT& alt) {
+  REZEPTTEXT kopie = neu;
+  kopie.LISTE.POSITION = alt.LISTE.POSITION;
+  return std::memcmp(&kopie, &alt, sizeof kopie) == 0;
 }
 
 std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
@@ -317,49 +444,63 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
         fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
       }
     }
-  } else if (!ZUTATEN_AUS_CSV(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), neue, fehler, &neue_werte)) {
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  } else {
+    HOSTEINGABE datei;
+    HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
+    EINGABESTROM ein = HOSTSTROM(datei);
+    if (!ZUTATEN_AUS_CSV(ein, neue, fehler, &neue_werte, EINGABE_HOECHSTENS_PRODUKTE))
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
+  // The first round merges without the lock: an import that adds or
+  // changes nothing ends there and leaves the drive as it is (not even a
+  // lock file).  The second merges again into the file as it is under the lock.
   SCHREIBZUGRIFF zugriff;
-  SPERREN(pfade.ZUTATENPFAD, zugriff);
-  std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
-  std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
+  for (int runde = 0;; ++runde) {
+    if (runde == 1) SPERREN(pfade.ZUTATENPFAD, zugriff);
+    std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
+    std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
 
-  BILANZ b;
-  std::map<std::string, std::size_t> platz;
-  for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
-  for (std::size_t n = 0; n < neue.size(); ++n) {
-    const TYPE_TABELLE& p = neue[n];
-    std::string name = p.TEXT.S();
-    if (auto it = platz.find(name); it != platz.end()) {
-      if (a.ERSETZEN) {
-        // A replaced product takes the values of the import (unknown when
-        // it brings none): values always belong to the record they came with.
-        tabelle[it->second] = p;
-        werte[it->second] = neue_werte[n];
-        b.ERSETZT.push_back(name);
+    BILANZ b;
+    std::map<std::string, std::size_t> platz;
+    for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
+    for (std::size_t n = 0; n < neue.size(); ++n) {
+      const TYPE_TABELLE& p = neue[n];
+      std::string name = p.TEXT.S();
+      if (auto it = platz.find(name); it != platz.end()) {
+        if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
+          b.UNVERAENDERT.push_back(name);
+        } else if (a.ERSETZEN) {
+          // A replaced product takes the values of the import (unknown when
+          // it brings none): values always belong to the record they came with.
+          tabelle[it->second] = p;
+          werte[it->second] = neue_werte[n];
+          b.ERSETZT.push_back(name);
+        } else {
+          b.UEBERSPRUNGEN.push_back(name);
+        }
       } else {
-        b.UEBERSPRUNGEN.push_back(name);
+        platz[name] = tabelle.size();
+        tabelle.push_back(p);
+        werte.push_back(neue_werte[n]);
+        b.HINZU.push_back(name);
       }
-    } else {
-      platz[name] = tabelle.size();
-      tabelle.push_back(p);
-      werte.push_back(neue_werte[n]);
-      b.HINZU.push_back(name);
     }
+    if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+      return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, {}, b, fehler);
+    if (runde == 0) continue;
+    if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT,
+                "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
+                    std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
+    // The product store writes the table as the programs do: only products,
+    // sorted by name, with their nutrient table.
+    return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
+                        [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, b, fehler);
   }
-  if (!b.HINZU.empty() && static_cast<int>(tabelle.size()) > HOECHSTENS_PRODUKTE)
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT,
-              "Die Zutatentabelle fasst höchstens 500 Produkte; mit diesem Import wären es " +
-                  std::to_string(tabelle.size()) + ".  Nichts wurde importiert.");
-  // The product store writes the table as the programs do: only products,
-  // sorted by name, with their nutrient table.
-  return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD,
-                      [&] { return ZUTATENDATEI_SPEICHERN(zugriff, tabelle, werte); }, da, b, fehler);
 }
 
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
@@ -393,50 +534,65 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
       r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
       neue.push_back(r);
     }
-  } else if (!REZEPTE_AUS_JSON(HOSTTEXT_LESEN(a.DATEI, "Die Datei"), produkte, neue, fehler, a.TEILWEISE)) {
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
+  } else {
+    HOSTEINGABE datei;
+    HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
+    EINGABESTROM ein = HOSTSTROM(datei);
+    if (!REZEPTE_AUS_JSON(ein, produkte, neue, fehler, a.TEILWEISE, EINGABE_HOECHSTENS_REZEPTE))
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, fehler.empty() ? "Die Datei kann nicht gelesen werden." : fehler.front());
   }
   if (!fehler.empty() && !a.TEILWEISE) ABBRECHEN(AUSTAUSCH_ABGELEHNT, ABGELEHNT_TEXT(fehler, false));
 
+  // Two rounds as for the products: the lock only when something is written.
   SCHREIBZUGRIFF zugriff;
-  SPERREN(pfade.REZEPTPFAD, zugriff);
-  std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
+  const std::size_t fehler_vorher = fehler.size();
+  for (int runde = 0;; ++runde) {
+    if (runde == 1) SPERREN(pfade.REZEPTPFAD, zugriff);
+    fehler.resize(fehler_vorher);
+    std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
 
-  BILANZ b;
-  std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
-  for (EINGELESENES_REZEPT& r : neue) {
-    std::string name = r.SATZ.LISTE.NAME.S();
-    bool vorhanden = REZEPT_NR(datei, name) >= 0;
-    // A name cut to 40 characters is not the stored recipe's: the name is the key.
-    if (vorhanden && r.NAME_GEKUERZT) {
-      fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
-      continue;
+    BILANZ b;
+    std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
+    for (const EINGELESENES_REZEPT& r : neue) {
+      std::string name = r.SATZ.LISTE.NAME.S();
+      const int nr = REZEPT_NR(datei, name);
+      bool vorhanden = nr >= 0;
+      // A name cut to 40 characters is not the stored recipe's: the name is the key.
+      if (vorhanden && r.NAME_GEKUERZT) {
+        fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
+        continue;
+      }
+      if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
+        b.UNVERAENDERT.push_back(name);
+        continue;
+      }
+      if (vorhanden && !a.ERSETZEN) {
+        b.UEBERSPRUNGEN.push_back(name);
+        continue;
+      }
+      // As the recipe program saves: a changed recipe is written back at its
+      // own record number, a new one is appended.
+      REZEPTTEXT satz = r.SATZ;
+      REZEPT_EINSETZEN(datei, satz, name);
+      (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
+      if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
+      hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
     }
-    if (vorhanden && !a.ERSETZEN) {
-      b.UEBERSPRUNGEN.push_back(name);
-      continue;
-    }
-    // As the recipe program saves: a changed recipe is written back at its
-    // own record number, a new one is appended.
-    REZEPT_EINSETZEN(datei, r.SATZ, name);
-    (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
-    if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
-    hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
+    if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
+      return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, {}, b, fehler);
+    if (runde == 0) continue;
+    if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
+      ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
+                                         std::to_string(datei.size()) + ".  Nichts wurde importiert.");
+    AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
+                                        [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, b, fehler);
+    e.BERICHT += ANGEPASST(hinweise);
+    return e;
   }
-  if (!b.HINZU.empty() && static_cast<int>(datei.size()) > HOECHSTENS_REZEPTE)
-    ABBRECHEN(AUSTAUSCH_ABGELEHNT, "Die Rezeptdatei fasst höchstens 501 Rezepte; mit diesem Import wären es " +
-                                       std::to_string(datei.size()) + ".  Nichts wurde importiert.");
-  AUSTAUSCH_ERGEBNIS e = ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD,
-                                      [&] { return REZEPTDATEI_SPEICHERN(zugriff, datei); }, da, b, fehler);
-  if (!hinweise.empty()) {
-    e.BERICHT += "Beim Import angepasst (" + std::to_string(hinweise.size()) + "):\n";
-    for (const std::string& h : hinweise) e.BERICHT += "  " + h + "\n";
-  }
-  return e;
 }
 
 const char* const AUFRUF =
-    "Aufruf: kostilo [--laufwerk VERZEICHNIS] export zutaten|rezepte DATEI\n"
+    "Aufruf: kostilo [--laufwerk VERZEICHNIS] export zutaten|rezepte DATEI [--ersetzen]\n"
     "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte DATEI [--ersetzen] [--teilweise]\n"
     "        kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte --startdaten [--ersetzen]\n"
     "DATEI \"-\" ist die Standardausgabe bzw. -eingabe.";
@@ -481,8 +637,8 @@ bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUF
   auftrag.EXPORT = frei[0] == "export";
   auftrag.REZEPTE = frei[1] == "rezepte";
   if (!auftrag.STARTDATEN) auftrag.DATEI = frei[2];
-  if (auftrag.EXPORT && (auftrag.ERSETZEN || auftrag.TEILWEISE || auftrag.STARTDATEN)) {
-    fehler = "--ersetzen, --teilweise und --startdaten gehören zum Import.\n" + std::string(AUFRUF);
+  if (auftrag.EXPORT && (auftrag.TEILWEISE || auftrag.STARTDATEN)) {
+    fehler = "--teilweise und --startdaten gehören zum Import.\n" + std::string(AUFRUF);
     return false;
   }
   if (auftrag.DATEI.empty() && !auftrag.STARTDATEN) {
@@ -493,7 +649,7 @@ bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUF
 }
 
 int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& laufwerk,
-                     const std::string& startordner) {
+                     const std::string& startordner, const std::function<void()>& vorbereiten) {
   // Every line of a message with the command's name in front.
   auto melden = [](const std::string& text) {
     std::string t = OHNE_STEUERZEICHEN_ZEILEN(text);
@@ -516,6 +672,8 @@ int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& l
   }
   auftrag.STARTORDNER = startordner;
   LAUFWERK_SETZEN(laufwerk);
+  // The drive as the kostilo command prepares it for the programs.
+  if (vorbereiten) vorbereiten();
   AUSTAUSCH_ERGEBNIS e = AUSTAUSCH_AUSFUEHREN(auftrag);
   // The report goes to standard output unless the data went there.
   FILE* bericht = auftrag.EXPORT && auftrag.DATEI == "-" ? stderr : stdout;

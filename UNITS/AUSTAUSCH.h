@@ -15,6 +15,8 @@
 // partial import is asked for.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +26,23 @@
 
 // ------------------------------------------------------------ the task ----
 
+// The most entries an input may hold: the product table never holds more
+// than 500 products, the recipe file never more than 501 recipes.  An input
+// with more entries (rejected ones count) is refused as soon as the next
+// one arrives, so that no input is read further than it could ever fit.
+constexpr int EINGABE_HOECHSTENS_PRODUKTE = MAXIMAL;
+constexpr int EINGABE_HOECHSTENS_REZEPTE = INDEXPLAETZE;
+// The deepest nesting of lists and objects that a recipe file may have.
+constexpr int JSON_HOECHSTE_TIEFE = 64;
+// The most names the report lists in one group; the rest are counted.
+constexpr std::size_t BERICHT_HOECHSTENS_NAMEN = 20;
+
 struct AUSTAUSCH_AUFTRAG {
   bool EXPORT = false;       // else import
   bool REZEPTE = false;      // else the products
   std::string DATEI;         // host path, "-" for standard input / output
-  bool ERSETZEN = false;     // entries of an existing name are replaced
+  bool ERSETZEN = false;     // import: entries of an existing name are replaced;
+                             // export: an existing file DATEI is replaced
   bool TEILWEISE = false;    // the good entries are imported, the rest reported
   bool STARTDATEN = false;   // import the installed starter files instead of DATEI
   std::string STARTORDNER;   // host folder of the starter ZUTATEN.LST / REZEPTE.LST
@@ -55,18 +69,60 @@ AUSTAUSCH_ERGEBNIS AUSTAUSCH_AUSFUEHREN(const AUSTAUSCH_AUFTRAG& auftrag);
 bool AUSTAUSCH_AUFRUF_LESEN(const std::vector<std::string>& worte, AUSTAUSCH_AUFTRAG& auftrag,
                             std::string& fehler);
 // The whole task for kostilo: reads the words, names DATEI from the current
-// directory, goes into the drive (host folder laufwerk), runs the task and
-// writes its report (standard output, or standard error when the data went
-// there) and its messages (standard error).  Returns the exit code.
+// directory, goes into the drive (host folder laufwerk), prepares it as the
+// kostilo command prepares a drive (vorbereiten, called in the drive, only
+// when the words are right), runs the task and writes its report (standard
+// output, or standard error when the data went there) and its messages
+// (standard error).  Returns the exit code.
 int AUSTAUSCH_BEFEHL(const std::vector<std::string>& worte, const std::string& laufwerk,
-                     const std::string& startordner);
+                     const std::string& startordner, const std::function<void()>& vorbereiten = {});
+
+// ---------------------------------------------------------------- input ----
+
+// An input read piece by piece, so that no input is ever held whole: HOLEN
+// gives the next piece (an empty view at the end; it may end the task with
+// an exception of its own on a read error).  Bytes given back (VORRAT) are
+// read again first.
+struct EINGABESTROM {
+  std::function<std::string_view()> HOLEN;
+  std::string_view STUECK;
+  std::size_t STELLE = 0;
+  std::string VORRAT;
+  std::size_t VORRAT_STELLE = 0;
+  bool ENDE = false;
+};
+// An input of a text that is already in memory (the views point into it).
+EINGABESTROM EINGABE_AUS_TEXT(std::string_view text);
+// The next byte; false at the end of the input.
+bool EINGABE_BYTE(EINGABESTROM& e, char& c);
+// Bytes read and given back: they come again, in their order, before the rest.
+void EINGABE_ZURUECK(EINGABESTROM& e, std::string_view bytes);
 
 // ------------------------------------------------------------------ CSV ----
 
 struct CSV_ZEILE {
   int ZEILE;                         // line of the file where the record starts (from 1)
-  std::vector<std::string> FELDER;
+  std::vector<std::string> FELDER;   // at most CSV_HOECHSTENS_FELDER of them
+  std::size_t ANZAHL = 0;            // fields of the record, also those not kept
+  bool ZU_LANG = false;              // a field was longer than CSV_HOECHSTE_FELDLAENGE (it is cut)
 };
+// What a record keeps of a line however long it is: the first fields and
+// the first bytes of each (no product needs more).
+constexpr std::size_t CSV_HOECHSTENS_FELDER = 256;
+constexpr std::size_t CSV_HOECHSTE_FELDLAENGE = 4096;
+
+// CSV read record by record from an input: the separator (0 until the
+// header line names it), the line reached, and the fault of broken CSV.
+struct CSV_STROM {
+  EINGABESTROM* EIN = nullptr;
+  char TRENNER = 0;
+  int ZEILE = 1;
+  bool ANGEFANGEN = false;   // the byte order mark and the separator are settled
+};
+// The next record that is not an empty line.  False at the end of the
+// input (fehler empty) or on broken CSV or bytes that are not UTF-8 (fehler
+// names the line).
+bool CSV_NAECHSTER_SATZ(CSV_STROM& strom, CSV_ZEILE& satz, std::string& fehler);
 // Splits CSV text into records.  trenner 0: ';' or ',' taken from the
 // first line (the header), and set.  A byte order mark at the start is
 // skipped; CR LF and LF both end a record; completely empty lines are
@@ -93,6 +149,11 @@ std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte,
 // whole cannot be read (then gute stays empty).
 bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
                      std::vector<std::string>& fehler, std::vector<NAEHRWERTE>* werte = nullptr);
+// The same from an input read record by record.  More entries than
+// hoechstens (good and rejected ones) end the reading at once: false with
+// that one message alone in fehler.
+bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::vector<std::string>& fehler,
+                     std::vector<NAEHRWERTE>* werte, int hoechstens);
 // The CSV column of nutrient k (NAEHRSTOFF), with its unit.
 const char* NAEHRWERT_SPALTE(int k);
 
@@ -125,6 +186,16 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte,
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler,
                       bool teilweise = false);
+// The same from an input read piece by piece: the JSON is parsed as it
+// comes and each recipe object is taken as soon as it is complete, so that
+// only one recipe at a time is held; nesting deeper than
+// JSON_HOECHSTE_TIEFE, more recipes than hoechstens (good and rejected ones)
+// and a number no field can hold (1e309, a thousand digits, 1e-400: that
+// recipe is rejected with the number's JSON path) never end the import
+// otherwise than with a message.
+bool REZEPTE_AUS_JSON(EINGABESTROM& ein, const std::vector<TYPE_TABELLE>& produkte,
+                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler,
+                      bool teilweise, int hoechstens);
 
 // A fresh recipe record: zeros, every ingredient line empty (LEER, 0 g,
 // 0 kcal), a blank preparation text.
@@ -144,6 +215,9 @@ void REZEPT_NACHRECHNEN(REZEPTTEXT& satz, const std::vector<TYPE_TABELLE>& produ
 // character has no code page 437 form (it becomes '?').
 std::string FREMDTEXT_CP437(std::string_view utf8, bool& ganz);
 
+// A field of the input as a message quotes it: at most 40 characters, a
+// longer one cut with "…".
+std::string ZITAT(std::string_view utf8);
 // Offset of the first byte that is not well-formed UTF-8, or -1.
 long UTF8_FEHLERSTELLE(std::string_view text);
 // Line (from 1) of a byte offset.

@@ -21,6 +21,12 @@ int MARKE_DES_FELDES(std::string_view s) {
   return m == 0 ? -1 : m;
 }
 
+// The most a nutrient column can hold per 100 g: 100 g, or 100000 mg.
+double NAEHRWERT_HOECHSTENS(int k) {
+  const std::string_view spalte = NAEHRWERT_SPALTE(k);
+  return spalte.size() > 3 && spalte.substr(spalte.size() - 3) == " mg" ? 100000.0 : 100.0;
+}
+
 // A CSV field without the blanks and tabs around it.
 std::string FELD_OHNE_RAND(std::string_view s) { return std::string(GETRIMMT(s, " \t")); }
 
@@ -53,6 +59,18 @@ bool ENERGIEFELD(std::string_view zelle, std::size_t breite, std::string& feld) 
 }  // namespace
 
 // -------------------------------------------------------------- helpers ----
+
+std::string ZITAT(std::string_view utf8) {
+  constexpr std::size_t HOECHSTENS = 80;
+  std::size_t i = 0, zeichen = 0;
+  while (i < utf8.size() && zeichen < HOECHSTENS) {
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(utf8.substr(i));
+    i += z.status == UTF8_STATUS::GANZ ? z.laenge : 1;
+    ++zeichen;
+  }
+  if (i >= utf8.size()) return std::string(utf8);
+  return std::string(utf8.substr(0, i)) + "…";
+}
 
 long UTF8_FEHLERSTELLE(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -118,16 +136,16 @@ bool NAME_UEBERNEHMEN(std::string_view utf8, std::string& name, std::string& feh
   bool ganz = true;
   name = FREMDTEXT_CP437(roh, ganz);
   if (!ganz) {
-    fehler = "Die Bezeichnung \"" + roh + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.";
+    fehler = "Die Bezeichnung \"" + ZITAT(roh) + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.";
     return false;
   }
   for (char& c : name) c = UPPER(c);
   if (name.size() > 40) {
-    fehler = "Die Bezeichnung \"" + roh + "\" ist länger als 40 Zeichen.";
+    fehler = "Die Bezeichnung \"" + ZITAT(roh) + "\" ist länger als 40 Zeichen.";
     return false;
   }
   if (!UNTER_LEER(name)) {
-    fehler = "Die Bezeichnung \"" + roh +
+    fehler = "Die Bezeichnung \"" + ZITAT(roh) +
              "\" kann nicht gespeichert werden: sie muss mit einem anderen Zeichen beginnen.";
     return false;
   }
@@ -163,90 +181,178 @@ std::vector<std::string> UMBRECHEN(const std::vector<std::string>& absaetze, std
 
 // ------------------------------------------------------------------ CSV ----
 
-bool CSV_LESEN(std::string_view text, char& trenner, std::vector<CSV_ZEILE>& zeilen,
-               std::string& fehler) {
-  zeilen.clear();
-  if (text.substr(0, 3) == BOM) text.remove_prefix(3);
-  if (trenner == 0) {
-    // The separator of the header line, outside quotes.
-    bool zitat = false;
-    for (char c : text) {
-      if (c == '"') zitat = !zitat;
-      if (!zitat && (c == '\n' || c == '\r')) break;
-      if (!zitat && (c == ';' || c == ',')) {
-        trenner = c;
-        break;
-      }
+// ---------------------------------------------------------------- input ----
+
+EINGABESTROM EINGABE_AUS_TEXT(std::string_view text) {
+  EINGABESTROM e;
+  e.HOLEN = [text, gegeben = false]() mutable -> std::string_view {
+    if (gegeben) return {};
+    gegeben = true;
+    return text;
+  };
+  return e;
+}
+
+bool EINGABE_BYTE(EINGABESTROM& e, char& c) {
+  if (e.VORRAT_STELLE < e.VORRAT.size()) {
+    c = e.VORRAT[e.VORRAT_STELLE++];
+    if (e.VORRAT_STELLE == e.VORRAT.size()) {
+      e.VORRAT.clear();
+      e.VORRAT_STELLE = 0;
     }
-    if (trenner == 0) trenner = ';';
+    return true;
   }
-  int zeile = 1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    CSV_ZEILE satz{zeile, {}};
+  while (e.STELLE >= e.STUECK.size()) {
+    if (e.ENDE || !e.HOLEN) return false;
+    e.STUECK = e.HOLEN();
+    e.STELLE = 0;
+    if (e.STUECK.empty()) {
+      e.ENDE = true;
+      return false;
+    }
+  }
+  c = e.STUECK[e.STELLE++];
+  return true;
+}
+
+void EINGABE_ZURUECK(EINGABESTROM& e, std::string_view bytes) {
+  e.VORRAT = std::string(bytes) + e.VORRAT.substr(e.VORRAT_STELLE);
+  e.VORRAT_STELLE = 0;
+}
+
+// ------------------------------------------------------------------ CSV ----
+
+namespace {
+
+// The start of a CSV input: the byte order mark skipped, the separator of
+// the header line (';' or ',' outside quotes, ';' when it has neither)
+// settled.  The bytes looked at are given back.
+void CSV_ANFANGEN(CSV_STROM& s) {
+  s.ANGEFANGEN = true;
+  std::string gelesen;
+  char c;
+  while (gelesen.size() < 3 && EINGABE_BYTE(*s.EIN, c)) gelesen += c;
+  if (gelesen == BOM) gelesen.clear();
+  EINGABE_ZURUECK(*s.EIN, gelesen);
+  if (s.TRENNER != 0) return;
+  gelesen.clear();
+  bool zitat = false;
+  // A header line is short; beyond 64 KB it is not looked at further.
+  while (gelesen.size() < (64u << 10) && EINGABE_BYTE(*s.EIN, c)) {
+    gelesen += c;
+    if (c == '"') zitat = !zitat;
+    if (!zitat && (c == '\n' || c == '\r')) break;
+    if (!zitat && (c == ';' || c == ',')) {
+      s.TRENNER = c;
+      break;
+    }
+  }
+  if (s.TRENNER == 0) s.TRENNER = ';';
+  EINGABE_ZURUECK(*s.EIN, gelesen);
+}
+
+}  // namespace
+
+bool CSV_NAECHSTER_SATZ(CSV_STROM& s, CSV_ZEILE& satz, std::string& fehler) {
+  fehler.clear();
+  if (!s.ANGEFANGEN) CSV_ANFANGEN(s);
+  EINGABESTROM& ein = *s.EIN;
+  const char trenner = s.TRENNER;
+  char c = 0;
+  for (;;) {
+    satz.ZEILE = s.ZEILE;
+    satz.FELDER.clear();
+    satz.ANZAHL = 0;
+    satz.ZU_LANG = false;
+    bool da = EINGABE_BYTE(ein, c);
+    if (!da) return false;  // the end: no record
     std::string feld;
-    bool satz_ende = false;
-    while (!satz_ende) {
+    auto anhaengen = [&](char z) {
+      if (feld.size() < CSV_HOECHSTE_FELDLAENGE)
+        feld += z;
+      else
+        satz.ZU_LANG = true;
+    };
+    auto feld_ablegen = [&] {
+      if (satz.FELDER.size() < CSV_HOECHSTENS_FELDER) satz.FELDER.push_back(feld);
+      ++satz.ANZAHL;
       feld.clear();
-      if (i < text.size() && text[i] == '"') {
-        int beginn = zeile;
-        ++i;
+    };
+    // da: c is the first byte of the field.
+    for (;;) {
+      bool satz_ende = false;
+      if (da && c == '"') {
+        const int beginn = s.ZEILE;
         for (;;) {
-          if (i >= text.size()) {
+          if (!EINGABE_BYTE(ein, c)) {
             fehler = "Zeile " + std::to_string(beginn) +
                      ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
             return false;
           }
-          char c = text[i++];
           if (c == '"') {
-            if (i < text.size() && text[i] == '"') {
-              feld += '"';
-              ++i;
-            } else {
-              break;
+            da = EINGABE_BYTE(ein, c);
+            if (da && c == '"') {
+              anhaengen('"');
+              continue;
             }
-          } else {
-            if (c == '\n') ++zeile;
-            feld += c;
+            break;
           }
+          if (c == '\n') ++s.ZEILE;
+          anhaengen(c);
         }
-        if (i < text.size() && text[i] != trenner && text[i] != '\r' && text[i] != '\n') {
-          fehler = "Zeile " + std::to_string(zeile) +
+        if (da && c != trenner && c != '\r' && c != '\n') {
+          fehler = "Zeile " + std::to_string(s.ZEILE) +
                    ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
           return false;
         }
       } else {
-        while (i < text.size() && text[i] != trenner && text[i] != '\r' && text[i] != '\n') {
-          if (text[i] == '"') {
-            fehler = "Zeile " + std::to_string(zeile) +
+        while (da && c != trenner && c != '\r' && c != '\n') {
+          if (c == '"') {
+            fehler = "Zeile " + std::to_string(s.ZEILE) +
                      ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
             return false;
           }
-          feld += text[i++];
+          anhaengen(c);
+          da = EINGABE_BYTE(ein, c);
         }
       }
-      satz.FELDER.push_back(feld);
-      if (i >= text.size()) {
+      feld_ablegen();
+      if (!da) {
         satz_ende = true;
-      } else if (text[i] == trenner) {
-        ++i;
+      } else if (c == trenner) {
+        da = EINGABE_BYTE(ein, c);
+        if (!da) {
+          feld_ablegen();  // a separator at the very end: one more empty field
+          satz_ende = true;
+        }
       } else {
-        if (text[i] == '\r') {
-          ++i;
-          if (i >= text.size() || text[i] != '\n') {
-            fehler = "Zeile " + std::to_string(zeile) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
+        if (c == '\r') {
+          if (!EINGABE_BYTE(ein, c) || c != '\n') {
+            fehler = "Zeile " + std::to_string(s.ZEILE) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
             return false;
           }
         }
-        ++i;  // '\n'
-        ++zeile;
+        ++s.ZEILE;
         satz_ende = true;
       }
+      if (satz_ende) break;
     }
-    bool leer = satz.FELDER.size() == 1 && satz.FELDER[0].empty();
-    if (!leer) zeilen.push_back(std::move(satz));
+    const bool leer = satz.ANZAHL == 1 && satz.FELDER[0].empty() && !satz.ZU_LANG;
+    if (!leer) return true;
   }
-  return true;
+}
+
+bool CSV_LESEN(std::string_view text, char& trenner, std::vector<CSV_ZEILE>& zeilen,
+               std::string& fehler) {
+  zeilen.clear();
+  EINGABESTROM ein = EINGABE_AUS_TEXT(text);
+  CSV_STROM strom;
+  strom.EIN = &ein;
+  strom.TRENNER = trenner;
+  CSV_ZEILE satz;
+  while (CSV_NAECHSTER_SATZ(strom, satz, fehler)) zeilen.push_back(satz);
+  trenner = strom.TRENNER;
+  return fehler.empty();
 }
 
 std::string CSV_FELD(std::string_view feld, char trenner) {
@@ -302,24 +408,44 @@ std::string ZUTATEN_ALS_CSV(const std::vector<TYPE_TABELLE>& produkte, const std
 
 bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
                      std::vector<std::string>& fehler, std::vector<NAEHRWERTE>* werte) {
+  EINGABESTROM ein = EINGABE_AUS_TEXT(text);
+  return ZUTATEN_AUS_CSV(ein, gute, fehler, werte, std::numeric_limits<int>::max());
+}
+
+namespace {
+
+// Where a record holds a byte that is not UTF-8: the line of it, or 0.
+int UTF8_FEHLERZEILE(const CSV_ZEILE& satz) {
+  int zeile = satz.ZEILE;
+  for (const std::string& f : satz.FELDER) {
+    if (long stelle = UTF8_FEHLERSTELLE(f); stelle >= 0)
+      return zeile + ZEILE_AN(f, static_cast<std::size_t>(stelle)) - 1;
+    zeile += ZEILE_AN(f, f.size()) - 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::vector<std::string>& fehler,
+                     std::vector<NAEHRWERTE>* werte, int hoechstens) {
   gute.clear();
   if (werte) werte->clear();
-  if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
-    fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
+  CSV_STROM strom;
+  strom.EIN = &ein;
+  std::string meldung;
+  auto nicht_utf8 = [&](int zeile) {
+    fehler.push_back("Zeile " + std::to_string(zeile) +
                      ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
     return false;
-  }
-  char trenner = 0;
-  std::vector<CSV_ZEILE> zeilen;
-  std::string meldung;
-  if (!CSV_LESEN(text, trenner, zeilen, meldung)) {
-    fehler.push_back(meldung);
+  };
+  CSV_ZEILE kopf;
+  if (!CSV_NAECHSTER_SATZ(strom, kopf, meldung)) {
+    fehler.push_back(meldung.empty() ? "Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ")."
+                                     : meldung);
     return false;
   }
-  if (zeilen.empty()) {
-    fehler.push_back("Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ").");
-    return false;
-  }
+  if (int z = UTF8_FEHLERZEILE(kopf)) return nicht_utf8(z);
 
   // Columns by header: -1 = not there.
   int sp_name = -1, sp_kcal = -1, sp_kj = -1, sp_teil[KRANKHEITEN];
@@ -332,11 +458,15 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   int sp_wert[NAEHRSTOFFE];
   std::fill(std::begin(sp_wert), std::end(sp_wert), -1);
   for (int k = 0; k < NAEHRSTOFFE; ++k) bekannt[KOPF_SCHLUESSEL(NAEHRWERT_SPALTE(k))] = &sp_wert[k];
-  const CSV_ZEILE& kopf = zeilen[0];
+  if (kopf.ANZAHL > kopf.FELDER.size() || kopf.ZU_LANG) {
+    fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Kopfzeile ist zu lang (erwartet: " +
+                     ZUTATEN_KOPFZEILE() + ").");
+    return false;
+  }
   for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
     auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
     if (it == bekannt.end()) {
-      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + kopf.FELDER[s] +
+      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + ZITAT(kopf.FELDER[s]) +
                        "\" ist unbekannt (erwartet: " + ZUTATEN_KOPFZEILE() + ").");
       return false;
     }
@@ -355,12 +485,38 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
   }
 
   std::map<std::string, int> gesehen;  // name -> line
-  for (std::size_t z = 1; z < zeilen.size(); ++z) {
-    const CSV_ZEILE& zeile = zeilen[z];
+  int eintraege = 0;
+  CSV_ZEILE zeile;
+  for (;;) {
+    if (!CSV_NAECHSTER_SATZ(strom, zeile, meldung)) {
+      if (meldung.empty()) break;
+      fehler.push_back(meldung);
+      gute.clear();
+      if (werte) werte->clear();
+      return false;
+    }
+    if (int z = UTF8_FEHLERZEILE(zeile)) {
+      gute.clear();
+      if (werte) werte->clear();
+      return nicht_utf8(z);
+    }
+    // An input with more entries than the table can ever hold is not read on.
+    if (++eintraege > hoechstens) {
+      gute.clear();
+      if (werte) werte->clear();
+      fehler.assign(1, "Zeile " + std::to_string(zeile.ZEILE) + ": Die Datei hat mehr als " +
+                           std::to_string(hoechstens) + " Einträge; so viele fasst die Zutatentabelle nie.  "
+                           "Nichts wurde importiert.");
+      return false;
+    }
     std::string ort = "Zeile " + std::to_string(zeile.ZEILE) + ": ";
-    if (zeile.FELDER.size() != kopf.FELDER.size()) {
-      fehler.push_back(ort + "Die Zeile hat " + std::to_string(zeile.FELDER.size()) +
+    if (zeile.ANZAHL != kopf.FELDER.size()) {
+      fehler.push_back(ort + "Die Zeile hat " + std::to_string(zeile.ANZAHL) +
                        " Felder, die Kopfzeile " + std::to_string(kopf.FELDER.size()) + ".");
+      continue;
+    }
+    if (zeile.ZU_LANG) {
+      fehler.push_back(ort + "Ein Feld ist länger als " + std::to_string(CSV_HOECHSTE_FELDLAENGE) + " Bytes.");
       continue;
     }
     TYPE_TABELLE p;
@@ -374,11 +530,11 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
 
     std::string kcal, kj;
     if (sp_kcal >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kcal], 3, kcal)) {
-      fehler.push_back(ort + "kcal \"" + zeile.FELDER[sp_kcal] + "\" ist keine Zahl von 0 bis 999.");
+      fehler.push_back(ort + "kcal \"" + ZITAT(zeile.FELDER[sp_kcal]) + "\" ist keine Zahl von 0 bis 999.");
       continue;
     }
     if (sp_kj >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kj], 4, kj)) {
-      fehler.push_back(ort + "kJ \"" + zeile.FELDER[sp_kj] + "\" ist keine Zahl von 0 bis 9999.");
+      fehler.push_back(ort + "kJ \"" + ZITAT(zeile.FELDER[sp_kj]) + "\" ist keine Zahl von 0 bis 9999.");
       continue;
     }
     // A value in one cell with the other left empty counts as given alone;
@@ -413,7 +569,7 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
     for (int k = 0; k < KRANKHEITEN && gut; ++k) {
       int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(FELD_OHNE_RAND(zeile.FELDER[sp_teil[k]]));
       if (marke < 0) {
-        fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + zeile.FELDER[sp_teil[k]] +
+        fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + ZITAT(zeile.FELDER[sp_teil[k]]) +
                          "\" ist keine Eignung (B, G, W, V oder N).");
         gut = false;
       } else {
@@ -430,8 +586,13 @@ bool ZUTATEN_AUS_CSV(std::string_view text, std::vector<TYPE_TABELLE>& gute,
       if (feld.empty()) continue;
       n.WERT[k] = NAEHRWERT_AUS_FELD(feld);
       if (!n.WERT[k]) {
-        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + zeile.FELDER[sp_wert[k]] +
+        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(zeile.FELDER[sp_wert[k]]) +
                          "\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist).");
+        gut = false;
+      } else if (*n.WERT[k] > NAEHRWERT_HOECHSTENS(k)) {
+        // 100 g of a food hold at most 100 g of anything (100000 mg).
+        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(feld) + "\" liegt nicht zwischen 0 und " +
+                         std::to_string(static_cast<long>(NAEHRWERT_HOECHSTENS(k))) + " (je 100 g).");
         gut = false;
       }
     }

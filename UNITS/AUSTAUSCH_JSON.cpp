@@ -9,8 +9,14 @@
 // context declares it a JSON literal; exports made before that (without
 // the declaration) import the same way.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <istream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +32,7 @@ namespace {
 const char* const ERWEITERUNG = "kostilo:daten";
 const char* const ERWEITERUNG_LANG = "urn:kostilo:1#daten";
 
+constexpr std::size_t TEXT_HOECHSTENS = 64u << 10;  // bytes of one JSON string the import reads
 constexpr long MAX_GRAMM = 9999;   // the quantity field of the entry form has four digits
 constexpr int ZUBEREITUNG_BREITE = 60;  // the preparation editor writes 60 columns
 
@@ -49,7 +56,21 @@ std::string OHNE_RECHTEN_RAND(std::string s) {
   return s;
 }
 
+// A value the input filter put in place of a number no field can hold, and
+// the number as written; of an overlong text.
+bool ZAHL_AUSSERHALB(const JSON& j, std::string& zahl) {
+  if (!j.is_binary() || !j.get_binary().has_subtype() || j.get_binary().subtype() != 1) return false;
+  zahl.assign(j.get_binary().begin(), j.get_binary().end());
+  return true;
+}
+bool TEXT_ZU_LANG(const JSON& j) {
+  return j.is_binary() && j.get_binary().has_subtype() && j.get_binary().subtype() == 2;
+}
+
 std::string TYPNAME(const JSON& j) {
+  std::string zahl;
+  if (ZAHL_AUSSERHALB(j, zahl)) return "die Zahl " + zahl + ", die kein Feld fassen kann";
+  if (TEXT_ZU_LANG(j)) return "ein Text von mehr als " + std::to_string(TEXT_HOECHSTENS >> 10) + " KB";
   if (j.is_string()) return "Text";
   if (j.is_number()) return "Zahl";
   if (j.is_array()) return "Liste";
@@ -145,6 +166,9 @@ std::string TEXTFELD(const JSON& j, const std::string& pfad) {
 
 long ZAHLFELD(const JSON& j, const std::string& pfad, long von, long bis) {
   long w = 0;
+  if (std::string zahl; ZAHL_AUSSERHALB(j, zahl))
+    ABLEHNEN(pfad, "Die Zahl " + zahl + " liegt nicht zwischen " + std::to_string(von) + " und " +
+                       std::to_string(bis) + ".");
   if (!GANZZAHL(j, w)) ABLEHNEN(pfad, "Hier steht " + TYPNAME(j) + ", erwartet ist eine ganze Zahl.");
   if (w < von || w > bis)
     ABLEHNEN(pfad, "Die Zahl " + std::to_string(w) + " liegt nicht zwischen " + std::to_string(von) +
@@ -611,83 +635,594 @@ std::string REZEPTE_ALS_JSON(const std::vector<REZEPTTEXT>& rezepte, const std::
 
 namespace {
 
-// The one place where exchange text becomes JSON (a file, or one script of
-// a web page).  False with the byte offset of the fault.
-bool JSON_LESEN(std::string_view text, JSON& wurzel, std::size_t& stelle, std::size_t& zeichen) {
-  try {
-    wurzel = JSON::parse(text);
+constexpr std::size_t ZAHL_HOECHSTENS = 64;              // characters of a number any field can hold
+constexpr std::size_t AUFBAU_HOECHSTENS = 16u << 20;     // bytes of the values held at one time
+constexpr std::size_t WERT_GROESSE = 64;                 // what one value costs beside its text
+constexpr unsigned char ERSATZ_ZAHL = 1, ERSATZ_TEXT = 2;  // subtypes of a value put in place
+
+// What the input filter put in place of a number no field can hold (the
+// parser would end on it) or of an overlong string: the how-manieth number
+// or string of the input it was, and the number as written.
+struct ERSATZ {
+  bool TEXT;
+  std::uint64_t NR;
+  std::string ZAHL;
+};
+
+// The bytes between an input and the JSON parser.  On the way it
+//  - checks that the bytes are UTF-8 (else it ends the input early and
+//    notes the line),
+//  - replaces a number no field can hold (overflow or underflow of a
+//    double, or longer than ZAHL_HOECHSTENS characters) by 0 and a string
+//    longer than TEXT_HOECHSTENS bytes by its start, noting each in ERSAETZE
+//    for the reader, so that the parser never ends on them and never holds
+//    more than a bounded token,
+//  - in a script of a web page, ends the input at "</script",
+//  - counts lines and the bytes it left out, for the messages.
+class JSON_FILTER : public std::streambuf {
+public:
+  JSON_FILTER(EINGABESTROM& ein, bool skript, std::deque<ERSATZ>& ersaetze)
+      : ein_(ein), skript_(skript), ersaetze_(ersaetze) {}
+
+  int UTF8_FEHLERZEILE = 0;  // line of a byte that is not UTF-8, or 0
+
+  // Line (from 1) of the byte the parser took last.
+  int ZEILE() const {
+    const char* von = eback();
+    const char* bis = gptr() > eback() ? gptr() - 1 : gptr();
+    return zeile_puffer_ + static_cast<int>(std::count(von, bis, '\n'));
+  }
+  // Offset in the input of parser position position.
+  std::size_t STELLE(std::size_t position) const {
+    std::size_t weg = weg_vor_puffer_;
+    const std::size_t hier = puffer_anfang_ + static_cast<std::size_t>(gptr() - eback());
+    for (const auto& [an, n] : weg_im_puffer_)
+      if (an < hier) weg += n;
+    return position + weg;
+  }
+  // The rest of the script (or of the input) read and dropped.
+  void LEEREN() {
+    while (underflow() != traits_type::eof()) setg(eback(), egptr(), egptr());
+  }
+
+protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    zeile_puffer_ += static_cast<int>(std::count(puffer_.data(), puffer_.data() + puffer_.size(), '\n'));
+    puffer_anfang_ += puffer_.size();
+    for (const auto& w : weg_im_puffer_) weg_vor_puffer_ += w.second;
+    weg_im_puffer_.clear();
+    puffer_.clear();
+    while (!ende_ && puffer_.size() < 4096) {
+      char c;
+      if (!NAECHSTES(c)) {
+        ZAHL_BEENDEN();
+        ende_ = true;
+        break;
+      }
+      BYTE(c);
+    }
+    setg(puffer_.data(), puffer_.data(), puffer_.data() + puffer_.size());
+    if (puffer_.empty()) return traits_type::eof();
+    return traits_type::to_int_type(puffer_[0]);
+  }
+
+private:
+  bool NAECHSTES(char& c) {
+    if (!EINGABE_BYTE(ein_, c)) return false;
+    if (skript_ && c == '<') {
+      // "</script" in any case ends the script.
+      std::string danach;
+      char d;
+      while (danach.size() < 7 && EINGABE_BYTE(ein_, d)) danach += d;
+      if (KLEINBUCHSTABEN(danach) == "/script") return false;
+      EINGABE_ZURUECK(ein_, danach);
+    }
+    if (!UTF8_PRUEFEN(c)) return false;
     return true;
-  } catch (const JSON::parse_error& e) {
-    zeichen = e.byte;
-    stelle = e.byte > 0 ? e.byte - 1 : 0;
+  }
+
+  // False when c makes the bytes so far not UTF-8.
+  bool UTF8_PRUEFEN(char c) {
+    if (c == '\n') ++zeile_eingang_;
+    if (mehrbyte_.empty() && static_cast<unsigned char>(c) < 0x80) return true;
+    mehrbyte_ += c;
+    const UTF8_ZEICHEN z = UTF8_DEKODIEREN(mehrbyte_);
+    if (z.status == UTF8_STATUS::UNVOLLSTAENDIG && mehrbyte_.size() < 4) return true;
+    if (z.status == UTF8_STATUS::GANZ && z.laenge == mehrbyte_.size()) {
+      mehrbyte_.clear();
+      return true;
+    }
+    UTF8_FEHLERZEILE = zeile_eingang_;
     return false;
   }
+
+  static bool ZAHLZEICHEN(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  }
+
+  void BYTE(char c) {
+    if (in_zahl_) {
+      if (ZAHLZEICHEN(c)) {
+        if (zahl_.size() <= ZAHL_HOECHSTENS) zahl_ += c;
+        ++zahl_laenge_;
+        return;
+      }
+      ZAHL_BEENDEN();
+    }
+    if (im_text_) {
+      TEXTBYTE(c);
+      return;
+    }
+    if (c == '"') {
+      im_text_ = true;
+      ++text_nr_;
+      text_laenge_ = 0;
+      text_gekuerzt_ = false;
+      puffer_ += c;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      in_zahl_ = true;
+      zahl_.assign(1, c);
+      zahl_laenge_ = 1;
+    } else {
+      puffer_ += c;
+    }
+  }
+
+  void TEXTBYTE(char c) {
+    bool zeichen_ende = true;  // after c the string could be cut
+    if (hex_rest_ > 0) {
+      hex_nach_ += c;
+      if (--hex_rest_ == 0) {
+        const unsigned long wert = std::strtoul(hex_nach_.c_str(), nullptr, 16);
+        hoch_offen_ = wert >= 0xD800 && wert <= 0xDBFF;
+      }
+      zeichen_ende = hex_rest_ == 0 && !hoch_offen_;
+    } else if (escape_) {
+      escape_ = false;
+      if (c == 'u') {
+        hex_rest_ = 4;
+        hex_nach_.clear();
+        zeichen_ende = false;
+      } else {
+        hoch_offen_ = false;
+      }
+    } else if (c == '\\') {
+      escape_ = true;
+      zeichen_ende = false;
+    } else if (c == '"') {
+      im_text_ = false;
+      hoch_offen_ = false;
+      if (text_gekuerzt_) ersaetze_.push_back({true, text_nr_, {}});
+      puffer_ += c;
+      if (weg_zaehler_ > 0) {
+        weg_im_puffer_.emplace_back(puffer_anfang_ + puffer_.size(), weg_zaehler_);
+        weg_zaehler_ = 0;
+      }
+      return;
+    } else {
+      hoch_offen_ = false;
+      zeichen_ende = mehrbyte_.empty();  // not inside a UTF-8 sequence
+    }
+    if (text_gekuerzt_) {
+      ++weg_zaehler_;
+      return;
+    }
+    puffer_ += c;
+    ++text_laenge_;
+    if (text_laenge_ >= TEXT_HOECHSTENS && zeichen_ende) text_gekuerzt_ = true;
+  }
+
+  void ZAHL_BEENDEN() {
+    if (!in_zahl_) return;
+    in_zahl_ = false;
+    ++zahl_nr_;
+    bool ausserhalb = zahl_laenge_ > ZAHL_HOECHSTENS;
+    if (!ausserhalb) {
+      double wert = 0;
+      const char* anfang = zahl_.data() + (zahl_[0] == '-' ? 1 : 0);
+      const auto [ende, fehler] = std::from_chars(anfang, zahl_.data() + zahl_.size(), wert);
+      ausserhalb = fehler == std::errc::result_out_of_range && ende == zahl_.data() + zahl_.size();
+    }
+    if (!ausserhalb) {
+      puffer_ += zahl_;
+      return;
+    }
+    std::string gezeigt = zahl_.substr(0, 40) + (zahl_laenge_ > 40 ? "\u2026" : "");
+    ersaetze_.push_back({false, zahl_nr_, gezeigt});
+    puffer_ += '0';
+    weg_im_puffer_.emplace_back(puffer_anfang_ + puffer_.size(), zahl_laenge_ - 1);
+  }
+
+  EINGABESTROM& ein_;
+  const bool skript_;
+  std::deque<ERSATZ>& ersaetze_;
+  std::string puffer_;
+  std::size_t puffer_anfang_ = 0;  // output offset of puffer_[0]
+  int zeile_puffer_ = 1;           // line of puffer_[0]
+  int zeile_eingang_ = 1;
+  std::size_t weg_vor_puffer_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> weg_im_puffer_;  // (output offset, bytes left out before it)
+  std::size_t weg_zaehler_ = 0;
+  bool ende_ = false;
+  std::string mehrbyte_;
+  bool in_zahl_ = false, im_text_ = false, escape_ = false, hoch_offen_ = false, text_gekuerzt_ = false;
+  int hex_rest_ = 0;
+  std::string hex_nach_;
+  std::string zahl_;
+  std::size_t zahl_laenge_ = 0, text_laenge_ = 0;
+  std::uint64_t zahl_nr_ = 0, text_nr_ = 0;
+};
+
+// The JSON of one input (a file, or one script of a web page) read by the
+// parser's events.  Only what can hold recipes is kept: the value at the
+// top, the entries of its lists and its "@graph" (as REZEPTE_SAMMELN finds
+// them, at most four levels down) are handed to NEHMEN as soon as each is
+// complete and then dropped; a recipe object is held whole until then.
+class JSON_AUFBAU : public nlohmann::json_sax<JSON> {
+public:
+  using NEHMER = std::function<bool(const JSON& rezept, const std::string& pfad)>;
+  JSON_AUFBAU(std::string wurzelpfad, std::deque<ERSATZ>& ersaetze, NEHMER nehmen)
+      : wurzelpfad_(std::move(wurzelpfad)), ersaetze_(ersaetze), nehmen_(std::move(nehmen)) {}
+
+  enum class ABBRUCH_GRUND { KEINER, SYNTAX, TIEFE, GROESSE, GESTOPPT };
+  ABBRUCH_GRUND GRUND = ABBRUCH_GRUND::KEINER;
+  std::size_t FEHLERPOSITION = 0;
+
+  bool null() override { return WERT(JSON(nullptr)); }
+  bool boolean(bool w) override { return WERT(JSON(w)); }
+  bool number_integer(number_integer_t w) override { return ZAHL(JSON(w)); }
+  bool number_unsigned(number_unsigned_t w) override { return ZAHL(JSON(w)); }
+  bool number_float(number_float_t w, const string_t&) override { return ZAHL(JSON(w)); }
+  bool string(string_t& w) override {
+    if (ERSETZT(true)) return WERT(JSON::binary(std::vector<std::uint8_t>{}, ERSATZ_TEXT), 0);
+    const std::size_t n = w.size();
+    return WERT(JSON(std::move(w)), n);
+  }
+  bool binary(binary_t& w) override { return WERT(JSON::binary(w)); }
+  bool start_object(std::size_t) override { return OEFFNEN(JSON::object()); }
+  bool start_array(std::size_t) override { return OEFFNEN(JSON::array()); }
+  bool key(string_t& k) override {
+    ERSETZT(true);
+    stapel_.back().SCHLUESSEL = std::move(k);
+    return true;
+  }
+  bool end_object() override { return SCHLIESSEN(); }
+  bool end_array() override { return SCHLIESSEN(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    if (GRUND == ABBRUCH_GRUND::KEINER) GRUND = ABBRUCH_GRUND::SYNTAX;
+    FEHLERPOSITION = position;
+    return false;
+  }
+
+private:
+  struct EBENE {
+    JSON WERT;
+    std::string SCHLUESSEL;   // of the member being read (objects)
+    bool SAMMELSTELLE = false;
+    int TIEFE = 0;
+    std::string PFAD;
+    std::size_t ANZAHL = 0;   // entries read (lists)
+    std::size_t BYTES = 0;
+  };
+
+  // True when the next string (or number) is one the filter put in place.
+  bool ERSETZT(bool text) {
+    std::uint64_t& nr = text ? text_nr_ : zahl_nr_;
+    ++nr;
+    if (ersaetze_.empty() || ersaetze_.front().TEXT != text || ersaetze_.front().NR != nr) {
+      // A replacement of the other kind may be first: look at both fronts.
+      for (auto it = ersaetze_.begin(); it != ersaetze_.end(); ++it)
+        if (it->TEXT == text) {
+          if (it->NR != nr) return false;
+          zahl_text_ = it->ZAHL;
+          ersaetze_.erase(it);
+          return true;
+        }
+      return false;
+    }
+    zahl_text_ = ersaetze_.front().ZAHL;
+    ersaetze_.pop_front();
+    return true;
+  }
+
+  bool ZAHL(JSON&& w) {
+    if (ERSETZT(false))
+      return WERT(JSON::binary(std::vector<std::uint8_t>(zahl_text_.begin(), zahl_text_.end()), ERSATZ_ZAHL),
+                  zahl_text_.size());
+    return WERT(std::move(w));
+  }
+
+  // Whether the value that comes next stands where recipes are looked for,
+  // and its path.
+  bool SAMMELSTELLE(std::string& pfad, int& tiefe) const {
+    if (stapel_.empty()) {
+      pfad = wurzelpfad_;
+      tiefe = 0;
+      return true;
+    }
+    const EBENE& e = stapel_.back();
+    if (!e.SAMMELSTELLE || e.TIEFE + 1 > 4) return false;
+    tiefe = e.TIEFE + 1;
+    if (e.WERT.is_array()) {
+      pfad = e.PFAD + "[" + std::to_string(e.ANZAHL) + "]";
+      return true;
+    }
+    if (e.SCHLUESSEL == "@graph" && !HAT_TYP(e.WERT, "Recipe")) {
+      pfad = e.PFAD + ".@graph";
+      return true;
+    }
+    return false;
+  }
+
+  bool OEFFNEN(JSON&& leer) {
+    if (static_cast<int>(stapel_.size()) >= JSON_HOECHSTE_TIEFE) {
+      GRUND = ABBRUCH_GRUND::TIEFE;
+      return false;
+    }
+    EBENE e;
+    e.SAMMELSTELLE = SAMMELSTELLE(e.PFAD, e.TIEFE);
+    e.WERT = std::move(leer);
+    stapel_.push_back(std::move(e));
+    return true;
+  }
+
+  bool SCHLIESSEN() {
+    EBENE e = std::move(stapel_.back());
+    stapel_.pop_back();
+    gehalten_ -= e.BYTES;
+    if (e.SAMMELSTELLE) {
+      // Its lists and @graph are done: a recipe goes to the reader, the rest is dropped.
+      if (e.WERT.is_object() && HAT_TYP(e.WERT, "Recipe") && !nehmen_(e.WERT, e.PFAD)) {
+        GRUND = ABBRUCH_GRUND::GESTOPPT;
+        return false;
+      }
+      if (!stapel_.empty() && stapel_.back().WERT.is_array()) ++stapel_.back().ANZAHL;
+      return true;
+    }
+    return ABLEGEN(std::move(e.WERT), e.BYTES);
+  }
+
+  bool WERT(JSON&& w, std::size_t text = 0) {
+    std::string pfad;
+    int tiefe = 0;
+    if (SAMMELSTELLE(pfad, tiefe)) {
+      // A plain value where recipes are looked for holds none.
+      if (!stapel_.empty() && stapel_.back().WERT.is_array()) ++stapel_.back().ANZAHL;
+      return true;
+    }
+    return ABLEGEN(std::move(w), text);
+  }
+
+  bool ABLEGEN(JSON&& w, std::size_t bytes) {
+    EBENE& e = stapel_.back();
+    bytes += WERT_GROESSE + e.SCHLUESSEL.size();
+    e.BYTES += bytes;
+    gehalten_ += bytes;
+    if (e.WERT.is_array()) {
+      e.WERT.push_back(std::move(w));
+      ++e.ANZAHL;
+    } else {
+      e.WERT[e.SCHLUESSEL] = std::move(w);
+    }
+    // Bytes held so far count towards the open levels' totals: they are
+    // given back when a level is dropped.
+    if (gehalten_ > AUFBAU_HOECHSTENS) {
+      GRUND = ABBRUCH_GRUND::GROESSE;
+      return false;
+    }
+    return true;
+  }
+
+  std::string wurzelpfad_;
+  std::deque<ERSATZ>& ersaetze_;
+  NEHMER nehmen_;
+  std::vector<EBENE> stapel_;
+  std::size_t gehalten_ = 0;
+  std::uint64_t zahl_nr_ = 0, text_nr_ = 0;
+  std::string zahl_text_;
+};
+
+}  // namespace
+namespace {
+
+// How one JSON input ended.
+struct JSON_ENDE {
+  enum { GUT, SYNTAX, KEIN_UTF8, ZU_TIEF, ZU_GROSS, GESTOPPT } STAND = GUT;
+  int ZEILE = 0;            // SYNTAX, KEIN_UTF8: the line (from 1)
+  std::size_t ZEICHEN = 0;  // SYNTAX: the byte offset the parser stopped at (from 1)
+};
+
+// The one place where exchange text becomes JSON (a file, or one script of
+// a web page, read up to its "</script"): parsed event by event through the
+// filter, each recipe object handed to nehmen as soon as it is complete
+// (false from nehmen stops).  Nothing here throws on bad input.
+JSON_ENDE JSON_LESEN(EINGABESTROM& ein, bool skript, const std::string& wurzelpfad,
+                     const JSON_AUFBAU::NEHMER& nehmen) {
+  std::deque<ERSATZ> ersaetze;
+  JSON_FILTER filter(ein, skript, ersaetze);
+  JSON_AUFBAU aufbau(wurzelpfad, ersaetze, nehmen);
+  std::istream strom(&filter);
+  bool gut = false;
+  try {
+    gut = JSON::sax_parse(strom, &aufbau, nlohmann::detail::input_format_t::json, true);
+  } catch (const JSON::exception&) {
+    gut = false;  // the parser's own faults are syntax errors too
+    if (aufbau.GRUND == JSON_AUFBAU::ABBRUCH_GRUND::KEINER) aufbau.GRUND = JSON_AUFBAU::ABBRUCH_GRUND::SYNTAX;
+  }
+  JSON_ENDE ende;
+  if (filter.UTF8_FEHLERZEILE > 0) {
+    ende.STAND = JSON_ENDE::KEIN_UTF8;
+    ende.ZEILE = filter.UTF8_FEHLERZEILE;
+  } else if (!gut) {
+    switch (aufbau.GRUND) {
+      case JSON_AUFBAU::ABBRUCH_GRUND::TIEFE: ende.STAND = JSON_ENDE::ZU_TIEF; break;
+      case JSON_AUFBAU::ABBRUCH_GRUND::GROESSE: ende.STAND = JSON_ENDE::ZU_GROSS; break;
+      case JSON_AUFBAU::ABBRUCH_GRUND::GESTOPPT: ende.STAND = JSON_ENDE::GESTOPPT; break;
+      default:
+        ende.STAND = JSON_ENDE::SYNTAX;
+        ende.ZEILE = filter.ZEILE();
+        ende.ZEICHEN = filter.STELLE(aufbau.FEHLERPOSITION);
+    }
+  }
+  if (skript) filter.LEEREN();
+  return ende;
+}
+
+// The first bytes of an input: the byte order mark and blanks taken (their
+// lines and bytes counted), whether a web page follows ('<').
+bool SEITE_FOLGT(EINGABESTROM& ein, int& zeilen, std::size_t& bytes) {
+  std::string anfang;
+  char c;
+  while (anfang.size() < 3 && EINGABE_BYTE(ein, c)) anfang += c;
+  if (anfang == "\xEF\xBB\xBF")
+    bytes += 3;
+  else
+    EINGABE_ZURUECK(ein, anfang);
+  while (EINGABE_BYTE(ein, c)) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++bytes;
+      if (c == '\n') ++zeilen;
+      continue;
+    }
+    EINGABE_ZURUECK(ein, std::string(1, c));
+    return c == '<';
+  }
+  return false;
+}
+
+// Case-insensitive: the next bytes are wort (lower case); all of them are
+// taken when they are, none when they are not.
+bool FOLGT(EINGABESTROM& ein, std::string_view wort) {
+  std::string gelesen;
+  char c;
+  while (gelesen.size() < wort.size() && EINGABE_BYTE(ein, c)) gelesen += c;
+  if (KLEINBUCHSTABEN(gelesen) == wort) return true;
+  EINGABE_ZURUECK(ein, gelesen);
+  return false;
+}
+
+// On to the contents of the next <script type="application/ld+json"> of a
+// page (the rules of LD_JSON_SKRIPTE); the scripts of other types are
+// passed over up to their "</script".  False at the end of the page.
+bool NAECHSTES_LD_JSON(EINGABESTROM& ein) {
+  char c;
+  while (EINGABE_BYTE(ein, c)) {
+    if (c != '<' || !FOLGT(ein, "script")) continue;
+    char nach;
+    if (!EINGABE_BYTE(ein, nach)) return false;
+    if (nach != ' ' && nach != '\t' && nach != '\n' && nach != '\r' && nach != '>') continue;
+    std::string tag;
+    if (nach != '>') {
+      tag += nach;
+      bool zu = false;
+      while (EINGABE_BYTE(ein, c)) {
+        if (c == '>') {
+          zu = true;
+          break;
+        }
+        if (tag.size() < (64u << 10)) tag += c;  // no tag of a script type is longer
+      }
+      if (!zu) return false;
+    }
+    if (LD_JSON_TAG(tag)) return true;
+    // Another script: its contents are passed over.
+    while (EINGABE_BYTE(ein, c))
+      if (c == '<' && FOLGT(ein, "/script")) break;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler, bool teilweise) {
+  EINGABESTROM ein = EINGABE_AUS_TEXT(text);
+  return REZEPTE_AUS_JSON(ein, produkte, gute, fehler, teilweise, std::numeric_limits<int>::max());
+}
+
+bool REZEPTE_AUS_JSON(EINGABESTROM& ein, const std::vector<TYPE_TABELLE>& produkte,
+                      std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler, bool teilweise,
+                      int hoechstens) {
   gute.clear();
-  if (long stelle = UTF8_FEHLERSTELLE(text); stelle >= 0) {
-    fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, static_cast<std::size_t>(stelle))) +
-                     ": Die Datei ist nicht in UTF-8 geschrieben.");
-    return false;
-  }
-  // A JSON file, or a saved web page with its JSON-LD scripts.
-  std::vector<JSON> wurzeln;
-  std::vector<std::string> namen;
-  if (IST_HTML_SEITE(text)) {
-    std::vector<std::string_view> skripte = LD_JSON_SKRIPTE(text);
-    if (skripte.empty()) {
-      fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
-      return false;
-    }
-    for (std::size_t i = 0; i < skripte.size(); ++i) {
-      JSON j;
-      std::size_t stelle = 0, zeichen = 0;
-      const std::string name = "Skript " + std::to_string(i + 1);
-      if (!JSON_LESEN(skripte[i], j, stelle, zeichen)) {
-        fehler.push_back(name + ", Zeile " + std::to_string(ZEILE_AN(skripte[i], stelle)) +
-                         ": kein gültiges JSON (Fehler bei Zeichen " + std::to_string(zeichen) + ").");
-        continue;
-      }
-      wurzeln.push_back(std::move(j));
-      namen.push_back(name + " $");
-    }
-  } else {
-    JSON j;
-    std::size_t stelle = 0, zeichen = 0;
-    if (!JSON_LESEN(text, j, stelle, zeichen)) {
-      fehler.push_back("Zeile " + std::to_string(ZEILE_AN(text, stelle)) +
-                       ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " + std::to_string(zeichen) + ").");
-      return false;
-    }
-    wurzeln.push_back(std::move(j));
-    namen.push_back("$");
-  }
-  std::vector<std::pair<const JSON*, std::string>> rezepte;
-  for (std::size_t i = 0; i < wurzeln.size(); ++i) REZEPTE_SAMMELN(wurzeln[i], namen[i], 0, rezepte);
-  if (rezepte.empty()) {
-    fehler.push_back("$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\").");
-    return false;
-  }
   std::map<std::string, std::string> gesehen;  // name -> path
-  for (const auto& [r, pfad] : rezepte) {
+  int rezepte = 0;
+  auto nehmen = [&](const JSON& r, const std::string& pfad) {
+    // An input with more recipes than the file can ever hold is not read on.
+    if (++rezepte > hoechstens) return false;
     try {
-      EINGELESENES_REZEPT e = REZEPT_LESEN(*r, pfad, produkte, teilweise);
+      EINGELESENES_REZEPT e = REZEPT_LESEN(r, pfad, produkte, teilweise);
       std::string name = e.SATZ.LISTE.NAME.S();
       if (auto it = gesehen.find(name); it != gesehen.end()) {
         fehler.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");
-        continue;
+        return true;
       }
       gesehen[name] = pfad;
-      gute.push_back(e);
+      gute.push_back(std::move(e));
     } catch (const ABLEHNUNG& a) {
       fehler.push_back(a.TEXT);
-    } catch (const JSON::exception& e) {
+    } catch (const JSON::exception&) {
       fehler.push_back(pfad + ": Die Angaben haben den falschen Typ.");
     }
+    return true;
+  };
+  // One message alone for a fault of the whole input: nothing of it is taken.
+  auto ganz_abgelehnt = [&](const std::string& text) {
+    gute.clear();
+    fehler.assign(1, text);
+    return false;
+  };
+  auto grenze = [&](const JSON_ENDE& e, const std::string& wo) -> bool {
+    switch (e.STAND) {
+      case JSON_ENDE::ZU_TIEF:
+        return ganz_abgelehnt(wo + "Die Datei ist tiefer als " + std::to_string(JSON_HOECHSTE_TIEFE) +
+                              " Ebenen geschachtelt; so liest sie der Import nicht.");
+      case JSON_ENDE::ZU_GROSS:
+        return ganz_abgelehnt(wo + "Ein Eintrag der Datei ist größer als " + std::to_string(AUFBAU_HOECHSTENS >> 20) +
+                              " MB; so liest ihn der Import nicht.");
+      case JSON_ENDE::GESTOPPT:
+        return ganz_abgelehnt("Die Datei hat mehr als " + std::to_string(hoechstens) +
+                              " Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert.");
+      default: return true;
+    }
+  };
+  int vorab_zeilen = 0;
+  std::size_t vorab_bytes = 0;
+  bool gefunden = false;
+  if (SEITE_FOLGT(ein, vorab_zeilen, vorab_bytes)) {
+    // A saved web page: every JSON-LD script of it.
+    int nr = 0;
+    while (NAECHSTES_LD_JSON(ein)) {
+      const std::string name = "Skript " + std::to_string(++nr);
+      const int vorher = rezepte;
+      JSON_ENDE e = JSON_LESEN(ein, true, name + " $", nehmen);
+      if (e.STAND == JSON_ENDE::KEIN_UTF8)
+        return ganz_abgelehnt(name + ", Zeile " + std::to_string(e.ZEILE) + ": Das Skript ist nicht in UTF-8 geschrieben.");
+      if (!grenze(e, name + ": ")) return false;
+      if (e.STAND == JSON_ENDE::SYNTAX)
+        fehler.push_back(name + ", Zeile " + std::to_string(e.ZEILE) + ": kein gültiges JSON (Fehler bei Zeichen " +
+                         std::to_string(e.ZEICHEN) + ").");
+      gefunden = gefunden || rezepte > vorher;
+    }
+    if (nr == 0) {
+      fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
+      return false;
+    }
+  } else {
+    JSON_ENDE e = JSON_LESEN(ein, false, "$", nehmen);
+    if (e.STAND == JSON_ENDE::KEIN_UTF8)
+      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) + ": Die Datei ist nicht in UTF-8 geschrieben.");
+    if (!grenze(e, "")) return false;
+    if (e.STAND == JSON_ENDE::SYNTAX) {
+      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
+                            ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " +
+                            std::to_string(e.ZEICHEN + vorab_bytes) + ").");
+    }
+    gefunden = rezepte > 0;
+  }
+  if (!gefunden) {
+    fehler.push_back("$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\").");
+    return false;
   }
   return true;
 }

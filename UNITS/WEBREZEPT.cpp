@@ -217,6 +217,33 @@ std::size_t FINDEN_OHNE_FALL(std::string_view text, std::string_view wort, std::
 
 }  // namespace
 
+bool LD_JSON_TAG(std::string_view innen) {
+  // The type attribute (only the tag is copied, in lower case).
+  const std::string tag = KLEINBUCHSTABEN(innen);
+  std::size_t t = 0;
+  while ((t = tag.find("type", t)) != std::string::npos) {
+    bool wortanfang = t == 0 || tag[t - 1] == ' ' || tag[t - 1] == '\t' || tag[t - 1] == '\n' || tag[t - 1] == '\r';
+    std::size_t g = t + 4;
+    while (g < tag.size() && tag[g] == ' ') ++g;
+    t += 4;
+    if (!wortanfang || g >= tag.size() || tag[g] != '=') continue;
+    ++g;
+    while (g < tag.size() && tag[g] == ' ') ++g;
+    char quote = g < tag.size() && (tag[g] == '"' || tag[g] == '\'') ? tag[g] : 0;
+    if (quote) ++g;
+    std::size_t e = g;
+    while (e < tag.size() && (quote ? tag[e] != quote : (tag[e] != ' ' && tag[e] != '\t' && tag[e] != '\n')))
+      ++e;
+    std::string_view wert = std::string_view(tag).substr(g, e - g);
+    while (!wert.empty() && wert.front() == ' ') wert.remove_prefix(1);
+    std::size_t semikolon = wert.find(';');
+    if (semikolon != std::string_view::npos) wert = wert.substr(0, semikolon);
+    while (!wert.empty() && wert.back() == ' ') wert.remove_suffix(1);
+    return wert == "application/ld+json";
+  }
+  return false;
+}
+
 std::vector<std::string_view> LD_JSON_SKRIPTE(std::string_view html) {
   std::vector<std::string_view> skripte;
   std::size_t i = 0;
@@ -230,32 +257,7 @@ std::vector<std::string_view> LD_JSON_SKRIPTE(std::string_view html) {
     i = ende;
     char nach = a + 7 < html.size() ? html[a + 7] : '>';
     if (nach != ' ' && nach != '\t' && nach != '\n' && nach != '\r' && nach != '>') continue;
-    // The type attribute (only the tag is copied, in lower case).
-    const std::string tag = KLEINBUCHSTABEN(html.substr(a + 7, tag_ende - a - 7));
-    std::size_t t = 0;
-    bool treffer = false;
-    while ((t = tag.find("type", t)) != std::string::npos) {
-      bool wortanfang = t == 0 || tag[t - 1] == ' ' || tag[t - 1] == '\t' || tag[t - 1] == '\n' || tag[t - 1] == '\r';
-      std::size_t g = t + 4;
-      while (g < tag.size() && tag[g] == ' ') ++g;
-      t += 4;
-      if (!wortanfang || g >= tag.size() || tag[g] != '=') continue;
-      ++g;
-      while (g < tag.size() && tag[g] == ' ') ++g;
-      char quote = g < tag.size() && (tag[g] == '"' || tag[g] == '\'') ? tag[g] : 0;
-      if (quote) ++g;
-      std::size_t e = g;
-      while (e < tag.size() && (quote ? tag[e] != quote : (tag[e] != ' ' && tag[e] != '\t' && tag[e] != '\n')))
-        ++e;
-      std::string_view wert = std::string_view(tag).substr(g, e - g);
-      while (!wert.empty() && wert.front() == ' ') wert.remove_prefix(1);
-      std::size_t semikolon = wert.find(';');
-      if (semikolon != std::string_view::npos) wert = wert.substr(0, semikolon);
-      while (!wert.empty() && wert.back() == ' ') wert.remove_suffix(1);
-      treffer = wert == "application/ld+json";
-      break;
-    }
-    if (treffer) skripte.push_back(html.substr(tag_ende + 1, ende - tag_ende - 1));
+    if (LD_JSON_TAG(html.substr(a + 7, tag_ende - a - 7))) skripte.push_back(html.substr(tag_ende + 1, ende - tag_ende - 1));
   }
   return skripte;
 }

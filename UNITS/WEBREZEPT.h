@@ -67,6 +67,9 @@ bool IST_HTML_SEITE(std::string_view text);
 // without, with or without blanks and a charset parameter).  The views
 // point into html: nothing of the page is copied.
 std::vector<std::string_view> LD_JSON_SKRIPTE(std::string_view html);
+// True for the inside of a script tag (what stands between "<script" and
+// ">") whose type is application/ld+json, by the rules above.
+bool LD_JSON_TAG(std::string_view innen);
 
 // The HTML character references that web pages leave in their JSON-LD
 // texts ("&amp;", "&deg;", "&#8211;", "&#x25b6;" …) as UTF-8 characters; an

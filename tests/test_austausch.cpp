@@ -3,11 +3,18 @@
 // limits, replacing, partial imports, the lock) and through the kostilo
 // command (standard input and output, usage).
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +28,7 @@
 #include "SPERRE.h"
 #include "dateihilfe.h"
 #include "testhilfe.h"
+#include "testnamen.h"
 
 namespace {
 
@@ -679,7 +687,9 @@ TEST_F(AustauschTest, VorhandeneNamenBleibenOderWerdenErsetzt) {
 
   e = AUFGABE("import zutaten --ersetzen", (AUSSEN / "z.csv").string());
   ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
-  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")), "Hinzugefügt (0)\nErsetzt (2): MILCH; HONIG\n");
+  // HONIG came in just so: unchanged, not counted as replaced.
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")),
+            "Hinzugefügt (0)\nErsetzt (1): MILCH\nUnverändert (1): HONIG\n");
   soll[2] = PRODUKT("MILCH", "66", " 276");
   EXPECT_EQ(DATEI("ZUTATEN.LST"), BYTES(soll));
 
@@ -837,6 +847,15 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
   DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\nSenf;x\n");
   EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, AUSTAUSCH_ABGELEHNT);
   EXPECT_TRUE(fs::is_empty(leer));
+  // A new drive holds no recipes: the export has none, and writes nothing there.
+  e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
+  EXPECT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(e.BERICHT, "Rezepte exportiert: 0.\n");
+  EXPECT_EQ(DATEI_INHALT(AUSSEN / "r.json"), "[]\n");
+  EXPECT_TRUE(fs::is_empty(leer));
+  // With a path file the data file must be there.
+  STANDARDPFADE_SCHREIBEN();
+  fs::remove(AUSSEN / "r.json");
   e = AUFGABE("export rezepte", (AUSSEN / "r.json").string());
   EXPECT_EQ(e.CODE, AUSTAUSCH_DATEIFEHLER);
   EXPECT_EQ(e.MELDUNGEN, "Die Rezeptdatei C:\\REZEPTE.LST gibt es nicht.\n");
@@ -933,13 +952,14 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   ASSERT_EQ(l.code, 0) << l.fehler;
   EXPECT_EQ(l.aus, ZUTATEN_ALS_CSV(TABELLE()));
 
+  // A new drive without the starter data: prepared as kostilo --leer
+  // prepares it (the manual only), then the import.
   fs::path neu = AUSSEN / "neu";
-  l = KOSTILO({"--laufwerk", neu.string(), "import", "zutaten", "-"}, ZUTATEN_ALS_CSV(TABELLE()));
+  l = KOSTILO({"--laufwerk", neu.string(), "--leer", "import", "zutaten", "-"}, ZUTATEN_ALS_CSV(TABELLE()));
   ASSERT_EQ(l.code, 0) << l.fehler;
-  EXPECT_EQ(l.fehler, "");
   EXPECT_EQ(l.aus.rfind("Hinzugefügt (5): ", 0), 0u) << l.aus;
   EXPECT_EQ(DATEI_INHALT(neu / "ZUTATEN.LST"), BYTES(TABELLE()));
-  EXPECT_FALSE(fs::exists(neu / "KOSTDAT"));
+  EXPECT_TRUE(fs::exists(neu / "KOSTDAT" / "LST" / "HANDBUCH.LST"));
 
   // DATEI is named from the shell's directory, not the drive's.
   ASSERT_EQ(chdir(AUSSEN.c_str()), 0);
@@ -954,7 +974,7 @@ TEST_F(AustauschTest, StandardeingabeUndStandardausgabe) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   fs::create_symlink(AUSSEN / "relativ.csv", AUSSEN / "link.csv");
   DATEI_ANLEGEN(AUSSEN / "relativ.csv", "alt");
-  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv"}).code, 0);
+  ASSERT_EQ(KOSTILO({"--laufwerk", laufwerk, "export", "zutaten", "link.csv", "--ersetzen"}).code, 0);
   EXPECT_TRUE(fs::is_symlink(AUSSEN / "link.csv"));
   EXPECT_EQ(DATEI_INHALT(AUSSEN / "relativ.csv"), ZUTATEN_ALS_CSV(TABELLE()));
   // Rejected input: the messages on standard error, each with the prefix.
@@ -970,7 +990,7 @@ TEST_F(AustauschTest, FalscherAufrufGibtCodeZwei) {
       {"export", "zutaten"},
       {"export", "produkte", "x.csv"},
       {"import", "zutaten", "x.csv", "--ueberschreiben"},
-      {"export", "zutaten", "x.csv", "--ersetzen"},
+      {"export", "zutaten", "x.csv", "--teilweise"},
       {"import", "rezepte", "--startdaten", "x.json"},
       {"import", "zutaten", "a.csv", "b.csv"},
   };
@@ -983,5 +1003,421 @@ TEST_F(AustauschTest, FalscherAufrufGibtCodeZwei) {
   }
   EXPECT_FALSE(fs::exists(LAUFWERK / "PFAD.SPA"));
 }
+
+
+// ------------------------------------------------------- export targets ----
+
+// An export never writes one of the drive's own files, found after links
+// and, for a file not there yet, by its resolved path in any case; not even
+// with --ersetzen.
+struct ZIELFALL {
+  const char* name;
+  const char* ziel;       // below the drive
+  const char* link;       // "" or a link outside the drive to ziel
+  const char* genannt;    // the file the message names
+};
+
+class ExportZielTest : public AustauschTest, public ::testing::WithParamInterface<ZIELFALL> {};
+
+TEST_P(ExportZielTest, DatenDesLaufwerksBleiben) {
+  const ZIELFALL& f = GetParam();
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  fs::create_directories(LAUFWERK / "KOSTDAT" / "LST");
+  DATEI_ANLEGEN(LAUFWERK / ".ZUTATEN.LST.sperre", "");
+  auto stand = [&] {
+    std::string alles;
+    for (const auto& e : fs::recursive_directory_iterator(LAUFWERK))
+      if (!fs::is_directory(e.path())) alles += e.path().string() + "=" + DATEI_INHALT(e.path()) + "|";
+    return alles;
+  };
+  const std::string vorher = stand();
+  std::string ziel = (LAUFWERK / f.ziel).string();
+  if (*f.link) {
+    fs::create_symlink(ziel, AUSSEN / f.link);
+    ziel = (AUSSEN / f.link).string();
+  }
+  for (const char* worte : {"export zutaten", "export zutaten --ersetzen", "export rezepte --ersetzen"}) {
+    AUSTAUSCH_ERGEBNIS e = AUFGABE(worte, ziel);
+    EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF) << worte;
+    EXPECT_NE(e.MELDUNGEN.find(std::string("das ist ") + f.genannt), std::string::npos) << e.MELDUNGEN;
+    EXPECT_EQ(stand(), vorher) << worte;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ExportZielTest,
+    ::testing::Values(ZIELFALL{"Zutaten", "ZUTATEN.LST", "", "die Datei C:\\ZUTATEN.LST des Laufwerks"},
+                      ZIELFALL{"ZutatenKleinUeberLink", "zutaten.lst", "z.csv", "die Datei C:\\ZUTATEN.LST des Laufwerks"},
+                      ZIELFALL{"Rezepte", "REZEPTE.LST", "", "die Datei C:\\REZEPTE.LST des Laufwerks"},
+                      ZIELFALL{"NaehrwerteNochNichtDa", "zutaten.nwt", "", "die Datei C:\\ZUTATEN.NWT des Laufwerks"},
+                      ZIELFALL{"Pfaddatei", "PFAD.SPA", "p.csv", "die Datei PFAD.SPA des Laufwerks"},
+                      ZIELFALL{"HandbuchUeberToterLink", "KOSTDAT/LST/HANDBUCH.LST", "h.csv",
+                               "die Datei \\KOSTDAT\\LST\\HANDBUCH.LST des Laufwerks"},
+                      ZIELFALL{"Sperrdatei", ".ZUTATEN.LST.sperre", "s.csv",
+                               "die Sperrdatei der Datei C:\\ZUTATEN.LST des Laufwerks"},
+                      ZIELFALL{"SperrdateiNochNichtDa", ".REZEPTE.LST.sperre", "",
+                               "die Sperrdatei der Datei C:\\REZEPTE.LST des Laufwerks"}),
+    NACH_NAME());
+
+// Any other file that is there is replaced only with --ersetzen, by the
+// safe write; a new one is written at once.
+TEST_F(AustauschTest, ExportErsetztEineVorhandeneDateiNurAufWunsch) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const fs::path ziel = AUSSEN / "z.csv";
+  ASSERT_EQ(AUFGABE("export zutaten", ziel.string()).CODE, 0);
+  EXPECT_EQ(DATEI_INHALT(ziel), ZUTATEN_ALS_CSV(TABELLE()));
+  DATEI_ANLEGEN(ziel, "eigene Daten");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("export zutaten", ziel.string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF);
+  EXPECT_EQ(e.MELDUNGEN, "Die Datei " + ziel.string() + " gibt es schon; ersetzen mit --ersetzen.\n");
+  EXPECT_EQ(DATEI_INHALT(ziel), "eigene Daten");
+  e = AUFGABE("export zutaten --ersetzen", ziel.string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_EQ(DATEI_INHALT(ziel), ZUTATEN_ALS_CSV(TABELLE()));
+}
+
+// ------------------------------------------------ numbers out of range ----
+
+// A number no field can hold rejects its entry with its place, never the
+// import as a whole; the good entries come in with --teilweise.
+TEST(RezepteJson, ZahlenAusserhalbJedesBereichsLehnenNurIhrRezeptAb) {
+  const std::string milliarde_stellen = "1" + std::string(1000000, '0');
+  struct FALL {
+    std::string zahl, feld, meldung;
+  } faelle[] = {
+      {"1e309", "gramm", "$[0].kostilo:daten.zutaten[0].gramm: Die Zahl 1e309 liegt nicht zwischen 1 und 9999."},
+      {"-1e309", "gramm", "$[0].kostilo:daten.zutaten[0].gramm: Die Zahl -1e309 liegt nicht zwischen 1 und 9999."},
+      {"1e-400", "kcal", "$[0].kostilo:daten.zutaten[0].kcal: Die Zahl 1e-400 liegt nicht zwischen 0 und 100000000."},
+      {milliarde_stellen, "zeile",
+       "$[0].kostilo:daten.zutaten[0].zeile: Die Zahl " + milliarde_stellen.substr(0, 40) +
+           "\u2026 liegt nicht zwischen 1 und 50."},
+      {"99999999999999999999", "gramm",
+       "$[0].kostilo:daten.zutaten[0].gramm: Hier steht Zahl, erwartet ist eine ganze Zahl."},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.meldung);
+    std::map<std::string, std::string> z = {{"zeile", "1"}, {"gramm", "100"}, {"kcal", "64"}};
+    z[f.feld] = f.zahl;
+    const std::string json =
+        R"([{"@type": "Recipe", "name": "Schlecht", "kostilo:daten": {"personen": 1, "zutaten": [{"zeile": )" +
+        z["zeile"] + R"(, "produkt": "MILCH", "gramm": )" + z["gramm"] + R"(, "kcal": )" + z["kcal"] +
+        R"(}]}}, {"@type": "Recipe", "name": "Gut", "recipeYield": 1, "recipeIngredient": ["100 g Milch"]}])";
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(REZEPTE_AUS_JSON(json, TABELLE(), gute, fehler, true));
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0], f.meldung);
+    ASSERT_EQ(gute.size(), 1u);
+    EXPECT_EQ(gute[0].SATZ.LISTE.NAME.S(), "GUT");
+  }
+  // Text that only looks like a number is no JSON at all: the file is refused.
+  for (const char* text : {"[NaN]", "[{\"recipeYield\": Infinity}]", "[-Infinity]", "[1e309"}) {
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    EXPECT_FALSE(REZEPTE_AUS_JSON(text, TABELLE(), gute, fehler)) << text;
+    ASSERT_EQ(fehler.size(), 1u) << text;
+    EXPECT_NE(fehler[0].find("Die Datei ist kein gültiges JSON"), std::string::npos) << fehler[0];
+  }
+}
+
+TEST(ZutatenCsv, ZahlenAusserhalbIhresBereichsMitZeileUndKurzemZitat) {
+  const std::string lang(1000, '9');
+  struct FALL {
+    std::string zeile, meldung;
+  } faelle[] = {
+      {"X;1e309;;", "Zeile 2: kcal \"1e309\" ist keine Zahl von 0 bis 999."},
+      {"X;" + lang + ";;", "Zeile 2: kcal \"" + lang.substr(0, 80) + "\u2026\" ist keine Zahl von 0 bis 999."},
+      {"X;1;NaN;", "Zeile 2: Eiweiß g: \"NaN\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist)."},
+      {"X;1;1e-400;", "Zeile 2: Eiweiß g: \"1e-400\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist)."},
+      {"X;1;100,5;", "Zeile 2: Eiweiß g: \"100,5\" liegt nicht zwischen 0 und 100 (je 100 g)."},
+      {"X;1;;100001", "Zeile 2: Natrium mg: \"100001\" liegt nicht zwischen 0 und 100000 (je 100 g)."},
+      {"X;-5;;", "Zeile 2: kcal \"-5\" ist keine Zahl von 0 bis 999."},
+  };
+  for (const FALL& f : faelle) {
+    std::vector<TYPE_TABELLE> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(ZUTATEN_AUS_CSV("Name;kcal;Eiweiß g;Natrium mg\n" + f.zeile + "\nY;2;;\n", gute, fehler));
+    ASSERT_EQ(fehler.size(), 1u) << f.meldung;
+    EXPECT_EQ(fehler[0], f.meldung);
+    EXPECT_EQ(gute.size(), 1u) << f.meldung;
+  }
+  // The highest values still fit.
+  std::vector<TYPE_TABELLE> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(ZUTATEN_AUS_CSV("Name;kcal;Eiweiß g;Natrium mg\nX;1;100;100000\n", gute, fehler));
+  EXPECT_TRUE(fehler.empty()) << fehler[0];
+}
+
+// ------------------------------------------------------- the report ----
+
+// Each group lists at most 20 names, then how many more; added, replaced,
+// unchanged, skipped and rejected entries are counted apart, and the notes
+// of a partial import are capped the same way.
+TEST_F(AustauschTest, BerichtZaehltGetrenntUndNenntHoechstensZwanzigNamen) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  std::string csv = "Name;kcal\nMilch;66\nButter;741\nÄpfel;53\n";
+  for (int i = 0; i < 30; ++i) csv += "Neu" + std::to_string(100 + i) + ";1\n";
+  csv += "Kaputt;x\n";
+  DATEI_ANLEGEN(AUSSEN / "z.csv", csv);
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten --teilweise", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_ABGELEHNT);
+  std::string hinzu = "Hinzugefügt (30)";
+  for (int i = 0; i < 20; ++i) hinzu += (i ? "; NEU" : ": NEU") + std::to_string(100 + i);
+  EXPECT_EQ(e.BERICHT, hinzu + " … und 10 weitere\nErsetzt (0)\n"
+                               "Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen) (3): MILCH; BUTTER; ÄPFEL\n"
+                               "Abgelehnt (1): die Meldungen nennen Ort und Grund\n");
+  // The same again: nothing is added or changed, and nothing is written.
+  const std::string danach = ALLE_DATEN();
+  e = AUFGABE("import zutaten --teilweise", (AUSSEN / "z.csv").string());
+  std::string gleich = "Unverändert (30)";
+  for (int i = 0; i < 20; ++i) gleich += (i ? "; NEU" : ": NEU") + std::to_string(100 + i);
+  gleich += " … und 10 weitere\n";
+  EXPECT_EQ(e.BERICHT, "Hinzugefügt (0)\nErsetzt (0)\n" + gleich +
+                           "Übersprungen, weil schon vorhanden (ersetzen mit --ersetzen) (3): MILCH; BUTTER; ÄPFEL\n"
+                           "Abgelehnt (1): die Meldungen nennen Ort und Grund\n");
+  EXPECT_EQ(ALLE_DATEN(), danach);
+  e = AUFGABE("import zutaten --teilweise --ersetzen", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.BERICHT.substr(0, e.BERICHT.find("Übersprungen")),
+            "Hinzugefügt (0)\nErsetzt (3): MILCH; BUTTER; ÄPFEL\n" + gleich);
+
+  // 25 web recipes whose names are cut: 25 notes, 20 of them shown.
+  std::string json = "[";
+  for (int i = 0; i < 25; ++i)
+    json += std::string(i ? "," : "") + R"({"@type": "Recipe", "name": "Heiße Milch Nummer )" + std::to_string(i) +
+            R"( mit einem viel zu langen Namen", "recipeYield": 1, "recipeIngredient": ["100 g Milch"]})";
+  DATEI_ANLEGEN(AUSSEN / "r.json", json + "]");
+  e = AUFGABE("import rezepte --teilweise", (AUSSEN / "r.json").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  const std::size_t block = e.BERICHT.find("Beim Import angepasst (25):\n");
+  ASSERT_NE(block, std::string::npos) << e.BERICHT;
+  const std::string rest = e.BERICHT.substr(block);
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 22) << rest;
+  EXPECT_NE(rest.find("\n  … und 5 weitere\n"), std::string::npos) << rest;
+}
+
+// ------------------------------------------- the command on a new drive ----
+
+// The files of a drive, names and contents.
+std::map<std::string, std::string> DATEIEN_IN(const fs::path& laufwerk) {
+  std::map<std::string, std::string> dateien;
+  if (!fs::exists(laufwerk)) return dateien;
+  for (const auto& e : fs::recursive_directory_iterator(laufwerk))
+    if (!fs::is_directory(e.path())) dateien[fs::relative(e.path(), laufwerk).string()] = DATEI_INHALT(e.path());
+  return dateien;
+}
+
+// An import that takes nothing leaves a new drive exactly as kostilo
+// prepares it (the manual, the starter data and the path file, or with
+// --leer the manual alone); the drive is still new for nothing else.
+TEST_F(AustauschTest, ImportOhneGuteEintraegeLaesstDasNeueLaufwerkWieKostiloEsAnlegt) {
+  DATEI_ANLEGEN(AUSSEN / "schlecht.csv", "Name;kcal\nHonig;abc\n");
+  DATEI_ANLEGEN(AUSSEN / "schlecht.json", R"([{"@type": "Recipe", "name": "X", "recipeYield": 1,
+                                              "recipeIngredient": ["20 g Unbekanntes"]}])");
+  DATEI_ANLEGEN(AUSSEN / "alt.csv", ZUTATEN_ALS_CSV({}));
+  for (const bool leer : {false, true}) {
+    // The drive as the command alone prepares it (the main menu finds no terminal).
+    const fs::path vorbild = AUSSEN / (leer ? "vorbild-leer" : "vorbild");
+    std::vector<std::string> start = {"--laufwerk", vorbild.string()};
+    if (leer) start.push_back("--leer");
+    KOSTILO(start);
+    ASSERT_TRUE(fs::exists(vorbild / "KOSTDAT" / "LST" / "HANDBUCH.LST"));
+    EXPECT_EQ(fs::exists(vorbild / "ZUTATEN.LST"), !leer);
+    const std::vector<std::vector<std::string>> aufrufe = {
+        {"import", "zutaten", (AUSSEN / "schlecht.csv").string(), "--teilweise"},
+        {"import", "rezepte", (AUSSEN / "schlecht.json").string(), "--teilweise"},
+        {"import", "zutaten", (AUSSEN / "alt.csv").string()},
+    };
+    for (std::size_t i = 0; i < aufrufe.size(); ++i) {
+      const fs::path neu = AUSSEN / ("neu" + std::to_string(i) + (leer ? "-leer" : ""));
+      std::vector<std::string> a = {"--laufwerk", neu.string()};
+      if (leer) a.push_back("--leer");
+      a.insert(a.end(), aufrufe[i].begin(), aufrufe[i].end());
+      LAUF l = KOSTILO(a);
+      EXPECT_EQ(l.code, i < 2 ? 1 : 0) << l.fehler;
+      EXPECT_EQ(DATEIEN_IN(neu), DATEIEN_IN(vorbild)) << aufrufe[i][1] << " " << leer;
+    }
+  }
+}
+
+// kostilo export on a new drive exports what the prepared drive holds: the
+// starter data, or with --leer nothing.
+TEST_F(AustauschTest, ExportAufEinemNeuenLaufwerk) {
+  const fs::path neu = AUSSEN / "neu", leer = AUSSEN / "leer";
+  LAUF l = KOSTILO({"--laufwerk", neu.string(), "export", "zutaten", (AUSSEN / "z.csv").string()});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  std::vector<TYPE_TABELLE> start;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(ZUTATEN_AUS_CSV(DATEI_INHALT(AUSSEN / "z.csv"), start, fehler));
+  EXPECT_GT(start.size(), 100u);
+  EXPECT_EQ(l.aus, "Zutaten exportiert: " + std::to_string(start.size()) + ".\n");
+  EXPECT_EQ(DATEI_INHALT(neu / "ZUTATEN.LST").size(), start.size() * sizeof(TYPE_TABELLE));
+  l = KOSTILO({"--laufwerk", neu.string(), "export", "rezepte", "-"});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_GT(JSON::parse(l.aus).size(), 10u);
+
+  l = KOSTILO({"--laufwerk", leer.string(), "--leer", "export", "rezepte", (AUSSEN / "r.json").string()});
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  EXPECT_EQ(l.aus, "Rezepte exportiert: 0.\n");
+  EXPECT_EQ(DATEI_INHALT(AUSSEN / "r.json"), "[]\n");
+  EXPECT_FALSE(fs::exists(leer / "REZEPTE.LST"));
+}
+
+// ------------------------------------------------------------ memory ----
+
+// The real kostilo import on a large input, traced so that the peak of
+// its own memory is read at its end (VmHWM of the program, not of the test
+// that started it).
+struct GEMESSEN {
+  int code = -1;
+  long spitze_kb = -1;
+  std::string fehler;
+  bool verfolgt = true;  // false: the system allows no tracing
+};
+
+long HOECHSTER_SPEICHER_KB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string zeile; std::getline(status, zeile);)
+    if (zeile.rfind("VmHWM:", 0) == 0) return std::stol(zeile.substr(6));
+  return -1;
+}
+
+GEMESSEN KOSTILO_GEMESSEN(const std::vector<std::string>& argumente, const fs::path& ort) {
+  GEMESSEN g;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen((ort / "aus").c_str(), "w", stdout) ||
+        !std::freopen((ort / "fehler").c_str(), "w", stderr))
+      _exit(120);
+    // The leak check at the end traces the program itself: it cannot while
+    // the test does.  The sanitizer keeps freed blocks for a while (256 MB
+    // by default): that is its memory, not the program's, and is kept small.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0:quarantine_size_mb=4").c_str(), 1);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(121);
+    raise(SIGSTOP);
+    std::string programm = std::string(BIN_DIR) + "/kostilo";
+    std::vector<std::string> kopie = argumente;
+    std::vector<char*> argv{programm.data()};
+    for (auto& a : kopie) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(programm.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 121) {
+    g.verfolgt = false;
+    return g;
+  }
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  for (;;) {
+    if (waitpid(pid, &status, 0) < 0) break;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    const int ereignis = status >> 16, signal = WSTOPSIG(status);
+    if (ereignis == PTRACE_EVENT_EXIT) g.spitze_kb = HOECHSTER_SPEICHER_KB(pid);
+    const bool weitergeben = ereignis == 0 && signal != SIGTRAP && signal != SIGSTOP;
+    ptrace(PTRACE_CONT, pid, nullptr, weitergeben ? reinterpret_cast<void*>(static_cast<long>(signal)) : nullptr);
+  }
+  g.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  g.fehler = DATEI_INHALT(ort / "fehler");
+  return g;
+}
+
+struct GROSSFALL {
+  const char* name;
+  const char* art;                       // zutaten or rezepte
+  std::function<void(std::ostream&)> schreiben;
+  int code;
+  const char* meldung;                   // part of the first message
+};
+
+class SpeicherTest : public AustauschTest, public ::testing::WithParamInterface<GROSSFALL> {};
+
+// Whatever comes in, the import never holds more than 64 MB: it reads
+// record by record and stops at the first entry more than the table can
+// ever hold, at a nesting too deep, or at a value too large.
+TEST_P(SpeicherTest, HoechstensVierundsechzigMegabyte) {
+  const GROSSFALL& f = GetParam();
+  const fs::path eingabe = AUSSEN / "eingabe";
+  {
+    std::ofstream aus(eingabe, std::ios::binary);
+    f.schreiben(aus);
+  }
+  const fs::path laufwerk = AUSSEN / "laufwerk";
+  GEMESSEN g = KOSTILO_GEMESSEN({"--laufwerk", laufwerk.string(), "--leer", "import", f.art, eingabe.string()}, AUSSEN);
+  fs::remove(eingabe);
+  if (!g.verfolgt) GTEST_SKIP() << "Das System erlaubt hier kein ptrace: der Speicher ist nicht zu messen.";
+  EXPECT_EQ(g.code, f.code) << g.fehler.substr(0, 2000);
+  EXPECT_NE(g.fehler.substr(0, 2000).find(f.meldung), std::string::npos) << g.fehler.substr(0, 2000);
+  EXPECT_GT(g.spitze_kb, 0);
+  EXPECT_LE(g.spitze_kb, 64 * 1024);
+  EXPECT_LT(std::count(g.fehler.begin(), g.fehler.end(), '\n'), 600);
+  EXPECT_FALSE(fs::exists(laufwerk / "ZUTATEN.LST"));
+  EXPECT_FALSE(fs::exists(laufwerk / "REZEPTE.LST"));
+}
+
+const std::size_t MB64 = 64u << 20;
+
+void ZEILEN_BIS_64MB(std::ostream& aus, const std::string& kopf, const std::string& zeile) {
+  aus << kopf;
+  for (std::size_t n = kopf.size(); n + zeile.size() <= MB64; n += zeile.size()) aus << zeile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eingaben, SpeicherTest,
+    ::testing::Values(
+        GROSSFALL{"LeereZeilen64MB", "zutaten",
+                  [](std::ostream& a) { ZEILEN_BIS_64MB(a, KOPF + "\r\n", ";;;;;;;;;;;;;\r\n"); }, 1,
+                  "Zeile 502: Die Datei hat mehr als 500 Einträge"},
+        GROSSFALL{"Leerzeilen64MB", "zutaten", [](std::ostream& a) { ZEILEN_BIS_64MB(a, "Name;kcal\r\n", "\r\n"); },
+                  0, ""},
+        GROSSFALL{"MillionProdukte", "zutaten",
+                  [](std::ostream& a) {
+                    a << "Name;kcal\r\n";
+                    for (int i = 0; i < 1000000; ++i) a << 'P' << i << ";100\r\n";
+                  },
+                  1, "Die Datei hat mehr als 500 Einträge"},
+        GROSSFALL{"LangesFeld", "zutaten",
+                  [](std::ostream& a) { a << "Name;kcal\r\n\"" << std::string(60u << 20, 'A') << "\";1\r\n"; }, 1,
+                  "Zeile 2: Ein Feld ist länger als 4096 Bytes."},
+        GROSSFALL{"FuenfMillionenKlammern", "rezepte", [](std::ostream& a) { a << std::string(5000000, '['); }, 1,
+                  "tiefer als 64 Ebenen"},
+        GROSSFALL{"TiefesJson", "rezepte",
+                  [](std::ostream& a) {
+                    for (int i = 0; i < 100000; ++i) a << "{\"a\":";
+                    a << '1' << std::string(100000, '}');
+                  },
+                  1, "tiefer als 64 Ebenen"},
+        GROSSFALL{"ZehnMillionenStellen", "rezepte",
+                  [](std::ostream& a) {
+                    a << R"([{"@type": "Recipe", "name": "X", "recipeYield": 1)" << std::string(10000000, '0')
+                      << R"(, "recipeIngredient": []}])";
+                  },
+                  1, "$[0].recipeYield: Die Zahl 10000000000"},
+        GROSSFALL{"LangerText", "rezepte",
+                  [](std::ostream& a) {
+                    a << R"([{"@type": "Recipe", "name": ")" << std::string(60u << 20, 'x')
+                      << R"(", "recipeYield": 1, "recipeIngredient": []}])";
+                  },
+                  1, "$[0].name: Hier steht ein Text von mehr als 64 KB, erwartet ist Text."},
+        GROSSFALL{"VieleRezepte", "rezepte",
+                  [](std::ostream& a) {
+                    a << '[';
+                    for (int i = 0; i < 200000; ++i)
+                      a << (i ? "," : "") << R"({"@type": "Recipe", "name": "R)" << i << R"(", "recipeYield": 1})";
+                    a << ']';
+                  },
+                  1, "Die Datei hat mehr als 501 Rezepte"},
+        GROSSFALL{"SeiteMitVielenSkripten", "rezepte",
+                  [](std::ostream& a) {
+                    a << "<!DOCTYPE html><html><body>\n";
+                    for (int i = 0; a.tellp() < static_cast<std::streamoff>(MB64 / 2); ++i)
+                      a << R"(<script type="application/ld+json">{"@type": "WebPage", "name": "S)" << i
+                        << R"(", "n": [1, 2, 3]}</script><script>var x = "[[[[";</script>)" << '\n';
+                    a << "</body></html>\n";
+                  },
+                  1, "Die Datei enthält kein Rezept"}),
+    NACH_NAME());
 
 }  // namespace

@@ -46,15 +46,18 @@ const char* const HILFETEXT =
     "  --version               die Version zeigen und beenden\n"
     "\n"
     "Austausch der Daten (DATEI \"-\" = Standardein-/-ausgabe):\n"
-    "  kostilo [--laufwerk VERZEICHNIS] export zutaten DATEI.csv\n"
+    "  kostilo [--laufwerk VERZEICHNIS] export zutaten DATEI.csv [--ersetzen]\n"
     "  kostilo [--laufwerk VERZEICHNIS] import zutaten DATEI.csv [--ersetzen] [--teilweise]\n"
-    "  kostilo [--laufwerk VERZEICHNIS] export rezepte DATEI.json\n"
+    "  kostilo [--laufwerk VERZEICHNIS] export rezepte DATEI.json [--ersetzen]\n"
     "  kostilo [--laufwerk VERZEICHNIS] import rezepte DATEI.json [--ersetzen] [--teilweise]\n"
     "  kostilo [--laufwerk VERZEICHNIS] import zutaten|rezepte --startdaten [--ersetzen]\n"
     "  Zutaten als CSV (Tabellenkalkulation), Rezepte als schema.org-Recipe (JSON-LD).\n"
-    "  --ersetzen: vorhandene Einträge gleichen Namens ersetzen; --teilweise: die\n"
-    "  guten Einträge importieren, auch wenn andere abgelehnt werden; --startdaten:\n"
-    "  die mitgelieferten Startdaten importieren.  Beispiel:\n"
+    "  --ersetzen: beim Import vorhandene Einträge gleichen Namens ersetzen, beim\n"
+    "  Export eine vorhandene DATEI ersetzen (nie die Dateien des Laufwerks);\n"
+    "  --teilweise: die guten Einträge importieren, auch wenn andere abgelehnt\n"
+    "  werden; --startdaten: die mitgelieferten Startdaten importieren.  Ein neues\n"
+    "  Laufwerk wird zuerst wie beim Start angelegt (mit --leer ohne Startdaten).\n"
+    "  Beispiel:\n"
     "    kostilo export zutaten zutaten.csv\n"
     "  Ende mit 0 (erledigt), 1 (Eingabe abgelehnt), 2 (Aufruf falsch),\n"
     "  3 (Datei in Benutzung oder Ein-/Ausgabefehler).\n"
@@ -203,6 +206,14 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
     MELDEN("Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.");
 }
 
+// A drive made ready for the programs, the same for the main menu and for
+// the exchange commands: the manual on the first start, and on a new drive
+// the starter data with the path file unless leer.
+void LAUFWERK_VORBEREITEN(const ORTE& orte, bool leer) {
+  HANDBUCH_BEREITSTELLEN(orte);
+  if (!leer) STARTDATEN_BEREITSTELLEN(orte);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,14 +262,16 @@ int main(int argc, char** argv) {
   fs::path bin = EIGENES_VERZEICHNIS();
   if (bin.empty()) FEHLER("Der eigene Programmordner ist nicht bekannt (/proc/self/exe).");
   const ORTE orte = ORTE_BESTIMMEN(bin);
-  // The exchange tasks work on the drive's files only: no manual, no main menu.
-  if (!austausch.empty()) return AUSTAUSCH_BEFEHL(austausch, wurzel.string(), orte.daten.string());
+  // The exchange tasks find the drive prepared as the programs do (once
+  // their words are right), but start no main menu.
+  if (!austausch.empty())
+    return AUSTAUSCH_BEFEHL(austausch, wurzel.string(), orte.daten.string(),
+                            [&] { LAUFWERK_VORBEREITEN(orte, leer); });
   const fs::path haupt = orte.programme / "hauptprg";
   if (access(haupt.c_str(), X_OK) != 0)
     FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");
   LAUFWERK_SETZEN(wurzel.string());
-  HANDBUCH_BEREITSTELLEN(orte);
-  if (!leer) STARTDATEN_BEREITSTELLEN(orte);
+  LAUFWERK_VORBEREITEN(orte, leer);
 
   if (chdir(wurzel.c_str()) != 0)
     FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +
