@@ -188,16 +188,20 @@ struct SCHRITT {
   std::function<void()> tun;
 };
 
+// The closing steps and the notes live as long as the process: an
+// ENDESICHERUNG held by a module's static state is destroyed by exit()
+// after every function-local static made later, so these are never
+// destroyed at all.
 std::vector<SCHRITT>& schritte() {
-  static std::vector<SCHRITT> s;
-  return s;
+  static auto* s = new std::vector<SCHRITT>;
+  return *s;
 }
 long naechste_nummer = 0;
 bool laeuft = false;      // the closing steps are under way
 bool feld_wartet = false;  // a field's key wait: its text is taken first
 std::vector<std::string>& notizen() {
-  static std::vector<std::string> n;
-  return n;
+  static auto* n = new std::vector<std::string>;
+  return *n;
 }
 
 int signal_jetzt() {
