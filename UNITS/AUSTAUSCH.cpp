@@ -171,9 +171,11 @@ std::vector<REZEPTTEXT> REZEPTDATEI(const std::string& dos_name, bool& da) {
 // The write access of the target file, taken once: a running program that
 // holds it makes the import fail at once.
 void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
-  if (zugriff.VERSUCHEN(dos_name) == SPERRSTAND::BESETZT)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
-              "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT);
+  if (SPERRSTAND stand = zugriff.VERSUCHEN(dos_name); stand != SPERRSTAND::GENOMMEN)
+    stand == SPERRSTAND::BESETZT
+        ? ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT)
+        : ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Datei " + UTF8(dos_name) + " kann nicht gesperrt werden: " +
+                                          UTF8(zugriff.SPERRE().GRUND()));
 }
 
 // The report of a store's save of the data file: an error ends the task

@@ -860,6 +860,22 @@ TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
   EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, 0);
 }
 
+// A lock file that cannot be a lock (here a link): the import refuses with
+// the reason and exit 2, and nothing is written.
+TEST_F(AustauschTest, SperrdateiAlsVerweisGibtCodeZweiUndBleibt) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  fs::remove(LAUFWERK / ".ZUTATEN.LST.sperre");  // left by the data written above
+  fs::create_symlink("ZUTATEN.LST", LAUFWERK / ".ZUTATEN.LST.sperre");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF);
+  EXPECT_EQ(e.MELDUNGEN,
+            "Die Datei C:\\ZUTATEN.LST kann nicht gesperrt werden: Die Sperrdatei .ZUTATEN.LST.sperre "
+            "ist keine gewöhnliche Datei.\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
+}
+
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   fs::create_directory(AUSSEN / "start");
   std::vector<TYPE_TABELLE> start = TABELLE();

@@ -63,9 +63,9 @@ public:
   // Tries once, without waiting (SPERRE_VERSUCHEN).  The access is for the
   // file of that name from now on; an access to another file is given up.
   SPERRSTAND VERSUCHEN(std::string_view dos_name);
-  // The waiting form (SPERRE_ABWARTEN): true once held.
-  bool ABWARTEN(std::string_view dos_name, const std::function<void(bool)>& melden,
-                const std::function<bool()>& ende = {});
+  // The waiting form (SPERRE_ABWARTEN): GENOMMEN once held.
+  SPERRSTAND ABWARTEN(std::string_view dos_name, const std::function<void(bool)>& melden,
+                      const std::function<bool()>& ende = {});
   void FREIGEBEN();
 
   // Held, and for which file (its DOS name as taken).
@@ -73,7 +73,7 @@ public:
   const std::string& DATEI() const { return dos_name_; }
   // Held for the file of this DOS name (spelled as it was taken).
   bool FUER(std::string_view dos_name) const { return GEHALTEN() && dos_name_ == dos_name; }
-  // The lock itself (its lock file).
+  // The lock itself (its lock file, and why it could not be taken).
   const DATEISPERRE& SPERRE() const { return sperre_; }
 
   // The commit (see above).  satzgroesse > 0: a record file whose old

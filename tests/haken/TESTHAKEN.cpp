@@ -107,6 +107,14 @@ void SYSTEMAUFRUF_STOEREN(long n, int art) {
 
 long SYSTEMAUFRUFE() { return H().systemaufrufe; }
 
+void SPERREN_STOEREN(int art) {
+  if (art == 0) {
+    PRUEFSTELLE().sperren = nullptr;
+    return;
+  }
+  PRUEFSTELLE().sperren = [art] { return art; };
+}
+
 void SYSTEMAUFRUF_BEOBACHTEN(std::function<void(std::string_view, const std::string&)> haken) {
   PRUEFSTELLE().abgelegt = std::move(haken);
 }

@@ -73,6 +73,9 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // art = -SIGKILL, the process is killed right there (a crash at that call).
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
+// Every flock of a lock file from now on fails with errno art (a file
+// system without locks); 0 switches it off.
+void SPERREN_STOEREN(int art);
 long SYSTEMAUFRUFE();
 // Told of every file a write puts in place, as soon as it is there: art
 // "rename" (a safe write's temporary file renamed over its target) or
