@@ -188,7 +188,7 @@ std::string GESPEICHERT(const DATEIERGEBNIS& e, const std::string& dos_name) {
   if (!e.GELUNGEN()) SCHREIBEN_GING_NICHT(e.DATEI, e.CODE);
   if (!e.SICHERUNG) return {};
   return "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
-         UTF8(SICHERUNGSNAME(dos_name)) + ".\n";
+         UTF8(e.SICHERUNGSDATEI) + ".\n";
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {

@@ -830,6 +830,13 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
                            "in C:\\ZUTATEN.BAK.\n"), std::string::npos) << e.BERICHT;
   EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
   EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
+  // Cut short again: the first copy stays, the report names the new one.
+  DATEI_ANLEGEN(LAUFWERK / "ZUTATEN.LST", kurz + "X");
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("in C:\\ZUTATEN_2.BAK.\n"), std::string::npos) << e.BERICHT;
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN_2.BAK"), kurz + "X");
 
   fs::path leer = AUSSEN / "leer";
   fs::create_directory(leer);

@@ -5,7 +5,8 @@
 //   1. the room is counted: the new file, and when the old file ends with
 //      an incomplete record, its .BAK copy too (both in whole blocks, one
 //      block more each for the folder entry), never below MINDESTFREI_BYTES;
-//   2. the .BAK copy, when one is due, is written first (the same safe write);
+//   2. the .BAK copy, when one is due, is written first (the same safe
+//      write, under a name no file has yet: SICHERUNGSNAME);
 //   3. the new contents go to a temporary file in the same folder
 //      (".NAME.neuXXXXXX"), are written out and fsync'ed, the temporary file
 //      is renamed over the data file and the folder is fsync'ed.
@@ -41,8 +42,9 @@ int32_t FREIER_PLATZ_FUER(std::string_view dos_pfad);
 
 // The file exists and its length is not a multiple of satzgroesse.
 bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse);
-// The name of the .BAK copy: the extension replaced by ".BAK" (added when
-// the name has none).
+// The name the next .BAK copy takes: the extension replaced by ".BAK"
+// (added when the name has none), or ZUTATEN_2.BAK, ZUTATEN_3.BAK ... when
+// that is taken: a copy never replaces an existing file.
 std::string SICHERUNGSNAME(std::string_view dos_pfad);
 
 // A file that belongs to the data file and is written with it, under the
