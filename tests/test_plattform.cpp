@@ -2,6 +2,7 @@
 // keys, DOS paths on the drive, record files and safe writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "dateihilfe.h"
 #include "BEENDEN.h"
 #include "PLATTFORM.h"
+#include "SIGNALE.h"
 #include "SPERRE.h"
 #include "testhilfe.h"
 #include "testnamen.h"
@@ -486,6 +488,29 @@ TEST_F(Plattform, RettungsdateiNurFuerDenBenutzer) {
   if (alt_heim) setenv("HOME", vorher_heim.c_str(), 1);
   else unsetenv("HOME");
   BEENDEN_ZURUECKSETZEN();
+}
+
+// The closing path's deadline ends waiting, never a save: a commit whose
+// fsync takes longer than the deadline (a slow drive under load) is
+// finished.  In a process of its own, whose deadline is really armed.
+TEST_F(Plattform, FristBrichtKeinSpeichernAb) {
+  DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alt");
+  pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    SIGNALE_EINRICHTEN(nullptr);
+    SCHREIBZUGRIFF z;
+    if (z.VERSUCHEN("C:\\DATEN.LST") != SPERRSTAND::GENOMMEN) _exit(10);
+    ENDE_ANFORDERN(SIGTERM);  // the deadline runs from here
+    SYSTEMAUFRUF_VERZOEGERN(2, (ENDE_FRIST_S + 1) * 1000);  // the fsync of the new file
+    DATEIERGEBNIS e = z.ERSETZEN("neu", 3);
+    _exit(e.GELUNGEN() ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(kind, &status, 0), kind);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "neu");
 }
 
 // A program that leaves on its own while an end is due (a field confirmed

@@ -22,6 +22,7 @@
 #include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
 #include "SCHREIBZUGRIFF.h"
+#include "SIGNALE.h"
 #include "TEXT.h"
 
 namespace {
@@ -439,6 +440,8 @@ int umbenennen_ohne_ersetzen(const char* von, const char* nach) {
 // replaces, else 0644.
 int sicher_schreiben_host(const std::string& host, const void* daten, std::size_t laenge,
                           bool aufraeumen, bool ersetzen = true, int modus = -1) {
+  // However slow the drive: a deadline never cuts the save short.
+  SPEICHERVORGANG speichern;
   std::string ordner = ordner_von(host);
   std::string name = host.substr(host.rfind('/') + 1);
   if (aufraeumen) alte_temporaere_entfernen(ordner, name);
@@ -565,6 +568,8 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
   if (!e.GELUNGEN()) return e;
   // A save may block (a slow or full disk): the picture first.
   VOR_BLOCKIEREN();
+  // The whole commit (the copy, the companion, the file) is one save.
+  SPEICHERVORGANG speichern;
   // The old contents, when they end with an incomplete record: kept as the
   // .BAK copy, whose room counts with that of the new file.
   const bool kopie = ENDET_UNVOLLSTAENDIG(dos_name_, satzgroesse);
@@ -620,6 +625,7 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
 DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
   DATEIERGEBNIS e = ZIEL();
   if (!e.GELUNGEN()) return e;
+  SPEICHERVORGANG speichern;
   DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
   if (!fd) {
     // There already: nothing to create, and nothing is truncated.  A folder

@@ -41,6 +41,7 @@
 #include "TEXT.h"
 #include "RAII.h"
 #include "SEITENDRUCK.h"
+#include "SIGNALE.h"
 #include "PRUEFSTELLEN.h"
 
 extern char** environ;
@@ -594,6 +595,8 @@ std::string dateinamen_teil(std::string_view cp437) {
 // temporary file that is flushed and then linked in under a free name.
 bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
                  std::string& ziel, std::string& grund) {
+  // A printout being saved is not cut short by the closing path's deadline.
+  SPEICHERVORGANG speichern;
   std::string vorlage;
   DESKRIPTOR fd = temporaere_datei(ordner, vorlage);
   if (!fd) {
