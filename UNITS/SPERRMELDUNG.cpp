@@ -21,7 +21,7 @@ void melden(std::string_view dos_name, bool offen, std::string_view grund = {}) 
   }
   FENSTERAUF(10, 10, 70, 17, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
-  if (grund.empty()) SCHREIBEZEILE();
+  SCHREIBEZEILE();
   SCHREIBE(" Die Datei ");
   // The name is data: shown as glyphs, its tail when it is long.
   if (dos_name.size() > NAMENBREITE) {
