@@ -81,8 +81,9 @@ public:
   // The commit (see above).  satzgroesse > 0: a record file whose old
   // contents end with an incomplete record is kept as its .BAK copy first.
   // The result names the file it concerns: the data file, or the copy when
-  // that failed.  An access that is not held writes nothing
-  // (EAFEHLER::NICHT_GESPERRT).
+  // that failed.  An access that is not held (also one whose file cannot
+  // be locked at all, SPERRSTAND::UNMOEGLICH) writes nothing
+  // (EAFEHLER::GESPERRT).
   // begleit: a companion file, written by the same safe write before the
   // data file, its room counted with the data file's; when it fails, the
   // data file is not written and the result names the companion.

@@ -61,6 +61,13 @@ void frist_abgelaufen(int) {
     return;
   }
   if (kind_pid > 0 && arbeitet(kind_pid)) {
+    // Told to end (once; further ones change nothing), so that its own
+    // deadline runs even if no signal reached it (a terminal gone).
+    static volatile sig_atomic_t kind_gebeten = 0;
+    if (!kind_gebeten) {
+      kind_gebeten = 1;
+      ::kill(kind_pid, SIGTERM);
+    }
     ::alarm(1);
     return;
   }
