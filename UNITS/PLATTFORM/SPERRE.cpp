@@ -69,8 +69,8 @@ std::string keine_datei(const std::string& name) {
 std::string keine_sperren(const std::string& name) {
   return "Das Dateisystem der Sperrdatei "_cp + name + " kann keine Dateien sperren."_cp;
 }
-std::string nicht_anzulegen(const std::string& name, int e) {
-  return "Die Sperrdatei "_cp + name + " kann nicht angelegt werden ("_cp +
+std::string nicht_zu_oeffnen(const std::string& name, int e) {
+  return "Die Sperrdatei "_cp + name + " kann nicht geöffnet werden ("_cp +
          CP437_AUS_UTF8(FEHLERTEXT(FEHLERCODE(e, false))) + ").";
 }
 
@@ -95,14 +95,19 @@ SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s) {
   constexpr int ART = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   DESKRIPTOR fd(::open(pfad.c_str(), O_RDWR | O_CREAT | ART, 0644));
   int e = fd ? 0 : errno;
+  // The folder is missing, or it cannot take a new file and there is no
+  // lock file in it: nothing can be saved there either (see the header).
+  bool nichts_zu_schuetzen = e == ENOENT || e == ENOTDIR;
   if (!fd && (e == EACCES || e == EROFS || e == EPERM)) {
     fd.setzen(::open(pfad.c_str(), O_RDONLY | ART));  // flock needs no write access
-    if (!fd && errno != ENOENT) e = errno;
+    if (!fd) {
+      nichts_zu_schuetzen = errno == ENOENT;
+      // A lock file that is there but cannot be opened guards nothing.
+      if (errno != EACCES && errno != EPERM) e = errno;
+    }
   }
   if (!fd) {
-    // The folder is missing or cannot take a new file: nothing can be
-    // saved there either (see the header).
-    if (e == ENOENT || e == ENOTDIR || e == EACCES || e == EROFS || e == EPERM) {
+    if (nichts_zu_schuetzen) {
       s.gehalten_ = true;
       return SPERRSTAND::GENOMMEN;
     }
@@ -110,7 +115,7 @@ SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s) {
     // without its driver (ENXIO): something else has taken the name.
     if (e == ELOOP || e == EISDIR || e == ENXIO || e == ENODEV || e == ETXTBSY)
       return unmoeglich(keine_datei(name));
-    return unmoeglich(nicht_anzulegen(name, e));
+    return unmoeglich(nicht_zu_oeffnen(name, e));
   }
   struct stat st;
   if (::fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return unmoeglich(keine_datei(name));

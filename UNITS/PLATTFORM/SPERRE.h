@@ -70,8 +70,9 @@ std::string SPERRDATEI(std::string_view dos_name);
 // the file there either, as a safe write needs a new file in that folder;
 // the caller meets the real error when it opens the file).  BESETZT:
 // another program holds it.  UNMOEGLICH: the lock file is no regular file,
-// cannot be made for another reason (a full drive), or its file system
-// cannot lock; s.GRUND() names the cause.  When s holds this file's lock
+// cannot be made or opened for another reason (a full drive, a lock file
+// that is there but refuses this user), or its file system cannot lock;
+// s.GRUND() names the cause.  When s holds this file's lock
 // already it keeps it; a lock of another file held by s is given up.
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s);
 
