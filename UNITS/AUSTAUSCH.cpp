@@ -201,9 +201,11 @@ std::vector<REZEPTTEXT> REZEPTDATEI(const std::string& dos_name, bool& da) {
 // The write access of the target file, taken once: a running program that
 // holds it makes the import fail at once.
 void SPERREN(const std::string& dos_name, SCHREIBZUGRIFF& zugriff) {
-  if (zugriff.VERSUCHEN(dos_name) == SPERRSTAND::BESETZT)
-    ABBRECHEN(AUSTAUSCH_DATEIFEHLER,
-              "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT);
+  if (SPERRSTAND stand = zugriff.VERSUCHEN(dos_name); stand != SPERRSTAND::GENOMMEN)
+    stand == SPERRSTAND::BESETZT
+        ? ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + UTF8(dos_name) + " " + WIRD_BENUTZT)
+        : ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Datei " + UTF8(dos_name) + " kann nicht gesperrt werden: " +
+                                          UTF8(zugriff.SPERRE().GRUND()));
 }
 
 // The report of a store's save of the data file: an error ends the task
@@ -216,7 +218,7 @@ std::string GESPEICHERT(const DATEIERGEBNIS& e, const std::string& dos_name) {
   if (!e.GELUNGEN()) SCHREIBEN_GING_NICHT(e.DATEI, e.CODE);
   if (!e.SICHERUNG) return {};
   return "Die Datei " + UTF8(dos_name) + " endete mit einem unvollständigen Satz; sie liegt unverändert in " +
-         UTF8(SICHERUNGSNAME(dos_name)) + ".\n";
+         UTF8(e.SICHERUNGSDATEI) + ".\n";
 }
 
 void PFADDATEI_ANLEGEN(const SPP& pfade) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "BEENDEN.h"
 #include "PLATTFORM.h"
 #include "WINDOWS.h"
 
@@ -10,7 +11,10 @@ namespace {
 
 constexpr std::size_t NAMENBREITE = 48;  // what fits beside " Die Datei "
 
-void melden(std::string_view dos_name, bool offen) {
+// The message window: the file's name, then why the program waits (grund
+// empty: another program has the file) or why the file cannot be locked at
+// all, wrapped at blanks.
+void melden(std::string_view dos_name, bool offen, std::string_view grund = {}) {
   if (!offen) {
     FENSTERZU();
     return;
@@ -27,7 +31,25 @@ void melden(std::string_view dos_name, bool offen) {
     SCHREIBE_ROH(dos_name);
   }
   SCHREIBEZEILE();
-  SCHREIBEZEILE(std::string(" ") + WIRD_BENUTZT);
+  if (grund.empty()) {
+    SCHREIBEZEILE(std::string(" ") + WIRD_BENUTZT);
+  } else {
+    // Two lines at most inside the frame; the reason names a file (data):
+    // glyphs only.
+    constexpr std::size_t BREITE = 56;
+    for (int zeile = 0; zeile < 2 && !grund.empty(); ++zeile) {
+      std::size_t n = grund.size();
+      if (n > BREITE) {
+        n = grund.rfind(' ', BREITE);
+        if (n == std::string_view::npos || n == 0) n = BREITE;
+      }
+      SCHREIBE(" ");
+      SCHREIBE_ROH(grund.substr(0, n));
+      SCHREIBEZEILE();
+      grund.remove_prefix(n);
+      while (!grund.empty() && grund.front() == ' ') grund.remove_prefix(1);
+    }
+  }
   SCHREIBEZEILE();
   SCHREIBE(" Esc = Abbruch");
 }
@@ -36,7 +58,16 @@ void melden(std::string_view dos_name, bool offen) {
 
 bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
   std::string name(dos_name);
-  return zugriff.ABWARTEN(name, [&](bool offen) { melden(name, offen); });
+  SPERRSTAND stand = zugriff.ABWARTEN(name, [&](bool offen) { melden(name, offen); });
+  if (stand == SPERRSTAND::UNMOEGLICH) {
+    // Waiting would change nothing: the reason until Esc (not while the
+    // program is being ended: nobody may be there to read it).
+    melden(name, true, zugriff.SPERRE().GRUND());
+    while (!ENDE_ANGEFORDERT() && TASTE_NEHMEN() != TASTE::ESC) {
+    }
+    melden(name, false);
+  }
+  return stand == SPERRSTAND::GENOMMEN;
 }
 
 void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {

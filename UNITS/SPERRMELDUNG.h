@@ -16,6 +16,9 @@ constexpr const char* WIRD_BENUTZT = "wird gerade von einem anderen KOSTILO-Prog
 //   Die Datei C:\KOCH\ZUTATEN.LST
 //   wird gerade von einem anderen KOSTILO-Programm benutzt.
 //   Esc = Abbruch
+// A file that cannot be locked at all (SPERRSTAND::UNMOEGLICH) is never
+// waited for: the same window gives the reason instead of "wird gerade …
+// benutzt" until Esc, and the result is false.
 bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);
 // For a program that cannot go on without the file: Esc while waiting
 // closes every window and ends the program with exit code 1.

@@ -5,7 +5,8 @@
 // skip it, and the next save writes only the whole records.  Programs that
 // may write such a file say so once per run when they load it, and the
 // first save that changes it keeps the file as it was beside it, with the
-// extension replaced by ".BAK" (ZUTATEN.LST -> ZUTATEN.BAK).
+// extension replaced by ".BAK" (ZUTATEN.LST -> ZUTATEN.BAK, or ZUTATEN_2.BAK
+// and so on beside an earlier copy, which is never replaced).
 #pragma once
 
 #include <cstddef>

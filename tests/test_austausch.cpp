@@ -840,6 +840,13 @@ TEST_F(AustauschTest, EinAusgabefehlerLassenDieDateienStehen) {
                            "in C:\\ZUTATEN.BAK.\n"), std::string::npos) << e.BERICHT;
   EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
   EXPECT_EQ(DATEI("ZUTATEN.LST").size(), 6 * sizeof(TYPE_TABELLE));
+  // Cut short again: the first copy stays, the report names the new one.
+  DATEI_ANLEGEN(LAUFWERK / "ZUTATEN.LST", kurz + "X");
+  e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  ASSERT_EQ(e.CODE, 0) << e.MELDUNGEN;
+  EXPECT_NE(e.BERICHT.find("in C:\\ZUTATEN_2.BAK.\n"), std::string::npos) << e.BERICHT;
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.BAK"), kurz);
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN_2.BAK"), kurz + "X");
 
   fs::path leer = AUSSEN / "leer";
   fs::create_directory(leer);
@@ -877,6 +884,22 @@ TEST_F(AustauschTest, GesperrteDateiGibtCodeDreiUndBleibt) {
   EXPECT_EQ(AUFGABE("export zutaten", (AUSSEN / "aus.csv").string()).CODE, 0);
   sperre.FREIGEBEN();
   EXPECT_EQ(AUFGABE("import zutaten", (AUSSEN / "z.csv").string()).CODE, 0);
+}
+
+// A lock file that cannot be a lock (here a link): the import refuses with
+// the reason and exit 2, and nothing is written.
+TEST_F(AustauschTest, SperrdateiAlsVerweisGibtCodeZweiUndBleibt) {
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const std::string vorher = ALLE_DATEN();
+  fs::remove(LAUFWERK / ".ZUTATEN.LST.sperre");  // left by the data written above
+  fs::create_symlink("ZUTATEN.LST", LAUFWERK / ".ZUTATEN.LST.sperre");
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());
+  EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF);
+  EXPECT_EQ(e.MELDUNGEN,
+            "Die Datei C:\\ZUTATEN.LST kann nicht gesperrt werden: Die Sperrdatei .ZUTATEN.LST.sperre "
+            "ist keine gewöhnliche Datei.\n");
+  EXPECT_EQ(ALLE_DATEN(), vorher);
 }
 
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {

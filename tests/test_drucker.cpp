@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -320,6 +321,47 @@ TEST_F(Drucker, PdfDateinamenUndNieUeberschreiben) {
   // No temporary file is left.
   for (auto& e : fs::directory_iterator(laufwerk / "AUSDRUCKE"))
     EXPECT_EQ(e.path().extension(), ".pdf") << e.path();
+}
+
+// The next printout removes the print temporaries that a printout cut
+// short left behind (a kill before or after its link()), when they are
+// older than the program; a fresh one, one whose lock another printout
+// holds, and anything else stay.
+TEST_F(Drucker, AlteDrucktemporaereWerdenEntfernt) {
+  const fs::path a = laufwerk / "AUSDRUCKE";
+  fs::create_directories(a);
+  auto alt_machen = [](const fs::path& p) {
+    const timespec zeiten[2] = {{1000000000, 0}, {1000000000, 0}};  // 2001
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), zeiten, AT_SYMLINK_NOFOLLOW), 0) << p;
+  };
+  schreib(a / ".kostilo-druck-AAAAAA", "%PDF halb");
+  alt_machen(a / ".kostilo-druck-AAAAAA");
+  schreib(a / "FERTIG.pdf", "%PDF fertig");
+  fs::create_hard_link(a / "FERTIG.pdf", a / ".kostilo-druck-BBBBBB");  // killed after link()
+  alt_machen(a / "FERTIG.pdf");
+  schreib(a / ".kostilo-druck-CCCCCC", "frisch");  // newer than the program
+  schreib(a / ".kostilo-druck-DDDDDD", "laeuft");  // another program prints into it
+  alt_machen(a / ".kostilo-druck-DDDDDD");
+  int fremd = open((a / ".kostilo-druck-DDDDDD").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fremd, 0);
+  ASSERT_EQ(flock(fremd, LOCK_EX | LOCK_NB), 0);
+  schreib(a / ".kostilo-druck-EEE", "anderer Name");
+  alt_machen(a / ".kostilo-druck-EEE");
+  fs::create_symlink("FERTIG.pdf", a / ".kostilo-druck-FFFFFF");
+  alt_machen(a / ".kostilo-druck-FFFFFF");
+
+  DRUCKER_EINSTELLEN("pdf:C:\\AUSDRUCKE");
+  ASSERT_EQ(ausdruck({"eins"}), 0);
+  close(fremd);
+
+  EXPECT_FALSE(fs::exists(a / ".kostilo-druck-AAAAAA"));
+  EXPECT_FALSE(fs::exists(a / ".kostilo-druck-BBBBBB"));
+  EXPECT_EQ(DATEI_INHALT(a / "FERTIG.pdf"), "%PDF fertig") << "the finished PDF keeps its name";
+  EXPECT_EQ(DATEI_INHALT(a / ".kostilo-druck-CCCCCC"), "frisch");
+  EXPECT_EQ(DATEI_INHALT(a / ".kostilo-druck-DDDDDD"), "laeuft");
+  EXPECT_TRUE(fs::exists(a / ".kostilo-druck-EEE"));
+  EXPECT_TRUE(fs::is_symlink(a / ".kostilo-druck-FFFFFF"));
+  EXPECT_EQ(PDF_DATEIEN(a).size(), 2u) << "FERTIG.pdf and the new printout";
 }
 
 // A printout that its routine left open is ended at the end of the program.

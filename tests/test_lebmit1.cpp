@@ -447,7 +447,9 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
   EXPECT_NE(alles.find("endet mit einem unvollständigen Eintrag; er wird beim Speichern entfernt."),
             std::string::npos)
       << alles;
-  EXPECT_NE(alles.find("C:\\ZUTATEN.BAK"), std::string::npos) << alles;
+  // The older copy is never replaced: the notice names the file written.
+  EXPECT_NE(alles.find("Die Datei bleibt vorher als C:\\ZUTATEN_2.BAK erhalten."), std::string::npos)
+      << alles;
   EXPECT_TRUE(TASTEN->tasten.empty());
   EXPECT_EQ(ANZAHL_DER_EINTRAEGE, 1);
 
@@ -457,11 +459,13 @@ TEST_F(Lebmit1Datei, TruncatedLastRecordIsReportedOnceAndTheOriginalKept) {
   EXPECT_EQ(DATEI_ROH(), original) << "an unchanged table is not written";
   EXPECT_EQ(BAK(), "alt");
 
-  // The first save that changes the file keeps the original as ZUTATEN.BAK.
+  // The first save that changes the file keeps the original as
+  // ZUTATEN_2.BAK; the older ZUTATEN.BAK stays as it was.
   VERAENDERT = true;
   CLOSE_ZUTATEN();
   EXPECT_EQ(DATEI_ROH(), roh);
-  EXPECT_EQ(BAK(), original);
+  EXPECT_EQ(BAK(), "alt");
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN_2.BAK"), original);
 
   // The file is whole now: the next run neither reports nor copies it.
   UNVOLLSTAENDIG_START();

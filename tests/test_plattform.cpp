@@ -2,6 +2,7 @@
 // keys, DOS paths on the drive, record files and safe writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,10 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "dateihilfe.h"
 #include "BEENDEN.h"
 #include "PLATTFORM.h"
+#include "SIGNALE.h"
 #include "SPERRE.h"
 #include "testhilfe.h"
 #include "testnamen.h"
@@ -418,6 +423,130 @@ TEST_F(Plattform, RettungsdateiNebenDerDateiSonstImEigenenOrdner) {
   if (alt) setenv("XDG_STATE_HOME", vorher.c_str(), 1);
   else unsetenv("XDG_STATE_HOME");
   BEENDEN_ZURUECKSETZEN();
+}
+
+// A record file cut short is kept as its .BAK copy before the save, under
+// a name that no entry of the folder has: the user's own copies stay byte
+// for byte, whatever their spelling, and the result names the copy made.
+struct KOPIEFALL {
+  std::string name;
+  std::vector<std::string> vorhanden;  // entries there before ("->" a link to nowhere)
+  std::string kopie;                   // the DOS name of the copy
+};
+
+TEST_F(Plattform, SicherungskopieErsetztNieEineDatei) {
+  const KOPIEFALL faelle[] = {
+      {"frei", {}, "C:\\DATEN.BAK"},
+      {"vorhanden", {"DATEN.BAK"}, "C:\\DATEN_2.BAK"},
+      {"zwei vorhanden", {"DATEN.BAK", "DATEN_2.BAK"}, "C:\\DATEN_3.BAK"},
+      {"andere Schreibung", {"daten.bak"}, "C:\\DATEN_2.BAK"},
+      {"Verweis ins Leere", {"->DATEN.BAK"}, "C:\\DATEN_2.BAK"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const auto& e : fs::directory_iterator(laufwerk)) fs::remove_all(e.path());
+    const std::string alt = "0123456789";  // records of 4 bytes: the last one cut short
+    DATEI_ANLEGEN(laufwerk / "DATEN.LST", alt);
+    chmod((laufwerk / "DATEN.LST").c_str(), 0600);
+    std::map<std::string, std::string> vorher;
+    for (const auto& v : f.vorhanden) {
+      if (v.rfind("->", 0) == 0) {
+        fs::create_symlink("NIRGENDS", laufwerk / v.substr(2));
+      } else {
+        DATEI_ANLEGEN(laufwerk / v, "eigene " + v);
+        vorher[v] = "eigene " + v;
+      }
+    }
+    EXPECT_EQ(SICHERUNGSNAME("C:\\DATEN.LST"), f.kopie) << "the name the notice gives";
+    SCHREIBZUGRIFF z;
+    ASSERT_EQ(z.VERSUCHEN("C:\\DATEN.LST"), SPERRSTAND::GENOMMEN);
+    DATEIERGEBNIS e = z.ERSETZEN("01234567", 8, 4);
+    ASSERT_EQ(e.CODE, 0);
+    EXPECT_TRUE(e.SICHERUNG);
+    EXPECT_EQ(e.SICHERUNGSDATEI, f.kopie);
+    const fs::path kopie = laufwerk / f.kopie.substr(3);
+    EXPECT_EQ(DATEI_INHALT(kopie), alt);
+    struct stat st {};
+    ASSERT_EQ(::stat(kopie.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "as private as the file it copies";
+    for (const auto& [name, inhalt] : vorher) EXPECT_EQ(DATEI_INHALT(laufwerk / name), inhalt) << name;
+    if (!f.vorhanden.empty() && f.vorhanden[0].rfind("->", 0) == 0) {
+      EXPECT_TRUE(fs::is_symlink(laufwerk / f.vorhanden[0].substr(2)));
+      EXPECT_FALSE(fs::exists(laufwerk / "NIRGENDS")) << "nothing written through the link";
+    }
+    EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "01234567");
+  }
+}
+
+// Recovery files are for the user alone (0600), beside the data file or,
+// where the drive cannot take them (its folder missing, the drive full),
+// in the user's own state folder: $XDG_STATE_HOME/kostilo, else
+// ~/.local/state/kostilo.  Never an existing file is replaced.
+TEST_F(Plattform, RettungsdateiNurFuerDenBenutzer) {
+  const char* alt_zustand = std::getenv("XDG_STATE_HOME");
+  const char* alt_heim = std::getenv("HOME");
+  const std::string vorher_zustand = alt_zustand ? alt_zustand : "";
+  const std::string vorher_heim = alt_heim ? alt_heim : "";
+  auto modus = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+  };
+  setenv("HOME", (laufwerk / "heim").c_str(), 1);
+  unsetenv("XDG_STATE_HOME");
+
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\ZUTATEN.LST", "abc", 3), 0);
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "ZUTATEN.RET"), "abc");
+  EXPECT_EQ(modus(laufwerk / "ZUTATEN.RET"), 0600u);
+
+  // The drive is full: the first write fails, the state folder takes it.
+  SYSTEMAUFRUF_STOEREN(1, ENOSPC);
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\ZUTATEN.LST", "voll", 4), 0);
+  SYSTEMAUFRUF_STOEREN(0, 0);
+  const fs::path zustand = laufwerk / "heim" / ".local" / "state" / "kostilo";
+  EXPECT_EQ(DATEI_INHALT(zustand / "ZUTATEN.RET"), "voll");
+  EXPECT_EQ(modus(zustand / "ZUTATEN.RET"), 0600u);
+  EXPECT_EQ(modus(zustand), 0700u);
+  EXPECT_FALSE(fs::exists(laufwerk / "ZUTATEN_2.RET")) << "nothing left on the full drive";
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "ZUTATEN.RET"), "abc");
+
+  // A state folder that exists already and is open to others: the file
+  // itself is still the user's alone.
+  fs::path offen = laufwerk / "offen";
+  fs::create_directories(offen / "kostilo");
+  chmod((offen / "kostilo").c_str(), 0755);
+  setenv("XDG_STATE_HOME", offen.c_str(), 1);
+  EXPECT_EQ(RETTUNGSDATEI_SCHREIBEN("C:\\FEHLT\\REZEPTE.LST", "r", 1), 0);
+  EXPECT_EQ(modus(offen / "kostilo" / "REZEPTE.RET"), 0600u);
+
+  if (alt_zustand) setenv("XDG_STATE_HOME", vorher_zustand.c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
+  if (alt_heim) setenv("HOME", vorher_heim.c_str(), 1);
+  else unsetenv("HOME");
+  BEENDEN_ZURUECKSETZEN();
+}
+
+// The closing path's deadline ends waiting, never a save: a commit whose
+// fsync takes longer than the deadline (a slow drive under load) is
+// finished.  In a process of its own, whose deadline is really armed.
+TEST_F(Plattform, FristBrichtKeinSpeichernAb) {
+  DATEI_ANLEGEN(laufwerk / "DATEN.LST", "alt");
+  pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    SIGNALE_EINRICHTEN(nullptr);
+    SCHREIBZUGRIFF z;
+    if (z.VERSUCHEN("C:\\DATEN.LST") != SPERRSTAND::GENOMMEN) _exit(10);
+    ENDE_ANFORDERN(SIGTERM);  // the deadline runs from here
+    SYSTEMAUFRUF_VERZOEGERN(2, (ENDE_FRIST_S + 1) * 1000);  // the fsync of the new file
+    DATEIERGEBNIS e = z.ERSETZEN("neu", 3);
+    _exit(e.GELUNGEN() ? 0 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(kind, &status, 0), kind);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
+  EXPECT_EQ(DATEI_INHALT(laufwerk / "DATEN.LST"), "neu");
 }
 
 // A program that leaves on its own while an end is due (a field confirmed

@@ -2,16 +2,19 @@
 // data file, one lock for every spelling of a name, the try-once form and
 // the waiting form with its message.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "SPERRE.h"
 #include "SPERRMELDUNG.h"
 #include "TESTHAKEN.h"
 #include "testhilfe.h"
+#include "testnamen.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +150,95 @@ TEST_F(Sperre, NoLockFileWhereNoFileCanBe) {
     EXPECT_EQ(s.PFAD(), "");
   }
   EXPECT_FALSE(fs::exists(LAUFWERK / "FEHLT"));
+}
+
+// A lock file that is not a regular file guards nothing: the attempt says
+// why, the waiting form does not wait, the commit writes nothing, and the
+// programs' window gives the reason until Esc.
+// The headless console that looks at the screen before each key is read.
+class LESENDE_KONSOLE : public KOPFLOS {
+public:
+  std::function<void()> vor_taste;
+  unsigned char taste() override {
+    if (vor_taste) vor_taste();
+    return KOPFLOS::taste();
+  }
+};
+
+struct FREMDE_SPERRDATEI {
+  std::string name;
+  std::function<void(const fs::path& sperre)> anlegen;
+};
+
+class FremdeSperrdatei : public Sperre, public ::testing::WithParamInterface<FREMDE_SPERRDATEI> {};
+
+TEST_P(FremdeSperrdatei, IstEinFehlerMitGrund) {
+  const fs::path sperre = LAUFWERK / ".ZUTATEN.LST.sperre";
+  GetParam().anlegen(sperre);
+  const std::string grund = "Die Sperrdatei .ZUTATEN.LST.sperre ist keine gewöhnliche Datei."_cp;
+
+  DATEISPERRE s;
+  EXPECT_EQ(SPERRE_VERSUCHEN("C:\\ZUTATEN.LST", s), SPERRSTAND::UNMOEGLICH);
+  EXPECT_FALSE(s.GEHALTEN());
+  EXPECT_EQ(s.GRUND(), grund);
+
+  // The waiting form returns at once, without its message.
+  int gemeldet = 0;
+  EXPECT_EQ(SPERRE_ABWARTEN("C:\\ZUTATEN.LST", s, [&](bool) { ++gemeldet; }), SPERRSTAND::UNMOEGLICH);
+  EXPECT_EQ(gemeldet, 0);
+
+  SCHREIBZUGRIFF zugriff;
+  EXPECT_EQ(zugriff.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::UNMOEGLICH);
+  EXPECT_EQ(zugriff.ERSETZEN("neu", 3).CODE, EAFEHLER::GESPERRT);
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.LST"), "x");
+
+  // The programs' window: the reason instead of "wird gerade benutzt".
+  auto eigene = std::make_unique<LESENDE_KONSOLE>();
+  LESENDE_KONSOLE* konsole = eigene.get();
+  KONSOLE_SETZEN(std::move(eigene));
+  INSTALL();
+  std::string bild;
+  konsole->text("a").taste(TASTE::ENTER).taste(TASTE::ESC).text("z");
+  konsole->vor_taste = [&] {
+    for (int y = 11; y <= 16; ++y) bild += ZEILE_GEKUERZT(y) + "\n";
+  };
+  EXPECT_FALSE(DATEI_SPERREN("C:\\ZUTATEN.LST", zugriff));
+  EXPECT_NE(bild.find("Die Datei C:\\ZUTATEN.LST"), std::string::npos) << bild;
+  EXPECT_NE(bild.find(UTF8_AUS_CP437("Die Sperrdatei .ZUTATEN.LST.sperre ist keine gewöhnliche"_cp)),
+            std::string::npos)
+      << bild;
+  EXPECT_EQ(bild.find("benutzt"), std::string::npos) << bild;
+  EXPECT_EQ(NR, 1) << "the window is closed again";
+  EXPECT_EQ(konsole->tasten.size(), 1u) << "the keys up to Esc are taken";
+  EXPECT_TRUE(fs::exists(fs::symlink_status(sperre))) << "the lock file is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Art, FremdeSperrdatei,
+    ::testing::Values(
+        FREMDE_SPERRDATEI{"Verweis",
+                          [](const fs::path& p) {
+                            std::ofstream(p.parent_path() / "ZIEL") << "";
+                            fs::create_symlink("ZIEL", p);
+                          }},
+        FREMDE_SPERRDATEI{"VerweisInsLeere", [](const fs::path& p) { fs::create_symlink("FEHLT", p); }},
+        FREMDE_SPERRDATEI{"Ordner", [](const fs::path& p) { fs::create_directory(p); }},
+        FREMDE_SPERRDATEI{"Rohr", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }}),
+    NACH_NAME{});
+
+// A file system whose flock fails: said so, nothing written.
+TEST_F(Sperre, DateisystemOhneSperrenIstEinFehler) {
+  for (int e : {ENOLCK, EOPNOTSUPP, ENOSYS}) {
+    SCOPED_TRACE(e);
+    SPERREN_STOEREN(e);
+    SCHREIBZUGRIFF zugriff;
+    EXPECT_EQ(zugriff.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::UNMOEGLICH);
+    EXPECT_EQ(zugriff.SPERRE().GRUND(),
+              "Das Dateisystem der Sperrdatei .ZUTATEN.LST.sperre kann keine Dateien sperren.");
+    EXPECT_EQ(zugriff.ERSETZEN("neu", 3).CODE, EAFEHLER::GESPERRT);
+    EXPECT_EQ(DATEI_INHALT(LAUFWERK / "ZUTATEN.LST"), "x");
+  }
+  SPERREN_STOEREN(0);
 }
 
 }  // namespace

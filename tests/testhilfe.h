@@ -101,8 +101,9 @@ inline REZEPTTEXT REZEPT_LEER(const std::string& name, int persohnen, int positi
 // run.  TearDown resets every module again.
 // Whether this process holds the lock of the data file at host path pfad
 // (a second open file description cannot take a flock that one holds).  A
-// .BAK copy and a .NWT nutrient table belong to the data file of the same
-// name in their folder.
+// .BAK copy (ZUTATEN.BAK, or ZUTATEN_2.BAK ... beside an earlier one) and a
+// .NWT nutrient table belong to the data file of the same name in their
+// folder.
 inline bool DATENDATEI_GESPERRT(const std::string& pfad) {
   auto gehalten = [](const std::string& sperrdatei) {
     DESKRIPTOR fd(::open(sperrdatei.c_str(), O_RDONLY | O_CLOEXEC));
@@ -114,7 +115,14 @@ inline bool DATENDATEI_GESPERRT(const std::string& pfad) {
   if (name.size() <= 4 ||
       (name.compare(name.size() - 4, 4, ".BAK") != 0 && name.compare(name.size() - 4, 4, ".NWT") != 0))
     return false;
-  std::string praefix = "." + name.substr(0, name.size() - 3);
+  std::string stamm = name.substr(0, name.size() - 4);
+  if (name.compare(name.size() - 4, 4, ".BAK") == 0) {
+    std::size_t strich = stamm.rfind('_');
+    if (strich != std::string::npos && strich + 1 < stamm.size() &&
+        stamm.find_first_not_of("0123456789", strich + 1) == std::string::npos)
+      stamm.resize(strich);
+  }
+  std::string praefix = "." + stamm + ".";
   std::error_code f;
   for (const auto& e : std::filesystem::directory_iterator(ordner, f)) {
     std::string n = e.path().filename().string();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "DATEI.h"
@@ -21,6 +22,7 @@
 #include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
 #include "SCHREIBZUGRIFF.h"
+#include "SIGNALE.h"
 #include "TEXT.h"
 
 namespace {
@@ -417,10 +419,29 @@ void ordner_sichern(const std::string& ordner) {
   if (DESKRIPTOR d(open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d) sys_fsync(d.fd());
 }
 
+// The rename that puts a new file in place without replacing one of that
+// name: renameat2(RENAME_NOREPLACE), or where the file system does not
+// know it, a hard link and the removal of the temporary name.
+int umbenennen_ohne_ersetzen(const char* von, const char* nach) {
+  if (gestoert()) return -1;
+  int r = ::renameat2(AT_FDCWD, von, AT_FDCWD, nach, RENAME_NOREPLACE);
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    r = ::link(von, nach);
+    if (r == 0) ::unlink(von);
+  }
+  if (r == 0) beobachten("rename", nach);
+  return r;
+}
+
 // The safe write to a resolved host path.  aufraeumen: temporary files
 // left by an earlier save are removed first (only under the file's lock).
+// ersetzen false: the file must not replace one (the write fails if one
+// is there).  modus: the new file's mode; -1 takes that of the file it
+// replaces, else 0644.
 int sicher_schreiben_host(const std::string& host, const void* daten, std::size_t laenge,
-                          bool aufraeumen) {
+                          bool aufraeumen, bool ersetzen = true, int modus = -1) {
+  // However slow the drive: a deadline never cuts the save short.
+  SPEICHERVORGANG speichern;
   std::string ordner = ordner_von(host);
   std::string name = host.substr(host.rfind('/') + 1);
   if (aufraeumen) alte_temporaere_entfernen(ordner, name);
@@ -430,8 +451,11 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
   DESKRIPTOR fd(mkostemp(vorlage.data(), O_CLOEXEC));
   if (!fd) return errno == ENOENT ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, false);
   temp = vorlage.data();
+  // Set before the file is in place: it is never readable by more users
+  // than its mode says.
   struct stat alt;
-  fchmod(fd.fd(), stat(host.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : 0644);
+  if (modus < 0) modus = stat(host.c_str(), &alt) == 0 ? static_cast<int>(alt.st_mode & 07777) : 0644;
+  fchmod(fd.fd(), static_cast<mode_t>(modus));
 
   std::size_t zu_schreiben = laenge;
   long abbrechen_nach = PRUEFSTELLE().sicher_schreiben_bis ? PRUEFSTELLE().sicher_schreiben_bis(laenge) : -1;
@@ -458,7 +482,8 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
     unlink(temp.c_str());
     return fehler;
   }
-  if (sys_rename(temp.c_str(), host.c_str()) != 0) {
+  if ((ersetzen ? sys_rename(temp.c_str(), host.c_str())
+                : umbenennen_ohne_ersetzen(temp.c_str(), host.c_str())) != 0) {
     int e = errno;
     unlink(temp.c_str());
     return FEHLERCODE(e, false);
@@ -469,9 +494,18 @@ int sicher_schreiben_host(const std::string& host, const void* daten, std::size_
 
 }  // namespace
 
-int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::size_t laenge) {
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host, const void* daten, std::size_t laenge,
+                               bool neu) {
   if (host.empty() || host[0] != '/') return EAFEHLER::PFAD_NICHT_GEFUNDEN;
-  return sicher_schreiben_host(host, daten, laenge, false);
+  return neu ? sicher_schreiben_host(host, daten, laenge, false, false, 0600)
+             : sicher_schreiben_host(host, daten, laenge, false);
+}
+
+std::string FREIER_NAME(const std::string& kopf, const std::string& endung,
+                        const std::function<bool(const std::string&)>& vorhanden) {
+  std::string name = kopf + endung;
+  for (int n = 2; n <= 999 && vorhanden(name); ++n) name = kopf + "_" + std::to_string(n) + endung;
+  return name;
 }
 
 // ------------------------------------------------------- write access ----
@@ -502,7 +536,17 @@ bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse) {
 std::string SICHERUNGSNAME(std::string_view dos_pfad) {
   std::string dir, name, ext;
   PFAD_TEILEN(dos_pfad, dir, name, ext);
-  return dir + name + ".BAK";
+  // Taken: any entry of that name in any spelling, a link too (even one
+  // whose target is missing), or a name that leads to no file of the drive
+  // (a link out of it).
+  const std::string ordner = HOSTPFAD(dir.empty() ? std::string(".") : dir);
+  return FREIER_NAME(dir + name, ".BAK", [&](const std::string& dos) {
+    std::string host = HOSTPFAD(dos);
+    struct stat st;
+    if (host.empty() || ordner.empty() || lstat(host.c_str(), &st) == 0) return true;
+    const std::string eintrag = komponente_aufloesen(ordner, dos.substr(dir.size()));
+    return lstat(((ordner == "/" ? std::string() : ordner) + "/" + eintrag).c_str(), &st) == 0;
+  });
 }
 
 DATEIERGEBNIS SCHREIBZUGRIFF::ZIEL() const {
@@ -524,6 +568,8 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
   if (!e.GELUNGEN()) return e;
   // A save may block (a slow or full disk): the picture first.
   VOR_BLOCKIEREN();
+  // The whole commit (the copy, the companion, the file) is one save.
+  SPEICHERVORGANG speichern;
   // The old contents, when they end with an incomplete record: kept as the
   // .BAK copy, whose room counts with that of the new file.
   const bool kopie = ENDET_UNVOLLSTAENDIG(dos_name_, satzgroesse);
@@ -543,10 +589,15 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
     return e;
   }
   if (kopie) {
+    // Under a name no file has: an earlier copy (the user's own, too) is
+    // never replaced.
     const std::string name = SICHERUNGSNAME(dos_name_);
     int f = 0;
     const std::string host = HOSTPFAD(name, &f);
-    if (!host.empty()) f = sicher_schreiben_host(host, alt.data(), alt.size(), true);
+    // The copy is as private as the file it copies.
+    struct stat st;
+    const int modus = stat(e.HOSTPFAD.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0644;
+    if (!host.empty()) f = sicher_schreiben_host(host, alt.data(), alt.size(), true, false, modus);
     if (f != 0) {
       e.CODE = f;
       e.DATEI = name;
@@ -554,6 +605,7 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
       return e;
     }
     e.SICHERUNG = true;
+    e.SICHERUNGSDATEI = name;
   }
   if (begleit) {
     int f = 0;
@@ -573,6 +625,7 @@ DATEIERGEBNIS SCHREIBZUGRIFF::ERSETZEN(const void* daten, std::size_t laenge,
 DATEIERGEBNIS SCHREIBZUGRIFF::ANLEGEN() const {
   DATEIERGEBNIS e = ZIEL();
   if (!e.GELUNGEN()) return e;
+  SPEICHERVORGANG speichern;
   DESKRIPTOR fd(sys_anlegen(e.HOSTPFAD.c_str()));
   if (!fd) {
     // There already: nothing to create, and nothing is truncated.  A folder

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,19 @@ private:
 // folder, so that a crash or a full disk leaves the old or the new
 // contents.  Returns 0 or an error code.  Data files are written only by
 // the commit of their write access (SCHREIBZUGRIFF.h).
-int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge);
+// neu: a file that must not replace anything (a recovery file): an
+// existing file of that name makes the write fail (its contents stay), and
+// the new file gets mode 0600, for the user alone.
+int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, std::size_t laenge,
+                               bool neu = false);
+// The name for a new file that keeps every earlier one: kopf + endung, or
+// the first of kopf + "_2" + endung, kopf + "_3" + endung ... that
+// vorhanden() does not report (up to _999, which is returned when all are
+// taken, so that a write that must not replace fails).  Recovery files
+// (ZUTATEN.RET, ZUTATEN_2.RET) and backup copies (ZUTATEN.BAK,
+// ZUTATEN_2.BAK) are named by it.
+std::string FREIER_NAME(const std::string& kopf, const std::string& endung,
+                        const std::function<bool(const std::string&)>& vorhanden);
 // Read a whole file.  Returns 0 or an error code.  wie_satzdatei: a folder
 // of that name is refused as SATZDATEI refuses it (ZUGRIFF_VERWEIGERT),
 // not reported as a read error.

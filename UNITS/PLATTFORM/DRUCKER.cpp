@@ -13,10 +13,12 @@
 // DRUCKER_FEHLER() is the truth about the last write, AUSDRUCK_BEENDEN()
 // about the whole printout: 0 only when it reached the file, the device or
 // the print spooler.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -39,6 +41,7 @@
 #include "TEXT.h"
 #include "RAII.h"
 #include "SEITENDRUCK.h"
+#include "SIGNALE.h"
 #include "PRUEFSTELLEN.h"
 
 extern char** environ;
@@ -378,11 +381,51 @@ bool lp_bereit(const std::string& queue, std::string& ziel, std::string& grund) 
   return true;
 }
 
+constexpr const char* TEMP_PRAEFIX = ".kostilo-druck-";
+
+// When this program started: a print temporary older than that, and not
+// in use, was left by a printout cut short (a kill, a crash).
+const timespec PROGRAMMSTART = [] {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}();
+
 // The temporary file of a PDF in the folder, created with a unique name
-// (its path in pfad); not open when the folder takes no file.
+// (its path in pfad) and locked (flock) for as long as a descriptor of it
+// is open, so that no other program takes it for a left-over; not open
+// when the folder takes no file.
 DESKRIPTOR temporaere_datei(const std::string& ordner, std::string& pfad) {
-  pfad = ordner + "/.kostilo-druck-XXXXXX";
-  return DESKRIPTOR(mkostemp(pfad.data(), O_CLOEXEC));
+  pfad = ordner + "/" + TEMP_PRAEFIX + "XXXXXX";
+  DESKRIPTOR fd(mkostemp(pfad.data(), O_CLOEXEC));
+  if (fd) flock(fd.fd(), LOCK_EX | LOCK_NB);
+  return fd;
+}
+
+// Print temporaries that a printout cut short left in the folder (the
+// temporary itself, or after its link() the second name of a finished
+// PDF, whose own name stays): those older than this program whose lock no
+// program holds.  A printout running in another program holds its lock.
+void alte_drucktemporaere_entfernen(const std::string& ordner) {
+  const std::string praefix = TEMP_PRAEFIX;
+  std::vector<std::string> weg;
+  if (DIR* d = opendir(ordner.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() == praefix.size() + 6 && n.compare(0, praefix.size(), praefix) == 0) weg.push_back(n);
+    }
+    closedir(d);
+  }
+  for (const auto& n : weg) {
+    const std::string pfad = ordner + "/" + n;
+    DESKRIPTOR fd(open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!fd || fstat(fd.fd(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const bool aelter = st.st_mtim.tv_sec < PROGRAMMSTART.tv_sec ||
+                        (st.st_mtim.tv_sec == PROGRAMMSTART.tv_sec && st.st_mtim.tv_nsec < PROGRAMMSTART.tv_nsec);
+    if (!aelter || flock(fd.fd(), LOCK_EX | LOCK_NB) != 0) continue;
+    unlink(pfad.c_str());
+  }
 }
 
 bool ordner_nimmt_datei(const std::string& ordner) {
@@ -428,6 +471,7 @@ bool oeffnen() {
         d.grund = "Der Ordner " + UTF8_AUS_CP437(d.wert.ziel) + " kann nicht angelegt oder beschrieben werden.";
         return false;
       }
+      alte_drucktemporaere_entfernen(d.host);
       return DRUCKSCHRIFT_DA(d.grund);
     }
     case ART::LP:
@@ -551,6 +595,8 @@ std::string dateinamen_teil(std::string_view cp437) {
 // temporary file that is flushed and then linked in under a free name.
 bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std::string& pdf,
                  std::string& ziel, std::string& grund) {
+  // A printout being saved is not cut short by the closing path's deadline.
+  SPEICHERVORGANG speichern;
   std::string vorlage;
   DESKRIPTOR fd = temporaere_datei(ordner, vorlage);
   if (!fd) {
@@ -561,6 +607,9 @@ bool pdf_ablegen(const std::string& ordner, const std::string& stamm, const std:
   umask(maske);
   bool gut = fchmod(fd.fd(), 0666 & ~maske) == 0 && alles_schreiben(fd.fd(), pdf) && fsync(fd.fd()) == 0;
   int fehler = errno;
+  // The lock stays with this second descriptor until the temporary name
+  // is gone; the close of the first one is checked.
+  DESKRIPTOR halter(dup(fd.fd()));
   if (int e = fd.schliessen(); e != 0 && gut) {
     gut = false;
     fehler = e;

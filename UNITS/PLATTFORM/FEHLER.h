@@ -35,7 +35,8 @@ int SCHREIBFEHLER_CODE(int e);
 // The result of a file operation of the stores: ok (CODE 0, GELUNGEN()), or the error
 // code with the file it concerns, as its DOS name and its host path (either
 // may be empty when the name leads to no file).  SICHERUNG: a save kept the
-// old file as its .BAK copy first (DATEI is then still the data file).
+// old file as its .BAK copy first (DATEI is then still the data file), under
+// the DOS name SICHERUNGSDATEI.
 // ZU_WENIG_PLATZ: LAUFWERK_VOLL found by counting the room before writing,
 // not reported by the write itself.
 struct DATEIERGEBNIS {
@@ -43,6 +44,7 @@ struct DATEIERGEBNIS {
   std::string DATEI;
   std::string HOSTPFAD;
   bool SICHERUNG = false;
+  std::string SICHERUNGSDATEI;
   bool ZU_WENIG_PLATZ = false;  // the room was counted beforehand: nothing was written
   bool GELUNGEN() const { return CODE == 0; }
   // The file (or a folder on its path) is not there.

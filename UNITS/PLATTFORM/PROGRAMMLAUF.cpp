@@ -188,16 +188,20 @@ struct SCHRITT {
   std::function<void()> tun;
 };
 
+// The closing steps and the notes live as long as the process: an
+// ENDESICHERUNG held by a module's static state is destroyed by exit()
+// after every function-local static made later, so these are never
+// destroyed at all.
 std::vector<SCHRITT>& schritte() {
-  static std::vector<SCHRITT> s;
-  return s;
+  static auto* s = new std::vector<SCHRITT>;
+  return *s;
 }
 long naechste_nummer = 0;
 bool laeuft = false;      // the closing steps are under way
 bool feld_wartet = false;  // a field's key wait: its text is taken first
 std::vector<std::string>& notizen() {
-  static std::vector<std::string> n;
-  return n;
+  static auto* n = new std::vector<std::string>;
+  return *n;
 }
 
 int signal_jetzt() {
@@ -212,15 +216,13 @@ bool vorhanden(const std::string& pfad) {
 }
 
 // ".../ZUTATEN.LST" -> ".../ZUTATEN.RET", or the first of ZUTATEN_2.RET,
-// ZUTATEN_3.RET ... that is free, so that an earlier recovery file is kept.
+// ZUTATEN_3.RET ... that is free (FREIER_NAME), so that an earlier
+// recovery file is kept.
 std::string freier_name(const std::string& ordner, const std::string& datei) {
   std::size_t punkt = datei.rfind('.');
   std::string stamm = punkt == std::string::npos || punkt == 0 ? datei : datei.substr(0, punkt);
   std::string kopf = (ordner == "/" ? std::string() : ordner) + "/";
-  std::string name = kopf + stamm + ".RET";
-  for (int n = 2; vorhanden(name) && n < 1000; ++n)
-    name = kopf + stamm + "_" + std::to_string(n) + ".RET";
-  return name;
+  return FREIER_NAME(kopf + stamm, ".RET", vorhanden);
 }
 
 // $XDG_STATE_HOME/kostilo (~/.local/state/kostilo), made for the user
@@ -310,7 +312,7 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
   if (!host.empty()) {
     std::size_t schnitt = host.rfind('/');
     ziel = freier_name(schnitt == 0 ? "/" : host.substr(0, schnitt), host.substr(schnitt + 1));
-    fehler = HOSTDATEI_SICHER_SCHREIBEN(ziel, daten, laenge);
+    fehler = HOSTDATEI_SICHER_SCHREIBEN(ziel, daten, laenge, true);
   }
   if (fehler != 0) {
     // The drive cannot take it: the user's own state folder may, never a
@@ -320,8 +322,7 @@ int RETTUNGSDATEI_SCHREIBEN(std::string_view dos_name, const void* daten, std::s
     if (name.empty() || name.find('/') != std::string::npos) name = "KOSTILO.LST";
     if (!ordner.empty()) {
       std::string ausweich = freier_name(ordner, name);
-      if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge) == 0) {
-        ::chmod(ausweich.c_str(), 0600);
+      if (HOSTDATEI_SICHER_SCHREIBEN(ausweich, daten, laenge, true) == 0) {
         ziel = ausweich;
         fehler = 0;
       }

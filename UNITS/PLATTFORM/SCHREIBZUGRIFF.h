@@ -5,7 +5,8 @@
 //   1. the room is counted: the new file, and when the old file ends with
 //      an incomplete record, its .BAK copy too (both in whole blocks, one
 //      block more each for the folder entry), never below MINDESTFREI_BYTES;
-//   2. the .BAK copy, when one is due, is written first (the same safe write);
+//   2. the .BAK copy, when one is due, is written first (the same safe
+//      write, under a name no file has yet: SICHERUNGSNAME);
 //   3. the new contents go to a temporary file in the same folder
 //      (".NAME.neuXXXXXX"), are written out and fsync'ed, the temporary file
 //      is renamed over the data file and the folder is fsync'ed.
@@ -41,8 +42,9 @@ int32_t FREIER_PLATZ_FUER(std::string_view dos_pfad);
 
 // The file exists and its length is not a multiple of satzgroesse.
 bool ENDET_UNVOLLSTAENDIG(std::string_view dos_pfad, std::size_t satzgroesse);
-// The name of the .BAK copy: the extension replaced by ".BAK" (added when
-// the name has none).
+// The name the next .BAK copy takes: the extension replaced by ".BAK"
+// (added when the name has none), or ZUTATEN_2.BAK, ZUTATEN_3.BAK ... when
+// that is taken: a copy never replaces an existing file.
 std::string SICHERUNGSNAME(std::string_view dos_pfad);
 
 // A file that belongs to the data file and is written with it, under the
@@ -63,9 +65,9 @@ public:
   // Tries once, without waiting (SPERRE_VERSUCHEN).  The access is for the
   // file of that name from now on; an access to another file is given up.
   SPERRSTAND VERSUCHEN(std::string_view dos_name);
-  // The waiting form (SPERRE_ABWARTEN): true once held.
-  bool ABWARTEN(std::string_view dos_name, const std::function<void(bool)>& melden,
-                const std::function<bool()>& ende = {});
+  // The waiting form (SPERRE_ABWARTEN): GENOMMEN once held.
+  SPERRSTAND ABWARTEN(std::string_view dos_name, const std::function<void(bool)>& melden,
+                      const std::function<bool()>& ende = {});
   void FREIGEBEN();
 
   // Held, and for which file (its DOS name as taken).
@@ -73,14 +75,15 @@ public:
   const std::string& DATEI() const { return dos_name_; }
   // Held for the file of this DOS name (spelled as it was taken).
   bool FUER(std::string_view dos_name) const { return GEHALTEN() && dos_name_ == dos_name; }
-  // The lock itself (its lock file).
+  // The lock itself (its lock file, and why it could not be taken).
   const DATEISPERRE& SPERRE() const { return sperre_; }
 
   // The commit (see above).  satzgroesse > 0: a record file whose old
   // contents end with an incomplete record is kept as its .BAK copy first.
   // The result names the file it concerns: the data file, or the copy when
-  // that failed.  An access that is not held writes nothing
-  // (EAFEHLER::NICHT_GESPERRT).
+  // that failed.  An access that is not held (also one whose file cannot
+  // be locked at all, SPERRSTAND::UNMOEGLICH) writes nothing
+  // (EAFEHLER::GESPERRT).
   // begleit: a companion file, written by the same safe write before the
   // data file, its room counted with the data file's; when it fails, the
   // data file is not written and the result names the companion.

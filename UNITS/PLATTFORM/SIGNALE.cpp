@@ -19,15 +19,58 @@ WIEDERHERSTELLUNGSHAKEN wiederherstellung = nullptr;  // set before the handlers
 volatile sig_atomic_t endesignal = 0;               // an orderly end was asked for
 volatile sig_atomic_t frist_laeuft = 0;             // the closing path's deadline is set
 int ende_rohr[2] = {-1, -1};                        // self-pipe that wakes the key wait
+volatile sig_atomic_t speichern = 0;                // saves in progress (nested scopes)
+volatile sig_atomic_t frist_verschoben = 0;         // the deadline fell due inside one
+unsigned frist_rest = 0;                            // its seconds left when the save began
 
 void wiederherstellen() {
   if (auto h = wiederherstellung) h();
 }
 
+// Whether a process is at work: running, or waiting for the disk (its
+// state in /proc/PID/stat is R or D).  Async-signal-safe.
+bool arbeitet(int pid) {
+  char pfad[40] = "/proc/";
+  char ziffern[16];
+  int n = 0;
+  for (unsigned v = static_cast<unsigned>(pid); v > 0 || n == 0; v /= 10) ziffern[n++] = static_cast<char>('0' + v % 10);
+  int i = 6;
+  while (n > 0) pfad[i++] = ziffern[--n];
+  for (const char* rest = "/stat"; *rest;) pfad[i++] = *rest++;
+  pfad[i] = '\0';
+  int fd = ::open(pfad, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char puffer[1024];
+  ssize_t laenge = ::read(fd, puffer, sizeof puffer);
+  ::close(fd);
+  // The state follows the last ')' (the name may hold one) and a blank.
+  for (ssize_t k = laenge - 1; k >= 0; --k)
+    if (puffer[k] == ')') return k + 2 < laenge && (puffer[k + 2] == 'R' || puffer[k + 2] == 'D');
+  return false;
+}
+
 // The closing path has run out of time (a hung file system): a child still
 // running is killed, the terminal put back, and the program ends at once.
 // Every data file is written safely, so it holds the old or the new contents.
+// Not inside a save: it ends when the save is done (SPEICHERVORGANG); and a
+// child at work is given the time it needs (its own deadline spares its
+// saves alone), looked at again every second.
 void frist_abgelaufen(int) {
+  if (speichern > 0) {
+    frist_verschoben = 1;
+    return;
+  }
+  if (kind_pid > 0 && arbeitet(kind_pid)) {
+    // Told to end (once; further ones change nothing), so that its own
+    // deadline runs even if no signal reached it (a terminal gone).
+    static volatile sig_atomic_t kind_gebeten = 0;
+    if (!kind_gebeten) {
+      kind_gebeten = 1;
+      ::kill(kind_pid, SIGTERM);
+    }
+    ::alarm(1);
+    return;
+  }
   if (kind_pid > 0) ::kill(kind_pid, SIGKILL);
   wiederherstellen();
   int sig = endesignal;
@@ -167,6 +210,26 @@ void ENDE_ANFORDERN(int sig) {
     char b = 1;
     (void)!::write(ende_rohr[1], &b, 1);
   }
+}
+
+SPEICHERVORGANG::SPEICHERVORGANG() {
+  // Counted first: a deadline that falls due from here on is put off.
+  const sig_atomic_t vorher = speichern;
+  speichern = vorher + 1;
+  if (vorher == 0) frist_rest = frist_laeuft ? ::alarm(0) : 0;
+}
+
+SPEICHERVORGANG::~SPEICHERVORGANG() {
+  const sig_atomic_t nachher = speichern - 1;
+  speichern = nachher;
+  if (nachher > 0) return;
+  if (frist_verschoben) {
+    frist_verschoben = 0;
+    ::alarm(NACHFRIST_S);
+  } else if (frist_rest > 0) {
+    ::alarm(frist_rest);
+  }
+  frist_rest = 0;
 }
 
 ENDESIGNALE_GESPERRT::ENDESIGNALE_GESPERRT() {

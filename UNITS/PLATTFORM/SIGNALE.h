@@ -29,17 +29,35 @@ void SIGNAL_KIND_SETZEN(int pid);
 // The closing path has a deadline: ENDE_FRIST_S seconds after the first
 // end, KIND_FRIST_S when a child is running then (its own deadline and two
 // seconds more).  When it runs out, a running child is killed, the terminal
-// put back, and the program ends at once with 128 + the signal.  From the
+// put back, and the program ends at once with 128 + the signal.  The
+// deadline ends waiting, never a save: it does not run while a save is in
+// progress (SPEICHERVORGANG), and one that falls due inside a save gives
+// the program NACHFRIST_S seconds more once the save is done.  A child
+// that is still working when the parent's deadline falls due (running, or
+// in a disk wait: a slow drive) is waited for, as its own deadline never
+// cuts a save either; a child that is stopped or sleeps is killed.  From the
 // first end on, SIGTTOU, SIGTTIN, SIGPIPE and SIGTSTP are ignored: a
 // terminal that is gone or taken by the shell makes a write fail, never
 // stops or kills the program, and a program on its way out does not stop.
 constexpr unsigned ENDE_FRIST_S = 10;
 constexpr unsigned KIND_FRIST_S = ENDE_FRIST_S + 2;
+constexpr unsigned NACHFRIST_S = 2;
 int ENDESIGNAL();      // the noted signal, 0 = none
 int ENDESIGNAL_FD();   // readable once one is noted (-1 before SIGNALE_EINRICHTEN)
 // Notes an end as the handler does (async-signal-safe); the terminal uses
 // it when it is gone without a signal.
 void ENDE_ANFORDERN(int sig);
+
+// A save in progress for the scope (the commit of a data file, a recovery
+// file, a printout's file): the closing path's deadline stands still
+// meanwhile (see above).  Scopes may nest.
+class SPEICHERVORGANG {
+public:
+  SPEICHERVORGANG();
+  ~SPEICHERVORGANG();
+  SPEICHERVORGANG(const SPEICHERVORGANG&) = delete;
+  SPEICHERVORGANG& operator=(const SPEICHERVORGANG&) = delete;
+};
 
 // SIGINT, SIGTERM and SIGHUP held back for the scope (the closing steps,
 // a child being started and named): they are noted when it ends.

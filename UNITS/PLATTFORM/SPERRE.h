@@ -9,6 +9,11 @@
 // file is closed.  Opened with O_CLOEXEC: a child program does not inherit
 // it.
 //
+// The lock file is opened without following a link (O_NOFOLLOW) and must
+// be a regular file that flock() can lock: a link (even a dangling one), a
+// folder, a FIFO or a device of that name, or a file system without locks,
+// is an error with its reason, never a lock that guards nothing.
+//
 // Readers take no lock: every write is an atomic rename, so a reader sees
 // the old or the new file.
 #pragma once
@@ -19,7 +24,10 @@
 
 #include "RAII.h"
 
-enum class SPERRSTAND { GENOMMEN, BESETZT };
+// GENOMMEN: held.  BESETZT: another program holds it.  UNMOEGLICH: the
+// file cannot be locked at all (DATEISPERRE::GRUND says why); nothing may
+// be written to it.
+enum class SPERRSTAND { GENOMMEN, BESETZT, UNMOEGLICH };
 
 class DATEISPERRE;
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s);
@@ -38,6 +46,10 @@ public:
   bool GEHALTEN() const { return gehalten_; }
   // Host path of the lock file ("" when there is none).
   const std::string& PFAD() const { return pfad_; }
+  // Why the last attempt was UNMOEGLICH, one sentence in code page 437
+  // ("Die Sperrdatei .ZUTATEN.LST.sperre ist keine gewöhnliche Datei.");
+  // "" after any other outcome.
+  const std::string& GRUND() const { return grund_; }
   void FREIGEBEN();
 
 private:
@@ -45,6 +57,7 @@ private:
   DESKRIPTOR fd_;
   bool gehalten_ = false;
   std::string pfad_;
+  std::string grund_;
 };
 
 // Host path of the lock file for a data file ("" when the DOS name does not
@@ -54,17 +67,22 @@ std::string SPERRDATEI(std::string_view dos_name);
 // Tries once, without waiting.  GENOMMEN: the lock is held (or there is
 // nothing to guard: the name leads nowhere, or its folder cannot hold the
 // lock file because it is missing or not writable, so no program can change
-// the file there either; the caller meets the real error when it opens the
-// file).  BESETZT: another program holds it.  When s holds this file's
-// lock already it keeps it; a lock of another file held by s is given up.
+// the file there either, as a safe write needs a new file in that folder;
+// the caller meets the real error when it opens the file).  BESETZT:
+// another program holds it.  UNMOEGLICH: the lock file is no regular file,
+// cannot be made or opened for another reason (a full drive, a lock file
+// that is there but refuses this user), or its file system cannot lock;
+// s.GRUND() names the cause.  When s holds this file's lock
+// already it keeps it; a lock of another file held by s is given up.
 SPERRSTAND SPERRE_VERSUCHEN(std::string_view dos_name, DATEISPERRE& s);
 
 // The waiting form: while the lock is held elsewhere, melden(true) is called
 // once (the caller shows its message), then the lock is tried again every
-// 100 ms until it is free (true) or Esc is pressed (false, the Esc key is
-// taken) or ende() says the program is being ended (false).  Other keys are
-// taken and ignored.  melden(false) is called when the wait is over, if
-// melden(true) was.
-bool SPERRE_ABWARTEN(std::string_view dos_name, DATEISPERRE& s,
-                     const std::function<void(bool)>& melden,
-                     const std::function<bool()>& ende = {});
+// 100 ms until it is free (GENOMMEN) or Esc is pressed (BESETZT, the Esc
+// key is taken) or ende() says the program is being ended (BESETZT).
+// Other keys are taken and ignored.  melden(false) is called when the wait
+// is over, if melden(true) was.  UNMOEGLICH is returned at once, without
+// a message and without waiting: waiting would change nothing.
+SPERRSTAND SPERRE_ABWARTEN(std::string_view dos_name, DATEISPERRE& s,
+                           const std::function<void(bool)>& melden,
+                           const std::function<bool()>& ende = {});

@@ -775,6 +775,25 @@ TEST(SignalE2EFrist, ElternprogrammBeendetEinKindDasNichtFertigWird) {
   if (LEBT(kind)) ::kill(kind, SIGKILL);
 }
 
+// A deadline ends waiting, never a save: a save at work for longer than
+// the deadlines of the program and of its parent (a slow drive under load)
+// is finished, and both programs end after it.
+TEST(SignalE2EFrist, LangsamesSpeichernWirdNieAbgebrochen) {
+  TEMP_LAUFWERK laufwerk;
+  PTY_SITZUNG s({BIN + "/testkind", "KIND_LANGSAM"}, {{"KOSTILO_LAUFWERK", laufwerk.pfad()}},
+                laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Testkind: Hauptbild")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_bis([&] { return KINDER(s.pid()).size() == 1; }));
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  pid_t kind = KINDER(s.pid())[0];
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.warte_auf_ende(60000), 128 + SIGTERM);
+  EXPECT_TRUE(WEG(kind, 5000)) << "the child is gone";
+  EXPECT_EQ(DATEI_INHALT(fs::path(laufwerk.pfad()) / "FERTIG"), "fertig") << "the save was finished";
+  EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
+  if (LEBT(kind)) ::kill(kind, SIGKILL);
+}
+
 }  // namespace
 
 namespace {

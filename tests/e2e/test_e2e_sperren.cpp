@@ -147,4 +147,22 @@ TEST_F(SperrenE2E, EscBeimWartenBrichtAb) {
   EXPECT_EQ(DATEI_INHALT(c() / "ZUTATEN.LST"), "");
 }
 
+// A link in the lock file's place (it would let two windows edit at once):
+// the program says why it cannot lock the file, in the lock window, and
+// edits nothing.
+TEST_F(SperrenE2E, SperrdateiAlsVerweisWirdGenannt) {
+  DATEI_ANLEGEN(c() / "ZUTATEN.LST", "");
+  fs::create_symlink("NIRGENDS", c() / ".ZUTATEN.LST.sperre");
+  PTY_SITZUNG s({BIN + "/zutatprg"}, env(), laufwerk.pfad());
+  produktform_oeffnen(s);
+  ASSERT_TRUE(s.warte_auf_text("ist keine gewöhnliche")) << s.bildschirm();
+  EXPECT_TRUE(s.enthaelt("Die Datei C:\\ZUTATEN.LST"));
+  EXPECT_TRUE(s.enthaelt("Die Sperrdatei .ZUTATEN.LST.sperre"));
+  EXPECT_FALSE(s.enthaelt(BENUTZT));
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 1);
+  EXPECT_EQ(DATEI_INHALT(c() / "ZUTATEN.LST"), "");
+  EXPECT_TRUE(fs::is_symlink(c() / ".ZUTATEN.LST.sperre"));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -106,6 +108,29 @@ void SYSTEMAUFRUF_STOEREN(long n, int art) {
 }
 
 long SYSTEMAUFRUFE() { return H().systemaufrufe; }
+
+void SYSTEMAUFRUF_VERZOEGERN(long n, int ms) {
+  auto& h = H();
+  h.systemaufrufe = 0;
+  if (n <= 0) {
+    PRUEFSTELLE().systemaufruf = nullptr;
+    return;
+  }
+  PRUEFSTELLE().systemaufruf = [n, ms] {
+    if (++H().systemaufrufe != n) return 0;
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < bis) std::this_thread::sleep_until(bis);
+    return 0;
+  };
+}
+
+void SPERREN_STOEREN(int art) {
+  if (art == 0) {
+    PRUEFSTELLE().sperren = nullptr;
+    return;
+  }
+  PRUEFSTELLE().sperren = [art] { return art; };
+}
 
 void SYSTEMAUFRUF_BEOBACHTEN(std::function<void(std::string_view, const std::string&)> haken) {
   PRUEFSTELLE().abgelegt = std::move(haken);

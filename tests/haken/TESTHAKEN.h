@@ -84,6 +84,13 @@ void SICHER_SCHREIBEN_ABBRECHEN_NACH(long bytes);
 // art = -SIGKILL, the process is killed right there (a crash at that call).
 // n = 0 switches it off.  SYSTEMAUFRUFE() counts the calls made since.
 void SYSTEMAUFRUF_STOEREN(long n, int art);
+// The n-th (from 1) write-related system call of a data file from now on
+// first waits ms milliseconds, however often a signal interrupts the wait
+// (a slow drive), then runs; n = 0 switches it off.
+void SYSTEMAUFRUF_VERZOEGERN(long n, int ms);
+// Every flock of a lock file from now on fails with errno art (a file
+// system without locks); 0 switches it off.
+void SPERREN_STOEREN(int art);
 long SYSTEMAUFRUFE();
 // Told of every file a write puts in place, as soon as it is there: art
 // "rename" (a safe write's temporary file renamed over its target) or

@@ -27,6 +27,9 @@ struct PRUEFSTELLEN {
   // are written before the write counts as cut short (a crash or a full
   // disk); a negative answer lets it run whole.
   std::function<long(std::size_t laenge)> sicher_schreiben_bis;
+  // Locks (SPERRE.cpp).  Before each flock of a lock file: 0 lets it run,
+  // anything else is the errno it fails with.
+  std::function<int()> sperren;
   // The free space FREIER_PLATZ reports instead of the drive's.
   std::function<int64_t()> freier_platz;
 

@@ -20,14 +20,22 @@
 //                            finishes; a key ends.
 //   testkind KIND_HAENGT     the base picture, then testkind HAENGT as its
 //                            child.
+//   testkind LANGSAM         the base picture and a closing step that is a
+//                            save at work for longer than the closing
+//                            path's deadline (as on a slow drive); at its
+//                            end it writes C:\FERTIG.  A key ends.
+//   testkind KIND_LANGSAM    the base picture, then testkind LANGSAM as
+//                            its child.
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "BEENDEN.h"
 #include "PLATTFORM.h"
+#include "SIGNALE.h"
 #include "WINDOWS.h"
 
 namespace {
@@ -216,6 +224,22 @@ int main(int argc, char** argv) {
     ENDESICHERUNG haengt([] {
       for (;;) ::pause();
     });
+    TASTE_LESEN();
+  } else if (modus == "LANGSAM") {
+    hauptbild();
+    ENDESICHERUNG langsam([] {
+      SPEICHERVORGANG speichern;
+      // At work the whole time (a busy process, as one in a disk wait),
+      // past the deadline of this program and that of its parent.
+      const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(KIND_FRIST_S + 1);
+      volatile unsigned long zaehler = 0;
+      while (std::chrono::steady_clock::now() < bis) zaehler = zaehler + 1;
+      HOSTDATEI_SICHER_SCHREIBEN(LAUFWERK_WURZEL() + "/FERTIG", "fertig", 6);
+    });
+    TASTE_LESEN();
+  } else if (modus == "KIND_LANGSAM") {
+    hauptbild();
+    STARTE_PROGRAMM("TESTKIND.EXE", "LANGSAM");
     TASTE_LESEN();
   } else if (modus == "KIND_HAENGT") {
     hauptbild();
