@@ -33,6 +33,13 @@
     }                                                                                 \
   } while (0)
 
+// The same with what the routine said about it (UTF-8 text, shown as it is).
+#define FUZZ_PRUEFEN_MIT(bedingung, was, gesagt)                                        \
+  do {                                                                                \
+    if (!(bedingung)) std::fprintf(stderr, "Meldung: %s\n", std::string(gesagt).c_str()); \
+    FUZZ_PRUEFEN(bedingung, was);                                                     \
+  } while (0)
+
 // The whole contents of a host file ("" when it cannot be read).
 inline std::string FUZZ_DATEI(const char* pfad) {
   std::string inhalt;

@@ -35,6 +35,22 @@ std::string OHNE_POSITION(REZEPTTEXT r) {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
+// Where two records differ first: the part of the record and the bytes.
+std::string ABWEICHUNG(const REZEPTTEXT& a, const REZEPTTEXT& b) {
+  const std::string x = OHNE_POSITION(a), y = OHNE_POSITION(b);
+  std::size_t i = 0;
+  while (i < x.size() && x[i] == y[i]) ++i;
+  if (i == x.size()) return "gleich";
+  const std::size_t zubereitung = offsetof(REZEPTTEXT, ZUBEREITUNG), zutaten = offsetof(REZEPTTEXT, ZUTATEN);
+  std::string teil = i >= zubereitung ? "Zubereitung Zeile " + std::to_string((i - zubereitung) / TEXTBREITE + 1)
+                     : i >= zutaten   ? "Zutat " + std::to_string((i - zutaten) / sizeof(ZU) + 1)
+                                      : "Kopf";
+  char bytes[64];
+  std::snprintf(bytes, sizeof bytes, " ab Byte %zu: %02x statt %02x", i, static_cast<unsigned char>(y[i]),
+                static_cast<unsigned char>(x[i]));
+  return teil + bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -59,10 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     std::vector<std::string> zurueck_fehler;
     const bool gelesen = REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(saetze, STARTPRODUKTE(), STARTWERTE()),
                                           STARTPRODUKTE(), zurueck, zurueck_fehler);
-    FUZZ_PRUEFEN(gelesen && zurueck_fehler.empty(), "der Export importiert ohne Fehler");
+    FUZZ_PRUEFEN_MIT(gelesen && zurueck_fehler.empty(), "der Export importiert ohne Fehler",
+                     zurueck_fehler.empty() ? std::string() : zurueck_fehler.front());
     FUZZ_PRUEFEN(zurueck.size() == saetze.size(), "der Export gibt alle Rezepte");
     for (std::size_t i = 0; i < saetze.size(); ++i)
-      FUZZ_PRUEFEN(OHNE_POSITION(zurueck[i].SATZ) == OHNE_POSITION(saetze[i]), "der Export gibt die selben Saetze");
+      FUZZ_PRUEFEN_MIT(OHNE_POSITION(zurueck[i].SATZ) == OHNE_POSITION(saetze[i]), "der Export gibt die selben Saetze",
+                       ABWEICHUNG(saetze[i], zurueck[i].SATZ));
   }
   return 0;
 }
