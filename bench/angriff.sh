@@ -12,7 +12,8 @@
 #               inputs (Vorgabe: build, when it has bin/kostilo; without
 #               one the sanitizer build is measured and the table says so)
 #   --fuzzzeit  seconds of each fuzz target (Vorgabe: 30)
-#   --nur       only these classes: absturz, dateien, import, speicher, fuzz
+#   --nur       only these classes: absturz, dateien, programme, import,
+#               speicher, fuzz
 #
 # The classes:
 #   absturz   the crash matrix of the tests (SIGKILL at every write-related
@@ -24,6 +25,10 @@
 #             loop, a FIFO, ...), then "kostilo export" and "kostilo
 #             import" on it; also exports onto the drive's own files and
 #             lock files that are no plain files.
+#   programme the programs on a pseudo-terminal (script(1)) over a damaged
+#             product, recipe or manual file, with Enter, a blank and Esc
+#             typed: no sanitizer report (a use after free at the exit of a
+#             run-time error is one), no hang, the files as they were.
 #   import    hostile inputs of the imports: numbers out of range, a
 #             million digits, deep nesting, huge files, control and zero
 #             bytes, wrong types, too many entries.
@@ -50,7 +55,7 @@ BAU=$QUELLE/build-test
 FUZZBAU=$QUELLE/build-fuzz
 MESSBAU=""
 FUZZZEIT=30
-NUR="absturz,dateien,import,speicher,fuzz"
+NUR="absturz,dateien,programme,import,speicher,fuzz"
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -389,6 +394,79 @@ dateien() {
   eigene_ziele
 }
 
+# ------------------------------------------------------ the programs --
+
+# One program on a pseudo-terminal in a copy of the drive with one damage:
+# the keys come one by one with pauses (the program reads what is typed
+# ahead, but a first key must not be lost in its start).  Sanitizer
+# reports go to files of their own (the terminal shows the screen).
+programm_fall() { # PROGRAMM DATEI SCHADEN TEXT
+  local programm=$1 text=$4
+  SCHADEN_DATEI=$2
+  local art=$3
+  local lw=$ARBEIT/lw bin=$BAU/bin/$programm
+  chmod -R u+rwx -- "$lw" 2>/dev/null
+  rm -rf -- "$lw" "$ARBEIT/asan".*
+  cp -a -- "$VORLAGE" "$lw"
+  "$art" "$lw"
+  zustand "$lw" >"$ARBEIT/vorher"
+  (
+    cd "$lw" || exit
+    {
+      for taste in $'\r' ' ' $'\033' $'\033' $'\033' $'\033'; do
+        sleep 0.8
+        printf '%s' "$taste"
+      done
+      sleep 2
+    } | TERM=xterm KOSTILO_LAUFWERK=$lw ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$ARBEIT/asan" \
+      UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$ARBEIT/asan" \
+      timeout -k 5 "$FRIST_PROGRAMM" script -qefc "$bin" /dev/null >"$ARBEIT/bild" 2>&1
+    # The program's end, not the key feeder's (which may lose its pipe).
+    exit "${PIPESTATUS[1]}"
+  )
+  local code=$? grund=""
+  if compgen -G "$ARBEIT/asan.*" >/dev/null; then
+    local bericht
+    bericht=$(cat "$ARBEIT"/asan.* | grep -m1 '^SUMMARY' || cat "$ARBEIT"/asan.* | grep -m1 -E "$SANITIZER")
+    grund="Sanitizer: $(zelle 160 <<<"$bericht")"
+  elif [ "$code" -eq 124 ] || [ "$code" -eq 137 ]; then
+    grund="hängt (Frist $FRIST_PROGRAMM s)"
+  elif [ "$code" -gt 2 ] && [ "$code" -ne 129 ]; then
+    # 0, 1 and 2 (a run-time error, reported) are the programs' ends; 129
+    # the hang-up when the terminal closes after the last key.
+    grund="Rückgabe $code"
+  else
+    zustand "$lw" >"$ARBEIT/nachher"
+    cmp -s "$ARBEIT/vorher" "$ARBEIT/nachher" ||
+      grund="Laufwerk verändert: $(diff "$ARBEIT/vorher" "$ARBEIT/nachher" | grep '^[<>]' | head -n 2 | zelle 100)"
+  fi
+  zaehlen programme "$programm, $SCHADEN_DATEI $text" "$grund"
+}
+
+FRIST_PROGRAMM=30
+programme() {
+  if ! command -v script >/dev/null; then
+    echo "| Programme | – | – | – | script(1) fehlt (Debian-Paket bsdutils) |"
+    return
+  fi
+  local fall programm datei satz
+  for fall in zutatprg:ZUTATEN.LST:61 rezeptpr:REZEPTE.LST:3726 einkaufa:REZEPTE.LST:3726 \
+    hbansehn:KOSTDAT/LST/HANDBUCH.LST:820; do
+    IFS=: read -r programm datei satz <<<"$fall"
+    [ -x "$BAU/bin/$programm" ] || continue
+    SCHADEN_BYTES=$((satz + satz / 2))
+    programm_fall "$programm" "$datei" abschneiden "mitten im zweiten Satz abgeschnitten"
+    SCHADEN_BYTES=0
+    programm_fall "$programm" "$datei" abschneiden "leer"
+    programm_fall "$programm" "$datei" mit_ff "mit 0xFF gefüllt"
+    programm_fall "$programm" "$datei" als_ordner "ein Ordner"
+    programm_fall "$programm" "$datei" als_verwaiste_verknuepfung "eine verwaiste Verknüpfung"
+    programm_fall "$programm" "$datei" als_verknuepfung_hinaus "eine Verknüpfung aus dem Laufwerk"
+    programm_fall "$programm" "$datei" als_fifo "eine FIFO"
+  done
+  echo "| Programme auf einem Pseudoterminal über beschädigten Dateien | ${FAELLE[programme]:-0} | ${UEBERSTANDEN[programme]:-0} | $((${FAELLE[programme]:-0} - ${UEBERSTANDEN[programme]:-0})) | Enter, Leertaste, Esc |"
+}
+
 # -------------------------------------------------- hostile inputs --
 
 EINGABEN=$ARBEIT/eingaben
@@ -491,6 +569,8 @@ rundweg_fall() {
   rm -rf -- "$lw" "$zweites"
   cp -a -- "$VORLAGE" "$lw"
   cp -a -- "$VORLAGE" "$zweites"
+  # Only this recipe goes out and comes back.
+  rm -f -- "$lw/REZEPTE.LST" "$zweites/REZEPTE.LST"
   printf '%s\n' '{"@type": "Recipe", "name": "RUNDWEG", "recipeYield": 1, "recipeIngredient": ["200 g Apfel", "1 \u263a"]}' >"$ARBEIT/rund.json"
   lauf "$FRIST" "$lw" import rezepte "$ARBEIT/rund.json" --teilweise
   grund=$(lauf_grund "0 1")
@@ -592,6 +672,7 @@ if klasse_an dateien; then
   dateien
   echo "| Beschädigte Dateien und eigene Ziele (kostilo export/import) | ${FAELLE[dateien]:-0} | ${UEBERSTANDEN[dateien]:-0} | $((${FAELLE[dateien]:-0} - ${UEBERSTANDEN[dateien]:-0})) | |"
 fi
+if klasse_an programme; then programme; fi
 if klasse_an import; then
   import_faelle
   echo "| Importfälle: feindliche Eingaben (kostilo import) | ${FAELLE[import]:-0} | ${UEBERSTANDEN[import]:-0} | $((${FAELLE[import]:-0} - ${UEBERSTANDEN[import]:-0})) | |"
@@ -607,7 +688,7 @@ if [ -n "$ABSTURZ_MATRIX" ]; then
   echo '```'
   echo
 fi
-for klasse in dateien import; do
+for klasse in dateien programme import; do
   if [ -n "${VERLUSTE[$klasse]:-}" ]; then
     echo "Verloren ($klasse):"
     echo
