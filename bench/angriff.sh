@@ -82,6 +82,14 @@ if [ ! -x "$KOSTILO" ] || [ ! -f "$DATEN/ZUTATEN.LST" ] || [ ! -f "$DATEN/HANDBU
   exit 2
 fi
 if [ -z "$MESSBAU" ] && [ -x "$QUELLE/build/bin/kostilo" ]; then MESSBAU=$QUELLE/build; fi
+if [ -n "$MESSBAU" ]; then
+  MESSBAU=$(realpath -- "$MESSBAU")
+  if [ ! -x "$MESSBAU/bin/kostilo" ]; then
+    echo "$0: In $MESSBAU fehlt bin/kostilo." >&2
+    exit 2
+  fi
+fi
+FUZZBAU=$(realpath -m -- "$FUZZBAU")
 
 klasse_an() { case ",$NUR," in *",$1,"*) return 0 ;; *) return 1 ;; esac }
 
