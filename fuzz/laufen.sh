@@ -30,7 +30,11 @@ ziel=$(realpath -- "$ziel")
 saat=$(realpath -- "$saat")
 funde=$(realpath -- "$funde")
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/kostilo-korpus-XXXXXX")
-trap 'rm -rf -- "$arbeit"' EXIT
+# The targets' drives go into a folder of the run's own, so that a target
+# that crashes (and so does not remove its drive) leaves nothing behind.
+laufwerke=$(mktemp -d "${TMPDIR:-/tmp}/kostilo-laufwerke-XXXXXX")
+trap 'rm -rf -- "$arbeit" "$laufwerke"' EXIT
+export TMPDIR="$laufwerke"
 optionen=(-runs="$laeufe" -artifact_prefix="$funde/" -print_final_stats=1)
 if [ -f "$saat.dict" ]; then
   optionen+=(-dict="$saat.dict")
