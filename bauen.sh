@@ -4,6 +4,9 @@
 #   ./bauen.sh starten [kostilo-Optionen]   installiert, baut und startet
 #   ./bauen.sh test                         installiert, baut und prüft alles
 #   ./bauen.sh vorbereiten                  installiert nur die Pakete für den Bau
+#   ./bauen.sh fuzz                         installiert, baut die Fuzz-Ziele
+#                                           mit clang (build-fuzz/) und lässt
+#                                           jedes kurz laufen (ctest)
 #   ./bauen.sh paket [ORDNER]               baut das Debian-Paket (Vorgabe:
 #                                           build-paket/) und prüft es mit lintian
 #   ./bauen.sh uninstall [ORDNER]           entfernt, was "cmake --install" aus
@@ -31,6 +34,8 @@ TEST_PAKETE+=(locales)
 # Manche node-Pakete bringen npm schon mit; Debians npm nur, wenn es fehlt.
 TEST_PAKETE+=(nodejs)
 command -v npm >/dev/null 2>&1 || TEST_PAKETE+=(npm)
+# Die Fuzz-Ziele (fuzz/): clang mit libFuzzer und den Sanitizern.
+TEST_PAKETE+=(clang libclang-rt-14-dev)
 # Das Debian-Paket: dpkg-shlibdeps (dpkg-dev, file), lintian, man für die
 # Prüfung der Handbuchseite.
 PAKET_PAKETE=(dpkg-dev file lintian man-db)
@@ -78,6 +83,16 @@ pakete_installieren() {
 }
 
 kerne() { nproc 2>/dev/null || echo 2; }
+
+# Die Fuzz-Ziele in einem eigenen Bauordner mit clang, dann ein kurzer Lauf
+# jedes Ziels über seine Saat (ctest, fuzz.*); ein Fund bricht ab, die
+# Eingabe liegt in build-fuzz/fuzz-funde/.  Die langen Läufe macht
+# bench/angriff.sh.
+fuzz_pruefen() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKOSTILO_FUZZ=ON
+  cmake --build build-fuzz --target fuzzziele -j"$(kerne)"
+  ctest --test-dir build-fuzz --output-on-failure -j"$(kerne)"
+}
 
 # Das Debian-Paket in ORDNER: ein eigener Release-Bau mit den Compiler-
 # Schaltern der Distribution (dpkg-buildflags) unter /usr, die Programme in
@@ -178,6 +193,10 @@ case "$AUFGABE" in
     cmake --build build-test -j"$(kerne)"
     ctest --test-dir build-test --output-on-failure -j"$(kerne)"
     ;;
+  fuzz)
+    pakete_installieren "${BAU_PAKETE[@]}" "${TEST_PAKETE[@]}"
+    fuzz_pruefen
+    ;;
   vorbereiten)
     pakete_installieren "${BAU_PAKETE[@]}"
     ;;
@@ -189,7 +208,7 @@ case "$AUFGABE" in
     deinstallieren "${1:-build}"
     ;;
   *)
-    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | test | vorbereiten | paket [ORDNER] | uninstall [ORDNER]" >&2
+    echo "Aufruf: ./bauen.sh starten [--laufwerk VERZEICHNIS] | test | fuzz | vorbereiten | paket [ORDNER] | uninstall [ORDNER]" >&2
     exit 2
     ;;
 esac
