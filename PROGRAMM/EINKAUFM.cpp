@@ -141,6 +141,7 @@ void EINKAUFM_START() {
 }
 
 int EINKAUFM_LAUF() {
+  SPEICHERPFADE_HOLEN();
   LEBMIT1_START();
   // The lines are created before the product table takes what is left.
   ZEILEN_FREIGEBEN();
@@ -152,11 +153,11 @@ int EINKAUFM_LAUF() {
   }
   FENSTERAUF(7, 2, 73, 22, 1, "[ EINKAUFEN ]", 0, 1);
   LOESCHE_FENSTER();
-  OPEN_ZUTATEN();
+  ENDE_BEI(OPEN_ZUTATEN());
   POSY = ANFANG = AKTUELL = 1;
   if (MAXVAR == 0) {
     // Not one line could be made: nothing to list.
-    CLOSE_ZUTATEN();
+    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
     FENSTERZU();
     return 1;
   }
@@ -224,7 +225,7 @@ int EINKAUFM_LAUF() {
           SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
         }
         if (CH == TASTE::ESC) {
-          CLOSE_ZUTATEN();
+          ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
           FENSTERZU();
           FENSTERZU();
           CURSORON();
@@ -268,7 +269,7 @@ int EINKAUFM_LAUF() {
   FENSTERZU();
   FENSTERZU();
   CURSORON();
-  CLOSE_ZUTATEN();
+  ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
   ZEILEN_FREIGEBEN();
   return ende == AUSDRUCKENDE::GEDRUCKT ? 0 : 1;
 }

@@ -266,7 +266,7 @@ void HBANSEHN_START() {
 
 // Everything the program does after the platform has started.
 int HBANSEHN_LAUF() {
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
   int start = 0;
   switch (AUFRUF_AUSWERTEN(PARAMETER(1), PARAMETER(2), start)) {
     case 'Z':

@@ -181,7 +181,7 @@ void HBDRUCK_START() {
 
 // Everything the program does after the platform has started.
 int HBDRUCK_LAUF() {
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
   FENSTERAUF(1, 1, 80, 25, 0, "", 1, 0);
   LOESCHE_FENSTER();
   GEHEZU(1, 1);

@@ -90,7 +90,7 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
-void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
+void REZEPTDATEI_SPERREN() { ENDE_BEI(DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)); }
 
 // Enter in the missing-file dialog: a new, empty recipe file, created only
 // when there is none (an existing file is never truncated).
@@ -220,7 +220,7 @@ void LOESCHE(long POSITION) {
   // Without room for the rewrite nothing is deleted (the user has been
   // told); the task ends either way.
   REZEPTDATEI_SPERREN();
-  REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S());
+  ENDE_BEI_FEHLER(REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S()));
   REZEPTSPERRE.FREIGEBEN();
 }
 
@@ -347,8 +347,9 @@ bool SPEICHER_DATEN() {
     if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
   }
   REZEPTDATEI_SPERREN();  // held since the entries were read; kept
-  if (REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK)
-    return false;
+  const SPEICHERUNG gespeichert = REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME);
+  ENDE_BEI_FEHLER(gespeichert);
+  if (gespeichert == SPEICHERSTAND::ZURUECK) return false;
   REZEPTSPERRE.FREIGEBEN();
   return true;
 }
@@ -536,7 +537,7 @@ namespace {
 
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
-  OPEN_ZUTATEN();
+  ENDE_BEI(OPEN_ZUTATEN());
   {
     // Ended by a signal while editing: saved as on Esc.
     ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
@@ -550,7 +551,7 @@ void EINGEBEN_DES_REZEPTES() {
       } while (WEITER != ' ');
     } while (!SPEICHER_DATEN());
   }
-  CLOSE_ZUTATEN();
+  ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
 }
 
 // ------------------------------------------- editing and deleting tasks ----
@@ -617,8 +618,8 @@ void REZEPTPR_START() {
 
 int REZEPTPR_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+  SPEICHERPFADE_HOLEN();
   LEBMIT1_START();
-  GETSPEICHERPFAD();
   AUFGABE = PARAMETER(1).substr(0, 30);
   if (AUFGABE_IST("REZEPTE_EINGEBEN")) {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));

@@ -167,8 +167,10 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
   // The whole manual is written anew, like every other file: durable, and
   // a crash leaves the old or the new manual, never a torn page.
-  SPEICHERSTAND stand = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
-                                      seiten.data(), seiten.size() * sizeof(HILFTXT));
+  const SPEICHERUNG s = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
+                                     seiten.data(), seiten.size() * sizeof(HILFTXT));
+  if (s == SPEICHERSTAND::FEHLER) LAUFZEITFEHLER(s.ERGEBNIS.CODE, s.ERGEBNIS.DATEI);
+  const SPEICHERSTAND stand = s.STAND;
   if (stand == SPEICHERSTAND::GESPEICHERT)
     SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   return stand;

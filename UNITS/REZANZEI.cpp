@@ -382,31 +382,35 @@ bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name
 
 namespace {
 
-// The recipe file as the writes find it; a missing file holds no recipe,
-// one that cannot be read ends the program with the run-time error.
-std::vector<REZEPTTEXT> REZEPTE_HOLEN(std::string_view dos_name) {
-  std::vector<REZEPTTEXT> rezepte;
+// The recipe file as the writes find it; a missing file holds no recipe.
+// Not GELUNGEN: it is there but cannot be read.
+DATEIERGEBNIS REZEPTE_HOLEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte) {
   DATEIERGEBNIS e = REZEPTDATEI_LESEN(dos_name, rezepte);
-  if (!e.GELUNGEN() && !e.FEHLT()) LAUFZEITFEHLER(e.CODE, dos_name);
-  return rezepte;
+  if (e.FEHLT()) return {};
+  e.DATEI = dos_name;
+  return e;
 }
 
-SPEICHERSTAND REZEPTE_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::vector<REZEPTTEXT>& rezepte) {
+SPEICHERUNG REZEPTE_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::vector<REZEPTTEXT>& rezepte) {
   return SPEICHERFOLGE(REZEPTDATEI_SPEICHERN(zugriff, rezepte), zugriff.DATEI(), rezepte.data(),
                        rezepte.size() * sizeof(REZEPTTEXT), true);
 }
 
 }  // namespace
 
-SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
-                               std::string_view geladen) {
-  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+SPEICHERUNG REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                             std::string_view geladen) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (DATEIERGEBNIS e = REZEPTE_HOLEN(zugriff.DATEI(), rezepte); !e.GELUNGEN())
+    return {SPEICHERSTAND::FEHLER, e};
   REZEPT_EINSETZEN(rezepte, satz, geladen);
   return REZEPTE_ABLEGEN(zugriff, rezepte);
 }
 
-SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
-  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (DATEIERGEBNIS e = REZEPTE_HOLEN(zugriff.DATEI(), rezepte); !e.GELUNGEN())
+    return {SPEICHERSTAND::FEHLER, e};
   REZEPT_HERAUSNEHMEN(rezepte, name);
   return REZEPTE_ABLEGEN(zugriff, rezepte);
 }

@@ -162,19 +162,20 @@ bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name
 // taken for).  Each re-reads the file and writes it anew as a whole
 // (SPEICHERN: the space check, the safe write, on missing space the
 // question), so that a crash or a full disk at any moment leaves either
-// the old or the new file; any other failure ends the program with the
-// run-time error.  A partial record at the end of the file is dropped.
+// the old or the new file; any other failure is FEHLER, on which the
+// program ends with the run-time error (an existing file that cannot be
+// read is not written).  A partial record at the end of the file is dropped.
 // Records are found by their name, the key of the file, never by a record
 // number remembered from an earlier reading.
 // REZEPT_SPEICHERN writes satz over the record named geladen (the name the
 // recipe had when it was loaded), or appends it when there is none; its
 // POSITION becomes its record number.
-SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
-                               std::string_view geladen);
+SPEICHERUNG REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                             std::string_view geladen);
 // Removes the record named name: the records behind it move one place down
 // and get their new record number as POSITION.  A missing file is created
 // empty.
-SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name);
+SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name);
 
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.

@@ -39,8 +39,8 @@ bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
   return zugriff.ABWARTEN(name, [&](bool offen) { melden(name, offen); });
 }
 
-void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
-  if (DATEI_SPERREN(dos_name, zugriff)) return;
+ABLAUF DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
+  if (DATEI_SPERREN(dos_name, zugriff)) return {};
   ALLEFENSTERZU();
-  PROGRAMM_ENDE(1);
+  return ABLAUF::VERLASSEN_MIT(1);
 }

@@ -81,7 +81,7 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
                 art + "keine temporäre Datei");
       FREIER_PLATZ_ERZWINGEN(-2);
       freigeben();
-      pruefen(CLOSE_ZUTATEN(), art + "nach dem Freigeben geschlossen");
+      pruefen(static_cast<bool>(CLOSE_ZUTATEN()), art + "nach dem Freigeben geschlossen");
       pruefen(NAMEN_IN_DATEI().size() == 101, art + "nach dem Freigeben gespeichert");
     }
 

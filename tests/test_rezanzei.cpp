@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
@@ -288,8 +289,10 @@ TEST_F(RezeptTest, AbsturzBeimLoeschenLaesstAlteDateiStehen) {
   std::string vorher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
   SYSTEMAUFRUF_STOEREN(1, EIO);
+  const SPEICHERUNG s = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "APFELKUCHEN");
+  EXPECT_EQ(s, SPEICHERSTAND::FEHLER);
   try {
-    REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "APFELKUCHEN");
+    ENDE_BEI_FEHLER(s);
     FAIL() << "a failed write must end the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);
@@ -341,17 +344,23 @@ TEST_F(RezeptTest, SatznummernBleibenUeberAnhaengenAendernLoeschenUndAbstuerze) 
       if (art == 0) {  // append
         std::string name = "N" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 1, {}, 9999);
-        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, name);
+        SPEICHERUNG s = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, name);
+        ENDE_BEI_FEHLER(s);
+        stand = s.STAND;
         neu.push_back(name);
       } else if (art == 1) {  // overwrite, renamed
         long nr = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
         std::string name = "U" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 2, {}, 0);
-        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, modell[nr]);
+        SPEICHERUNG s = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, modell[nr]);
+        ENDE_BEI_FEHLER(s);
+        stand = s.STAND;
         neu[nr] = name;
       } else {  // delete
         long d = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
-        stand = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), modell[d]);
+        SPEICHERUNG s = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), modell[d]);
+        ENDE_BEI_FEHLER(s);  // the program ends on another write error
+        stand = s.STAND;
         neu.erase(neu.begin() + d);
       }
       EXPECT_EQ(stand, absturz ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::GESPEICHERT)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -82,7 +83,7 @@ protected:
 struct PFADFALL {
   const char* was;
   std::string bytes;
-  bool lesbar;  // one whole record: read; otherwise the run-time error
+  bool lesbar;  // one whole record: read; otherwise set aside as PFAD.BAK
 };
 
 std::vector<PFADFALL> PFADFAELLE() {
@@ -105,25 +106,32 @@ std::vector<PFADFALL> PFADFAELLE() {
   return f;
 }
 
-TEST_F(SchlechteDateien, PfaddateiWirdGelesenOderMitLaufzeitfehlerAbgelehnt) {
+TEST_F(SchlechteDateien, PfaddateiWirdGelesenOderBeiseiteGelegt) {
   for (const PFADFALL& f : PFADFAELLE()) {
     SCOPED_TRACE(f.was);
     ABLEGEN(SPF, f.bytes);
     TASTEN_NEU();
     testing::internal::CaptureStderr();
-    int code = LAUF(GETSPEICHERPFAD);
+    PFADERGEBNIS p;
+    int code = LAUF([&] { p = GETSPEICHERPFAD(); });
     std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, -1) << "reading the paths never ends the program";
+    EXPECT_TRUE(p.ERGEBNIS.GELUNGEN()) << p.ERGEBNIS.CODE;
+    EXPECT_EQ(fehler, "");
+    for (const std::string* s : {&SPEICHERPFAD.ZUTATENPFAD, &SPEICHERPFAD.REZEPTPFAD, &SPEICHERPFAD.HANDBUCHPFAD})
+      EXPECT_LE(s->size(), 79u);
     if (f.lesbar) {
-      EXPECT_EQ(code, -1);
-      for (const std::string* p :
-           {&SPEICHERPFAD.ZUTATENPFAD, &SPEICHERPFAD.REZEPTPFAD, &SPEICHERPFAD.HANDBUCHPFAD})
-        EXPECT_LE(p->size(), 79u);
+      EXPECT_EQ(p.STAND, PFADSTAND::DA);
+      EXPECT_EQ(INHALT(SPF), f.bytes) << "a readable path file is left as it is";
+      EXPECT_FALSE(DATEI_EXISTIERT("PFAD.BAK"));
     } else {
-      EXPECT_EQ(code, 2);
-      EXPECT_NE(fehler.find("Laufzeitfehler 100 (Lesefehler) in PFAD.SPA"), std::string::npos)
-          << fehler;
+      // Set aside with its bytes, the defaults written in its place.
+      EXPECT_EQ(p.STAND, PFADSTAND::BESCHAEDIGT);
+      EXPECT_EQ(INHALT("PFAD.BAK"), f.bytes);
+      EXPECT_EQ(INHALT(SPF).size(), sizeof(SPP_DATEI));
+      EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\ZUTATEN.LST");
+      std::filesystem::remove(LAUFWERK / "PFAD.BAK");
     }
-    EXPECT_EQ(INHALT(SPF), f.bytes) << "the user's path file is never replaced";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "LEBMIT1.h"
 #include "TESTHAKEN.h"
 #include "test_lebmit1.h"
@@ -152,8 +153,10 @@ TEST_F(Verweise, VerlinkteProduktdatei) {
   std::ofstream(DRAUSSEN / "ECHT.LST", std::ios::binary) << b;
   fs::remove(LAUFWERK / "ZUTATEN.LST");
   fs::create_symlink(DRAUSSEN / "ECHT.LST", LAUFWERK / "ZUTATEN.LST");
+  const ABLAUF a = OPEN_ZUTATEN();
+  EXPECT_EQ(a.WIE, ABLAUF::FEHLER);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL() << "a product file outside the drive must not be opened";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);  // the run-time error: access denied

@@ -59,3 +59,14 @@ int HOSTDATEI_SICHER_SCHREIBEN(const std::string& host_pfad, const void* daten, 
 // not reported as a read error.
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei = false);
 bool DATEI_EXISTIERT(std::string_view dos_name);
+// Whether the folder holds an entry of that name at all: a file, a folder,
+// a device or a link (a dangling one too; links are not followed).
+bool EINTRAG_DA(std::string_view dos_name);
+
+class SCHREIBZUGRIFF;
+// A data file that cannot be used, set aside under its lock: the entry
+// itself (a file, a folder, a link, never what a link points to) is
+// renamed to the first free one of NAME.BAK, NAME_2.BAK, NAME_3.BAK ... in
+// its folder; an existing file of such a name is never replaced.  The
+// result names the new entry (DATEI its DOS name).
+DATEIERGEBNIS BEISEITE_LEGEN(const SCHREIBZUGRIFF& zugriff);
