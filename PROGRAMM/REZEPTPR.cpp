@@ -560,21 +560,20 @@ void AUSWAHL_FOLGE() {
   RESET_TEXT();
   RESET_ZUTATEN();
   REZEPTDATEI_SPERREN();
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  if (!LESEN_BEGINNEN(datei)) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
     DATEI_FEHLT_MELDUNG();
     DIS();
     return;
   }
   GEHEZU(1, 4);
   SCHREIBE(" Lese ");
-  SCHREIBE_ZAHL(datei.ANZAHL(), 5);
+  SCHREIBE_ZAHL(static_cast<long>(rezepte.size()), 5);
   SCHREIBE(" Einträge"_cp);
-  INDEX_LADEN(datei, 0, true, false);
+  INDEX_LADEN(rezepte, 0, true, false);
   SCHREIBEZEILE();
   SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
-  datei.SCHLIESSEN();
   if (REZANZEI::N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
@@ -583,7 +582,9 @@ void AUSWAHL_FOLGE() {
   }
   INDEX_SORTIEREN();
   FENSTERZU();
-  if (!AUSWAHL()) {
+  const WAHL w = AUSWAHL();
+  ENDE_BEI(w.FOLGE);
+  if (!w.GEWAEHLT) {
     DIS();
     return;
   }
@@ -643,7 +644,7 @@ int REZEPTPR_LAUF() {
     EINGEBEN_DES_REZEPTES();
     CURSORON();
   } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
-    REZEPTE_ZEIGEN();
+    ENDE_BEI(REZEPTE_ZEIGEN());
   } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     AUSWAHL_FOLGE();

@@ -251,12 +251,7 @@ LIESTE& GEWAEHLT() {
 // entry refuses both), so the filler name marks the filler entries.
 bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == FUELLNAME; }
 
-void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) {
-  // The records come from the recipe store: the file the open record file
-  // names, read whole.
-  std::vector<REZEPTTEXT> rezepte;
-  DATEIERGEBNIS e = REZEPTDATEI_LESEN(datei.NAME(), rezepte);
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, datei.NAME());
+void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool position_neu, bool zaehler) {
   MAXVAR = static_cast<int>(rezepte.size());
   N = 0;
   for (long n = 0; n < MAXVAR; ++n) {
@@ -287,18 +282,15 @@ void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) 
   }
 }
 
-bool LESEN_BEGINNEN(SATZDATEI& datei) {
+bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Daten werden gelesen ...");
   NE();
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) {
+  if (!REZEPTDATEI_LESEN(dos_name, rezepte).GELUNGEN()) {
     FENSTERZU();
     return false;
   }
-  datei.PRUEFEN(true);
   return true;
 }
 
@@ -445,17 +437,18 @@ void KEINE_REZEPTE_MELDUNG() {
 
 // --------------------------------------------------------------- display ----
 
-bool REZEPT_WAEHLEN() {
-  if (!AUSWAHL()) return false;
+WAHL REZEPT_WAEHLEN() {
+  WAHL w = AUSWAHL();
+  if (!w.GEWAEHLT) return w;
   if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
     if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
-    return false;
+    return {};
   }
   UMRECHNEN();
-  return true;
+  return w;
 }
 
-void REZEPTE_ZEIGEN() {
+ABLAUF REZEPTE_ZEIGEN() {
   static const std::string_view SEITEN[KRANKHEITEN + 1] = {
       HS::SEITE_VON_ANFANG_AN,          HS::SEITE_LACTASEMANGEL,
       HS::SEITE_ZOELIAKIE,              HS::SEITE_GASTROOESOPHAGEALER_REFLUX,
@@ -466,7 +459,7 @@ void REZEPTE_ZEIGEN() {
   };
   do {
     NOCHMAHL = false;
-    GETSPEICHERPFAD();
+    GETSPEICHERPFAD(PFADLESEN::NUR_LESEN);
 
     // The condition menu.
     FENSTERAUF(20, 4, 49, 21, 1, "[  Rezeptausgabe ]", 0, 1);
@@ -487,28 +480,33 @@ void REZEPTE_ZEIGEN() {
     FENSTERZU();
 
     if (FRAGE != TASTE::ESC) {
-      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-      if (!LESEN_BEGINNEN(datei)) {
+      std::vector<REZEPTTEXT> rezepte;
+      if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
         if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
       } else {
-        INDEX_LADEN(datei, FILTER, false, true);
+        INDEX_LADEN(rezepte, FILTER, false, true);
         SCHREIBEZEILE();
         SCHREIBE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
                  " Rezepten ausgewählt."_cp);
         SCHREIBEZEILE();
-        datei.SCHLIESSEN();
         if (N == 0) {
           KEINE_REZEPTE_MELDUNG();
           FENSTERZU();
         } else {
           INDEX_SORTIEREN();
           FENSTERZU();
-          if (REZEPT_WAEHLEN()) ZUBEREITUNG_ZEIGEN();
+          const WAHL w = REZEPT_WAEHLEN();
+          if (!w.FOLGE.GEHT_WEITER()) {
+            DIS();
+            return w.FOLGE;
+          }
+          if (w.GEWAEHLT) ZUBEREITUNG_ZEIGEN();
         }
       }
     }
     DIS();
   } while (NOCHMAHL);
+  return {};
 }
 
 namespace {
@@ -562,7 +560,7 @@ void LEGENDE() {
 
 }  // namespace
 
-bool AUSWAHL() {
+WAHL AUSWAHL() {
   const ANZEIGEART& A = ART();
   FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
   LOESCHE_FENSTER();
@@ -633,7 +631,10 @@ bool AUSWAHL() {
           // new paths are in the path file and take effect with the next
           // round, which reads them again.
           const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
-          SETSPEICHERPFAD();
+          if (DATEIERGEBNIS e = SETSPEICHERPFAD(); !e.GELUNGEN()) {
+            FENSTERZU();
+            return {false, ABLAUF::FEHLER_IN(e)};
+          }
           SPEICHERPFAD.REZEPTPFAD = geladen;
           NOCHMAHL = true;
           gewaehlt = true;
@@ -649,7 +650,7 @@ bool AUSWAHL() {
     } else if (FRAGE == TASTE::ESC) {
       FENSTERZU();
       DIS();
-      PROGRAMM_ENDE(1);
+      return {false, ABLAUF::VERLASSEN_MIT(1)};
     } else if (FRAGE == TASTE::ENTER) {
       gewaehlt = true;
     }
@@ -660,14 +661,14 @@ bool AUSWAHL() {
       if (NOCHMAHL) {
         LOESCHE_FENSTER();
         FENSTERZU();
-        return false;
+        return {};
       }
       PIEPS();
       continue;
     }
     LOESCHE_FENSTER();
     FENSTERZU();
-    return true;
+    return {true, {}};
   }
 }
 

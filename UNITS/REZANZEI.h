@@ -118,18 +118,20 @@ const LIESTE& EINTRAG(int nr);
 LIESTE& GEWAEHLT();         // the entry AKTUELL (a scratch filler if outside)
 bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
 
-// Loading the headers of an open recipe file into the index (NE must have
-// run; the records are read through the recipe store): filter 0 takes every record, 1..11 only those whose code for that
+// Loading the headers of the recipe file's records into the index (NE must
+// have run; the records as LESEN_BEGINNEN read them through the recipe
+// store): filter 0 takes every record, 1..11 only those whose code for that
 // condition is 0, 1 or 2.  position_neu stores the record number read as
 // POSITION.  zaehler writes " Lese Nr. :" and the count at row 4 after each
 // header taken.  Sets MAXVAR (records in the file) and REZANZEI::N; stops at the last
 // slot with a notice when the file holds more recipes than the index.
-void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
+void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool position_neu, bool zaehler);
 // The start of every loading pass: the information window with " Daten
-// werden gelesen ...", the index slots (NE) and the recipe file opened.
-// False when the file cannot be opened; the window is closed again then and
-// the caller shows its message.
-bool LESEN_BEGINNEN(SATZDATEI& datei);
+// werden gelesen ...", the index slots (NE) and the records of the recipe
+// file dos_name read through its store (REZEPTDATEI_LESEN; their number is
+// the recipe count the screens show).  False when the file cannot be read;
+// the window is closed again then and the caller shows its message.
+bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte);
 // " Sortiere..." in row 4 of the information window, then the index sorted.
 void INDEX_SORTIEREN();
 
@@ -183,15 +185,24 @@ unsigned char DATEI_FEHLT_MELDUNG();
 void KEINE_REZEPTE_MELDUNG();  // clears the current window, waits for a key
 
 // ----------------------------------------------------------- the screens ----
-void REZEPTE_ZEIGEN();
-// The recipe list.  True when a recipe was chosen (Enter, or F9 on a recipe);
-// false after F9 on a filler row (NOCHMAHL is then set).  Esc ends the
-// program with exit code 1.
-bool AUSWAHL();
+// The display task of the recipe program: condition menu, list, recipe.
+// Returns WEITER when the user is done, else what the program ends on.
+ABLAUF REZEPTE_ZEIGEN();
+// What the recipe list ended with: a recipe chosen (GEWAEHLT), or none;
+// FOLGE is not WEITER when the program is to end (Esc: VERLASSEN with exit
+// code 1, windows closed; the path dialog of F9 failing to save: FEHLER).
+struct WAHL {
+  bool GEWAEHLT = false;
+  ABLAUF FOLGE;
+};
+// The recipe list.  GEWAEHLT when a recipe was chosen (Enter, or F9 on a
+// recipe); not after F9 on a filler row (NOCHMAHL is then set) or Esc.
+WAHL AUSWAHL();
 // The recipe list, then the chosen recipe read and scaled to the persons
-// asked for (into REZEPT).  False when nothing was chosen, or when the file
-// could not be read (after its message; NOCHMAHL is set unless Esc).
-bool REZEPT_WAEHLEN();
+// asked for (into REZEPT).  Not GEWAEHLT when nothing was chosen, or when
+// the file could not be read (after its message; NOCHMAHL is set unless
+// Esc).
+WAHL REZEPT_WAEHLEN();
 void SUCH();
 void UMRECHNEN();
 // Scaling itself: quantities and kcal are divided by the stored persons

@@ -97,10 +97,9 @@ protected:
 
   void LADEN(int filter, bool position_neu = false) {
     NE();
-    SATZDATEI datei("C:\\REZEPTE.LST", SATZ);
-    datei.OEFFNEN();
-    INDEX_LADEN(datei, filter, position_neu, true);
-    datei.SCHLIESSEN();
+    std::vector<REZEPTTEXT> rezepte;
+    ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+    INDEX_LADEN(rezepte, filter, position_neu, true);
     SORT1(0, MAXVAR + 1);
   }
 
@@ -454,8 +453,10 @@ TEST_F(RezeptTest, ListeHatDreizehnEintraegeUndFuellerRufenNurDieGlocke) {
   LADEN(0);
   // End, Enter on the filler entry 13 (bell), then Esc.
   TASTEN->erweitert(TASTE::ENDE).taste(TASTE::ENTER).taste(TASTE::ESC);
+  const WAHL w = AUSWAHL();
+  EXPECT_FALSE(w.GEWAEHLT);
   try {
-    AUSWAHL();
+    ENDE_BEI(w.FOLGE);
     FAIL() << "Esc in the list ends the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 1);
@@ -489,7 +490,7 @@ TEST_F(RezeptTest, ListeZeigtNamenMarkenUndLegende) {
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "C");
 }
 
@@ -539,11 +540,11 @@ protected:
     DATEI_SCHREIBEN(v);
     LADEN(0);
   }
-  // Runs the list on the keys, then Esc, which ends the program.
+  // Runs the list on the keys, then Esc, on which the program ends.
   void LISTE_MIT(const std::vector<int>& folge) {
     TASTEN_GEBEN(*TASTEN, folge);
     TASTEN->taste(TASTE::ESC);
-    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+    EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
   }
 };
 
@@ -572,7 +573,7 @@ TEST_P(ListenTastenTest, BlaetternUndSpringen) {
     TASTEN->taste(TASTE::ESC);
     TASTEN->leer = nullptr;
   };
-  EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+  EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
   EXPECT_EQ(MAXVAR, 26);
   EXPECT_EQ(AKTUELL, f.aktuell);
   EXPECT_EQ(ANFANG, f.anfang);
@@ -606,7 +607,7 @@ TEST_F(TastenTest, F10SuchtInDerListe) {
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R15");
   EXPECT_FALSE(NOCHMAHL);
 }
@@ -630,7 +631,7 @@ TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(MAXVAR, 501);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R500");
   EXPECT_EQ(ANFANG, 495);
@@ -648,7 +649,7 @@ TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
   ZWANZIG_REZEPTE();
   NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {AB, F9, TASTE::ESC});  // the path dialog left at once
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R02");
   EXPECT_TRUE(NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
@@ -656,7 +657,7 @@ TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
   // On a filler row there is no recipe: the list ends without one.
   NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {ENDE, F9, TASTE::ESC});
-  EXPECT_FALSE(AUSWAHL());
+  EXPECT_FALSE(AUSWAHL().GEWAEHLT);
   EXPECT_TRUE(NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
   NOCHMAHL = false;
@@ -668,7 +669,7 @@ TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
   TASTEN_GEBEN(*TASTEN, {AB, F9, AB, TASTE::ENTER});
   for (int i = 0; i < 20; ++i) TASTEN->taste(TASTE::RUECK);
   TASTEN->text("C:\\ANDERE.LST").taste(TASTE::ENTER).taste(TASTE::ESC);
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_TRUE(NOCHMAHL);
   // The chosen entry is still read from the file the list came from ...
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\REZEPTE.LST");
@@ -699,7 +700,7 @@ TEST_F(TastenTest, F1UndF5InDerListe) {
         TASTEN->leer = nullptr;
       };
     };
-    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+    EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
     ASSERT_EQ(GESTARTET.size(), 1u);
     EXPECT_EQ(GESTARTET[0].second,
               programm == REZEPTPROGRAMM::EINKAUFA ? "Z  53" : "Z 43");

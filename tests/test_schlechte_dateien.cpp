@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "HANDBUCH.h"
 #include "REZANZEI.h"
 #include "SP.h"
@@ -309,7 +310,7 @@ TEST_F(SchlechteDateien, RezeptdateiAnzeigenUndDrucken) {
     TASTEN->erweitert(TASTE::F2).erweitert(TASTE::BILDRUNTER).erweitert(TASTE::ENDE);
     TASTEN->erweitert(TASTE::F3).taste(TASTE::ESC).erweitert(TASTE::F3).taste(TASTE::ESC);
     testing::internal::CaptureStderr();
-    int code = LAUF(REZEPTE_ZEIGEN);
+    int code = LAUF([] { ENDE_BEI(REZEPTE_ZEIGEN()); });
     std::string fehler = testing::internal::GetCapturedStderr();
     // -1: done; 1: Esc in the list (every name sorts behind the fillers); 99: keys used up.
     EXPECT_TRUE(code == -1 || code == 1 || code == 99) << code << " " << fehler;
@@ -341,7 +342,7 @@ TEST_F(SchlechteDateien, FalschePositionHoltDasGewaehlteRezept) {
       zeile = ZEILE_TEXT(6);
       PROGRAMM_ENDE(99);
     };
-    EXPECT_EQ(LAUF(REZEPTE_ZEIGEN), 99);
+    EXPECT_EQ(LAUF([] { ENDE_BEI(REZEPTE_ZEIGEN()); }), 99);
     EXPECT_NE(zeile.find(eintrag == 1 ? "APFEL" : "BOHNEN"), std::string::npos) << zeile;
     EXPECT_NE(zeile.find(eintrag == 1 ? "300" : "500"), std::string::npos) << zeile;
     DIS();

@@ -206,20 +206,18 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   for (int filter = 0; filter <= KRANKHEITEN; ++filter) {
     NE();
-    SATZDATEI datei("C:\\REZEPTE.LST", sizeof(REZEPTTEXT));
-    datei.OEFFNEN();
-    INDEX_LADEN(datei, filter, false, false);
-    datei.SCHLIESSEN();
+    std::vector<REZEPTTEXT> rezepte;
+    ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+    INDEX_LADEN(rezepte, filter, false, false);
     if (filter == 0) EXPECT_EQ(REZANZEI::N, static_cast<int>(REZEPTE().size()));
     else EXPECT_GE(REZANZEI::N, 10) << "Krankheit " << filter;
     DIS();
   }
 
   NE();
-  SATZDATEI datei("C:\\REZEPTE.LST", sizeof(REZEPTTEXT));
-  datei.OEFFNEN();
-  INDEX_LADEN(datei, 0, false, false);
-  datei.SCHLIESSEN();
+  std::vector<REZEPTTEXT> rezepte;
+  ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+  INDEX_LADEN(rezepte, 0, false, false);
   SORT1(0, MAXVAR + 1);
   for (int nr = 1; nr <= REZANZEI::N; ++nr) {
     AKTUELL = nr;
