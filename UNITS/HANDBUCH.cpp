@@ -58,33 +58,14 @@ void PLATZMELDUNG() {
   FENSTERZU();
 }
 
-// Opens the manual file named by the path settings.  Reading works on a
-// file that is only readable; pages are changed only in a file that may be
-// written.  Once open, a failing read or write ends the program with the
-// run-time error report.
-bool OEFFNEN(SATZDATEI& datei, bool schreiben) {
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  if (schreiben && !datei.SCHREIBBAR()) {
-    datei.SCHLIESSEN();
-    return false;
-  }
-  datei.PRUEFEN(true);
-  return true;
-}
-
 int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, INT16_MAX)); }
 
-// All whole pages of the manual, which is to be changed.  False when it
-// cannot be opened for writing.
+// All whole pages of the manual, which is to be changed (read through its
+// store).  False when it cannot be read, or may not be written: pages are
+// changed only in a file that may be written.
 bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
-  SATZDATEI datei(dos_name, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) return false;
-  datei.SCHLIESSEN();
-  DATEIERGEBNIS e = HANDBUCH_LESEN(dos_name, seiten);
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, dos_name);
-  return true;
+  bool schreibbar = false;
+  return HANDBUCH_LESEN(dos_name, seiten, &schreibbar).GELUNGEN() && schreibbar;
 }
 
 // Writes the changed manual as a whole (the safe write: a crash leaves the
@@ -102,8 +83,10 @@ bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& se
 
 }  // namespace
 
-DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
-  return SAETZE_LESEN(dos_name, seiten);
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten, bool* schreibbar) {
+  DATEIERGEBNIS e = SAETZE_LESEN(dos_name, seiten);
+  if (schreibbar) *schreibbar = e.GELUNGEN() && DATEI_SCHREIBBAR(dos_name);
+  return e;
 }
 
 DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {

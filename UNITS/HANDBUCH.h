@@ -33,7 +33,10 @@ void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
 // ------------------------------------------------ the manual file, headless --
 // No screen, no pause; the results are the file's.
 // The whole pages of the manual file dos_name (FEHLT() when not there).
-DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten);
+// schreibbar: whether the file read may also be written (DATEI_SCHREIBBAR),
+// for the page editor.
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten,
+                             bool* schreibbar = nullptr);
 // The pages as the whole new manual, by the commit of its write access (a
 // manual that ends with an incomplete page is kept as its .BAK copy first,
 // as every record file is).

@@ -80,7 +80,6 @@ TEST_F(Verweise, JederZugriffPrueftDasZielNachDemAufloesen) {
       {"Datei oeffnen",
        [] {
          SATZDATEI d("C:\\VERWEIS.LST", 3);
-         d.PRUEFEN(false);
          d.OEFFNEN();
          return d.FEHLER();
        },

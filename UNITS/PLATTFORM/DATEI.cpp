@@ -18,7 +18,6 @@
 #include "DATEI.h"
 #include "HAKEN.h"
 #include "LAUFWERK.h"
-#include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
 #include "SCHREIBZUGRIFF.h"
 #include "TEXT.h"
@@ -315,10 +314,18 @@ SATZDATEI::SATZDATEI(std::string_view dos_name, std::size_t satzgroesse)
 // The descriptor member closes the file.
 SATZDATEI::~SATZDATEI() = default;
 
-void SATZDATEI::fehler(int code, const char*) {
-  fehler_ = code;
-  if (code != 0 && pruefen_) LAUFZEITFEHLER(code, dos_name_);
+void SATZDATEI::fehler(int code, const char*) { fehler_ = code; }
+
+namespace {
+
+// DATEI_SCHREIBBAR for a resolved host path and its status.
+bool schreibbar_host(const std::string& host, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return false;
+  DESKRIPTOR probe(open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  return probe.offen();
 }
+
+}  // namespace
 
 void SATZDATEI::OEFFNEN() {
   fd_.setzen();
@@ -334,14 +341,7 @@ void SATZDATEI::OEFFNEN() {
     fd_.setzen();
     return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
   }
-  // Whether the file could be written is the kernel's answer to an open
-  // for writing (right for root too, unlike access()); that descriptor is
-  // closed at once and never written.  Only a regular file is asked: an
-  // open of a FIFO or device for writing could block or act.
-  if (S_ISREG(st.st_mode)) {
-    DESKRIPTOR probe(open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    schreibbar_ = probe.offen();
-  }
+  schreibbar_ = schreibbar_host(host, st);
   fehler(0, "open");
 }
 
@@ -616,6 +616,12 @@ bool DATEI_EXISTIERT(std::string_view dos_name) {
   std::string host = HOSTPFAD(dos_name);
   struct stat st;
   return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DATEI_SCHREIBBAR(std::string_view dos_name) {
+  std::string host = HOSTPFAD(dos_name);
+  struct stat st;
+  return !host.empty() && stat(host.c_str(), &st) == 0 && schreibbar_host(host, st);
 }
 
 namespace {
