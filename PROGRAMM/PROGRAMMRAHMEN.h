@@ -14,6 +14,7 @@
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "SPEICHERN.h"
+#include "WINDOWS.h"
 
 // A file error ends the program with the run-time error report
 // ("Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST", exit code 2).
@@ -40,10 +41,18 @@ inline void SPEICHERPFADE_HOLEN() {
   if (p.STAND != PFADSTAND::DA) ENDE_BEI_FEHLER(SETSPEICHERPFAD());
 }
 
+// What the frame decides for the toolkit's faults: window coordinates
+// without room end the program with exit code 1 (after the window
+// manager's "ERROR in Fensterkoordinaten").
+inline void RAHMEN_EINRICHTEN() {
+  FENSTERFEHLER_BEHANDELN([] { PROGRAMM_ENDE(1); });
+}
+
 #ifndef KOSTILO_KEIN_MAIN
 #define KOSTILO_PROGRAMM(LAUF, START) \
   int main(int argc, char** argv) {   \
     PROGRAMM_START(argc, argv);       \
+    RAHMEN_EINRICHTEN();              \
     PROGRAMM_ENDE(LAUF());            \
   }
 #else

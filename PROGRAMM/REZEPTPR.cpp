@@ -317,7 +317,9 @@ void LESEN_DER_EINTRAEGE() {
     // list, or the stored one to be overwritten), found by the scan above
     // in the file as it is now.
     long nr = FILEZAHL;
-    if (!REZEPT_HOLEN(nr, EINGABE)) {
+    const REZEPTLESUNG satz = REZEPT_HOLEN(nr, EINGABE);
+    ENDE_BEI(satz.FOLGE);
+    if (!satz.DA) {
       if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
       continue;
     }

@@ -310,14 +310,14 @@ bool REZEPTE_DER_DATEI(std::vector<REZEPTTEXT>& rezepte) {
 
 }  // namespace
 
-bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
+REZEPTLESUNG REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
   std::vector<REZEPTTEXT> rezepte;
-  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  if (!REZEPTE_DER_DATEI(rezepte)) return {};
   // A record the file does not hold is a read error, as reading it would be.
   if (nr < 0 || nr >= static_cast<long>(rezepte.size()))
-    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD);
+    return {false, ABLAUF::FEHLER_IN(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD)};
   satz = rezepte[static_cast<std::size_t>(nr)];
-  return true;
+  return {true, {}};
 }
 
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {

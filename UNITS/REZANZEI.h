@@ -135,9 +135,15 @@ bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte)
 // " Sortiere..." in row 4 of the information window, then the index sorted.
 void INDEX_SORTIEREN();
 
-// Reads record nr of the recipe file into satz.  False when the file cannot
-// be opened; a read error ends the program with the run-time error.
-bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
+// What REZEPT_HOLEN found: the record read (DA), or not because the file
+// cannot be read (the caller's message); FOLGE is FEHLER for a record the
+// file does not hold, a read error the program ends on.
+struct REZEPTLESUNG {
+  bool DA = false;
+  ABLAUF FOLGE;
+};
+// Reads record nr of the recipe file into satz.
+REZEPTLESUNG REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
 // Reads the recipe of the chosen list entry (GEWAEHLT) into satz: the record
 // at its POSITION, or, when that record carries another name (a damaged
 // file), the record of that name.  False when the file cannot be opened or

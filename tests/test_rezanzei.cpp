@@ -674,7 +674,7 @@ TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
   // The chosen entry is still read from the file the list came from ...
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\REZEPTE.LST");
   REZEPTTEXT r;
-  ASSERT_TRUE(REZEPT_HOLEN(GEWAEHLT().POSITION, r));
+  ASSERT_TRUE(REZEPT_HOLEN(GEWAEHLT().POSITION, r).DA);
   EXPECT_EQ(r.LISTE.NAME.S(), "R02");
   // ... and the next round reads the new path from the path file.
   GETSPEICHERPFAD();
