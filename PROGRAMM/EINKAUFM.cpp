@@ -85,8 +85,9 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
   std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
   z.TEXT = LIES(FELDFORM::LIES_EINKAUF, TEIL, z.TEXT, 1, zeile, 1, ZEICHENBEREICH(32, 255), 40, 0,
                 0, HS::SEITE_EINKAUFEN);
-  int DUMMY3 = SUCHEN(1001, z.TEXT);
-  bool gewaehlt = DUMMY3 != 1001 && GEFUNDEN && DUMMY3 >= 0 && DUMMY3 <= MAXTEST &&
+  const SUCHERGEBNIS such = SUCHEN(1001, z.TEXT);
+  const int DUMMY3 = such.NUMMER;
+  bool gewaehlt = DUMMY3 != 1001 && such.GEFUNDEN && DUMMY3 >= 0 && DUMMY3 <= MAXTEST &&
                   !IST_LEER(*ZUTATENTABELLE[DUMMY3]);
   if (!gewaehlt) {
     // No product chosen: the line becomes empty, quantity included.

@@ -399,8 +399,9 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
     return;
   }
   z.TEXT = text;
-  int nr = SUCHEN(1001, text);
-  if (nr == 1001 || !GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
+  const SUCHERGEBNIS such = SUCHEN(1001, text);
+  const int nr = such.NUMMER;
+  if (nr == 1001 || !such.GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
       IST_LEER(*ZUTATENTABELLE[nr])) {
     ZEILE_LEEREN(z);
     return;

@@ -96,7 +96,6 @@ extern TABELLENARRAY ZUTATENTABELLE;  // slots 0..MAXTEST own one record each
 extern int MAXTEST;                   // highest allocated slot (at most 500)
 extern int ANZAHL_DER_EINTRAEGE;      // last product index, -1 = none
 extern unsigned char GEOEFFNET;       // 1 = table closed, 2 = table open
-extern bool GEFUNDEN;                 // result flag of SUCHEN
 // The nutrients of slot i per 100 g, loaded with the table from its .NWT
 // file and moved with the record by SORT.  A slot that is emptied or
 // filled anew has all values unknown (PLATZWERTE_LEEREN).
@@ -154,10 +153,15 @@ ABLAUF OPEN_ZUTATEN();
 SPEICHERUNG CLOSE_ZUTATEN();
 // Quicksort of slots L..R by name (plain code page 437 bytes); sets VERAENDERT.
 void SORT(int L, int R);
-// Finds a product by a part of its name and returns its slot, or ALT when
-// nothing was chosen.  An empty SUCHBEGRIFF asks the user for one.  GEFUNDEN
-// is false when the table holds no product (and none was entered).
-int SUCHEN(int ALT, std::string SUCHBEGRIFF);
+// What SUCHEN found: the slot chosen, or ALT when nothing was chosen;
+// GEFUNDEN is false when the table holds no product (and none was entered).
+struct SUCHERGEBNIS {
+  int NUMMER = 0;
+  bool GEFUNDEN = false;
+};
+// Finds a product by a part of its name.  An empty SUCHBEGRIFF asks the
+// user for one.
+SUCHERGEBNIS SUCHEN(int ALT, std::string SUCHBEGRIFF);
 // The entry and edit form, starting on slot NR.
 void EINGEBEN(int NR);
 

@@ -196,8 +196,9 @@ TEST_F(StartdatenProgramme, JedesProduktWirdGefunden) {
       for (int k = 0; k < vorher; ++k) TASTEN->erweitert(TASTE::BILDHOCH);
       TASTEN->taste(TASTE::ENTER);
     }
-    EXPECT_EQ(SUCHEN(1001, name), i) << UTF8_AUS_CP437(name);
-    EXPECT_TRUE(GEFUNDEN);
+    const SUCHERGEBNIS s = SUCHEN(1001, name);
+    EXPECT_EQ(s.NUMMER, i) << UTF8_AUS_CP437(name);
+    EXPECT_TRUE(s.GEFUNDEN);
   }
   CLOSE_ZUTATEN();
 }

@@ -50,7 +50,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   ALTERPFAD = "A:\\";
   SEITENANZAHL = 12;
   MAXTEST = 4;
-  GEFUNDEN = true;
   FENSTERAUF(10, 5, 30, 9, 1, "", 0, 1);
 
   ALLES_ZURUECKSETZEN();
@@ -63,7 +62,6 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   EXPECT_EQ(ALTERPFAD, "");
   EXPECT_EQ(SEITENANZAHL, 0);
   EXPECT_EQ(MAXTEST, 0);
-  EXPECT_FALSE(GEFUNDEN);
   EXPECT_EQ(NR, 1);
 }
 
