@@ -33,11 +33,11 @@ void EINKAUF_DRUCKEN() {
 int EINKAUFA_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);
   do {
-    NOCHMAHL = false;
+    REZANZEI::Z.NOCHMAHL = false;
     SPEICHERPFADE_HOLEN();
     std::vector<REZEPTTEXT> rezepte;
     if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
-      if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+      if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) REZANZEI::Z.NOCHMAHL = true;
     } else {
       long anzahl = static_cast<long>(rezepte.size());
       SCHREIBE(" Es sind ");
@@ -48,7 +48,7 @@ int EINKAUFA_LAUF() {
       SCHREIBE_ZAHL(anzahl, 5);
       SCHREIBE(" Einträge"_cp);
       INDEX_LADEN(rezepte, 0, false, false);
-      if (REZANZEI::N == 0) {
+      if (REZANZEI::Z.N == 0) {
         // No recipe to shop for: the list would hold filler rows only.
         KEINE_REZEPTE_MELDUNG();
         FENSTERZU();
@@ -67,7 +67,7 @@ int EINKAUFA_LAUF() {
       if (w.GEWAEHLT) EINKAUF_DRUCKEN();
     }
     DIS();
-  } while (NOCHMAHL);
+  } while (REZANZEI::Z.NOCHMAHL);
   return 0;
 }
 

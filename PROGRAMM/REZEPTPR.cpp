@@ -34,6 +34,13 @@ int X = 1, Y = 1;           // preparation editor: cursor column and row
 
 namespace {
 
+// The recipe index's state this program works on, by its names.
+REZEPTTEXT& EINGABE = REZANZEI::Z.EINGABE;
+int& AKTUELL = REZANZEI::Z.AKTUELL;
+int& ANFANG = REZANZEI::Z.ANFANG;
+int& POSY = REZANZEI::Z.POSY;
+int& MAXVAR = REZANZEI::Z.MAXVAR;
+
 std::string AUFGABE;        // the task word
 REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
 long VALKAL = 0;            // kcal per 100 g of the product just picked
@@ -575,9 +582,9 @@ void AUSWAHL_FOLGE() {
   SCHREIBE(" Einträge"_cp);
   INDEX_LADEN(rezepte, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::Z.N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
-  if (REZANZEI::N == 0) {
+  if (REZANZEI::Z.N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();

@@ -20,24 +20,10 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
-LIESTE LISTENPUFF;
-int MAXVAR = 0;
 namespace REZANZEI {
-int N = 0;
+ZUSTAND Z;
 }
-// The module's own routines name its count plainly.
-using REZANZEI::N;
-int AKTUELL = 1;
-int ANFANG = 1;
-int POSY = 1;
-std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global may not be built yet
-
-REZEPTTEXT REZEPT;
-REZEPTTEXT EINGABE;
-REZEPTTEXT REZEPT_GESPEICHERT;
-int FILTER = 0;
-bool NOCHMAHL = false;
+using REZANZEI::Z;
 
 const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
     AUFGEFUELLT("  Alle Rezepte", 28),    KRANKHEITSZEILE(0, "  ", 28), KRANKHEITSZEILE(1, "  ", 28),
@@ -56,8 +42,6 @@ const std::string PFEIL_RECHTS(1, '\x1a');  // →
 const std::string PFEIL_LINKS(1, '\x1b');   // ←
 const std::string ANF(1, '"');
 
-bool INDEX_BELEGT = false;
-REZEPTPROGRAMM PROGRAMMART = REZEPTPROGRAMM::REZEPTPR;
 
 // What the list, the search and the scaling show differently in the two
 // programs that use them.
@@ -100,7 +84,7 @@ const ANZEIGEART& ART() {
       "[ Eingabe einkaufen ]",
       " Einkaufen für "_cp,
       FELDFORM::EINLESEN2_EINKAUFA};
-  return PROGRAMMART == REZEPTPROGRAMM::EINKAUFA ? EINKAUFA : REZEPTPR;
+  return Z.PROGRAMMART == REZEPTPROGRAMM::EINKAUFA ? EINKAUFA : REZEPTPR;
 }
 
 // Suitability texts of the printout, by code.
@@ -111,7 +95,7 @@ const std::string DRUCKEIGNUNG[5] = {
 
 void FUELLER(LIESTE& e) {
   std::memset(&e, 0, sizeof e);
-  e.NAME = FUELLNAME;
+  e.NAME = Z.FUELLNAME;
 }
 
 std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
@@ -124,24 +108,14 @@ bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
 // ------------------------------------------------------------- variants ----
 
 void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm) {
-  PROGRAMMART = programm;
-  FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
+  Z.PROGRAMMART = programm;
+  Z.FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
 }
 
 void REZANZEI_START() {
   DIS();
+  Z = REZANZEI::ZUSTAND{};
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
-  std::memset(&LISTENPUFF, 0, sizeof LISTENPUFF);
-  std::memset(&REZEPT, 0, sizeof REZEPT);
-  std::memset(&REZEPT_GESPEICHERT, 0, sizeof REZEPT_GESPEICHERT);
-  std::memset(&EINGABE, 0, sizeof EINGABE);
-  MAXVAR = 0;
-  N = 0;
-  AKTUELL = 1;
-  ANFANG = 1;
-  POSY = 1;
-  FILTER = 0;
-  NOCHMAHL = false;
 }
 
 namespace {
@@ -193,38 +167,38 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) 
 // ---------------------------------------------------------------- index ----
 
 void NE() {
-  if (INDEX_BELEGT) DIS();
-  for (auto& platz : LISTENARRAY) {
+  if (Z.INDEX_BELEGT) DIS();
+  for (auto& platz : Z.LISTENARRAY) {
     platz = std::make_unique<LIESTE>();
     FUELLER(*platz);
   }
-  INDEX_BELEGT = true;
-  MAXVAR = 0;
-  N = 0;
+  Z.INDEX_BELEGT = true;
+  Z.MAXVAR = 0;
+  Z.N = 0;
 }
 
 void DIS() {
-  if (!INDEX_BELEGT) return;
-  for (auto& platz : LISTENARRAY) platz.reset();
-  INDEX_BELEGT = false;
+  if (!Z.INDEX_BELEGT) return;
+  for (auto& platz : Z.LISTENARRAY) platz.reset();
+  Z.INDEX_BELEGT = false;
 }
 
-bool INDEX_DA() { return INDEX_BELEGT; }
+bool INDEX_DA() { return Z.INDEX_BELEGT; }
 
 void SORT1(int L, int R) {
-  if (!INDEX_BELEGT) return;
+  if (!Z.INDEX_BELEGT) return;
   if (R > INDEXPLAETZE - 1) R = INDEXPLAETZE - 1;
   if (L < 0) L = 0;
   if (L >= R) return;
   int I = L, J = R;
-  const std::string PIVOT = NAME_VON(*LISTENARRAY[(L + R) / 2]);
+  const std::string PIVOT = NAME_VON(*Z.LISTENARRAY[(L + R) / 2]);
   do {
-    while (NAME_KLEINER(NAME_VON(*LISTENARRAY[I]), PIVOT)) ++I;
-    while (NAME_KLEINER(PIVOT, NAME_VON(*LISTENARRAY[J]))) --J;
+    while (NAME_KLEINER(NAME_VON(*Z.LISTENARRAY[I]), PIVOT)) ++I;
+    while (NAME_KLEINER(PIVOT, NAME_VON(*Z.LISTENARRAY[J]))) --J;
     if (I <= J) {
-      LIESTE tausch = *LISTENARRAY[I];
-      *LISTENARRAY[I] = *LISTENARRAY[J];
-      *LISTENARRAY[J] = tausch;
+      LIESTE tausch = *Z.LISTENARRAY[I];
+      *Z.LISTENARRAY[I] = *Z.LISTENARRAY[J];
+      *Z.LISTENARRAY[J] = tausch;
       ++I;
       --J;
     }
@@ -235,30 +209,30 @@ void SORT1(int L, int R) {
 
 const LIESTE& EINTRAG(int nr) {
   static LIESTE leer;
-  if (INDEX_BELEGT && nr >= 1 && nr <= INDEXPLAETZE) return *LISTENARRAY[nr - 1];
+  if (Z.INDEX_BELEGT && nr >= 1 && nr <= INDEXPLAETZE) return *Z.LISTENARRAY[nr - 1];
   FUELLER(leer);
   return leer;
 }
 
 LIESTE& GEWAEHLT() {
   static LIESTE leer;
-  if (INDEX_BELEGT && AKTUELL >= 1 && AKTUELL <= INDEXPLAETZE) return *LISTENARRAY[AKTUELL - 1];
+  if (Z.INDEX_BELEGT && Z.AKTUELL >= 1 && Z.AKTUELL <= INDEXPLAETZE) return *Z.LISTENARRAY[Z.AKTUELL - 1];
   FUELLER(leer);
   return leer;
 }
 
 // Stored recipes always have a name that is neither LEER nor empty (the
 // entry refuses both), so the filler name marks the filler entries.
-bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == FUELLNAME; }
+bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == Z.FUELLNAME; }
 
 void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool position_neu, bool zaehler) {
-  MAXVAR = static_cast<int>(rezepte.size());
-  N = 0;
-  for (long n = 0; n < MAXVAR; ++n) {
-    LISTENPUFF = rezepte[static_cast<std::size_t>(n)].LISTE;
-    if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(LISTENPUFF.EIGNUNG[filter - 1]))
+  Z.MAXVAR = static_cast<int>(rezepte.size());
+  Z.N = 0;
+  for (long n = 0; n < Z.MAXVAR; ++n) {
+    Z.LISTENPUFF = rezepte[static_cast<std::size_t>(n)].LISTE;
+    if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(Z.LISTENPUFF.EIGNUNG[filter - 1]))
       continue;
-    if (N >= INDEXPLAETZE) {
+    if (Z.N >= INDEXPLAETZE) {
       // The index is full: the rest of the file is not listed.
       int x = SPALTE(), y = ZEILE();
       GEHEZU(1, 7);
@@ -271,13 +245,13 @@ void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool positi
       GEHEZU(x, y);
       break;
     }
-    if (position_neu) LISTENPUFF.POSITION = static_cast<uint16_t>(n);
-    *LISTENARRAY[N] = LISTENPUFF;
-    ++N;
+    if (position_neu) Z.LISTENPUFF.POSITION = static_cast<uint16_t>(n);
+    *Z.LISTENARRAY[Z.N] = Z.LISTENPUFF;
+    ++Z.N;
     if (zaehler) {
       GEHEZU(1, 4);
       SCHREIBE(" Lese Nr. :");
-      SCHREIBE_ZAHL(N, 5);
+      SCHREIBE_ZAHL(Z.N, 5);
     }
   }
 }
@@ -297,7 +271,7 @@ bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte)
 void INDEX_SORTIEREN() {
   GEHEZU(1, 4);
   SCHREIBE(" Sortiere...              ");
-  SORT1(0, MAXVAR + 1);
+  SORT1(0, Z.MAXVAR + 1);
 }
 
 namespace {
@@ -440,8 +414,8 @@ void KEINE_REZEPTE_MELDUNG() {
 WAHL REZEPT_WAEHLEN() {
   WAHL w = AUSWAHL();
   if (!w.GEWAEHLT) return w;
-  if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
-    if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+  if (!GEWAEHLTES_REZEPT_HOLEN(Z.REZEPT)) {
+    if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) Z.NOCHMAHL = true;
     return {};
   }
   UMRECHNEN();
@@ -458,7 +432,7 @@ ABLAUF REZEPTE_ZEIGEN() {
       HS::SEITE_HYPERCHOLESTERINAEMIE,  HS::SEITE_UEBERGEWICHT,
   };
   do {
-    NOCHMAHL = false;
+    Z.NOCHMAHL = false;
     GETSPEICHERPFAD(PFADLESEN::NUR_LESEN);
 
     // The condition menu.
@@ -476,20 +450,20 @@ ABLAUF REZEPTE_ZEIGEN() {
     std::string HANDBUCHAUSWAHL;
     unsigned char FRAGE =
         MENUE_WAHL(KRANKHEITSTEXT, KRANKHEITEN + 1, 3, POSY2, SEITEN, HANDBUCHAUSWAHL, nullptr);
-    FILTER = POSY2 - 3;
+    Z.FILTER = POSY2 - 3;
     FENSTERZU();
 
     if (FRAGE != TASTE::ESC) {
       std::vector<REZEPTTEXT> rezepte;
       if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
-        if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+        if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) Z.NOCHMAHL = true;
       } else {
-        INDEX_LADEN(rezepte, FILTER, false, true);
+        INDEX_LADEN(rezepte, Z.FILTER, false, true);
         SCHREIBEZEILE();
-        SCHREIBE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+        SCHREIBE(" " + std::to_string(Z.N) + " von Insgesammt " + std::to_string(Z.MAXVAR) +
                  " Rezepten ausgewählt."_cp);
         SCHREIBEZEILE();
-        if (N == 0) {
+        if (Z.N == 0) {
           KEINE_REZEPTE_MELDUNG();
           FENSTERZU();
         } else {
@@ -505,7 +479,7 @@ ABLAUF REZEPTE_ZEIGEN() {
       }
     }
     DIS();
-  } while (NOCHMAHL);
+  } while (Z.NOCHMAHL);
   return {};
 }
 
@@ -564,11 +538,11 @@ WAHL AUSWAHL() {
   const ANZEIGEART& A = ART();
   FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
   LOESCHE_FENSTER();
-  POSY = ANFANG = AKTUELL = 1;
-  if (MAXVAR < 7) MAXVAR = 7;
-  MAXVAR += 6;
+  Z.POSY = Z.ANFANG = Z.AKTUELL = 1;
+  if (Z.MAXVAR < 7) Z.MAXVAR = 7;
+  Z.MAXVAR += 6;
   // Never more list entries than the index has slots.
-  if (MAXVAR > INDEXPLAETZE) MAXVAR = INDEXPLAETZE;
+  if (Z.MAXVAR > INDEXPLAETZE) Z.MAXVAR = INDEXPLAETZE;
 
   INVERSEON();
   GEHEZU(1, 23);
@@ -580,48 +554,48 @@ WAHL AUSWAHL() {
 
   for (;;) {
     CURSOROFF();
-    for (int i = 0; i < 7; ++i) LISTENZEILE(ANFANG + i, 3 + i, false);
-    LISTENZEILE(AKTUELL, POSY + 2, true);
+    for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
+    LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
     GEHEZU(1, 1);
     SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(AKTUELL, 3);
+    SCHREIBE_ZAHL(Z.AKTUELL, 3);
     if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
     LOESCHE_ZEILENREST();
     if (!A.REZEPTWORT) SCHREIBE("  ");
-    SCHREIBE_ROH(EINTRAG(AKTUELL).NAME.S());
+    SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
 
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
     if (FRAGE == 0) {
       switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::RUNTER:
-          if (AKTUELL < MAXVAR) ++AKTUELL;
-          if (POSY < 7) ++POSY;
-          else if (ANFANG < MAXVAR - 6) ++ANFANG;
+          if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
+          if (Z.POSY < 7) ++Z.POSY;
+          else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
           break;
         case TASTE::HOCH:
-          if (AKTUELL > 1) --AKTUELL;
-          if (POSY > 1) --POSY;
-          else if (ANFANG > 1) --ANFANG;
+          if (Z.AKTUELL > 1) --Z.AKTUELL;
+          if (Z.POSY > 1) --Z.POSY;
+          else if (Z.ANFANG > 1) --Z.ANFANG;
           break;
         case TASTE::POS1:
-          AKTUELL = POSY = ANFANG = 1;
+          Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
           break;
         case TASTE::ENDE:
-          AKTUELL = MAXVAR;
-          ANFANG = MAXVAR - 6;
-          POSY = 7;
+          Z.AKTUELL = Z.MAXVAR;
+          Z.ANFANG = Z.MAXVAR - 6;
+          Z.POSY = 7;
           break;
         case TASTE::BILDRUNTER:
-          if (ANFANG + 14 < MAXVAR) {
-            ANFANG += 6;
-            AKTUELL += 6;
+          if (Z.ANFANG + 14 < Z.MAXVAR) {
+            Z.ANFANG += 6;
+            Z.AKTUELL += 6;
           }
           break;
         case TASTE::BILDHOCH:
-          if (ANFANG > 6) {
-            AKTUELL -= 6;
-            ANFANG -= 6;
+          if (Z.ANFANG > 6) {
+            Z.AKTUELL -= 6;
+            Z.ANFANG -= 6;
           }
           break;
         case TASTE::F9: {
@@ -636,7 +610,7 @@ WAHL AUSWAHL() {
             return {false, ABLAUF::FEHLER_IN(e)};
           }
           SPEICHERPFAD.REZEPTPFAD = geladen;
-          NOCHMAHL = true;
+          Z.NOCHMAHL = true;
           gewaehlt = true;
           break;
         }
@@ -657,8 +631,8 @@ WAHL AUSWAHL() {
     if (!gewaehlt) continue;
     // A filler row stands for no recipe: Enter on it only rings the bell,
     // F9 on it starts the next round without a recipe.
-    if (IST_FUELLER(AKTUELL)) {
-      if (NOCHMAHL) {
+    if (IST_FUELLER(Z.AKTUELL)) {
+      if (Z.NOCHMAHL) {
         LOESCHE_FENSTER();
         FENSTERZU();
         return {};
@@ -681,14 +655,14 @@ void SUCH() {
   std::string such = EINLESEN2(A.FORM, "", "", 5, 2, 1, ZEICHENBEREICH(32, 255), 40, 4, 1, 1,
                                A.SEITE);
   bool gefunden = false;
-  for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
-    if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
+  for (int slot = 0; slot < INDEXPLAETZE && Z.INDEX_BELEGT; ++slot) {
+    if (Z.LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
       // The found entry goes to the top row, unless that would scroll the
       // list past its last entry: then the last page is shown with the
       // bar on it.
-      AKTUELL = slot + 1;
-      ANFANG = MAXVAR - 6 < AKTUELL ? (MAXVAR - 6 > 1 ? MAXVAR - 6 : 1) : AKTUELL;
-      POSY = AKTUELL - ANFANG + 1;
+      Z.AKTUELL = slot + 1;
+      Z.ANFANG = Z.MAXVAR - 6 < Z.AKTUELL ? (Z.MAXVAR - 6 > 1 ? Z.MAXVAR - 6 : 1) : Z.AKTUELL;
+      Z.POSY = Z.AKTUELL - Z.ANFANG + 1;
       gefunden = true;
       break;
     }
@@ -730,16 +704,16 @@ void UMRECHNEN() {
   if (TEILER < 1) TEILER = 1;
   LIESTE& e = GEWAEHLT();
   int16_t persohnen = e.PERSOHNEN;
-  REZEPT_GESPEICHERT = REZEPT;
-  SKALIEREN(REZEPT, persohnen, TEILER);
+  Z.REZEPT_GESPEICHERT = Z.REZEPT;
+  SKALIEREN(Z.REZEPT, persohnen, TEILER);
   e.PERSOHNEN = static_cast<int16_t>(TEILER);
 }
 
 REZEPTTEXT PORTIONSGRUNDLAGE() {
-  if (REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && REZEPT_GESPEICHERT.LISTE.NAME.S() == REZEPT.LISTE.NAME.S())
-    return REZEPT_GESPEICHERT;
+  if (Z.REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && Z.REZEPT_GESPEICHERT.LISTE.NAME.S() == Z.REZEPT.LISTE.NAME.S())
+    return Z.REZEPT_GESPEICHERT;
   // Not read through UMRECHNEN: the amounts shown, for the persons shown.
-  REZEPTTEXT r = REZEPT;
+  REZEPTTEXT r = Z.REZEPT;
   r.LISTE.PERSOHNEN = GEWAEHLT().PERSOHNEN;
   return r;
 }
@@ -760,7 +734,7 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEOFF();
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
-      SCHREIBE_ROH(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+      SCHREIBE_ROH(std::string_view(Z.REZEPT.ZUBEREITUNG[r], 60));
     }
     GEHEZU(1, 1);
     CURSORON();
@@ -786,7 +760,7 @@ void ZUTATEN_ZEIGEN() {
   SCHREIBE("Rezept : ");
   SCHREIBE_ROH(e.NAME.S());
   int AK = 1;
-  POSY = ANFANG = 1;
+  Z.POSY = Z.ANFANG = 1;
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(1, 2);
@@ -808,7 +782,7 @@ void ZUTATEN_ZEIGEN() {
   CURSOROFF();
 
   auto zeile = [](int nr, int y, bool gewaehlt) {
-    const ZU& z = REZEPT.ZUTATEN[nr - 1];
+    const ZU& z = Z.REZEPT.ZUTATEN[nr - 1];
     if (gewaehlt) INVERSEON(); else INVERSEOFF();
     GEHEZU(1, y);
     SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
@@ -826,14 +800,14 @@ void ZUTATEN_ZEIGEN() {
     GEHEZU(1, 1);
     SCHREIBE(" Nr. :");
     SCHREIBE_ZAHL(AK, 4);
-    for (int i = 0; i < 15; ++i) zeile(ANFANG + i, 4 + i, false);
-    zeile(AK, POSY + 3, true);
+    for (int i = 0; i < 15; ++i) zeile(Z.ANFANG + i, 4 + i, false);
+    zeile(AK, Z.POSY + 3, true);
     unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
     bool ende = false;
     unsigned char scan = TASTE_LESEN();
-    if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
+    if (LISTE_BLAETTERN(scan, AK, Z.ANFANG, Z.POSY, ZUTATENZEILEN)) continue;
     switch (scan) {
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
@@ -874,7 +848,7 @@ void ZUTATENSEITE_DRUCKEN(const LIESTE& e, const std::string& titel, int spalte)
   AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", spalte) +
                  RECHTSBUENDIG("Kcal", spalte) + RECHTSBUENDIG("KJoule", spalte));
   AUSDRUCK_ZEILE("");
-  for (const ZU& z : REZEPT.ZUTATEN) {
+  for (const ZU& z : Z.REZEPT.ZUTATEN) {
     if (z.TEXT == LEER || z.TEXT == "") continue;
     AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
                    RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
@@ -900,7 +874,7 @@ void DRUCKEN() {
     AUSDRUCK_ZEILE("");
     AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
     AUSDRUCK_ZEILE("");
-    for (const auto& zeile : REZEPT.ZUBEREITUNG) {
+    for (const auto& zeile : Z.REZEPT.ZUBEREITUNG) {
       AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
       AUSDRUCK_ZEILE("");
     }

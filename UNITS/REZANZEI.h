@@ -77,26 +77,33 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl);
 // The two users of the module.
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 
-// ------------------------------------------------------------ the index ----
-extern std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
-extern LIESTE LISTENPUFF;                  // header buffer while filtering
-extern int MAXVAR;   // records in the file; in the list: number of list entries
+// ------------------------------------------------- the module's state ----
 namespace REZANZEI {
-extern int N;        // headers taken into the index
-}
-extern int AKTUELL;  // selected list entry, from 1
-extern int ANFANG;   // first entry shown
-extern int POSY;     // row of the selection among the rows shown
-extern std::string FUELLNAME;  // LEER in the recipe program, "" in the shopping list
-
-// ------------------------------------------------- the display's state ----
-extern REZEPTTEXT REZEPT;   // the chosen recipe, scaled in place
-extern REZEPTTEXT EINGABE;  // work record (and the recipe being entered)
-// The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
-// nutrient window computes its portion from the stored amounts.
-extern REZEPTTEXT REZEPT_GESPEICHERT;
-extern int FILTER;          // 0 all recipes, 1..11 a condition
-extern bool NOCHMAHL;       // start the display again from the menu
+// Everything the recipe index and the display keep between their routines;
+// REZANZEI_START puts it back to the start.
+struct ZUSTAND {
+  // The index.
+  std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
+  LIESTE LISTENPUFF{};  // header buffer while filtering
+  int MAXVAR = 0;       // records in the file; in the list: number of list entries
+  int N = 0;            // headers taken into the index
+  int AKTUELL = 1;      // selected list entry, from 1
+  int ANFANG = 1;       // first entry shown
+  int POSY = 1;         // row of the selection among the rows shown
+  std::string FUELLNAME = std::string(40, '\xB0');  // LEER in the recipe program, "" in the shopping list
+  // The display.
+  REZEPTTEXT REZEPT{};   // the chosen recipe, scaled in place
+  REZEPTTEXT EINGABE{};  // work record (and the recipe being entered)
+  // The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
+  // nutrient window computes its portion from the stored amounts.
+  REZEPTTEXT REZEPT_GESPEICHERT{};
+  int FILTER = 0;         // 0 all recipes, 1..11 a condition
+  bool NOCHMAHL = false;  // start the display again from the menu
+  bool INDEX_BELEGT = false;  // NE has run and DIS not yet
+  REZEPTPROGRAMM PROGRAMMART = REZEPTPROGRAMM::REZEPTPR;  // REZANZEI_EINSTELLEN
+};
+extern ZUSTAND Z;
+}  // namespace REZANZEI
 
 // The 28-character texts of the condition menu: 0 "Alle Rezepte", 1..11
 // the conditions.  The same texts head the suitability lines elsewhere.

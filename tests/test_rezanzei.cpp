@@ -100,7 +100,7 @@ protected:
     std::vector<REZEPTTEXT> rezepte;
     ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
     INDEX_LADEN(rezepte, filter, position_neu, true);
-    SORT1(0, MAXVAR + 1);
+    SORT1(0, REZANZEI::Z.MAXVAR + 1);
   }
 
   std::vector<std::string> NAMEN(int von, int bis) {
@@ -149,8 +149,8 @@ TEST_F(RezeptTest, SatzIstByteGenauAufgebaut) {
 TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
   FUENF_REZEPTE();
   LADEN(0);
-  EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(REZANZEI::N, 5);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 5);
   // APFEL before APFELKUCHEN (prefix first), ZWIEBEL... before Ä (142).
   EXPECT_EQ(NAMEN(1, 7), (std::vector<std::string>{"APFEL", "APFELKUCHEN", "GULASCH",
                                                    "ZWIEBELKUCHEN", "\x8EHRENBROT", LEER, LEER}));
@@ -164,12 +164,12 @@ TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
 TEST_F(RezeptTest, BedingungsfilterNimmtCodesNullBisZwei) {
   FUENF_REZEPTE();
   LADEN(6);  // Gicht
-  EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(REZANZEI::N, 3);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 3);
   EXPECT_EQ(NAMEN(1, 4), (std::vector<std::string>{"APFEL", "GULASCH", "ZWIEBELKUCHEN", LEER}));
   // A condition for which every recipe is neutral takes them all.
   LADEN(1);
-  EXPECT_EQ(REZANZEI::N, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 5);
 }
 
 TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
@@ -185,8 +185,8 @@ TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
 TEST_F(RezeptTest, LeereDateiGibtNurFueller) {
   DATEI_SCHREIBEN({});
   LADEN(0);
-  EXPECT_EQ(MAXVAR, 0);
-  EXPECT_EQ(REZANZEI::N, 0);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 0);
+  EXPECT_EQ(REZANZEI::Z.N, 0);
   EXPECT_TRUE(IST_FUELLER(1));
 }
 
@@ -218,8 +218,8 @@ TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
   DATEI_SCHREIBEN(v);
   FENSTERAUF(10, 10, 70, 18, 1, "", 1, 0);
   LADEN(0);
-  EXPECT_EQ(MAXVAR, INDEXPLAETZE + 2);
-  EXPECT_EQ(REZANZEI::N, INDEXPLAETZE);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, INDEXPLAETZE + 2);
+  EXPECT_EQ(REZANZEI::Z.N, INDEXPLAETZE);
   EXPECT_FALSE(IST_FUELLER(INDEXPLAETZE));
   EXPECT_EQ(EINTRAG(1).NAME.S(), "R0002");  // the first 501 records, sorted
   EXPECT_EQ(EINTRAG(INDEXPLAETZE).NAME.S(), "R0502");
@@ -409,15 +409,15 @@ TEST_F(RezeptTest, UmrechnenNimmtLeerOderNullAlsEinePerson) {
   for (const char* eingabe : {"", "0", "2"}) {
     DATEI_SCHREIBEN({REZEPT_AUS("A", 4)});
     LADEN(0);
-    AKTUELL = 1;
-    REZEPT = REZEPT_AUS("A", 4);
-    ZEILE_SETZEN(REZEPT, 1, "MEHL", 250, 100);
+    REZANZEI::Z.AKTUELL = 1;
+    REZANZEI::Z.REZEPT = REZEPT_AUS("A", 4);
+    ZEILE_SETZEN(REZANZEI::Z.REZEPT, 1, "MEHL", 250, 100);
     TASTEN->text(eingabe).taste(TASTE::ENTER);
     UMRECHNEN();
     int personen = std::string(eingabe) == "2" ? 2 : 1;
     EXPECT_EQ(+GEWAEHLT().PERSOHNEN, personen) << eingabe;
-    EXPECT_EQ(+REZEPT.ZUTATEN[0].MENGE, 62 * personen);
-    EXPECT_EQ(+REZEPT.LISTE.PERSOHNEN, 4);  // the record keeps the stored value
+    EXPECT_EQ(+REZANZEI::Z.REZEPT.ZUTATEN[0].MENGE, 62 * personen);
+    EXPECT_EQ(+REZANZEI::Z.REZEPT.LISTE.PERSOHNEN, 4);  // the record keeps the stored value
   }
 }
 
@@ -461,8 +461,8 @@ TEST_F(RezeptTest, ListeHatDreizehnEintraegeUndFuellerRufenNurDieGlocke) {
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 1);
   }
-  EXPECT_EQ(MAXVAR, 13);
-  EXPECT_EQ(AKTUELL, 13);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 13);
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, 13);
   EXPECT_EQ(TASTEN->pieptoene, 1);
   EXPECT_FALSE(INDEX_DA());
 }
@@ -498,17 +498,17 @@ TEST_F(RezeptTest, SucheIstGrossKleinGenau) {
   DATEI_SCHREIBEN({REZEPT_AUS("Apfelkuchen", 1), REZEPT_AUS("APFELKUCHEN", 1),
                    REZEPT_AUS("BROT", 1)});
   LADEN(0);
-  MAXVAR = 13;
-  AKTUELL = ANFANG = POSY = 1;
+  REZANZEI::Z.MAXVAR = 13;
+  REZANZEI::Z.AKTUELL = REZANZEI::Z.ANFANG = REZANZEI::Z.POSY = 1;
   TASTEN->text("kuchen").taste(TASTE::ENTER);  // typed text is upper-cased
   SUCH();
-  EXPECT_EQ(EINTRAG(AKTUELL).NAME.S(), "APFELKUCHEN");
-  EXPECT_EQ(POSY, 1);
+  EXPECT_EQ(EINTRAG(REZANZEI::Z.AKTUELL).NAME.S(), "APFELKUCHEN");
+  EXPECT_EQ(REZANZEI::Z.POSY, 1);
 
-  AKTUELL = ANFANG = 2;
+  REZANZEI::Z.AKTUELL = REZANZEI::Z.ANFANG = 2;
   TASTEN->text("TORTE").taste(TASTE::ENTER);
   SUCH();
-  EXPECT_EQ(AKTUELL, 2);  // unchanged
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, 2);  // unchanged
   EXPECT_EQ(TASTEN->wartezeiten, std::vector<int>{3000});
 }
 
@@ -574,10 +574,10 @@ TEST_P(ListenTastenTest, BlaetternUndSpringen) {
     TASTEN->leer = nullptr;
   };
   EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
-  EXPECT_EQ(MAXVAR, 26);
-  EXPECT_EQ(AKTUELL, f.aktuell);
-  EXPECT_EQ(ANFANG, f.anfang);
-  EXPECT_EQ(POSY, f.posy);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 26);
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, f.aktuell);
+  EXPECT_EQ(REZANZEI::Z.ANFANG, f.anfang);
+  EXPECT_EQ(REZANZEI::Z.POSY, f.posy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -600,16 +600,16 @@ TEST_F(TastenTest, F10SuchtInDerListe) {
   TASTEN_GEBEN(*TASTEN, {AB, F10});
   TASTEN->text("r15").taste(TASTE::ENTER);
   TASTEN->leer = [this] {
-    EXPECT_EQ(AKTUELL, 15);
-    EXPECT_EQ(ANFANG, 15);
-    EXPECT_EQ(POSY, 1);
+    EXPECT_EQ(REZANZEI::Z.AKTUELL, 15);
+    EXPECT_EQ(REZANZEI::Z.ANFANG, 15);
+    EXPECT_EQ(REZANZEI::Z.POSY, 1);
     EXPECT_EQ(ZEILE_CP(2, 8, 26), " Nr. : 15 Rezept : ");
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
   EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R15");
-  EXPECT_FALSE(NOCHMAHL);
+  EXPECT_FALSE(REZANZEI::Z.NOCHMAHL);
 }
 
 TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
@@ -632,10 +632,10 @@ TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
     TASTEN->leer = nullptr;
   };
   EXPECT_TRUE(AUSWAHL().GEWAEHLT);
-  EXPECT_EQ(MAXVAR, 501);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 501);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R500");
-  EXPECT_EQ(ANFANG, 495);
-  EXPECT_EQ(POSY, 7);
+  EXPECT_EQ(REZANZEI::Z.ANFANG, 495);
+  EXPECT_EQ(REZANZEI::Z.POSY, 7);
   // The seven rows are the last seven recipes, each once.
   ASSERT_EQ(zeilen.size(), 7u);
   for (int i = 0; i < 7; ++i) {
@@ -647,20 +647,20 @@ TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
 
 TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
   ZWANZIG_REZEPTE();
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {AB, F9, TASTE::ESC});  // the path dialog left at once
   EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R02");
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
 
   // On a filler row there is no recipe: the list ends without one.
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {ENDE, F9, TASTE::ESC});
   EXPECT_FALSE(AUSWAHL().GEWAEHLT);
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
 }
 
 TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
@@ -670,7 +670,7 @@ TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
   for (int i = 0; i < 20; ++i) TASTEN->taste(TASTE::RUECK);
   TASTEN->text("C:\\ANDERE.LST").taste(TASTE::ENTER).taste(TASTE::ESC);
   EXPECT_TRUE(AUSWAHL().GEWAEHLT);
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   // The chosen entry is still read from the file the list came from ...
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\REZEPTE.LST");
   REZEPTTEXT r;
@@ -679,7 +679,7 @@ TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
   // ... and the next round reads the new path from the path file.
   GETSPEICHERPFAD();
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\ANDERE.LST");
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
 }
 
 // F1 in the list starts the viewer with the program's page; F5 opens the
@@ -722,12 +722,12 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   const ZUTATENFALL& f = GetParam();
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
   LADEN(0);
-  AKTUELL = 1;
-  REZEPT = REZEPT_AUS("A", 1);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 1);
   for (int nr = 1; nr <= ZUTATENZEILEN; ++nr) {
     char name[16];
     std::snprintf(name, sizeof name, "Z%02d", nr);
-    ZEILE_SETZEN(REZEPT, nr, name, nr, 0);
+    ZEILE_SETZEN(REZANZEI::Z.REZEPT, nr, name, nr, 0);
   }
   TASTEN_GEBEN(*TASTEN, f.tasten);
   TASTEN->leer = [this, &f] {
@@ -768,8 +768,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TastenTest, F1F2UndF5InDenAnzeigen) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
   LADEN(0);
-  AKTUELL = 1;
-  REZEPT = REZEPT_AUS("A", 1);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 1);
   const int ebene = NR;
   TASTEN_GEBEN(*TASTEN, {F1, F5});
   TASTEN->leer = [this, ebene] {
@@ -801,13 +801,13 @@ protected:
     REZEPTTEXT r = REZEPT_AUS("SUPPE", 4, {0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0});
     DATEI_SCHREIBEN({r});
     LADEN(0);
-    AKTUELL = 1;
-    REZEPT = r;
+    REZANZEI::Z.AKTUELL = 1;
+    REZANZEI::Z.REZEPT = r;
     if (mit_zutaten) {
-      ZEILE_SETZEN(REZEPT, 3, "KAROTTE", 124, 100);
-      ZEILE_SETZEN(REZEPT, 9, "WASSER", 500, 0);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 3, "KAROTTE", 124, 100);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 9, "WASSER", 500, 0);
     }
-    std::memcpy(REZEPT.ZUBEREITUNG[0], "Kochen.", 7);
+    std::memcpy(REZANZEI::Z.REZEPT.ZUBEREITUNG[0], "Kochen.", 7);
     GEWAEHLT().PERSOHNEN = 2;
   }
 
@@ -868,7 +868,7 @@ TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
                           "WASSER\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n";
   ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.NWT", nwt.data(), nwt.size()), 0);
   VORBEREITEN(true);
-  REZEPT_GESPEICHERT = REZEPT;  // the amounts as stored, for 4 persons
+  REZANZEI::Z.REZEPT_GESPEICHERT = REZANZEI::Z.REZEPT;  // the amounts as stored, for 4 persons
   std::string zeilen = std::string(33, ' ') + "KAROTTE" + "          124" + "          100" +
                        "          419\r\n" + std::string(34, ' ') + "WASSER" + "          500" +
                        "            0" + "            0\r\n";
@@ -900,7 +900,7 @@ TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
 // without values every value is unknown, never 0.
 TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
   VORBEREITEN(true);
-  REZEPT_GESPEICHERT = REZEPT;
+  REZANZEI::Z.REZEPT_GESPEICHERT = REZANZEI::Z.REZEPT;
   std::string fenster, tastenzeile;
   int leer = 0;
   TASTEN->erweitert(TASTE::F4).erweitert(TASTE::F1);  // F1 there: its manual page
@@ -959,8 +959,8 @@ TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
     std::filesystem::remove_all(ordner);
     VORBEREITEN(true);
     if (beschaedigt) {
-      ZEILE_SETZEN(REZEPT, 5, "SALZ\f\r\nX", 5, 0);
-      std::memcpy(REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 5, "SALZ\f\r\nX", 5, 0);
+      std::memcpy(REZANZEI::Z.REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
     }
     TASTEN->taste(' ');  // the notice of where the PDF went
     DRUCKEN();

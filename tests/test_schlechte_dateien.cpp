@@ -316,7 +316,7 @@ TEST_F(SchlechteDateien, RezeptdateiAnzeigenUndDrucken) {
     EXPECT_TRUE(code == -1 || code == 1 || code == 99) << code << " " << fehler;
     EXPECT_EQ(INHALT(REZEPTE), f.bytes);
     for (int i = 0; i < INDEXPLAETZE && INDEX_DA(); ++i)
-      EXPECT_LE(LISTENARRAY[i]->NAME.S().size(), 40u);
+      EXPECT_LE(REZANZEI::Z.LISTENARRAY[i]->NAME.S().size(), 40u);
     DIS();
   }
 }

@@ -210,8 +210,8 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
     std::vector<REZEPTTEXT> rezepte;
     ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
     INDEX_LADEN(rezepte, filter, false, false);
-    if (filter == 0) EXPECT_EQ(REZANZEI::N, static_cast<int>(REZEPTE().size()));
-    else EXPECT_GE(REZANZEI::N, 10) << "Krankheit " << filter;
+    if (filter == 0) EXPECT_EQ(REZANZEI::Z.N, static_cast<int>(REZEPTE().size()));
+    else EXPECT_GE(REZANZEI::Z.N, 10) << "Krankheit " << filter;
     DIS();
   }
 
@@ -219,25 +219,25 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
   std::vector<REZEPTTEXT> rezepte;
   ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
   INDEX_LADEN(rezepte, 0, false, false);
-  SORT1(0, MAXVAR + 1);
-  for (int nr = 1; nr <= REZANZEI::N; ++nr) {
-    AKTUELL = nr;
+  SORT1(0, REZANZEI::Z.MAXVAR + 1);
+  for (int nr = 1; nr <= REZANZEI::Z.N; ++nr) {
+    REZANZEI::Z.AKTUELL = nr;
     const std::string name = GEWAEHLT().NAME.S();
-    ASSERT_TRUE(GEWAEHLTES_REZEPT_HOLEN(REZEPT)) << UTF8_AUS_CP437(name);
-    EXPECT_EQ(REZEPT.LISTE.NAME.S(), name);
-    const REZEPTTEXT gespeichert = REZEPT;
+    ASSERT_TRUE(GEWAEHLTES_REZEPT_HOLEN(REZANZEI::Z.REZEPT)) << UTF8_AUS_CP437(name);
+    EXPECT_EQ(REZANZEI::Z.REZEPT.LISTE.NAME.S(), name);
+    const REZEPTTEXT gespeichert = REZANZEI::Z.REZEPT;
     // Scaled to twice the persons: every line doubles, up to the rounding
     // of the division by the stored persons.
     int16_t personen = gespeichert.LISTE.PERSOHNEN;
     const long doppelt = 2L * personen;
-    SKALIEREN(REZEPT, personen, doppelt);
+    SKALIEREN(REZANZEI::Z.REZEPT, personen, doppelt);
     GEWAEHLT().PERSOHNEN = static_cast<int16_t>(doppelt);
     DRUCK.clear();
     DRUCKEN();
     EXPECT_NE(DRUCK.find(" Rezept " + name + "\r\n"), std::string::npos) << UTF8_AUS_CP437(name);
     for (int z = 0; z < ZUTATENZEILEN; ++z) {
       const ZU& alt = gespeichert.ZUTATEN[z];
-      const ZU& neu = REZEPT.ZUTATEN[z];
+      const ZU& neu = REZANZEI::Z.REZEPT.ZUTATEN[z];
       if (alt.TEXT == LEER) continue;
       EXPECT_EQ(+neu.MENGE, alt.MENGE / gespeichert.LISTE.PERSOHNEN * doppelt);
       const std::string zeile = RECHTSBUENDIG(neu.TEXT.S(), 40) + RECHTSBUENDIG(neu.MENGE, 13) +

@@ -41,9 +41,9 @@ TEST(Zuruecksetzen, RuftAngemeldeteStartroutinenBeiJedemAufruf) {
 // Leaves a trace in every module a program step changes, then resets.
 TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   ALLES_ZURUECKSETZEN();
-  NOCHMAHL = true;
-  FILTER = 3;
-  AKTUELL = 7;
+  REZANZEI::Z.NOCHMAHL = true;
+  REZANZEI::Z.FILTER = 3;
+  REZANZEI::Z.AKTUELL = 7;
   FELD_ENDTASTE = TASTE::F9;
   VERAENDERT = true;
   SPEICHERPFAD.REZEPTPFAD = "A:\\ALT.LST";
@@ -53,9 +53,9 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   FENSTERAUF(10, 5, 30, 9, 1, "", 0, 1);
 
   ALLES_ZURUECKSETZEN();
-  EXPECT_FALSE(NOCHMAHL);
-  EXPECT_EQ(FILTER, 0);
-  EXPECT_EQ(AKTUELL, 1);
+  EXPECT_FALSE(REZANZEI::Z.NOCHMAHL);
+  EXPECT_EQ(REZANZEI::Z.FILTER, 0);
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, 1);
   EXPECT_EQ(FELD_ENDTASTE, 0);
   EXPECT_FALSE(VERAENDERT);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "");
