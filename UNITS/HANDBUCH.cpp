@@ -15,8 +15,10 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-HILFTXT HILFETEXT;
-int16_t SEITENANZAHL = 0;
+namespace HB {
+HANDBUCHZUSTAND Z;
+}
+using HB::Z;
 
 namespace {
 
@@ -98,8 +100,8 @@ void SEITE_LEEREN(HILFTXT& seite) {
 }
 
 void HANDBUCH_START() {
-  SEITE_LEEREN(HILFETEXT);
-  SEITENANZAHL = 0;
+  Z = HANDBUCHZUSTAND{};
+  SEITE_LEEREN(Z.HILFETEXT);
 }
 
 namespace {
@@ -118,8 +120,8 @@ void RT() {
   if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
     NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
                    " Geben Sie den richtigen Suchpfad ein .", false);
-  SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
-  SEITE_LEEREN(HILFETEXT);
+  Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
+  SEITE_LEEREN(Z.HILFETEXT);
 }
 
 void TXTLESEN(int SEITE) {
@@ -130,7 +132,7 @@ void TXTLESEN(int SEITE) {
   // A page the manual does not hold is a read error, as reading it would be.
   if (SEITE < 0 || static_cast<std::size_t>(SEITE) >= seiten.size())
     LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD);
-  HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
+  Z.HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
 }
 
 SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
@@ -138,7 +140,7 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
     // Ended by a signal: no dialog; the page goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
-      RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &HILFETEXT, sizeof HILFETEXT);
+      RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &Z.HILFETEXT, sizeof Z.HILFETEXT);
       return SPEICHERSTAND::VERWORFEN;
     }
     NICHT_GEFUNDEN_SCHREIBEN();
@@ -146,8 +148,8 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   // Beyond the end the page becomes the next one: the file never gets a gap.
   long anzahl = static_cast<long>(seiten.size());
   long satz = std::clamp<long>(SEITE, 0, anzahl);
-  if (satz == anzahl) seiten.push_back(HILFETEXT);
-  else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
+  if (satz == anzahl) seiten.push_back(Z.HILFETEXT);
+  else seiten[static_cast<std::size_t>(satz)] = Z.HILFETEXT;
   // The whole manual is written anew, like every other file: durable, and
   // a crash leaves the old or the new manual, never a torn page.
   const SPEICHERUNG s = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
@@ -155,7 +157,7 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   if (s == SPEICHERSTAND::FEHLER) LAUFZEITFEHLER(s.ERGEBNIS.CODE, s.ERGEBNIS.DATEI);
   const SPEICHERSTAND stand = s.STAND;
   if (stand == SPEICHERSTAND::GESPEICHERT)
-    SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
+    Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   return stand;
 }
 
@@ -182,8 +184,8 @@ bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   WARTE(500);
   FENSTERZU();
   if (!gut) return false;
-  SEITENANZAHL = ALS_SEITENZAHL(anzahl + 1);
-  HILFETEXT = seiten[static_cast<std::size_t>(ziel)];
+  Z.SEITENANZAHL = ALS_SEITENZAHL(anzahl + 1);
+  Z.HILFETEXT = seiten[static_cast<std::size_t>(ziel)];
   return true;
 }
 
@@ -210,7 +212,7 @@ bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   } else {
     seiten.erase(seiten.begin() + ZAHL);
     gut = NEU_SCHREIBEN(zugriff, seiten);
-    if (gut) SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
+    if (gut) Z.SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
   }
   WARTE(500);
   FENSTERZU();

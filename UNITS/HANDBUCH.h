@@ -22,10 +22,17 @@ struct HILFTXT {
 };
 static_assert(sizeof(HILFTXT) == 820);
 
-// The page buffer that the viewer shows and the editor changes.
-extern HILFTXT HILFETEXT;
-// The page count as last read by RT.
-extern int16_t SEITENANZAHL;
+// The module's state; HANDBUCH_START, registered for the tests, puts it
+// back to the start.
+struct HANDBUCHZUSTAND {
+  // The page buffer that the viewer shows and the editor changes.
+  HILFTXT HILFETEXT;
+  // The page count as last read by RT.
+  int16_t SEITENANZAHL = 0;
+};
+namespace HB {
+extern HANDBUCHZUSTAND Z;
+}
 // The free bytes of the manual's drive are kept in SP::FREI of module SP.
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank

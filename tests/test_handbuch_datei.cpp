@@ -31,20 +31,20 @@ TEST_F(HandbuchDateiTest, SeitenzahlZaehltNurGanzeSeitenUndLeertDenPuffer) {
   for (FALL f : {FALL{0, 0, 0}, FALL{0, 819, 0}, FALL{3, 0, 3}, FALL{62, 0, 62},
                  FALL{62, 100, 62}}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(f.seiten), std::string(f.rest, 'x'));
-    HILFETEXT = TESTSEITE(9);
+    HB::Z.HILFETEXT = TESTSEITE(9);
     RT();
-    EXPECT_EQ(SEITENANZAHL, f.erwartet) << f.seiten << " Seiten + " << f.rest;
-    EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({LEERSEITE()}));
+    EXPECT_EQ(HB::Z.SEITENANZAHL, f.erwartet) << f.seiten << " Seiten + " << f.rest;
+    EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({LEERSEITE()}));
   }
 }
 
 TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   TXTLESEN(1);
-  EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
+  EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
 
   // Only that record changes.
-  HILFETEXT = TESTSEITE(7);
+  HB::Z.HILFETEXT = TESTSEITE(7);
   EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1), SPEICHERSTAND::GESPEICHERT);
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(7), TESTSEITE(3)}));
 }
@@ -52,7 +52,7 @@ TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
 TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   for (int seite : {3, 5, 200}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
-    HILFETEXT = TESTSEITE(8);
+    HB::Z.HILFETEXT = TESTSEITE(8);
     EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), seite), SPEICHERSTAND::GESPEICHERT);
     EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(8)}))
         << "Seite " << seite;
@@ -61,10 +61,10 @@ TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
 
 TEST_F(HandbuchDateiTest, EinfuegenVorDerErstenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  HILFETEXT = TESTSEITE(9);
+  HB::Z.HILFETEXT = TESTSEITE(9);
   EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({LEERSEITE(), TESTSEITE(1), TESTSEITE(2), TESTSEITE(3)}));
-  EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({LEERSEITE()}));
+  EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({LEERSEITE()}));
   EXPECT_TRUE(GESEHEN(" Vor Seite     1 wird eine Seite eingefügt"));
   EXPECT_TRUE(GESEHEN("[  Programminformation  ]"));
   // The last progress figure: the last page moved.
@@ -131,7 +131,7 @@ TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertEinfuegenUndLoeschen) {
       SCHIRM->bilder.clear();
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);
-      HILFETEXT = TESTSEITE(9);
+      HB::Z.HILFETEXT = TESTSEITE(9);
       EXPECT_FALSE(f.tun()) << f.name;
       EXPECT_EQ(SP::FREI, frei);
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3))) << f.name;
@@ -171,14 +171,14 @@ TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
       SCHIRM->bilder.clear();
       TASTEN->tasten.clear();
       TASTEN->taste('x').taste(static_cast<unsigned char>(taste));
-      HILFETEXT = TESTSEITE(9);
+      HB::Z.HILFETEXT = TESTSEITE(9);
       EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), f.seite), erwartet);
       EXPECT_TRUE(TASTEN->tasten.empty());
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
-      EXPECT_EQ(SEITENANZAHL, 3);
+      EXPECT_EQ(HB::Z.SEITENANZAHL, 3);
       EXPECT_TRUE(GESEHEN("  Die Speicherplatz des Laufwerkes reicht nicht aus,"));
       EXPECT_TRUE(GESEHEN("  Änderungen verwerfen? (J/N)"));
-      EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(9)})) << "the page is kept";
+      EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({TESTSEITE(9)})) << "the page is kept";
       EXPECT_EQ(NR, 1);
       SYSTEMAUFRUF_STOEREN(0, 0);
     }
@@ -188,7 +188,7 @@ TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
 TEST_F(HandbuchDateiTest, MitPlatzFuerDasNeueHandbuchWirdGeschrieben) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   FREIER_PLATZ_ERZWINGEN(8192);  // 3 or 4 pages in one block, and one block more
-  HILFETEXT = TESTSEITE(5);
+  HB::Z.HILFETEXT = TESTSEITE(5);
   EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0), SPEICHERSTAND::GESPEICHERT);
   EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
   EXPECT_TRUE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3));
@@ -298,9 +298,9 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     if (!grund.empty()) melden(grund, 77);
     std::string fehler;
     RT();
-    if (SEITENANZAHL != 2) fehler += "Seitenzahl; ";
+    if (HB::Z.SEITENANZAHL != 2) fehler += "Seitenzahl; ";
     TXTLESEN(1);
-    if (ALS_BYTES({HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
+    if (ALS_BYTES({HB::Z.HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
     for (int fall = 0; fall < 2; ++fall) {
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);  // the path dialog

@@ -115,11 +115,11 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
       TESTDATEI_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
       fuellen(8192);
       RT();
-      HILFETEXT.Z[0][0] = 'X';
+      HB::Z.HILFETEXT.Z[0][0] = 'X';
       TASTEN->tasten.clear();
       TASTEN->taste('n');
       pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
-      pruefen(HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
+      pruefen(HB::Z.HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
       freigeben();
       pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
       std::string jetzt;

@@ -361,10 +361,10 @@ TEST_F(SchlechteDateien, HandbuchSeitenzahlUndSeitenLesen) {
     ABLEGEN(HANDBUCH, b);
     TASTEN_NEU();
     ASSERT_EQ(LAUF(RT), -1);
-    EXPECT_EQ(SEITENANZAHL, static_cast<int16_t>(b.size() / 820));
-    for (int s = 0; s < SEITENANZAHL; ++s) {
+    EXPECT_EQ(HB::Z.SEITENANZAHL, static_cast<int16_t>(b.size() / 820));
+    for (int s = 0; s < HB::Z.SEITENANZAHL; ++s) {
       ASSERT_EQ(LAUF([s] { TXTLESEN(s); }), -1);
-      EXPECT_EQ(std::memcmp(&HILFETEXT, b.data() + 820 * s, 820), 0);
+      EXPECT_EQ(std::memcmp(&HB::Z.HILFETEXT, b.data() + 820 * s, 820), 0);
     }
     EXPECT_EQ(INHALT(HANDBUCH), b);
   }

@@ -48,7 +48,7 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   VERAENDERT = true;
   SPEICHERPFAD.REZEPTPFAD = "A:\\ALT.LST";
   ALTERPFAD = "A:\\";
-  SEITENANZAHL = 12;
+  HB::Z.SEITENANZAHL = 12;
   MAXTEST = 4;
   FENSTERAUF(10, 5, 30, 9, 1, "", 0, 1);
 
@@ -60,7 +60,7 @@ TEST(Zuruecksetzen, JedesModulKehrtInDenStartzustandZurueck) {
   EXPECT_FALSE(VERAENDERT);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "");
   EXPECT_EQ(ALTERPFAD, "");
-  EXPECT_EQ(SEITENANZAHL, 0);
+  EXPECT_EQ(HB::Z.SEITENANZAHL, 0);
   EXPECT_EQ(MAXTEST, 0);
   EXPECT_EQ(NR, 1);
 }
