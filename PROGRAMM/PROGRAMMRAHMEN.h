@@ -11,6 +11,7 @@
 // program decides here to end on what they report.
 #pragma once
 
+#include "HANDBUCH.h"
 #include "PLATTFORM.h"
 #include "SP.h"
 #include "SPEICHERN.h"
@@ -41,11 +42,13 @@ inline void SPEICHERPFADE_HOLEN() {
   if (p.STAND != PFADSTAND::DA) ENDE_BEI_FEHLER(SETSPEICHERPFAD());
 }
 
-// What the frame decides for the toolkit's faults: window coordinates
-// without room end the program with exit code 1 (after the window
-// manager's "ERROR in Fensterkoordinaten").
+// What the frame decides for what the modules report through handlers:
+// window coordinates without room end the program with exit code 1 (after
+// the window manager's "ERROR in Fensterkoordinaten"); the manual's
+// routines end it on their ABLAUF.
 inline void RAHMEN_EINRICHTEN() {
   FENSTERFEHLER_BEHANDELN([] { PROGRAMM_ENDE(1); });
+  HANDBUCH_ENDE_BEHANDELN([](const ABLAUF& a) { ENDE_BEI(a); });
 }
 
 #ifndef KOSTILO_KEIN_MAIN
@@ -59,5 +62,6 @@ inline void RAHMEN_EINRICHTEN() {
 #define KOSTILO_PROGRAMM(LAUF, START)                                     \
   namespace {                                                             \
   [[maybe_unused]] const bool PROGRAMM_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(START); \
+  [[maybe_unused]] const bool RAHMEN_EINGERICHTET = (RAHMEN_EINRICHTEN(), true); \
   }
 #endif

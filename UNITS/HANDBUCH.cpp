@@ -29,11 +29,19 @@ void INFOFENSTER(int bis_zeile) {
   LOESCHE_FENSTER();
 }
 
+// The program's handler of what the manual's routines cannot go on from
+// (HANDBUCH_ENDE_BEHANDELN); a setting of the program, not reset.
+void (*ENDE_BEHANDLUNG)(const ABLAUF&) = nullptr;
+
+void ENDE_MELDEN(const ABLAUF& a) {
+  if (ENDE_BEHANDLUNG) ENDE_BEHANDLUNG(a);
+}
+
 // The manual file cannot be used: the topmost window closes, the message
 // names the problem, the path dialog lets the user correct the paths, and
-// the program ends with exit code 1.
-[[noreturn]] void NICHT_GEFUNDEN(std::string_view text, std::string_view hinweis,
-                                 bool taste_nehmen) {
+// the program is told to end with exit code 1 (or with the run-time error
+// of a path file the dialog could not save).
+void NICHT_GEFUNDEN(std::string_view text, std::string_view hinweis, bool taste_nehmen) {
   FENSTERZU();
   INFOFENSTER(18);
   SCHREIBEZEILE();
@@ -44,12 +52,12 @@ void INFOFENSTER(int bis_zeile) {
   AUF_TASTE_WARTEN();
   if (taste_nehmen) TASTE_NEHMEN();
   FENSTERZU();
-  SETSPEICHERPFAD();
+  const DATEIERGEBNIS e = SETSPEICHERPFAD();
   FENSTERZU();
-  PROGRAMM_ENDE(1);
+  ENDE_MELDEN(e.GELUNGEN() ? ABLAUF::VERLASSEN_MIT(1) : ABLAUF::FEHLER_IN(e));
 }
 
-[[noreturn]] void NICHT_GEFUNDEN_SCHREIBEN() {
+void NICHT_GEFUNDEN_SCHREIBEN() {
   NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
                  " Geben Sie den richtigen Suchpfad ein.", false);
 }
@@ -78,7 +86,10 @@ bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
 bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
   DATEIERGEBNIS e = HANDBUCH_SPEICHERN(zugriff, seiten);
   if (e.GELUNGEN()) return true;
-  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
+  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) {
+    ENDE_MELDEN(ABLAUF::FEHLER_IN(e));
+    return false;
+  }
   PLATZMELDUNG();
   return false;
 }
@@ -99,6 +110,8 @@ void SEITE_LEEREN(HILFTXT& seite) {
   for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
 }
 
+void HANDBUCH_ENDE_BEHANDELN(void (*behandlung)(const ABLAUF&)) { ENDE_BEHANDLUNG = behandlung; }
+
 void HANDBUCH_START() {
   Z = HANDBUCHZUSTAND{};
   SEITE_LEEREN(Z.HILFETEXT);
@@ -118,8 +131,8 @@ bool PLATZ_REICHT() {
 void RT() {
   std::vector<HILFTXT> seiten;
   if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
-    NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
-                   " Geben Sie den richtigen Suchpfad ein .", false);
+    return NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
+                          " Geben Sie den richtigen Suchpfad ein .", false);
   Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   SEITE_LEEREN(Z.HILFETEXT);
 }
@@ -127,11 +140,11 @@ void RT() {
 void TXTLESEN(int SEITE) {
   std::vector<HILFTXT> seiten;
   if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
-    NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
-                   " Geben Sie den richtigen Suchpfad ein .", true);
+    return NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
+                          " Geben Sie den richtigen Suchpfad ein .", true);
   // A page the manual does not hold is a read error, as reading it would be.
   if (SEITE < 0 || static_cast<std::size_t>(SEITE) >= seiten.size())
-    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD);
+    return ENDE_MELDEN(ABLAUF::FEHLER_IN(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD));
   Z.HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
 }
 
@@ -143,7 +156,11 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
       RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &Z.HILFETEXT, sizeof Z.HILFETEXT);
       return SPEICHERSTAND::VERWORFEN;
     }
+    // The page is kept in the recovery file before the program ends: the
+    // manual that cannot take it must not lose it.
+    RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &Z.HILFETEXT, sizeof Z.HILFETEXT);
     NICHT_GEFUNDEN_SCHREIBEN();
+    return SPEICHERSTAND::VERWORFEN;
   }
   // Beyond the end the page becomes the next one: the file never gets a gap.
   long anzahl = static_cast<long>(seiten.size());
@@ -154,7 +171,7 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   // a crash leaves the old or the new manual, never a torn page.
   const SPEICHERUNG s = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
                                      seiten.data(), seiten.size() * sizeof(HILFTXT));
-  if (s == SPEICHERSTAND::FEHLER) LAUFZEITFEHLER(s.ERGEBNIS.CODE, s.ERGEBNIS.DATEI);
+  if (s == SPEICHERSTAND::FEHLER) ENDE_MELDEN(ABLAUF::FEHLER_IN(s.ERGEBNIS));
   const SPEICHERSTAND stand = s.STAND;
   if (stand == SPEICHERSTAND::GESPEICHERT)
     Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
@@ -164,7 +181,10 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
 bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
+    NICHT_GEFUNDEN_SCHREIBEN();
+    return false;
+  }
   long anzahl = static_cast<long>(seiten.size());
   long ziel = std::clamp<long>(ZAHL, 0, anzahl);
 
@@ -194,7 +214,10 @@ bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   // free space like inserting does: the same check, before anything is shown.
   if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
+    NICHT_GEFUNDEN_SCHREIBEN();
+    return false;
+  }
   long anzahl = static_cast<long>(seiten.size());
 
   INFOFENSTER(18);

@@ -54,8 +54,16 @@ DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vecto
 // Module start: page buffer blank, page count 0 (nothing is read).
 void HANDBUCH_START();
 
+// What the routines below cannot go on from, they tell the program's
+// handler and return as failed: a manual that cannot be used (after the
+// message and the path dialog: VERLASSEN with exit code 1), a page it does
+// not hold or a save that failed otherwise than for room (FEHLER).  The
+// program frame ends there.  nullptr: no handler.
+void HANDBUCH_ENDE_BEHANDELN(void (*behandlung)(const ABLAUF&));
+
 // Re-reads the page count and clears the page buffer.  A manual file that
-// cannot be opened ends the program (message, path dialog, exit code 1).
+// cannot be opened is told (message, path dialog) and ends the program
+// through the handler.
 void RT();
 // Reads page SEITE (below the page count) into the page buffer.
 void TXTLESEN(int SEITE);
@@ -63,7 +71,8 @@ void TXTLESEN(int SEITE);
 // beyond the page count; the whole manual is written anew (the safe write).
 // Without room for it the user is asked whether to discard the page's
 // changes: VERWORFEN or ZURUECK, and nothing is written.  A manual that
-// cannot be opened for writing ends the program (message, path dialog).
+// cannot be opened for writing: the page goes to the recovery file, then
+// the message and the path dialog, and the end through the handler.
 // The three writes work on the manual file the write access was taken for.
 SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE);
 // Inserts a blank page before page ZAHL and reads it into the page buffer.

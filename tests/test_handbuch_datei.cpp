@@ -17,6 +17,7 @@
 #include "WINDOWS.h"
 #include "programme/handbuch_hilfe.h"
 #include "namensraum.h"
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 
 namespace {
 
@@ -255,6 +256,15 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
       {"SCHREIBEN", [] { SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0); }, " Die Datei mit den Handbuchdaten wurde nicht gefunden.",
        " Geben Sie den richtigen Suchpfad ein.", false},
   };
+  // The routines report the end to the program's handler; the frame's
+  // ends the program.
+  static ABLAUF gemeldet;
+  HANDBUCH_ENDE_BEHANDELN([](const ABLAUF& a) { gemeldet = a; });
+  TASTEN->taste(TASTE::ESC);
+  RT();
+  EXPECT_EQ(gemeldet.WIE, ABLAUF::VERLASSEN);
+  EXPECT_EQ(gemeldet.ENDECODE, 1);
+  RAHMEN_EINRICHTEN();
   for (const FALL& f : faelle) {
     SCHIRM->bilder.clear();
     TASTEN->tasten.clear();
@@ -263,11 +273,13 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
     TASTEN->taste(TASTE::ESC);
     FENSTERAUF(5, 5, 40, 20, 1, "[ Aufrufer ]", 0, 1);
     int code = -1;
+    testing::internal::CaptureStderr();
     try {
       f.tun();
     } catch (const PROGRAMMENDE& e) {
       code = e.code;
     }
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1) << f.name;
     EXPECT_TRUE(GESEHEN(f.text)) << f.name;
     EXPECT_TRUE(GESEHEN(f.hinweis)) << f.name;
@@ -276,14 +288,20 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
     // The caller's window and the message are closed.
     EXPECT_EQ(NR, 1) << f.name;
   }
+  HANDBUCH_ENDE_BEHANDELN(nullptr);
+  FENSTERFEHLER_BEHANDELN(nullptr);
   EXPECT_FALSE(DATEI_EXISTIERT(HB_PFAD));  // the programs never create the manual
 }
 
-// A manual on a read-only mount is read but never changed.  The mount is
-// made read-only in a mount namespace of a child process of its own, which
-// holds for root too (root may write a file whatever its mode).
+// A manual on a read-only mount is read but never changed; a page saved
+// there is kept in the recovery file of the user's state folder before the
+// program ends.  The mount is made read-only in a mount namespace of a
+// child process of its own, which holds for root too (root may write a
+// file whatever its mode).
 TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaendert) {
   HANDBUCH_ANLEGEN(TESTSEITEN(2));
+  const std::filesystem::path zustand = LAUFWERK.string() + "-zustand";
+  std::filesystem::create_directories(zustand);
   int meldung[2];
   ASSERT_EQ(pipe(meldung), 0);
   pid_t kind = fork();
@@ -296,6 +314,8 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     };
     std::string grund = NUR_LESEND_EINHAENGEN(LAUFWERK.string());
     if (!grund.empty()) melden(grund, 77);
+    setenv("XDG_STATE_HOME", zustand.c_str(), 1);
+    RAHMEN_EINRICHTEN();
     std::string fehler;
     RT();
     if (HB::Z.SEITENANZAHL != 2) fehler += "Seitenzahl; ";
@@ -304,6 +324,7 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     for (int fall = 0; fall < 2; ++fall) {
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);  // the path dialog
+      if (fall == 1) HB::Z.HILFETEXT = TESTSEITE(7);
       try {
         if (fall == 0) SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
         else SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
@@ -328,6 +349,9 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
   if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein schreibgeschütztes Einhängen: " << text);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  // The page the manual could not take.
+  EXPECT_EQ(DATEI_INHALT(zustand / "kostilo" / "HB.RET"), ALS_BYTES({TESTSEITE(7)}));
+  std::filesystem::remove_all(zustand);
 }
 
 }  // namespace
