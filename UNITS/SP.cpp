@@ -36,9 +36,9 @@ struct SP_ZUSTAND {
   // A path changed in the dialog that could not be saved yet (too little
   // space, and the user kept it): saved when the dialog is left.
   bool UNGESICHERT = false;
-  // The path file's write access, held while the dialog is open.  The
-  // dialog may open itself again (a first run inside it): the inner one
-  // keeps it.
+  // The path file's write access, held while the dialog is open; the
+  // first run's write inside the dialog (a file missing or damaged when it
+  // starts) takes it from here.
   SCHREIBZUGRIFF DIALOGSPERRE;
   // A save of the dialog that failed otherwise than for want of room:
   // the dialog closes and reports it.
