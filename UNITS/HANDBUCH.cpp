@@ -178,13 +178,24 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   return stand;
 }
 
-bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
+namespace {
+
+// The start of inserting and deleting pages, which write the whole manual
+// anew beside the old one: the free-space check before anything is shown,
+// then all pages of a manual that may be written, else the not-found
+// message.  False when it cannot go on.
+bool SEITEN_ZUM_AENDERN(const SCHREIBZUGRIFF& zugriff, std::vector<HILFTXT>& seiten) {
   if (!PLATZ_REICHT()) return false;
+  if (ALLE_SEITEN(zugriff.DATEI(), seiten)) return true;
+  NICHT_GEFUNDEN_SCHREIBEN();
+  return false;
+}
+
+}  // namespace
+
+bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
-    NICHT_GEFUNDEN_SCHREIBEN();
-    return false;
-  }
+  if (!SEITEN_ZUM_AENDERN(zugriff, seiten)) return false;
   long anzahl = static_cast<long>(seiten.size());
   long ziel = std::clamp<long>(ZAHL, 0, anzahl);
 
@@ -210,14 +221,8 @@ bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
 }
 
 bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
-  // Deleting writes the whole manual anew beside the old one, so it needs
-  // free space like inserting does: the same check, before anything is shown.
-  if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
-    NICHT_GEFUNDEN_SCHREIBEN();
-    return false;
-  }
+  if (!SEITEN_ZUM_AENDERN(zugriff, seiten)) return false;
   long anzahl = static_cast<long>(seiten.size());
 
   INFOFENSTER(18);
