@@ -33,13 +33,13 @@ void EINKAUF_DRUCKEN() {
 int EINKAUFA_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::EINKAUFA);
   do {
-    NOCHMAHL = false;
-    GETSPEICHERPFAD();
-    SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    if (!LESEN_BEGINNEN(datei)) {
-      if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+    REZANZEI::Z.NOCHMAHL = false;
+    SPEICHERPFADE_HOLEN();
+    std::vector<REZEPTTEXT> rezepte;
+    if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
+      if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) REZANZEI::Z.NOCHMAHL = true;
     } else {
-      long anzahl = datei.ANZAHL();
+      long anzahl = static_cast<long>(rezepte.size());
       SCHREIBE(" Es sind ");
       SCHREIBE_ZAHL(anzahl, 5);
       SCHREIBEZEILE(" Rezepte vorhanden.");
@@ -47,10 +47,9 @@ int EINKAUFA_LAUF() {
       SCHREIBE(" Lese ");
       SCHREIBE_ZAHL(anzahl, 5);
       SCHREIBE(" Einträge"_cp);
-      INDEX_LADEN(datei, 0, false, false);
-      if (REZANZEI::N == 0) {
+      INDEX_LADEN(rezepte, 0, false, false);
+      if (REZANZEI::Z.N == 0) {
         // No recipe to shop for: the list would hold filler rows only.
-        datei.SCHLIESSEN();
         KEINE_REZEPTE_MELDUNG();
         FENSTERZU();
         DIS();
@@ -60,14 +59,15 @@ int EINKAUFA_LAUF() {
       SCHREIBEZEILE();
       SCHREIBEZEILE();
       SCHREIBEZEILE();
-      datei.SCHLIESSEN();
       SCHREIBE(" Aufgabe erledigt.");
       WARTE(1000);
       FENSTERZU();
-      if (REZEPT_WAEHLEN()) EINKAUF_DRUCKEN();
+      const WAHL w = REZEPT_WAEHLEN();
+      ENDE_BEI(w.FOLGE);
+      if (w.GEWAEHLT) EINKAUF_DRUCKEN();
     }
     DIS();
-  } while (NOCHMAHL);
+  } while (REZANZEI::Z.NOCHMAHL);
   return 0;
 }
 

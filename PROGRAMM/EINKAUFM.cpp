@@ -85,8 +85,9 @@ void ZEILE_BEARBEITEN(unsigned char FRAGE) {
   std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
   z.TEXT = LIES(FELDFORM::LIES_EINKAUF, TEIL, z.TEXT, 1, zeile, 1, ZEICHENBEREICH(32, 255), 40, 0,
                 0, HS::SEITE_EINKAUFEN);
-  int DUMMY3 = SUCHEN(1001, z.TEXT);
-  bool gewaehlt = DUMMY3 != 1001 && GEFUNDEN && DUMMY3 >= 0 && DUMMY3 <= MAXTEST &&
+  const SUCHERGEBNIS such = SUCHEN(1001, z.TEXT);
+  const int DUMMY3 = such.NUMMER;
+  bool gewaehlt = DUMMY3 != 1001 && such.GEFUNDEN && DUMMY3 >= 0 && DUMMY3 <= MAXTEST &&
                   !IST_LEER(*ZUTATENTABELLE[DUMMY3]);
   if (!gewaehlt) {
     // No product chosen: the line becomes empty, quantity included.
@@ -141,6 +142,7 @@ void EINKAUFM_START() {
 }
 
 int EINKAUFM_LAUF() {
+  SPEICHERPFADE_HOLEN();
   LEBMIT1_START();
   // The lines are created before the product table takes what is left.
   ZEILEN_FREIGEBEN();
@@ -152,11 +154,11 @@ int EINKAUFM_LAUF() {
   }
   FENSTERAUF(7, 2, 73, 22, 1, "[ EINKAUFEN ]", 0, 1);
   LOESCHE_FENSTER();
-  OPEN_ZUTATEN();
+  ENDE_BEI(OPEN_ZUTATEN());
   POSY = ANFANG = AKTUELL = 1;
   if (MAXVAR == 0) {
     // Not one line could be made: nothing to list.
-    CLOSE_ZUTATEN();
+    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
     FENSTERZU();
     return 1;
   }
@@ -224,7 +226,7 @@ int EINKAUFM_LAUF() {
           SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
         }
         if (CH == TASTE::ESC) {
-          CLOSE_ZUTATEN();
+          ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
           FENSTERZU();
           FENSTERZU();
           CURSORON();
@@ -268,7 +270,7 @@ int EINKAUFM_LAUF() {
   FENSTERZU();
   FENSTERZU();
   CURSORON();
-  CLOSE_ZUTATEN();
+  ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
   ZEILEN_FREIGEBEN();
   return ende == AUSDRUCKENDE::GEDRUCKT ? 0 : 1;
 }

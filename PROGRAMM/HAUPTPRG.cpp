@@ -208,7 +208,7 @@ int HAUPTPRG_LAUF() {
   // missing), before a first-run path dialog that may follow from it.
   if (const std::string meldungen = STARTMELDUNGEN_NEHMEN(); !meldungen.empty())
     HINWEIS(CP437_AUS_UTF8(meldungen));
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
   RANDFARBE(1);
   FENSTERAUF(1, 1, 80, 25, 1, "[  KOSTILO  FÜR VERSCHIEDENE KRANKHEITEN ]"_cp, 0, 1);
   LOESCHE_FENSTER();
@@ -245,7 +245,7 @@ int HAUPTPRG_LAUF() {
         HANDBUCH_MENUE();
         break;
       case 8:
-        SETSPEICHERPFAD();
+        ENDE_BEI_FEHLER(SETSPEICHERPFAD());
         break;
       default:
         CURSORON();

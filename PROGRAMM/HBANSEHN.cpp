@@ -25,6 +25,10 @@ bool INS = false; // editor typing mode: set = overwrite, cleared = insert
 
 namespace {
 
+// The manual module's page buffer and page count, by their names.
+HILFTXT& HILFETEXT = HB::Z.HILFETEXT;
+int16_t& SEITENANZAHL = HB::Z.SEITENANZAHL;
+
 std::string P1;   // first argument, at most 3 characters: the mode letter
 std::string P2;   // second argument, at most 3 characters: the page number
 int P2Z = 0;      // record index to start with (page number - 1)
@@ -267,7 +271,7 @@ void HBANSEHN_START() {
 
 // Everything the program does after the platform has started.
 int HBANSEHN_LAUF() {
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
   int start = 0;
   switch (AUFRUF_AUSWERTEN(PARAMETER(1), PARAMETER(2), start)) {
     case 'Z':

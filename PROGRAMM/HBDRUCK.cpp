@@ -2,7 +2,7 @@
 // holds two pages side by side, the fold marked by a column of middle dots;
 // the sections are cut apart at the printed line, stacked in order, stapled
 // in the middle and folded.  Everything printed is also shown on the screen.
-#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@ namespace {
 
 // ------------------------------------------------------- program state ----
 
-std::unique_ptr<SATZDATEI> HILFEFILE;  // the manual, open for the whole run
+std::vector<HILFTXT> HANDBUCHSEITEN;  // the manual's pages, read at the start
 HILFTXT HILFETEXT1;  // left half of the section
 HILFTXT HILFETEXT2;  // right half, or blanks
 int LINKS = 0;       // next page index from the front
@@ -52,7 +52,7 @@ void SCHLUSSMELDUNG(const std::string& text) {
     const std::string grund = DRUCKER_FEHLERTEXT();
     HINWEIS(grund.empty() ? std::string("Druckerfehler") : "Druckerfehler\n\n" + grund);
   }
-  if (HILFEFILE) HILFEFILE.reset();
+  HANDBUCHSEITEN.clear();
   PROGRAMM_ENDE(1);
 }
 
@@ -144,12 +144,10 @@ void ABSCHNITT() {
   DRUCKZEILE(falz);
   DRUCKZEILE(falz);
 
-  HILFEFILE->SUCHEN(LINKS);
-  HILFEFILE->LESEN(&HILFETEXT1);
+  HILFETEXT1 = HANDBUCHSEITEN[static_cast<std::size_t>(LINKS)];
   ++LINKS;
   if (LINKS <= RECHTS) {
-    HILFEFILE->SUCHEN(RECHTS);
-    HILFEFILE->LESEN(&HILFETEXT2);
+    HILFETEXT2 = HANDBUCHSEITEN[static_cast<std::size_t>(RECHTS)];
     --RECHTS;
   } else {
     SEITE_LEEREN(HILFETEXT2);
@@ -173,7 +171,7 @@ void ABSCHNITT() {
 }  // namespace
 
 void HBDRUCK_START() {
-  HILFEFILE.reset();
+  HANDBUCHSEITEN.clear();
   SEITE_LEEREN(HILFETEXT1);
   SEITE_LEEREN(HILFETEXT2);
   LINKS = RECHTS = 0;
@@ -181,7 +179,7 @@ void HBDRUCK_START() {
 
 // Everything the program does after the platform has started.
 int HBDRUCK_LAUF() {
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
   FENSTERAUF(1, 1, 80, 25, 0, "", 1, 0);
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
@@ -189,22 +187,18 @@ int HBDRUCK_LAUF() {
   FENSTERAUF(1, 2, 80, 25, 0, "", 0, 1);
   LOESCHE_FENSTER();
 
-  HILFEFILE = std::make_unique<SATZDATEI>(SPEICHERPFAD.HANDBUCHPFAD, sizeof(HILFTXT));
-  HILFEFILE->PRUEFEN(false);
-  HILFEFILE->OEFFNEN();
-  if (HILFEFILE->FEHLER() != 0) {
-    HILFEFILE.reset();
+  // The pages through the manual's store, once: the booklet prints them
+  // as they were when it began.
+  if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, HANDBUCHSEITEN).GELUNGEN()) {
+    HANDBUCHSEITEN.clear();
     FENSTERZU();
     FENSTERZU();
     SCHLUSSMELDUNG(" Handbuchdatei in " + SPEICHERPFAD.HANDBUCHPFAD + " nicht gefunden.");
     return 1;
   }
-  // From here on a failing read ends the program with the error report.
-  HILFEFILE->PRUEFEN(true);
-
   if (!ERKLAEHRUNG()) {
     // Esc: nothing is printed.
-    HILFEFILE.reset();
+    HANDBUCHSEITEN.clear();
     FENSTERZU();
     FENSTERZU();
     return 1;
@@ -215,7 +209,7 @@ int HBDRUCK_LAUF() {
   for (;;) {
     AUSDRUCK_BEGINNEN("Handbuch");
     LINKS = 0;
-    RECHTS = static_cast<int>(HILFEFILE->ANZAHL()) - 1;
+    RECHTS = static_cast<int>(HANDBUCHSEITEN.size()) - 1;
     while (LINKS <= RECHTS) ABSCHNITT();
 
     DRUCK(SCHNITTZEILE + " ");
@@ -232,7 +226,7 @@ int HBDRUCK_LAUF() {
     LOESCHE_FENSTER();
   }
 
-  HILFEFILE.reset();
+  HANDBUCHSEITEN.clear();
   for (int i = 0; i < 3; ++i) PIEPS();
   SCHREIBE("   \" Eingabetaste betätigen...\" "_cp);
   AUF_EINGABETASTE_WARTEN();

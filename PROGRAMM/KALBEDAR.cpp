@@ -359,7 +359,7 @@ void KALBEDAR_START() {
 
 // Everything the program does after the platform has started.
 int KALBEDAR_LAUF() {
-  GETSPEICHERPFAD();  // read like every program of the suite; no path is used here
+  SPEICHERPFADE_HOLEN();  // read like every program of the suite; no path is used here
   KALBEDAR_START();
 
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);

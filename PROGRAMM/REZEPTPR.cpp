@@ -34,6 +34,13 @@ int X = 1, Y = 1;           // preparation editor: cursor column and row
 
 namespace {
 
+// The recipe index's state this program works on, by its names.
+REZEPTTEXT& EINGABE = REZANZEI::Z.EINGABE;
+int& AKTUELL = REZANZEI::Z.AKTUELL;
+int& ANFANG = REZANZEI::Z.ANFANG;
+int& POSY = REZANZEI::Z.POSY;
+int& MAXVAR = REZANZEI::Z.MAXVAR;
+
 std::string AUFGABE;        // the task word
 REZEPTTEXT PRUEF1;          // record buffer of the duplicate-name scan
 long VALKAL = 0;            // kcal per 100 g of the product just picked
@@ -90,7 +97,7 @@ unsigned char DATEI_FEHLT_NEU(bool neu) {
 
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
-void REZEPTDATEI_SPERREN() { DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
+void REZEPTDATEI_SPERREN() { ENDE_BEI(DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)); }
 
 // Enter in the missing-file dialog: a new, empty recipe file, created only
 // when there is none (an existing file is never truncated).
@@ -220,7 +227,7 @@ void LOESCHE(long POSITION) {
   // Without room for the rewrite nothing is deleted (the user has been
   // told); the task ends either way.
   REZEPTDATEI_SPERREN();
-  REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S());
+  ENDE_BEI_FEHLER(REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S()));
   REZEPTSPERRE.FREIGEBEN();
 }
 
@@ -317,7 +324,9 @@ void LESEN_DER_EINTRAEGE() {
     // list, or the stored one to be overwritten), found by the scan above
     // in the file as it is now.
     long nr = FILEZAHL;
-    if (!REZEPT_HOLEN(nr, EINGABE)) {
+    const REZEPTLESUNG satz = REZEPT_HOLEN(nr, EINGABE);
+    ENDE_BEI(satz.FOLGE);
+    if (!satz.DA) {
       if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
       continue;
     }
@@ -347,8 +356,9 @@ bool SPEICHER_DATEN() {
     if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
   }
   REZEPTDATEI_SPERREN();  // held since the entries were read; kept
-  if (REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME) == SPEICHERSTAND::ZURUECK)
-    return false;
+  const SPEICHERUNG gespeichert = REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME);
+  ENDE_BEI_FEHLER(gespeichert);
+  if (gespeichert == SPEICHERSTAND::ZURUECK) return false;
   REZEPTSPERRE.FREIGEBEN();
   return true;
 }
@@ -396,8 +406,9 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
     return;
   }
   z.TEXT = text;
-  int nr = SUCHEN(1001, text);
-  if (nr == 1001 || !GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
+  const SUCHERGEBNIS such = SUCHEN(1001, text);
+  const int nr = such.NUMMER;
+  if (nr == 1001 || !such.GEFUNDEN || nr < 0 || nr > MAXTEST || ZUTATENTABELLE[nr] == nullptr ||
       IST_LEER(*ZUTATENTABELLE[nr])) {
     ZEILE_LEEREN(z);
     return;
@@ -537,7 +548,7 @@ namespace {
 
 void EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
-  OPEN_ZUTATEN();
+  ENDE_BEI(OPEN_ZUTATEN());
   {
     // Ended by a signal while editing: saved as on Esc.
     ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
@@ -551,7 +562,7 @@ void EINGEBEN_DES_REZEPTES() {
       } while (WEITER != ' ');
     } while (!SPEICHER_DATEN());
   }
-  CLOSE_ZUTATEN();
+  ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
 }
 
 // ------------------------------------------- editing and deleting tasks ----
@@ -560,22 +571,21 @@ void AUSWAHL_FOLGE() {
   RESET_TEXT();
   RESET_ZUTATEN();
   REZEPTDATEI_SPERREN();
-  SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-  if (!LESEN_BEGINNEN(datei)) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
     DATEI_FEHLT_MELDUNG();
     DIS();
     return;
   }
   GEHEZU(1, 4);
   SCHREIBE(" Lese ");
-  SCHREIBE_ZAHL(datei.ANZAHL(), 5);
+  SCHREIBE_ZAHL(static_cast<long>(rezepte.size()), 5);
   SCHREIBE(" Einträge"_cp);
-  INDEX_LADEN(datei, 0, true, false);
+  INDEX_LADEN(rezepte, 0, true, false);
   SCHREIBEZEILE();
-  SCHREIBEZEILE(" " + std::to_string(REZANZEI::N) + " von Insgesammt " + std::to_string(MAXVAR) +
+  SCHREIBEZEILE(" " + std::to_string(REZANZEI::Z.N) + " von Insgesammt " + std::to_string(MAXVAR) +
                 " Rezepten ausgewählt."_cp);
-  datei.SCHLIESSEN();
-  if (REZANZEI::N == 0) {
+  if (REZANZEI::Z.N == 0) {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();
@@ -583,7 +593,9 @@ void AUSWAHL_FOLGE() {
   }
   INDEX_SORTIEREN();
   FENSTERZU();
-  if (!AUSWAHL()) {
+  const WAHL w = AUSWAHL();
+  ENDE_BEI(w.FOLGE);
+  if (!w.GEWAEHLT) {
     DIS();
     return;
   }
@@ -618,8 +630,8 @@ void REZEPTPR_START() {
 
 int REZEPTPR_LAUF() {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
+  SPEICHERPFADE_HOLEN();
   LEBMIT1_START();
-  GETSPEICHERPFAD();
   AUFGABE = PARAMETER(1).substr(0, 30);
   if (AUFGABE_IST("REZEPTE_EINGEBEN")) {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
@@ -643,7 +655,7 @@ int REZEPTPR_LAUF() {
     EINGEBEN_DES_REZEPTES();
     CURSORON();
   } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
-    REZEPTE_ZEIGEN();
+    ENDE_BEI(REZEPTE_ZEIGEN());
   } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     AUSWAHL_FOLGE();

@@ -80,7 +80,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
     int SEITE = 1;
     AUSDRUCK_BEGINNEN("Zutatenliste", KRANKHEIT_DER_AUFGABE(AUFGABE));
     for (;;) {
-      OPEN_ZUTATEN();
+      ENDE_BEI(OPEN_ZUTATEN());
       DRUCKE_ZEILE("");
       if (DRUCKER_FEHLER() == 0) break;
       AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
@@ -124,7 +124,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
         ZEILE = 8;
       }
     }
-    CLOSE_ZUTATEN();
+    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
     AUSDRUCK_ZEILE("");
     AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
     AUSDRUCK_SEITENENDE();
@@ -137,6 +137,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
 void ZUTATPRG_START() { POSY2 = 0; }
 
 int ZUTATPRG_LAUF() {
+  SPEICHERPFADE_HOLEN();
   LEBMIT1_START();
   FENSTERAUF(21, 4, 69, 20, 1, "[  ZUTATEN  ]", 0, 1);
   LOESCHE_FENSTER();
@@ -156,11 +157,14 @@ int ZUTATPRG_LAUF() {
   CURSORON();
   if (CH == TASTE::ENTER) {
     if (POSY2 == 2) {
-      OPEN_ZUTATEN();
+      ENDE_BEI(OPEN_ZUTATEN());
       // Too little space to save, and the work kept: back to the form.
+      SPEICHERUNG geschlossen;
       do {
         EINGEBEN(ANZAHL_DER_EINTRAEGE);
-      } while (!CLOSE_ZUTATEN());
+        geschlossen = CLOSE_ZUTATEN();
+      } while (!geschlossen);
+      ENDE_BEI_FEHLER(geschlossen);
     } else {
       FILTERDRUCK(POSY2);
     }

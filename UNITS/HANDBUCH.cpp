@@ -15,8 +15,10 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-HILFTXT HILFETEXT;
-int16_t SEITENANZAHL = 0;
+namespace HB {
+HANDBUCHZUSTAND Z;
+}
+using HB::Z;
 
 namespace {
 
@@ -27,11 +29,19 @@ void INFOFENSTER(int bis_zeile) {
   LOESCHE_FENSTER();
 }
 
+// The program's handler of what the manual's routines cannot go on from
+// (HANDBUCH_ENDE_BEHANDELN); a setting of the program, not reset.
+void (*ENDE_BEHANDLUNG)(const ABLAUF&) = nullptr;
+
+void ENDE_MELDEN(const ABLAUF& a) {
+  if (ENDE_BEHANDLUNG) ENDE_BEHANDLUNG(a);
+}
+
 // The manual file cannot be used: the topmost window closes, the message
 // names the problem, the path dialog lets the user correct the paths, and
-// the program ends with exit code 1.
-[[noreturn]] void NICHT_GEFUNDEN(std::string_view text, std::string_view hinweis,
-                                 bool taste_nehmen) {
+// the program is told to end with exit code 1 (or with the run-time error
+// of a path file the dialog could not save).
+void NICHT_GEFUNDEN(std::string_view text, std::string_view hinweis, bool taste_nehmen) {
   FENSTERZU();
   INFOFENSTER(18);
   SCHREIBEZEILE();
@@ -42,12 +52,12 @@ void INFOFENSTER(int bis_zeile) {
   AUF_TASTE_WARTEN();
   if (taste_nehmen) TASTE_NEHMEN();
   FENSTERZU();
-  SETSPEICHERPFAD();
+  const DATEIERGEBNIS e = SETSPEICHERPFAD();
   FENSTERZU();
-  PROGRAMM_ENDE(1);
+  ENDE_MELDEN(e.GELUNGEN() ? ABLAUF::VERLASSEN_MIT(1) : ABLAUF::FEHLER_IN(e));
 }
 
-[[noreturn]] void NICHT_GEFUNDEN_SCHREIBEN() {
+void NICHT_GEFUNDEN_SCHREIBEN() {
   NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
                  " Geben Sie den richtigen Suchpfad ein.", false);
 }
@@ -58,33 +68,14 @@ void PLATZMELDUNG() {
   FENSTERZU();
 }
 
-// Opens the manual file named by the path settings.  Reading works on a
-// file that is only readable; pages are changed only in a file that may be
-// written.  Once open, a failing read or write ends the program with the
-// run-time error report.
-bool OEFFNEN(SATZDATEI& datei, bool schreiben) {
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) return false;
-  if (schreiben && !datei.SCHREIBBAR()) {
-    datei.SCHLIESSEN();
-    return false;
-  }
-  datei.PRUEFEN(true);
-  return true;
-}
-
 int16_t ALS_SEITENZAHL(long n) { return static_cast<int16_t>(std::min<long>(n, INT16_MAX)); }
 
-// All whole pages of the manual, which is to be changed.  False when it
-// cannot be opened for writing.
+// All whole pages of the manual, which is to be changed (read through its
+// store).  False when it cannot be read, or may not be written: pages are
+// changed only in a file that may be written.
 bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
-  SATZDATEI datei(dos_name, sizeof(HILFTXT));
-  if (!OEFFNEN(datei, true)) return false;
-  datei.SCHLIESSEN();
-  DATEIERGEBNIS e = HANDBUCH_LESEN(dos_name, seiten);
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, dos_name);
-  return true;
+  bool schreibbar = false;
+  return HANDBUCH_LESEN(dos_name, seiten, &schreibbar).GELUNGEN() && schreibbar;
 }
 
 // Writes the changed manual as a whole (the safe write: a crash leaves the
@@ -95,15 +86,20 @@ bool ALLE_SEITEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
 bool NEU_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
   DATEIERGEBNIS e = HANDBUCH_SPEICHERN(zugriff, seiten);
   if (e.GELUNGEN()) return true;
-  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) LAUFZEITFEHLER(e.CODE, e.DATEI);
+  if (e.CODE != EAFEHLER::LAUFWERK_VOLL) {
+    ENDE_MELDEN(ABLAUF::FEHLER_IN(e));
+    return false;
+  }
   PLATZMELDUNG();
   return false;
 }
 
 }  // namespace
 
-DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten) {
-  return SAETZE_LESEN(dos_name, seiten);
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten, bool* schreibbar) {
+  DATEIERGEBNIS e = SAETZE_LESEN(dos_name, seiten);
+  if (schreibbar) *schreibbar = e.GELUNGEN() && DATEI_SCHREIBBAR(dos_name);
+  return e;
 }
 
 DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vector<HILFTXT>& seiten) {
@@ -114,9 +110,11 @@ void SEITE_LEEREN(HILFTXT& seite) {
   for (auto& zeile : seite.Z) std::fill(std::begin(zeile), std::end(zeile), ' ');
 }
 
+void HANDBUCH_ENDE_BEHANDELN(void (*behandlung)(const ABLAUF&)) { ENDE_BEHANDLUNG = behandlung; }
+
 void HANDBUCH_START() {
-  SEITE_LEEREN(HILFETEXT);
-  SEITENANZAHL = 0;
+  Z = HANDBUCHZUSTAND{};
+  SEITE_LEEREN(Z.HILFETEXT);
 }
 
 namespace {
@@ -133,21 +131,21 @@ bool PLATZ_REICHT() {
 void RT() {
   std::vector<HILFTXT> seiten;
   if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
-    NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
-                   " Geben Sie den richtigen Suchpfad ein .", false);
-  SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
-  SEITE_LEEREN(HILFETEXT);
+    return NICHT_GEFUNDEN(" Die Datei mit den Hanbuchdaten wurde nicht gefunden.",
+                          " Geben Sie den richtigen Suchpfad ein .", false);
+  Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
+  SEITE_LEEREN(Z.HILFETEXT);
 }
 
 void TXTLESEN(int SEITE) {
   std::vector<HILFTXT> seiten;
   if (!HANDBUCH_LESEN(SPEICHERPFAD.HANDBUCHPFAD, seiten).GELUNGEN())
-    NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
-                   " Geben Sie den richtigen Suchpfad ein .", true);
+    return NICHT_GEFUNDEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.",
+                          " Geben Sie den richtigen Suchpfad ein .", true);
   // A page the manual does not hold is a read error, as reading it would be.
   if (SEITE < 0 || static_cast<std::size_t>(SEITE) >= seiten.size())
-    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD);
-  HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
+    return ENDE_MELDEN(ABLAUF::FEHLER_IN(EAFEHLER::LESEFEHLER, SPEICHERPFAD.HANDBUCHPFAD));
+  Z.HILFETEXT = seiten[static_cast<std::size_t>(SEITE)];
 }
 
 SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
@@ -155,29 +153,49 @@ SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE) {
   if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) {
     // Ended by a signal: no dialog; the page goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
-      RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &HILFETEXT, sizeof HILFETEXT);
+      RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &Z.HILFETEXT, sizeof Z.HILFETEXT);
       return SPEICHERSTAND::VERWORFEN;
     }
+    // The page is kept in the recovery file before the program ends: the
+    // manual that cannot take it must not lose it.
+    RETTUNGSDATEI_SCHREIBEN(zugriff.DATEI(), &Z.HILFETEXT, sizeof Z.HILFETEXT);
     NICHT_GEFUNDEN_SCHREIBEN();
+    return SPEICHERSTAND::VERWORFEN;
   }
   // Beyond the end the page becomes the next one: the file never gets a gap.
   long anzahl = static_cast<long>(seiten.size());
   long satz = std::clamp<long>(SEITE, 0, anzahl);
-  if (satz == anzahl) seiten.push_back(HILFETEXT);
-  else seiten[static_cast<std::size_t>(satz)] = HILFETEXT;
+  if (satz == anzahl) seiten.push_back(Z.HILFETEXT);
+  else seiten[static_cast<std::size_t>(satz)] = Z.HILFETEXT;
   // The whole manual is written anew, like every other file: durable, and
   // a crash leaves the old or the new manual, never a torn page.
-  SPEICHERSTAND stand = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
-                                      seiten.data(), seiten.size() * sizeof(HILFTXT));
+  const SPEICHERUNG s = SPEICHERFOLGE(HANDBUCH_SPEICHERN(zugriff, seiten), zugriff.DATEI(),
+                                     seiten.data(), seiten.size() * sizeof(HILFTXT));
+  if (s == SPEICHERSTAND::FEHLER) ENDE_MELDEN(ABLAUF::FEHLER_IN(s.ERGEBNIS));
+  const SPEICHERSTAND stand = s.STAND;
   if (stand == SPEICHERSTAND::GESPEICHERT)
-    SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
+    Z.SEITENANZAHL = ALS_SEITENZAHL(static_cast<long>(seiten.size()));
   return stand;
 }
 
-bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
+namespace {
+
+// The start of inserting and deleting pages, which write the whole manual
+// anew beside the old one: the free-space check before anything is shown,
+// then all pages of a manual that may be written, else the not-found
+// message.  False when it cannot go on.
+bool SEITEN_ZUM_AENDERN(const SCHREIBZUGRIFF& zugriff, std::vector<HILFTXT>& seiten) {
   if (!PLATZ_REICHT()) return false;
+  if (ALLE_SEITEN(zugriff.DATEI(), seiten)) return true;
+  NICHT_GEFUNDEN_SCHREIBEN();
+  return false;
+}
+
+}  // namespace
+
+bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!SEITEN_ZUM_AENDERN(zugriff, seiten)) return false;
   long anzahl = static_cast<long>(seiten.size());
   long ziel = std::clamp<long>(ZAHL, 0, anzahl);
 
@@ -197,17 +215,14 @@ bool SEITE_EINFUEGEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   WARTE(500);
   FENSTERZU();
   if (!gut) return false;
-  SEITENANZAHL = ALS_SEITENZAHL(anzahl + 1);
-  HILFETEXT = seiten[static_cast<std::size_t>(ziel)];
+  Z.SEITENANZAHL = ALS_SEITENZAHL(anzahl + 1);
+  Z.HILFETEXT = seiten[static_cast<std::size_t>(ziel)];
   return true;
 }
 
 bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
-  // Deleting writes the whole manual anew beside the old one, so it needs
-  // free space like inserting does: the same check, before anything is shown.
-  if (!PLATZ_REICHT()) return false;
   std::vector<HILFTXT> seiten;
-  if (!ALLE_SEITEN(zugriff.DATEI(), seiten)) NICHT_GEFUNDEN_SCHREIBEN();
+  if (!SEITEN_ZUM_AENDERN(zugriff, seiten)) return false;
   long anzahl = static_cast<long>(seiten.size());
 
   INFOFENSTER(18);
@@ -225,7 +240,7 @@ bool SEITE_LOESCHEN(const SCHREIBZUGRIFF& zugriff, int ZAHL) {
   } else {
     seiten.erase(seiten.begin() + ZAHL);
     gut = NEU_SCHREIBEN(zugriff, seiten);
-    if (gut) SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
+    if (gut) Z.SEITENANZAHL = ALS_SEITENZAHL(anzahl - 1);
   }
   WARTE(500);
   FENSTERZU();

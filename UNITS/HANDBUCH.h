@@ -22,10 +22,17 @@ struct HILFTXT {
 };
 static_assert(sizeof(HILFTXT) == 820);
 
-// The page buffer that the viewer shows and the editor changes.
-extern HILFTXT HILFETEXT;
-// The page count as last read by RT.
-extern int16_t SEITENANZAHL;
+// The module's state; HANDBUCH_START, registered for the tests, puts it
+// back to the start.
+struct HANDBUCHZUSTAND {
+  // The page buffer that the viewer shows and the editor changes.
+  HILFTXT HILFETEXT;
+  // The page count as last read by RT.
+  int16_t SEITENANZAHL = 0;
+};
+namespace HB {
+extern HANDBUCHZUSTAND Z;
+}
 // The free bytes of the manual's drive are kept in SP::FREI of module SP.
 
 void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
@@ -33,7 +40,10 @@ void SEITE_LEEREN(HILFTXT& seite);  // all 20 x 41 characters blank
 // ------------------------------------------------ the manual file, headless --
 // No screen, no pause; the results are the file's.
 // The whole pages of the manual file dos_name (FEHLT() when not there).
-DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten);
+// schreibbar: whether the file read may also be written (DATEI_SCHREIBBAR),
+// for the page editor.
+DATEIERGEBNIS HANDBUCH_LESEN(std::string_view dos_name, std::vector<HILFTXT>& seiten,
+                             bool* schreibbar = nullptr);
 // The pages as the whole new manual, by the commit of its write access (a
 // manual that ends with an incomplete page is kept as its .BAK copy first,
 // as every record file is).
@@ -44,8 +54,16 @@ DATEIERGEBNIS HANDBUCH_SPEICHERN(const SCHREIBZUGRIFF& zugriff, const std::vecto
 // Module start: page buffer blank, page count 0 (nothing is read).
 void HANDBUCH_START();
 
+// What the routines below cannot go on from, they tell the program's
+// handler and return as failed: a manual that cannot be used (after the
+// message and the path dialog: VERLASSEN with exit code 1), a page it does
+// not hold or a save that failed otherwise than for room (FEHLER).  The
+// program frame ends there.  nullptr: no handler.
+void HANDBUCH_ENDE_BEHANDELN(void (*behandlung)(const ABLAUF&));
+
 // Re-reads the page count and clears the page buffer.  A manual file that
-// cannot be opened ends the program (message, path dialog, exit code 1).
+// cannot be opened is told (message, path dialog) and ends the program
+// through the handler.
 void RT();
 // Reads page SEITE (below the page count) into the page buffer.
 void TXTLESEN(int SEITE);
@@ -53,7 +71,8 @@ void TXTLESEN(int SEITE);
 // beyond the page count; the whole manual is written anew (the safe write).
 // Without room for it the user is asked whether to discard the page's
 // changes: VERWORFEN or ZURUECK, and nothing is written.  A manual that
-// cannot be opened for writing ends the program (message, path dialog).
+// cannot be opened for writing: the page goes to the recovery file, then
+// the message and the path dialog, and the end through the handler.
 // The three writes work on the manual file the write access was taken for.
 SPEICHERSTAND SCHREIBEN(const SCHREIBZUGRIFF& zugriff, int SEITE);
 // Inserts a blank page before page ZAHL and reads it into the page buffer.

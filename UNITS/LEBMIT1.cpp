@@ -20,7 +20,6 @@ TABELLENARRAY ZUTATENTABELLE = {};
 int MAXTEST = 0;
 int ANZAHL_DER_EINTRAEGE = -1;
 unsigned char GEOEFFNET = 1;
-bool GEFUNDEN = false;
 NAEHRWERTE ZUTATENWERTE[MAXIMAL + 1];
 namespace LEBMIT1 {
 int ANZAHL = 0;
@@ -267,7 +266,7 @@ DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff, std::vector<
 // ----------------------------------------------------------- module start --
 
 void LEBMIT1_START() {
-  GETSPEICHERPFAD();
+  GETSPEICHERPFAD(PFADLESEN::NUR_LESEN);
   LEBMIT1_ZUSTAND_START();
 }
 
@@ -280,7 +279,6 @@ void LEBMIT1_ZUSTAND_START() {
   MAXTEST = 0;
   ANZAHL_DER_EINTRAEGE = -1;
   LEBMIT1::ANZAHL = 0;
-  GEFUNDEN = false;
   PRODUKT_GEWAEHLT = false;
 }
 
@@ -293,8 +291,8 @@ namespace {
 namespace {
 
 // The table's slots, record by record while memory stays free for the
-// windows; without a single one the program stops.
-void TABELLE_ANLEGEN() {
+// windows; without a single one the program is to stop (exit code 0).
+ABLAUF TABELLE_ANLEGEN() {
   SPEICHER_FREIGEBEN();
   MAXTEST = 0;
   for (int k = 0; k <= MAXIMAL; ++k) {
@@ -312,30 +310,33 @@ void TABELLE_ANLEGEN() {
     SCHREIBEZEILE("    Programm wird abgebrochen .");
     WARTE(2000);
     ALLEFENSTERZU();
-    PROGRAMM_ENDE(0);
+    return ABLAUF::VERLASSEN_MIT(0);
   }
+  return {};
 }
 
-// No product file: the missing-file dialog.  Esc ends the program; Enter
+// No product file: the missing-file dialog.  Esc leaves (exit code 1); Enter
 // creates a new, empty product file (an existing file that merely could not
 // be opened is never truncated); the table stays empty.
-void ZUTATENDATEI_FEHLT() {
+ABLAUF ZUTATENDATEI_FEHLT() {
   unsigned char taste = DATEI_FEHLT_DIALOG();
   if (taste == TASTE::ESC) {
     ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
+    return ABLAUF::VERLASSEN_MIT(1);
   }
   if (taste == TASTE::ENTER) {
     DATEIERGEBNIS e = Z.ZUTATENSPERRE.ANLEGEN();
-    if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, PFAD());
+    if (!e.GELUNGEN()) return ABLAUF::FEHLER_IN(e.CODE, PFAD());
   }
   FENSTERZU();
   DREIMAL_PIEPEN();
   LEBMIT1::ANZAHL = 0;
+  return {};
 }
 
-// The file's records into the table; more than it holds stops the program.
-void TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
+// The file's records into the table; more than it holds stops the program
+// (exit code 0).
+ABLAUF TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
   LEBMIT1::ANZAHL = static_cast<int>(saetze.size());
   GEHEZU(1, 4);
   SCHREIBE("     Lese ");
@@ -354,39 +355,40 @@ void TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
     SCHREIBE("      Programm wrid abgebrochen.");
     WARTE(2000);
     ALLEFENSTERZU();
-    PROGRAMM_ENDE(0);
+    return ABLAUF::VERLASSEN_MIT(0);
   }
+  return {};
 }
 
 }  // namespace
 
-void OPEN_ZUTATEN() {
+ABLAUF OPEN_ZUTATEN() {
   ANZAHL_DER_EINTRAEGE = 0;
   if (GEOEFFNET == 2) {
     DREIMAL_PIEPEN();
     CURSORON();
-    return;
+    return {};
   }
   // Another program working on the same products: wait until it is done
-  // (Esc ends the program as on Esc in the missing-file dialog).
-  DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE);
+  // (Esc leaves as Esc in the missing-file dialog does).
+  if (ABLAUF a = DATEI_SPERREN_ODER_ENDE(PFAD(), Z.ZUTATENSPERRE); !a.GEHT_WEITER()) return a;
   GEOEFFNET = 2;
   Z.ZUTATENSICHERUNG = std::make_unique<ENDESICHERUNG>([] { CLOSE_ZUTATEN(); });
   INFOFENSTER(18);
   SCHREIBEZEILE();
   SCHREIBEZEILE("     Bitte warten Sie einen Augenblick,die Zutaten ");
   SCHREIBEZEILE("     werden gelesen.");
-  TABELLE_ANLEGEN();
+  if (ABLAUF a = TABELLE_ANLEGEN(); !a.GEHT_WEITER()) return a;
 
   std::vector<TYPE_TABELLE> saetze;
   DATEIERGEBNIS gelesen = ZUTATENDATEI_LESEN(PFAD(), saetze);
   // A product file that is there but cannot be opened (no access, a folder
   // of that name) is not "missing": offering a new table would replace the
   // user's products at the next save.  It ends with the run-time error.
-  if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, PFAD());
+  if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) return ABLAUF::FEHLER_IN(gelesen.CODE, PFAD());
   if (gelesen.FEHLT()) return ZUTATENDATEI_FEHLT();
 
-  TABELLE_FUELLEN(saetze);
+  if (ABLAUF a = TABELLE_FUELLEN(saetze); !a.GEHT_WEITER()) return a;
   std::vector<NAEHRWERTE> werte;
   NAEHRWERTDATEI_LESEN(PFAD(), saetze, werte);
   for (int i = 0; i < static_cast<int>(werte.size()) && i < MAXTEST; ++i) ZUTATENWERTE[i] = werte[i];
@@ -402,15 +404,17 @@ void OPEN_ZUTATEN() {
   ANZAHL_DER_EINTRAEGE = n - 1;
   FENSTERZU();
   UNVOLLSTAENDIG_MELDEN(PFAD(), sizeof(TYPE_TABELLE));
+  return {};
 }
 
 // ----------------------------------------------------------- CLOSE_ZUTATEN --
 
-bool CLOSE_ZUTATEN() {
+SPEICHERUNG CLOSE_ZUTATEN() {
+  SPEICHERUNG stand;
   if (GEOEFFNET == 1) {
     DREIMAL_PIEPEN();
     CURSORON();
-    return true;
+    return stand;
   }
   if (VERAENDERT) {
     INFOFENSTER(19);
@@ -448,13 +452,13 @@ bool CLOSE_ZUTATEN() {
         satz.push_back(*ZUTATENTABELLE[i]);
         werte.push_back(ZUTATENWERTE[i]);
       }
-    SPEICHERSTAND stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz, werte), PFAD(),
-                                        satz.data(), satz.size() * sizeof(TYPE_TABELLE));
+    stand = SPEICHERFOLGE(ZUTATENDATEI_SPEICHERN(Z.ZUTATENSPERRE, satz, werte), PFAD(), satz.data(),
+                          satz.size() * sizeof(TYPE_TABELLE));
     if (stand == SPEICHERSTAND::ZURUECK) {
       // Too little space, and the user keeps the work: the table stays open
       // (and locked) for the next try.
       FENSTERZU();
-      return false;
+      return stand;
     }
     if (stand == SPEICHERSTAND::GESPEICHERT) WARTE(2000);
     FENSTERZU();
@@ -463,7 +467,7 @@ bool CLOSE_ZUTATEN() {
   SPEICHER_FREIGEBEN();
   Z.ZUTATENSICHERUNG.reset();
   Z.ZUTATENSPERRE.FREIGEBEN();
-  return true;
+  return stand;
 }
 
 // -------------------------------------------------------------------- SORT --

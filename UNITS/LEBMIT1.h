@@ -19,6 +19,7 @@
 #include "NAEHRWERTE.h"
 #include "PLATTFORM.h"
 #include "SCHREIBZUGRIFF.h"
+#include "SPEICHERN.h"
 
 // A fixed string field of capacity N as stored on disk: one length byte and
 // N characters; the bytes behind the length carry no meaning but are kept.
@@ -95,7 +96,6 @@ extern TABELLENARRAY ZUTATENTABELLE;  // slots 0..MAXTEST own one record each
 extern int MAXTEST;                   // highest allocated slot (at most 500)
 extern int ANZAHL_DER_EINTRAEGE;      // last product index, -1 = none
 extern unsigned char GEOEFFNET;       // 1 = table closed, 2 = table open
-extern bool GEFUNDEN;                 // result flag of SUCHEN
 // The nutrients of slot i per 100 g, loaded with the table from its .NWT
 // file and moved with the record by SORT.  A slot that is emptied or
 // filled anew has all values unknown (PLATZWERTE_LEEREN).
@@ -129,27 +129,39 @@ DATEIERGEBNIS ZUTATENDATEI_SPEICHERN(const SCHREIBZUGRIFF& zugriff, std::vector<
                                      std::vector<NAEHRWERTE> werte = {});
 
 // ------------------------------------------------------------ operations --
-// Module start: reads the path record, then LEBMIT1_ZUSTAND_START.
+// Module start: reads the path record (GETSPEICHERPFAD, only reading),
+// then LEBMIT1_ZUSTAND_START.
 void LEBMIT1_START();
 // The module's state alone: table freed and closed (GEOEFFNET := 1), no
 // product, VERAENDERT := false.  Nothing is read.
 void LEBMIT1_ZUSTAND_START();
 // Allocates the table and loads the product file (notices, missing-file
-// dialog, too-many-records stop); on return the table is open.
-void OPEN_ZUTATEN();
+// dialog, too-many-records stop); when it reports WEITER the table is
+// open.  VERLASSEN: Esc while waiting for the file's lock or in the
+// missing-file dialog (1), no memory for the table or more products than
+// it holds (0); FEHLER: the file is there but cannot be read, or cannot be
+// created.  The program ends on either.
+ABLAUF OPEN_ZUTATEN();
 // Writes the table back, sorted, if it was changed, frees it and gives up
 // the product file's lock (taken by OPEN_ZUTATEN).  When the drive has too
 // little space for the new file, the user is asked whether to discard the
-// changes: on J the table is freed unsaved, on N or Esc the result is false
-// and the table stays open, so that the caller can return to its screen and
-// close again later.  True once the table is closed.
-bool CLOSE_ZUTATEN();
+// changes: on J the table is freed unsaved, on N or Esc the result is
+// ZURUECK (false) and the table stays open, so that the caller can return
+// to its screen and close again later.  True once the table is closed.  A
+// save that fails otherwise closes it too, with FEHLER: the products are
+// in the recovery file, and the program ends with the run-time error.
+SPEICHERUNG CLOSE_ZUTATEN();
 // Quicksort of slots L..R by name (plain code page 437 bytes); sets VERAENDERT.
 void SORT(int L, int R);
-// Finds a product by a part of its name and returns its slot, or ALT when
-// nothing was chosen.  An empty SUCHBEGRIFF asks the user for one.  GEFUNDEN
-// is false when the table holds no product (and none was entered).
-int SUCHEN(int ALT, std::string SUCHBEGRIFF);
+// What SUCHEN found: the slot chosen, or ALT when nothing was chosen;
+// GEFUNDEN is false when the table holds no product (and none was entered).
+struct SUCHERGEBNIS {
+  int NUMMER = 0;
+  bool GEFUNDEN = false;
+};
+// Finds a product by a part of its name.  An empty SUCHBEGRIFF asks the
+// user for one.
+SUCHERGEBNIS SUCHEN(int ALT, std::string SUCHBEGRIFF);
 // The entry and edit form, starting on slot NR.
 void EINGEBEN(int NR);
 

@@ -455,8 +455,9 @@ void EINGABEFORM::NAEHRWERTE_BEARBEITEN() {
 
 // F10 and the search button.  Returns false when the form must close.
 bool EINGABEFORM::SUCHE(bool knopf) {
-  NR = SUCHEN(NR, "");
-  if (!GEFUNDEN) return false;
+  const SUCHERGEBNIS such = SUCHEN(NR, "");
+  NR = such.NUMMER;
+  if (!such.GEFUNDEN) return false;
   if (knopf && PRODUKT_GEWAEHLT) {
     POSX = FELDER[0].x;
     POSY = FELDER[0].zeile;

@@ -43,8 +43,9 @@ std::string SUCHWORT_ERFRAGEN() {
   return wort;
 }
 
-// Nothing found: offer to enter the product.  Returns the new slot or ALT.
-int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
+// Nothing found: offer to enter the product.  The new slot or ALT; not
+// GEFUNDEN when the table stays without a product.
+SUCHERGEBNIS NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF, bool gefunden) {
   int NUMMER = ALT;
   FENSTERAUF(5, 10, 75, 20, 1, "", 0, 1);
   LOESCHE_FENSTER();
@@ -64,7 +65,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
     if (CH == TASTE::ENTER || CH == TASTE::ESC) break;
   }
   if (CH == TASTE::ENTER) {
-    GEFUNDEN = true;
+    gefunden = true;
     int platz = NEUER_PLATZ();
     if (platz < 0 || !UNTER_LEER(SUCHBEGRIFF)) {
       // No slot may be used (the last one stays free), or the name would
@@ -75,7 +76,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
       SCHREIBEZEILE(platz < 0 ? TABELLE_VOLL_TEXT() : NAME_ABGELEHNT_TEXT());
       SCHREIBE(" Taste drücken..."_cp);
       TASTE_NEHMEN();
-      if (ANZAHL_DER_EINTRAEGE < 0) GEFUNDEN = false;
+      if (ANZAHL_DER_EINTRAEGE < 0) gefunden = false;
     } else {
       if (ANZAHL_DER_EINTRAEGE < 0) ANZAHL_DER_EINTRAEGE = 0;
       NUMMER = platz;
@@ -89,7 +90,7 @@ int NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF) {
     }
   }
   FENSTERZU();
-  return NUMMER;
+  return {NUMMER, gefunden};
 }
 
 // The hit list: hits G[1..ANZAHL_GEFUNDEN]; returns the chosen slot or ALT.
@@ -177,11 +178,11 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
 
 }  // namespace
 
-int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
+SUCHERGEBNIS SUCHEN(int ALT, std::string SUCHBEGRIFF) {
   PRODUKT_GEWAEHLT = false;
   int NUMMER = ALT;
   int ANZAHL_GEFUNDEN = 0;
-  GEFUNDEN = true;
+  bool gefunden = true;
   if (SUCHBEGRIFF.size() > 40) SUCHBEGRIFF.resize(40);
   if (SUCHBEGRIFF.empty()) SUCHBEGRIFF = SUCHWORT_ERFRAGEN();
 
@@ -200,7 +201,7 @@ int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
     }
   } else {
     ANZAHL_GEFUNDEN = 0;
-    GEFUNDEN = false;
+    gefunden = false;
   }
 
   if (ANZAHL_GEFUNDEN >= 100) {
@@ -214,11 +215,15 @@ int SUCHEN(int ALT, std::string SUCHBEGRIFF) {
     AUF_TASTE_WARTEN();  // the key is left for the hit list
     FENSTERZU();
   }
-  if (ANZAHL_GEFUNDEN == 0 && SUCHBEGRIFF != LEER) NUMMER = NEU_ANBIETEN(ALT, SUCHBEGRIFF);
+  if (ANZAHL_GEFUNDEN == 0 && SUCHBEGRIFF != LEER) {
+    const SUCHERGEBNIS neu = NEU_ANBIETEN(ALT, SUCHBEGRIFF, gefunden);
+    NUMMER = neu.NUMMER;
+    gefunden = neu.GEFUNDEN;
+  }
   if (ANZAHL_GEFUNDEN == 1) {
     NUMMER = G[1].TABSIZE;
     PRODUKT_GEWAEHLT = true;
   }
   if (ANZAHL_GEFUNDEN > 1) NUMMER = HITLISTE(ALT, G.get(), ANZAHL_GEFUNDEN, ASA);
-  return NUMMER;
+  return {NUMMER, gefunden};
 }

@@ -20,24 +20,10 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];
-LIESTE LISTENPUFF;
-int MAXVAR = 0;
 namespace REZANZEI {
-int N = 0;
+ZUSTAND Z;
 }
-// The module's own routines name its count plainly.
-using REZANZEI::N;
-int AKTUELL = 1;
-int ANFANG = 1;
-int POSY = 1;
-std::string FUELLNAME(40, '\xB0');  // LEER, spelled out: another file's global may not be built yet
-
-REZEPTTEXT REZEPT;
-REZEPTTEXT EINGABE;
-REZEPTTEXT REZEPT_GESPEICHERT;
-int FILTER = 0;
-bool NOCHMAHL = false;
+using REZANZEI::Z;
 
 const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
     AUFGEFUELLT("  Alle Rezepte", 28),    KRANKHEITSZEILE(0, "  ", 28), KRANKHEITSZEILE(1, "  ", 28),
@@ -56,8 +42,6 @@ const std::string PFEIL_RECHTS(1, '\x1a');  // →
 const std::string PFEIL_LINKS(1, '\x1b');   // ←
 const std::string ANF(1, '"');
 
-bool INDEX_BELEGT = false;
-REZEPTPROGRAMM PROGRAMMART = REZEPTPROGRAMM::REZEPTPR;
 
 // What the list, the search and the scaling show differently in the two
 // programs that use them.
@@ -100,7 +84,7 @@ const ANZEIGEART& ART() {
       "[ Eingabe einkaufen ]",
       " Einkaufen für "_cp,
       FELDFORM::EINLESEN2_EINKAUFA};
-  return PROGRAMMART == REZEPTPROGRAMM::EINKAUFA ? EINKAUFA : REZEPTPR;
+  return Z.PROGRAMMART == REZEPTPROGRAMM::EINKAUFA ? EINKAUFA : REZEPTPR;
 }
 
 // Suitability texts of the printout, by code.
@@ -111,7 +95,7 @@ const std::string DRUCKEIGNUNG[5] = {
 
 void FUELLER(LIESTE& e) {
   std::memset(&e, 0, sizeof e);
-  e.NAME = FUELLNAME;
+  e.NAME = Z.FUELLNAME;
 }
 
 std::string NAME_VON(const LIESTE& e) { return e.NAME.S(); }
@@ -124,24 +108,14 @@ bool CODE_PASST(unsigned char code) { return code <= CODE_GEEIGNET; }
 // ------------------------------------------------------------- variants ----
 
 void REZANZEI_EINSTELLEN(REZEPTPROGRAMM programm) {
-  PROGRAMMART = programm;
-  FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
+  Z.PROGRAMMART = programm;
+  Z.FUELLNAME = programm == REZEPTPROGRAMM::EINKAUFA ? std::string() : LEER;
 }
 
 void REZANZEI_START() {
   DIS();
+  Z = REZANZEI::ZUSTAND{};
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
-  std::memset(&LISTENPUFF, 0, sizeof LISTENPUFF);
-  std::memset(&REZEPT, 0, sizeof REZEPT);
-  std::memset(&REZEPT_GESPEICHERT, 0, sizeof REZEPT_GESPEICHERT);
-  std::memset(&EINGABE, 0, sizeof EINGABE);
-  MAXVAR = 0;
-  N = 0;
-  AKTUELL = 1;
-  ANFANG = 1;
-  POSY = 1;
-  FILTER = 0;
-  NOCHMAHL = false;
 }
 
 namespace {
@@ -193,38 +167,38 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl) 
 // ---------------------------------------------------------------- index ----
 
 void NE() {
-  if (INDEX_BELEGT) DIS();
-  for (auto& platz : LISTENARRAY) {
+  if (Z.INDEX_BELEGT) DIS();
+  for (auto& platz : Z.LISTENARRAY) {
     platz = std::make_unique<LIESTE>();
     FUELLER(*platz);
   }
-  INDEX_BELEGT = true;
-  MAXVAR = 0;
-  N = 0;
+  Z.INDEX_BELEGT = true;
+  Z.MAXVAR = 0;
+  Z.N = 0;
 }
 
 void DIS() {
-  if (!INDEX_BELEGT) return;
-  for (auto& platz : LISTENARRAY) platz.reset();
-  INDEX_BELEGT = false;
+  if (!Z.INDEX_BELEGT) return;
+  for (auto& platz : Z.LISTENARRAY) platz.reset();
+  Z.INDEX_BELEGT = false;
 }
 
-bool INDEX_DA() { return INDEX_BELEGT; }
+bool INDEX_DA() { return Z.INDEX_BELEGT; }
 
 void SORT1(int L, int R) {
-  if (!INDEX_BELEGT) return;
+  if (!Z.INDEX_BELEGT) return;
   if (R > INDEXPLAETZE - 1) R = INDEXPLAETZE - 1;
   if (L < 0) L = 0;
   if (L >= R) return;
   int I = L, J = R;
-  const std::string PIVOT = NAME_VON(*LISTENARRAY[(L + R) / 2]);
+  const std::string PIVOT = NAME_VON(*Z.LISTENARRAY[(L + R) / 2]);
   do {
-    while (NAME_KLEINER(NAME_VON(*LISTENARRAY[I]), PIVOT)) ++I;
-    while (NAME_KLEINER(PIVOT, NAME_VON(*LISTENARRAY[J]))) --J;
+    while (NAME_KLEINER(NAME_VON(*Z.LISTENARRAY[I]), PIVOT)) ++I;
+    while (NAME_KLEINER(PIVOT, NAME_VON(*Z.LISTENARRAY[J]))) --J;
     if (I <= J) {
-      LIESTE tausch = *LISTENARRAY[I];
-      *LISTENARRAY[I] = *LISTENARRAY[J];
-      *LISTENARRAY[J] = tausch;
+      LIESTE tausch = *Z.LISTENARRAY[I];
+      *Z.LISTENARRAY[I] = *Z.LISTENARRAY[J];
+      *Z.LISTENARRAY[J] = tausch;
       ++I;
       --J;
     }
@@ -235,35 +209,30 @@ void SORT1(int L, int R) {
 
 const LIESTE& EINTRAG(int nr) {
   static LIESTE leer;
-  if (INDEX_BELEGT && nr >= 1 && nr <= INDEXPLAETZE) return *LISTENARRAY[nr - 1];
+  if (Z.INDEX_BELEGT && nr >= 1 && nr <= INDEXPLAETZE) return *Z.LISTENARRAY[nr - 1];
   FUELLER(leer);
   return leer;
 }
 
 LIESTE& GEWAEHLT() {
   static LIESTE leer;
-  if (INDEX_BELEGT && AKTUELL >= 1 && AKTUELL <= INDEXPLAETZE) return *LISTENARRAY[AKTUELL - 1];
+  if (Z.INDEX_BELEGT && Z.AKTUELL >= 1 && Z.AKTUELL <= INDEXPLAETZE) return *Z.LISTENARRAY[Z.AKTUELL - 1];
   FUELLER(leer);
   return leer;
 }
 
 // Stored recipes always have a name that is neither LEER nor empty (the
 // entry refuses both), so the filler name marks the filler entries.
-bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == FUELLNAME; }
+bool IST_FUELLER(int nr) { return EINTRAG(nr).NAME == Z.FUELLNAME; }
 
-void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) {
-  // The records come from the recipe store: the file the open record file
-  // names, read whole.
-  std::vector<REZEPTTEXT> rezepte;
-  DATEIERGEBNIS e = REZEPTDATEI_LESEN(datei.NAME(), rezepte);
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, datei.NAME());
-  MAXVAR = static_cast<int>(rezepte.size());
-  N = 0;
-  for (long n = 0; n < MAXVAR; ++n) {
-    LISTENPUFF = rezepte[static_cast<std::size_t>(n)].LISTE;
-    if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(LISTENPUFF.EIGNUNG[filter - 1]))
+void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool position_neu, bool zaehler) {
+  Z.MAXVAR = static_cast<int>(rezepte.size());
+  Z.N = 0;
+  for (long n = 0; n < Z.MAXVAR; ++n) {
+    Z.LISTENPUFF = rezepte[static_cast<std::size_t>(n)].LISTE;
+    if (filter >= 1 && filter <= KRANKHEITEN && !CODE_PASST(Z.LISTENPUFF.EIGNUNG[filter - 1]))
       continue;
-    if (N >= INDEXPLAETZE) {
+    if (Z.N >= INDEXPLAETZE) {
       // The index is full: the rest of the file is not listed.
       int x = SPALTE(), y = ZEILE();
       GEHEZU(1, 7);
@@ -276,36 +245,33 @@ void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler) 
       GEHEZU(x, y);
       break;
     }
-    if (position_neu) LISTENPUFF.POSITION = static_cast<uint16_t>(n);
-    *LISTENARRAY[N] = LISTENPUFF;
-    ++N;
+    if (position_neu) Z.LISTENPUFF.POSITION = static_cast<uint16_t>(n);
+    *Z.LISTENARRAY[Z.N] = Z.LISTENPUFF;
+    ++Z.N;
     if (zaehler) {
       GEHEZU(1, 4);
       SCHREIBE(" Lese Nr. :");
-      SCHREIBE_ZAHL(N, 5);
+      SCHREIBE_ZAHL(Z.N, 5);
     }
   }
 }
 
-bool LESEN_BEGINNEN(SATZDATEI& datei) {
+bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Daten werden gelesen ...");
   NE();
-  datei.PRUEFEN(false);
-  datei.OEFFNEN();
-  if (datei.FEHLER() != 0) {
+  if (!REZEPTDATEI_LESEN(dos_name, rezepte).GELUNGEN()) {
     FENSTERZU();
     return false;
   }
-  datei.PRUEFEN(true);
   return true;
 }
 
 void INDEX_SORTIEREN() {
   GEHEZU(1, 4);
   SCHREIBE(" Sortiere...              ");
-  SORT1(0, MAXVAR + 1);
+  SORT1(0, Z.MAXVAR + 1);
 }
 
 namespace {
@@ -318,14 +284,14 @@ bool REZEPTE_DER_DATEI(std::vector<REZEPTTEXT>& rezepte) {
 
 }  // namespace
 
-bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
+REZEPTLESUNG REZEPT_HOLEN(long nr, REZEPTTEXT& satz) {
   std::vector<REZEPTTEXT> rezepte;
-  if (!REZEPTE_DER_DATEI(rezepte)) return false;
+  if (!REZEPTE_DER_DATEI(rezepte)) return {};
   // A record the file does not hold is a read error, as reading it would be.
   if (nr < 0 || nr >= static_cast<long>(rezepte.size()))
-    LAUFZEITFEHLER(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD);
+    return {false, ABLAUF::FEHLER_IN(EAFEHLER::LESEFEHLER, SPEICHERPFAD.REZEPTPFAD)};
   satz = rezepte[static_cast<std::size_t>(nr)];
-  return true;
+  return {true, {}};
 }
 
 bool GEWAEHLTES_REZEPT_HOLEN(REZEPTTEXT& satz) {
@@ -382,31 +348,35 @@ bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name
 
 namespace {
 
-// The recipe file as the writes find it; a missing file holds no recipe,
-// one that cannot be read ends the program with the run-time error.
-std::vector<REZEPTTEXT> REZEPTE_HOLEN(std::string_view dos_name) {
-  std::vector<REZEPTTEXT> rezepte;
+// The recipe file as the writes find it; a missing file holds no recipe.
+// Not GELUNGEN: it is there but cannot be read.
+DATEIERGEBNIS REZEPTE_HOLEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte) {
   DATEIERGEBNIS e = REZEPTDATEI_LESEN(dos_name, rezepte);
-  if (!e.GELUNGEN() && !e.FEHLT()) LAUFZEITFEHLER(e.CODE, dos_name);
-  return rezepte;
+  if (e.FEHLT()) return {};
+  e.DATEI = dos_name;
+  return e;
 }
 
-SPEICHERSTAND REZEPTE_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::vector<REZEPTTEXT>& rezepte) {
+SPEICHERUNG REZEPTE_ABLEGEN(const SCHREIBZUGRIFF& zugriff, const std::vector<REZEPTTEXT>& rezepte) {
   return SPEICHERFOLGE(REZEPTDATEI_SPEICHERN(zugriff, rezepte), zugriff.DATEI(), rezepte.data(),
                        rezepte.size() * sizeof(REZEPTTEXT), true);
 }
 
 }  // namespace
 
-SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
-                               std::string_view geladen) {
-  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+SPEICHERUNG REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                             std::string_view geladen) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (DATEIERGEBNIS e = REZEPTE_HOLEN(zugriff.DATEI(), rezepte); !e.GELUNGEN())
+    return {SPEICHERSTAND::FEHLER, e};
   REZEPT_EINSETZEN(rezepte, satz, geladen);
   return REZEPTE_ABLEGEN(zugriff, rezepte);
 }
 
-SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
-  std::vector<REZEPTTEXT> rezepte = REZEPTE_HOLEN(zugriff.DATEI());
+SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name) {
+  std::vector<REZEPTTEXT> rezepte;
+  if (DATEIERGEBNIS e = REZEPTE_HOLEN(zugriff.DATEI(), rezepte); !e.GELUNGEN())
+    return {SPEICHERSTAND::FEHLER, e};
   REZEPT_HERAUSNEHMEN(rezepte, name);
   return REZEPTE_ABLEGEN(zugriff, rezepte);
 }
@@ -441,17 +411,18 @@ void KEINE_REZEPTE_MELDUNG() {
 
 // --------------------------------------------------------------- display ----
 
-bool REZEPT_WAEHLEN() {
-  if (!AUSWAHL()) return false;
-  if (!GEWAEHLTES_REZEPT_HOLEN(REZEPT)) {
-    if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
-    return false;
+WAHL REZEPT_WAEHLEN() {
+  WAHL w = AUSWAHL();
+  if (!w.GEWAEHLT) return w;
+  if (!GEWAEHLTES_REZEPT_HOLEN(Z.REZEPT)) {
+    if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) Z.NOCHMAHL = true;
+    return {};
   }
   UMRECHNEN();
-  return true;
+  return w;
 }
 
-void REZEPTE_ZEIGEN() {
+ABLAUF REZEPTE_ZEIGEN() {
   static const std::string_view SEITEN[KRANKHEITEN + 1] = {
       HS::SEITE_VON_ANFANG_AN,          HS::SEITE_LACTASEMANGEL,
       HS::SEITE_ZOELIAKIE,              HS::SEITE_GASTROOESOPHAGEALER_REFLUX,
@@ -461,8 +432,8 @@ void REZEPTE_ZEIGEN() {
       HS::SEITE_HYPERCHOLESTERINAEMIE,  HS::SEITE_UEBERGEWICHT,
   };
   do {
-    NOCHMAHL = false;
-    GETSPEICHERPFAD();
+    Z.NOCHMAHL = false;
+    GETSPEICHERPFAD(PFADLESEN::NUR_LESEN);
 
     // The condition menu.
     FENSTERAUF(20, 4, 49, 21, 1, "[  Rezeptausgabe ]", 0, 1);
@@ -479,32 +450,37 @@ void REZEPTE_ZEIGEN() {
     std::string HANDBUCHAUSWAHL;
     unsigned char FRAGE =
         MENUE_WAHL(KRANKHEITSTEXT, KRANKHEITEN + 1, 3, POSY2, SEITEN, HANDBUCHAUSWAHL, nullptr);
-    FILTER = POSY2 - 3;
+    Z.FILTER = POSY2 - 3;
     FENSTERZU();
 
     if (FRAGE != TASTE::ESC) {
-      SATZDATEI datei(SPEICHERPFAD.REZEPTPFAD, SATZGROESSE);
-      if (!LESEN_BEGINNEN(datei)) {
-        if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) NOCHMAHL = true;
+      std::vector<REZEPTTEXT> rezepte;
+      if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
+        if (DATEI_FEHLT_MELDUNG() != TASTE::ESC) Z.NOCHMAHL = true;
       } else {
-        INDEX_LADEN(datei, FILTER, false, true);
+        INDEX_LADEN(rezepte, Z.FILTER, false, true);
         SCHREIBEZEILE();
-        SCHREIBE(" " + std::to_string(N) + " von Insgesammt " + std::to_string(MAXVAR) +
+        SCHREIBE(" " + std::to_string(Z.N) + " von Insgesammt " + std::to_string(Z.MAXVAR) +
                  " Rezepten ausgewählt."_cp);
         SCHREIBEZEILE();
-        datei.SCHLIESSEN();
-        if (N == 0) {
+        if (Z.N == 0) {
           KEINE_REZEPTE_MELDUNG();
           FENSTERZU();
         } else {
           INDEX_SORTIEREN();
           FENSTERZU();
-          if (REZEPT_WAEHLEN()) ZUBEREITUNG_ZEIGEN();
+          const WAHL w = REZEPT_WAEHLEN();
+          if (!w.FOLGE.GEHT_WEITER()) {
+            DIS();
+            return w.FOLGE;
+          }
+          if (w.GEWAEHLT) ZUBEREITUNG_ZEIGEN();
         }
       }
     }
     DIS();
-  } while (NOCHMAHL);
+  } while (Z.NOCHMAHL);
+  return {};
 }
 
 namespace {
@@ -558,15 +534,15 @@ void LEGENDE() {
 
 }  // namespace
 
-bool AUSWAHL() {
+WAHL AUSWAHL() {
   const ANZEIGEART& A = ART();
   FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
   LOESCHE_FENSTER();
-  POSY = ANFANG = AKTUELL = 1;
-  if (MAXVAR < 7) MAXVAR = 7;
-  MAXVAR += 6;
+  Z.POSY = Z.ANFANG = Z.AKTUELL = 1;
+  if (Z.MAXVAR < 7) Z.MAXVAR = 7;
+  Z.MAXVAR += 6;
   // Never more list entries than the index has slots.
-  if (MAXVAR > INDEXPLAETZE) MAXVAR = INDEXPLAETZE;
+  if (Z.MAXVAR > INDEXPLAETZE) Z.MAXVAR = INDEXPLAETZE;
 
   INVERSEON();
   GEHEZU(1, 23);
@@ -578,48 +554,48 @@ bool AUSWAHL() {
 
   for (;;) {
     CURSOROFF();
-    for (int i = 0; i < 7; ++i) LISTENZEILE(ANFANG + i, 3 + i, false);
-    LISTENZEILE(AKTUELL, POSY + 2, true);
+    for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
+    LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
     GEHEZU(1, 1);
     SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(AKTUELL, 3);
+    SCHREIBE_ZAHL(Z.AKTUELL, 3);
     if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
     LOESCHE_ZEILENREST();
     if (!A.REZEPTWORT) SCHREIBE("  ");
-    SCHREIBE_ROH(EINTRAG(AKTUELL).NAME.S());
+    SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
 
     unsigned char FRAGE = TASTE_LESEN();
     bool gewaehlt = false;
     if (FRAGE == 0) {
       switch (unsigned char scan = TASTE_LESEN()) {
         case TASTE::RUNTER:
-          if (AKTUELL < MAXVAR) ++AKTUELL;
-          if (POSY < 7) ++POSY;
-          else if (ANFANG < MAXVAR - 6) ++ANFANG;
+          if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
+          if (Z.POSY < 7) ++Z.POSY;
+          else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
           break;
         case TASTE::HOCH:
-          if (AKTUELL > 1) --AKTUELL;
-          if (POSY > 1) --POSY;
-          else if (ANFANG > 1) --ANFANG;
+          if (Z.AKTUELL > 1) --Z.AKTUELL;
+          if (Z.POSY > 1) --Z.POSY;
+          else if (Z.ANFANG > 1) --Z.ANFANG;
           break;
         case TASTE::POS1:
-          AKTUELL = POSY = ANFANG = 1;
+          Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
           break;
         case TASTE::ENDE:
-          AKTUELL = MAXVAR;
-          ANFANG = MAXVAR - 6;
-          POSY = 7;
+          Z.AKTUELL = Z.MAXVAR;
+          Z.ANFANG = Z.MAXVAR - 6;
+          Z.POSY = 7;
           break;
         case TASTE::BILDRUNTER:
-          if (ANFANG + 14 < MAXVAR) {
-            ANFANG += 6;
-            AKTUELL += 6;
+          if (Z.ANFANG + 14 < Z.MAXVAR) {
+            Z.ANFANG += 6;
+            Z.AKTUELL += 6;
           }
           break;
         case TASTE::BILDHOCH:
-          if (ANFANG > 6) {
-            AKTUELL -= 6;
-            ANFANG -= 6;
+          if (Z.ANFANG > 6) {
+            Z.AKTUELL -= 6;
+            Z.ANFANG -= 6;
           }
           break;
         case TASTE::F9: {
@@ -629,9 +605,12 @@ bool AUSWAHL() {
           // new paths are in the path file and take effect with the next
           // round, which reads them again.
           const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
-          SETSPEICHERPFAD();
+          if (DATEIERGEBNIS e = SETSPEICHERPFAD(); !e.GELUNGEN()) {
+            FENSTERZU();
+            return {false, ABLAUF::FEHLER_IN(e)};
+          }
           SPEICHERPFAD.REZEPTPFAD = geladen;
-          NOCHMAHL = true;
+          Z.NOCHMAHL = true;
           gewaehlt = true;
           break;
         }
@@ -645,25 +624,25 @@ bool AUSWAHL() {
     } else if (FRAGE == TASTE::ESC) {
       FENSTERZU();
       DIS();
-      PROGRAMM_ENDE(1);
+      return {false, ABLAUF::VERLASSEN_MIT(1)};
     } else if (FRAGE == TASTE::ENTER) {
       gewaehlt = true;
     }
     if (!gewaehlt) continue;
     // A filler row stands for no recipe: Enter on it only rings the bell,
     // F9 on it starts the next round without a recipe.
-    if (IST_FUELLER(AKTUELL)) {
-      if (NOCHMAHL) {
+    if (IST_FUELLER(Z.AKTUELL)) {
+      if (Z.NOCHMAHL) {
         LOESCHE_FENSTER();
         FENSTERZU();
-        return false;
+        return {};
       }
       PIEPS();
       continue;
     }
     LOESCHE_FENSTER();
     FENSTERZU();
-    return true;
+    return {true, {}};
   }
 }
 
@@ -676,14 +655,14 @@ void SUCH() {
   std::string such = EINLESEN2(A.FORM, "", "", 5, 2, 1, ZEICHENBEREICH(32, 255), 40, 4, 1, 1,
                                A.SEITE);
   bool gefunden = false;
-  for (int slot = 0; slot < INDEXPLAETZE && INDEX_BELEGT; ++slot) {
-    if (LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
+  for (int slot = 0; slot < INDEXPLAETZE && Z.INDEX_BELEGT; ++slot) {
+    if (Z.LISTENARRAY[slot]->NAME.S().find(such) != std::string::npos) {
       // The found entry goes to the top row, unless that would scroll the
       // list past its last entry: then the last page is shown with the
       // bar on it.
-      AKTUELL = slot + 1;
-      ANFANG = MAXVAR - 6 < AKTUELL ? (MAXVAR - 6 > 1 ? MAXVAR - 6 : 1) : AKTUELL;
-      POSY = AKTUELL - ANFANG + 1;
+      Z.AKTUELL = slot + 1;
+      Z.ANFANG = Z.MAXVAR - 6 < Z.AKTUELL ? (Z.MAXVAR - 6 > 1 ? Z.MAXVAR - 6 : 1) : Z.AKTUELL;
+      Z.POSY = Z.AKTUELL - Z.ANFANG + 1;
       gefunden = true;
       break;
     }
@@ -725,16 +704,16 @@ void UMRECHNEN() {
   if (TEILER < 1) TEILER = 1;
   LIESTE& e = GEWAEHLT();
   int16_t persohnen = e.PERSOHNEN;
-  REZEPT_GESPEICHERT = REZEPT;
-  SKALIEREN(REZEPT, persohnen, TEILER);
+  Z.REZEPT_GESPEICHERT = Z.REZEPT;
+  SKALIEREN(Z.REZEPT, persohnen, TEILER);
   e.PERSOHNEN = static_cast<int16_t>(TEILER);
 }
 
 REZEPTTEXT PORTIONSGRUNDLAGE() {
-  if (REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && REZEPT_GESPEICHERT.LISTE.NAME.S() == REZEPT.LISTE.NAME.S())
-    return REZEPT_GESPEICHERT;
+  if (Z.REZEPT_GESPEICHERT.LISTE.PERSOHNEN > 0 && Z.REZEPT_GESPEICHERT.LISTE.NAME.S() == Z.REZEPT.LISTE.NAME.S())
+    return Z.REZEPT_GESPEICHERT;
   // Not read through UMRECHNEN: the amounts shown, for the persons shown.
-  REZEPTTEXT r = REZEPT;
+  REZEPTTEXT r = Z.REZEPT;
   r.LISTE.PERSOHNEN = GEWAEHLT().PERSOHNEN;
   return r;
 }
@@ -755,7 +734,7 @@ void ZUBEREITUNG_ZEIGEN() {
     INVERSEOFF();
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
-      SCHREIBE_ROH(std::string_view(REZEPT.ZUBEREITUNG[r], 60));
+      SCHREIBE_ROH(std::string_view(Z.REZEPT.ZUBEREITUNG[r], 60));
     }
     GEHEZU(1, 1);
     CURSORON();
@@ -781,7 +760,7 @@ void ZUTATEN_ZEIGEN() {
   SCHREIBE("Rezept : ");
   SCHREIBE_ROH(e.NAME.S());
   int AK = 1;
-  POSY = ANFANG = 1;
+  Z.POSY = Z.ANFANG = 1;
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(1, 2);
@@ -803,7 +782,7 @@ void ZUTATEN_ZEIGEN() {
   CURSOROFF();
 
   auto zeile = [](int nr, int y, bool gewaehlt) {
-    const ZU& z = REZEPT.ZUTATEN[nr - 1];
+    const ZU& z = Z.REZEPT.ZUTATEN[nr - 1];
     if (gewaehlt) INVERSEON(); else INVERSEOFF();
     GEHEZU(1, y);
     SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
@@ -821,14 +800,14 @@ void ZUTATEN_ZEIGEN() {
     GEHEZU(1, 1);
     SCHREIBE(" Nr. :");
     SCHREIBE_ZAHL(AK, 4);
-    for (int i = 0; i < 15; ++i) zeile(ANFANG + i, 4 + i, false);
-    zeile(AK, POSY + 3, true);
+    for (int i = 0; i < 15; ++i) zeile(Z.ANFANG + i, 4 + i, false);
+    zeile(AK, Z.POSY + 3, true);
     unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
     if (t != 0) continue;
     bool ende = false;
     unsigned char scan = TASTE_LESEN();
-    if (LISTE_BLAETTERN(scan, AK, ANFANG, POSY, ZUTATENZEILEN)) continue;
+    if (LISTE_BLAETTERN(scan, AK, Z.ANFANG, Z.POSY, ZUTATENZEILEN)) continue;
     switch (scan) {
       case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
@@ -869,7 +848,7 @@ void ZUTATENSEITE_DRUCKEN(const LIESTE& e, const std::string& titel, int spalte)
   AUSDRUCK_ZEILE(RECHTSBUENDIG("Bezeichnung", 40) + RECHTSBUENDIG("Gramm", spalte) +
                  RECHTSBUENDIG("Kcal", spalte) + RECHTSBUENDIG("KJoule", spalte));
   AUSDRUCK_ZEILE("");
-  for (const ZU& z : REZEPT.ZUTATEN) {
+  for (const ZU& z : Z.REZEPT.ZUTATEN) {
     if (z.TEXT == LEER || z.TEXT == "") continue;
     AUSDRUCK_ZEILE(RECHTSBUENDIG(z.TEXT.S(), 40) + RECHTSBUENDIG(z.MENGE, 13) + RECHTSBUENDIG(z.GESK, 13) +
                    RECHTSBUENDIG(KJOULE_AUS_KCAL(z.GESK), 13));
@@ -895,7 +874,7 @@ void DRUCKEN() {
     AUSDRUCK_ZEILE("");
     AUSDRUCK_ZEILE(" Rezept " + name + " Zubereitung");
     AUSDRUCK_ZEILE("");
-    for (const auto& zeile : REZEPT.ZUBEREITUNG) {
+    for (const auto& zeile : Z.REZEPT.ZUBEREITUNG) {
       AUSDRUCK_ZEILE(std::string(10, ' ') + std::string(zeile, 60));
       AUSDRUCK_ZEILE("");
     }

@@ -77,26 +77,33 @@ int REZEPT_BEWERTEN(REZEPTTEXT& satz, const TYPE_TABELLE* produkte, int anzahl);
 // The two users of the module.
 enum class REZEPTPROGRAMM { REZEPTPR, EINKAUFA };
 
-// ------------------------------------------------------------ the index ----
-extern std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
-extern LIESTE LISTENPUFF;                  // header buffer while filtering
-extern int MAXVAR;   // records in the file; in the list: number of list entries
+// ------------------------------------------------- the module's state ----
 namespace REZANZEI {
-extern int N;        // headers taken into the index
-}
-extern int AKTUELL;  // selected list entry, from 1
-extern int ANFANG;   // first entry shown
-extern int POSY;     // row of the selection among the rows shown
-extern std::string FUELLNAME;  // LEER in the recipe program, "" in the shopping list
-
-// ------------------------------------------------- the display's state ----
-extern REZEPTTEXT REZEPT;   // the chosen recipe, scaled in place
-extern REZEPTTEXT EINGABE;  // work record (and the recipe being entered)
-// The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
-// nutrient window computes its portion from the stored amounts.
-extern REZEPTTEXT REZEPT_GESPEICHERT;
-extern int FILTER;          // 0 all recipes, 1..11 a condition
-extern bool NOCHMAHL;       // start the display again from the menu
+// Everything the recipe index and the display keep between their routines;
+// REZANZEI_START puts it back to the start.
+struct ZUSTAND {
+  // The index.
+  std::unique_ptr<LIESTE> LISTENARRAY[INDEXPLAETZE];  // slot k holds list entry k + 1
+  LIESTE LISTENPUFF{};  // header buffer while filtering
+  int MAXVAR = 0;       // records in the file; in the list: number of list entries
+  int N = 0;            // headers taken into the index
+  int AKTUELL = 1;      // selected list entry, from 1
+  int ANFANG = 1;       // first entry shown
+  int POSY = 1;         // row of the selection among the rows shown
+  std::string FUELLNAME = std::string(40, '\xB0');  // LEER in the recipe program, "" in the shopping list
+  // The display.
+  REZEPTTEXT REZEPT{};   // the chosen recipe, scaled in place
+  REZEPTTEXT EINGABE{};  // work record (and the recipe being entered)
+  // The chosen recipe as stored, before UMRECHNEN scaled REZEPT: the
+  // nutrient window computes its portion from the stored amounts.
+  REZEPTTEXT REZEPT_GESPEICHERT{};
+  int FILTER = 0;         // 0 all recipes, 1..11 a condition
+  bool NOCHMAHL = false;  // start the display again from the menu
+  bool INDEX_BELEGT = false;  // NE has run and DIS not yet
+  REZEPTPROGRAMM PROGRAMMART = REZEPTPROGRAMM::REZEPTPR;  // REZANZEI_EINSTELLEN
+};
+extern ZUSTAND Z;
+}  // namespace REZANZEI
 
 // The 28-character texts of the condition menu: 0 "Alle Rezepte", 1..11
 // the conditions.  The same texts head the suitability lines elsewhere.
@@ -118,24 +125,32 @@ const LIESTE& EINTRAG(int nr);
 LIESTE& GEWAEHLT();         // the entry AKTUELL (a scratch filler if outside)
 bool IST_FUELLER(int nr);   // entry nr is a filler, not a recipe
 
-// Loading the headers of an open recipe file into the index (NE must have
-// run; the records are read through the recipe store): filter 0 takes every record, 1..11 only those whose code for that
+// Loading the headers of the recipe file's records into the index (NE must
+// have run; the records as LESEN_BEGINNEN read them through the recipe
+// store): filter 0 takes every record, 1..11 only those whose code for that
 // condition is 0, 1 or 2.  position_neu stores the record number read as
 // POSITION.  zaehler writes " Lese Nr. :" and the count at row 4 after each
 // header taken.  Sets MAXVAR (records in the file) and REZANZEI::N; stops at the last
 // slot with a notice when the file holds more recipes than the index.
-void INDEX_LADEN(SATZDATEI& datei, int filter, bool position_neu, bool zaehler);
+void INDEX_LADEN(const std::vector<REZEPTTEXT>& rezepte, int filter, bool position_neu, bool zaehler);
 // The start of every loading pass: the information window with " Daten
-// werden gelesen ...", the index slots (NE) and the recipe file opened.
-// False when the file cannot be opened; the window is closed again then and
-// the caller shows its message.
-bool LESEN_BEGINNEN(SATZDATEI& datei);
+// werden gelesen ...", the index slots (NE) and the records of the recipe
+// file dos_name read through its store (REZEPTDATEI_LESEN; their number is
+// the recipe count the screens show).  False when the file cannot be read;
+// the window is closed again then and the caller shows its message.
+bool LESEN_BEGINNEN(std::string_view dos_name, std::vector<REZEPTTEXT>& rezepte);
 // " Sortiere..." in row 4 of the information window, then the index sorted.
 void INDEX_SORTIEREN();
 
-// Reads record nr of the recipe file into satz.  False when the file cannot
-// be opened; a read error ends the program with the run-time error.
-bool REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
+// What REZEPT_HOLEN found: the record read (DA), or not because the file
+// cannot be read (the caller's message); FOLGE is FEHLER for a record the
+// file does not hold, a read error the program ends on.
+struct REZEPTLESUNG {
+  bool DA = false;
+  ABLAUF FOLGE;
+};
+// Reads record nr of the recipe file into satz.
+REZEPTLESUNG REZEPT_HOLEN(long nr, REZEPTTEXT& satz);
 // Reads the recipe of the chosen list entry (GEWAEHLT) into satz: the record
 // at its POSITION, or, when that record carries another name (a damaged
 // file), the record of that name.  False when the file cannot be opened or
@@ -162,19 +177,20 @@ bool REZEPT_HERAUSNEHMEN(std::vector<REZEPTTEXT>& rezepte, std::string_view name
 // taken for).  Each re-reads the file and writes it anew as a whole
 // (SPEICHERN: the space check, the safe write, on missing space the
 // question), so that a crash or a full disk at any moment leaves either
-// the old or the new file; any other failure ends the program with the
-// run-time error.  A partial record at the end of the file is dropped.
+// the old or the new file; any other failure is FEHLER, on which the
+// program ends with the run-time error (an existing file that cannot be
+// read is not written).  A partial record at the end of the file is dropped.
 // Records are found by their name, the key of the file, never by a record
 // number remembered from an earlier reading.
 // REZEPT_SPEICHERN writes satz over the record named geladen (the name the
 // recipe had when it was loaded), or appends it when there is none; its
 // POSITION becomes its record number.
-SPEICHERSTAND REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
-                               std::string_view geladen);
+SPEICHERUNG REZEPT_SPEICHERN(const SCHREIBZUGRIFF& zugriff, REZEPTTEXT& satz,
+                             std::string_view geladen);
 // Removes the record named name: the records behind it move one place down
 // and get their new record number as POSITION.  A missing file is created
 // empty.
-SPEICHERSTAND REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name);
+SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view name);
 
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.
@@ -182,15 +198,24 @@ unsigned char DATEI_FEHLT_MELDUNG();
 void KEINE_REZEPTE_MELDUNG();  // clears the current window, waits for a key
 
 // ----------------------------------------------------------- the screens ----
-void REZEPTE_ZEIGEN();
-// The recipe list.  True when a recipe was chosen (Enter, or F9 on a recipe);
-// false after F9 on a filler row (NOCHMAHL is then set).  Esc ends the
-// program with exit code 1.
-bool AUSWAHL();
+// The display task of the recipe program: condition menu, list, recipe.
+// Returns WEITER when the user is done, else what the program ends on.
+ABLAUF REZEPTE_ZEIGEN();
+// What the recipe list ended with: a recipe chosen (GEWAEHLT), or none;
+// FOLGE is not WEITER when the program is to end (Esc: VERLASSEN with exit
+// code 1, windows closed; the path dialog of F9 failing to save: FEHLER).
+struct WAHL {
+  bool GEWAEHLT = false;
+  ABLAUF FOLGE;
+};
+// The recipe list.  GEWAEHLT when a recipe was chosen (Enter, or F9 on a
+// recipe); not after F9 on a filler row (NOCHMAHL is then set) or Esc.
+WAHL AUSWAHL();
 // The recipe list, then the chosen recipe read and scaled to the persons
-// asked for (into REZEPT).  False when nothing was chosen, or when the file
-// could not be read (after its message; NOCHMAHL is set unless Esc).
-bool REZEPT_WAEHLEN();
+// asked for (into REZEPT).  Not GEWAEHLT when nothing was chosen, or when
+// the file could not be read (after its message; NOCHMAHL is set unless
+// Esc).
+WAHL REZEPT_WAEHLEN();
 void SUCH();
 void UMRECHNEN();
 // Scaling itself: quantities and kcal are divided by the stored persons

@@ -36,10 +36,13 @@ struct SP_ZUSTAND {
   // A path changed in the dialog that could not be saved yet (too little
   // space, and the user kept it): saved when the dialog is left.
   bool UNGESICHERT = false;
-  // The path file's write access, held while the dialog is open.  The
-  // dialog may open itself again (a first run inside it): the inner one
-  // keeps it.
+  // The path file's write access, held while the dialog is open; the
+  // first run's write inside the dialog (a file missing or damaged when it
+  // starts) takes it from here.
   SCHREIBZUGRIFF DIALOGSPERRE;
+  // A save of the dialog that failed otherwise than for want of room:
+  // the dialog closes and reports it.
+  DATEIERGEBNIS FEHLER;
 };
 SP_ZUSTAND Z;
 
@@ -63,25 +66,39 @@ std::string PFAD_DEKODIEREN(const PATHSTR_DATEI& d) {
 // The first run's path file, written under its write access (the dialog's
 // when it is open, else taken here, waiting while another program has the
 // dialog open; Esc while waiting leaves the file unwritten, and the paths
-// are the defaults for this run).  A failure ends the program with the
-// error report.
-void SPEICHERPFAD_SCHREIBEN() {
+// are the defaults for this run).  A damaged file is set aside first.
+DATEIERGEBNIS SPEICHERPFAD_SCHREIBEN(PFADSTAND stand) {
   SCHREIBZUGRIFF eigener;
   SCHREIBZUGRIFF* zugriff = Z.DIALOGSPERRE.FUER(SPF) ? &Z.DIALOGSPERRE : &eigener;
-  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) return;
-  DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPF);
+  if (!zugriff->GEHALTEN() && !DATEI_SPERREN(SPF, eigener)) return {};
+  // Under the lock the file is looked at again: another program may have
+  // set it up meanwhile, and then it stays.
+  SPP gelesen;
+  DATEIERGEBNIS fehler;
+  PFADSTAND jetzt = PFADDATEI_LESEN(gelesen, fehler);
+  if (jetzt == PFADSTAND::DA) {
+    SPEICHERPFAD = gelesen;
+    return {};
+  }
+  if (stand == PFADSTAND::BESCHAEDIGT || jetzt == PFADSTAND::BESCHAEDIGT)
+    if (DATEIERGEBNIS e = BEISEITE_LEGEN(*zugriff); !e.GELUNGEN() && !e.FEHLT()) return e;
+  return PFADDATEI_SCHREIBEN(*zugriff, SPEICHERPFAD);
 }
 
 void GELESENE_PFADE();
 
 // The dialog's save: without room the user may keep the change (it is
 // saved when the dialog is left) or discard it (the paths are read back
-// from the file).  False when the change is kept unsaved.
+// from the file).  False when the change is kept unsaved or the save
+// failed otherwise (Z.FEHLER: the dialog ends, and the program with it).
 bool DIALOG_SPEICHERN() {
   SPP_DATEI satz = SPP_KODIEREN(SPEICHERPFAD);  // for the recovery file
-  SPEICHERSTAND stand = SPEICHERFOLGE(PFADDATEI_SCHREIBEN(Z.DIALOGSPERRE, SPEICHERPFAD), SPF, &satz,
-                                      sizeof satz);
+  DATEIERGEBNIS e = PFADDATEI_SCHREIBEN(Z.DIALOGSPERRE, SPEICHERPFAD);
+  const SPEICHERSTAND stand = SPEICHERFOLGE(e, SPF, &satz, sizeof satz).STAND;
+  if (stand == SPEICHERSTAND::FEHLER) {
+    Z.FEHLER = e;
+    return false;
+  }
   Z.UNGESICHERT = stand == SPEICHERSTAND::ZURUECK;
   if (stand == SPEICHERSTAND::VERWORFEN) GELESENE_PFADE();
   return !Z.UNGESICHERT;
@@ -186,12 +203,8 @@ SPP SPP_DEKODIEREN(const SPP_DATEI& d) {
 namespace {
 
 // The paths as the path file holds them, after the dialog's save was
-// discarded.
-void GELESENE_PFADE() {
-  DATEIERGEBNIS fehler;
-  if (PFADDATEI_LESEN(SPEICHERPFAD, fehler) == PFADSTAND::BESCHAEDIGT)
-    LAUFZEITFEHLER(fehler.CODE, SPF);
-}
+// discarded (the defaults when it holds none).
+void GELESENE_PFADE() { GETSPEICHERPFAD(PFADLESEN::NUR_LESEN); }
 
 }  // namespace
 
@@ -200,7 +213,9 @@ PFADSTAND PFADDATEI_LESEN(SPP& pfade, DATEIERGEBNIS& fehler) {
   fehler = DATEIERGEBNIS{};
   fehler.DATEI = SPF;
   fehler.CODE = DATEI_LESEN(SPF, inhalt, true);
-  if (fehler.FEHLT()) return PFADSTAND::FEHLT;
+  if (fehler.FEHLT() && !EINTRAG_DA(SPF)) return PFADSTAND::FEHLT;
+  // There, but its open finds nothing: a dangling link.
+  if (fehler.FEHLT()) fehler.CODE = EAFEHLER::LESEFEHLER;
   // A path file that is there but cannot be read, or is too short for its
   // record, is damaged: it is not replaced by the defaults, which would
   // lose the user's settings.
@@ -220,33 +235,34 @@ DATEIERGEBNIS PFADDATEI_SCHREIBEN(const SCHREIBZUGRIFF& zugriff, const SPP& pfad
   return zugriff.ERSETZEN(&satz, sizeof satz);
 }
 
-PFADSTAND GETSPEICHERPFAD() {
+PFADERGEBNIS GETSPEICHERPFAD(PFADLESEN wie) {
   ALTERPFAD = AKTUELLES_VERZEICHNIS();
+  PFADERGEBNIS p;
   DATEIERGEBNIS fehler;
-  PFADSTAND stand = PFADDATEI_LESEN(SPEICHERPFAD, fehler);
-  if (stand == PFADSTAND::FEHLT) {
-    // First run in this directory.
-    VORGABEN_SETZEN();
-    SPEICHERPFAD_SCHREIBEN();
-    SETSPEICHERPFAD();
-  }
-  if (stand == PFADSTAND::BESCHAEDIGT) LAUFZEITFEHLER(fehler.CODE, SPF);
-  return stand;
+  p.STAND = PFADDATEI_LESEN(SPEICHERPFAD, fehler);
+  if (p.STAND == PFADSTAND::DA) return p;
+  // A first run in this directory, or a path file that cannot be used:
+  // the defaults, and the user's file is kept beside them.
+  VORGABEN_SETZEN();
+  if (wie == PFADLESEN::EINRICHTEN) p.ERGEBNIS = SPEICHERPFAD_SCHREIBEN(p.STAND);
+  return p;
 }
 
-void SETSPEICHERPFAD() {
+DATEIERGEBNIS SETSPEICHERPFAD() {
   // Another program has the dialog open: wait until it is closed (Esc
   // leaves without the dialog).
   DIALOGSPERRE_GEBEN geben{!Z.DIALOGSPERRE.GEHALTEN()};
-  if (!DATEI_SPERREN(SPF, Z.DIALOGSPERRE)) return;
+  if (!DATEI_SPERREN(SPF, Z.DIALOGSPERRE)) return {};
   Z.UNGESICHERT = false;
+  Z.FEHLER = DATEIERGEBNIS{};
   // Ended by a signal: a change kept for want of space is saved as on
   // leaving the dialog.
   ENDESICHERUNG sicherung([] {
     if (Z.UNGESICHERT) DIALOG_SPEICHERN();
   });
-  // The dialog always starts from what the file holds.
-  GETSPEICHERPFAD();
+  // The dialog always starts from what the file holds (set up as on a
+  // first run when it holds nothing usable).
+  if (DATEIERGEBNIS e = GETSPEICHERPFAD().ERGEBNIS; !e.GELUNGEN()) return e;
   static const std::string ZEILEN[4] = {
       "  Pfad und Datei für Zutatenfile  "_cp,
       "  Pfad und Datei für Rezeptfile   "_cp,
@@ -263,10 +279,11 @@ void SETSPEICHERPFAD() {
     FENSTERZU();
     if (taste == TASTE::ESC || zeile == 5) {
       // A change kept for want of space is saved now, or kept once more.
-      if (Z.UNGESICHERT && !DIALOG_SPEICHERN()) continue;
-      return;
+      if (Z.UNGESICHERT && !DIALOG_SPEICHERN() && Z.FEHLER.GELUNGEN()) continue;
+      return Z.FEHLER;
     }
     PFAD_EINGEBEN(zeile - 2);
+    if (!Z.FEHLER.GELUNGEN()) return Z.FEHLER;
   }
 }
 

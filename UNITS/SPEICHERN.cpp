@@ -24,27 +24,26 @@ bool AENDERUNGEN_VERWERFEN(bool der) {
   return t == 'J' || t == 'j';
 }
 
-SPEICHERSTAND SPEICHERFOLGE(const DATEIERGEBNIS& e, std::string_view dos_name, const void* daten,
-                            std::size_t laenge, bool der) {
-  if (e.GELUNGEN()) return SPEICHERSTAND::GESPEICHERT;
+SPEICHERUNG SPEICHERFOLGE(const DATEIERGEBNIS& e, std::string_view dos_name, const void* daten,
+                          std::size_t laenge, bool der) {
+  if (e.GELUNGEN()) return {SPEICHERSTAND::GESPEICHERT, e};
   // The program is being ended: no question, and no error report that
   // would lose the data; it goes to a recovery file.
   if (ENDE_ANGEFORDERT()) {
     RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
-    return SPEICHERSTAND::VERWORFEN;
+    return {SPEICHERSTAND::VERWORFEN, e};
   }
-  // Any other write error ends the program with the run-time error; what
-  // was to be saved is kept in a recovery file first (the old file is
-  // intact).
+  // Any other write error is for the program to end with; what was to be
+  // saved is kept in a recovery file first (the old file is intact).
   if (e.CODE != EAFEHLER::LAUFWERK_VOLL) {
     if (!dos_name.empty()) RETTUNGSDATEI_SCHREIBEN(dos_name, daten, laenge);
-    LAUFZEITFEHLER(e.CODE, e.DATEI);
+    return {SPEICHERSTAND::FEHLER, e};
   }
-  return AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK;
+  return {AENDERUNGEN_VERWERFEN(der) ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::ZURUECK, e};
 }
 
-SPEICHERSTAND SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
-                        bool der, std::size_t satzgroesse) {
+SPEICHERUNG SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
+                      bool der, std::size_t satzgroesse) {
   return SPEICHERFOLGE(zugriff.ERSETZEN(daten, laenge, satzgroesse), zugriff.DATEI(), daten, laenge,
                        der);
 }

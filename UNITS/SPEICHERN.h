@@ -36,22 +36,36 @@ enum class SPEICHERSTAND {
   GESPEICHERT,  // written
   VERWORFEN,    // no space, the user discarded the changes
   ZURUECK,      // no space, the user keeps the work and goes back
+  FEHLER,       // another write error: the work is in the recovery file,
+                // and the program ends with the run-time error of the result
+};
+
+// A save with the policy applied: its state, and the store's result it
+// came from (for FEHLER the error the program ends with).  It compares
+// equal to its state.
+struct SPEICHERUNG {
+  SPEICHERSTAND STAND = SPEICHERSTAND::GESPEICHERT;
+  DATEIERGEBNIS ERGEBNIS;
+  bool operator==(SPEICHERSTAND s) const { return STAND == s; }
+  // The work has left the screen (saved, discarded, or for FEHLER in the
+  // recovery file): false only for ZURUECK.
+  explicit operator bool() const { return STAND != SPEICHERSTAND::ZURUECK; }
 };
 
 // The commit of the write access (the space check, the .BAK copy of a
 // record file that ends with an incomplete record, the safe write), and on
-// missing space the question.  Any other write error ends the program with
-// the run-time error report (the old file is intact), after what was to be
-// saved has gone to the recovery file (BEENDEN.h), whose place is said
-// before the report.  While the program is
+// missing space the question.  Any other write error is FEHLER (the old
+// file is intact): what was to be saved has gone to the recovery file
+// (BEENDEN.h), whose place is said before the run-time error report with
+// which the program then ends.  While the program is
 // being ended by a signal (BEENDEN.h) nothing is asked: a failed save goes
 // to the recovery file, and the result is VERWORFEN.
 // satzgroesse: the record size of a record file (product, recipe), 0 for
 // other files.
-SPEICHERSTAND SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
-                        bool der = false, std::size_t satzgroesse = 0);
+SPEICHERUNG SPEICHERN(const SCHREIBZUGRIFF& zugriff, const void* daten, std::size_t laenge,
+                      bool der = false, std::size_t satzgroesse = 0);
 // The same policy over the result of a store's save that has been made:
 // daten and laenge are what it was to write (for the recovery file of
 // dos_name).
-SPEICHERSTAND SPEICHERFOLGE(const DATEIERGEBNIS& ergebnis, std::string_view dos_name,
-                            const void* daten, std::size_t laenge, bool der = false);
+SPEICHERUNG SPEICHERFOLGE(const DATEIERGEBNIS& ergebnis, std::string_view dos_name,
+                          const void* daten, std::size_t laenge, bool der = false);

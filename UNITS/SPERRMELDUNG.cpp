@@ -70,8 +70,8 @@ bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
   return stand == SPERRSTAND::GENOMMEN;
 }
 
-void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
-  if (DATEI_SPERREN(dos_name, zugriff)) return;
+ABLAUF DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff) {
+  if (DATEI_SPERREN(dos_name, zugriff)) return {};
   ALLEFENSTERZU();
-  PROGRAMM_ENDE(1);
+  return ABLAUF::VERLASSEN_MIT(1);
 }

@@ -21,5 +21,6 @@ constexpr const char* WIRD_BENUTZT = "wird gerade von einem anderen KOSTILO-Prog
 // benutzt" until Esc, and the result is false.
 bool DATEI_SPERREN(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);
 // For a program that cannot go on without the file: Esc while waiting
-// closes every window and ends the program with exit code 1.
-void DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);
+// closes every window and reports VERLASSEN with exit code 1, on which the
+// program ends.
+ABLAUF DATEI_SPERREN_ODER_ENDE(std::string_view dos_name, SCHREIBZUGRIFF& zugriff);

@@ -164,10 +164,9 @@ void BM_Rezeptindex_LadenUndSortieren(benchmark::State& state) {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   for (auto _ : state) {
     NE();
-    SATZDATEI datei("REZEPTE.LST", sizeof(REZEPTTEXT));
-    datei.OEFFNEN();
-    INDEX_LADEN(datei, 6, false, false);  // the recipes for one condition
-    datei.SCHLIESSEN();
+    std::vector<REZEPTTEXT> rezepte;
+    REZEPTDATEI_LESEN("REZEPTE.LST", rezepte);
+    INDEX_LADEN(rezepte, 6, false, false);  // the recipes for one condition
     SORT1(0, INDEXPLAETZE - 1);
     DIS();
   }

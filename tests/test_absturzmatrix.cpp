@@ -93,7 +93,7 @@ TEST_F(Absturzmatrix, KeinSchreibwegHinterlaesstEineZerrisseneDatei) {
       {"Handbuchseite", "C:\\HB.LST", handbuch,
        [] {
          SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
-         HILFETEXT.Z[0][0] = 'X';
+         HB::Z.HILFETEXT.Z[0][0] = 'X';
          SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1);
        }},
       {"Seite einfuegen", "C:\\HB.LST", handbuch,

@@ -17,6 +17,7 @@
 #include "WINDOWS.h"
 #include "programme/handbuch_hilfe.h"
 #include "namensraum.h"
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 
 namespace {
 
@@ -31,20 +32,20 @@ TEST_F(HandbuchDateiTest, SeitenzahlZaehltNurGanzeSeitenUndLeertDenPuffer) {
   for (FALL f : {FALL{0, 0, 0}, FALL{0, 819, 0}, FALL{3, 0, 3}, FALL{62, 0, 62},
                  FALL{62, 100, 62}}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(f.seiten), std::string(f.rest, 'x'));
-    HILFETEXT = TESTSEITE(9);
+    HB::Z.HILFETEXT = TESTSEITE(9);
     RT();
-    EXPECT_EQ(SEITENANZAHL, f.erwartet) << f.seiten << " Seiten + " << f.rest;
-    EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({LEERSEITE()}));
+    EXPECT_EQ(HB::Z.SEITENANZAHL, f.erwartet) << f.seiten << " Seiten + " << f.rest;
+    EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({LEERSEITE()}));
   }
 }
 
 TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   TXTLESEN(1);
-  EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
+  EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({TESTSEITE(2)}));
 
   // Only that record changes.
-  HILFETEXT = TESTSEITE(7);
+  HB::Z.HILFETEXT = TESTSEITE(7);
   EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 1), SPEICHERSTAND::GESPEICHERT);
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(7), TESTSEITE(3)}));
 }
@@ -52,7 +53,7 @@ TEST_F(HandbuchDateiTest, LesenUndSchreibenEinerSeite) {
 TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
   for (int seite : {3, 5, 200}) {
     HANDBUCH_ANLEGEN(TESTSEITEN(3));
-    HILFETEXT = TESTSEITE(8);
+    HB::Z.HILFETEXT = TESTSEITE(8);
     EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), seite), SPEICHERSTAND::GESPEICHERT);
     EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({TESTSEITE(1), TESTSEITE(2), TESTSEITE(3), TESTSEITE(8)}))
         << "Seite " << seite;
@@ -61,10 +62,10 @@ TEST_F(HandbuchDateiTest, SchreibenHinterDemEndeHaengtOhneLueckeAn) {
 
 TEST_F(HandbuchDateiTest, EinfuegenVorDerErstenSeite) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
-  HILFETEXT = TESTSEITE(9);
+  HB::Z.HILFETEXT = TESTSEITE(9);
   EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
   EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES({LEERSEITE(), TESTSEITE(1), TESTSEITE(2), TESTSEITE(3)}));
-  EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({LEERSEITE()}));
+  EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({LEERSEITE()}));
   EXPECT_TRUE(GESEHEN(" Vor Seite     1 wird eine Seite eingefügt"));
   EXPECT_TRUE(GESEHEN("[  Programminformation  ]"));
   // The last progress figure: the last page moved.
@@ -131,7 +132,7 @@ TEST_F(HandbuchDateiTest, FreierPlatzUnter4096VerhindertEinfuegenUndLoeschen) {
       SCHIRM->bilder.clear();
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);
-      HILFETEXT = TESTSEITE(9);
+      HB::Z.HILFETEXT = TESTSEITE(9);
       EXPECT_FALSE(f.tun()) << f.name;
       EXPECT_EQ(SP::FREI, frei);
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3))) << f.name;
@@ -171,14 +172,14 @@ TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
       SCHIRM->bilder.clear();
       TASTEN->tasten.clear();
       TASTEN->taste('x').taste(static_cast<unsigned char>(taste));
-      HILFETEXT = TESTSEITE(9);
+      HB::Z.HILFETEXT = TESTSEITE(9);
       EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), f.seite), erwartet);
       EXPECT_TRUE(TASTEN->tasten.empty());
       EXPECT_EQ(HANDBUCH_BYTES(), ALS_BYTES(TESTSEITEN(3)));
-      EXPECT_EQ(SEITENANZAHL, 3);
+      EXPECT_EQ(HB::Z.SEITENANZAHL, 3);
       EXPECT_TRUE(GESEHEN("  Die Speicherplatz des Laufwerkes reicht nicht aus,"));
       EXPECT_TRUE(GESEHEN("  Änderungen verwerfen? (J/N)"));
-      EXPECT_EQ(ALS_BYTES({HILFETEXT}), ALS_BYTES({TESTSEITE(9)})) << "the page is kept";
+      EXPECT_EQ(ALS_BYTES({HB::Z.HILFETEXT}), ALS_BYTES({TESTSEITE(9)})) << "the page is kept";
       EXPECT_EQ(NR, 1);
       SYSTEMAUFRUF_STOEREN(0, 0);
     }
@@ -188,7 +189,7 @@ TEST_F(HandbuchDateiTest, ZuWenigPlatzFuerDieSeiteFragtObVerworfenWird) {
 TEST_F(HandbuchDateiTest, MitPlatzFuerDasNeueHandbuchWirdGeschrieben) {
   HANDBUCH_ANLEGEN(TESTSEITEN(3));
   FREIER_PLATZ_ERZWINGEN(8192);  // 3 or 4 pages in one block, and one block more
-  HILFETEXT = TESTSEITE(5);
+  HB::Z.HILFETEXT = TESTSEITE(5);
   EXPECT_EQ(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0), SPEICHERSTAND::GESPEICHERT);
   EXPECT_TRUE(SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0));
   EXPECT_TRUE(SEITE_LOESCHEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3));
@@ -255,6 +256,15 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
       {"SCHREIBEN", [] { SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0); }, " Die Datei mit den Handbuchdaten wurde nicht gefunden.",
        " Geben Sie den richtigen Suchpfad ein.", false},
   };
+  // The routines report the end to the program's handler; the frame's
+  // ends the program.
+  static ABLAUF gemeldet;
+  HANDBUCH_ENDE_BEHANDELN([](const ABLAUF& a) { gemeldet = a; });
+  TASTEN->taste(TASTE::ESC);
+  RT();
+  EXPECT_EQ(gemeldet.WIE, ABLAUF::VERLASSEN);
+  EXPECT_EQ(gemeldet.ENDECODE, 1);
+  RAHMEN_EINRICHTEN();
   for (const FALL& f : faelle) {
     SCHIRM->bilder.clear();
     TASTEN->tasten.clear();
@@ -263,11 +273,13 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
     TASTEN->taste(TASTE::ESC);
     FENSTERAUF(5, 5, 40, 20, 1, "[ Aufrufer ]", 0, 1);
     int code = -1;
+    testing::internal::CaptureStderr();
     try {
       f.tun();
     } catch (const PROGRAMMENDE& e) {
       code = e.code;
     }
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1) << f.name;
     EXPECT_TRUE(GESEHEN(f.text)) << f.name;
     EXPECT_TRUE(GESEHEN(f.hinweis)) << f.name;
@@ -276,14 +288,20 @@ TEST_F(HandbuchDateiTest, FehlendeHandbuchdateiJeAufrufer) {
     // The caller's window and the message are closed.
     EXPECT_EQ(NR, 1) << f.name;
   }
+  HANDBUCH_ENDE_BEHANDELN(nullptr);
+  FENSTERFEHLER_BEHANDELN(nullptr);
   EXPECT_FALSE(DATEI_EXISTIERT(HB_PFAD));  // the programs never create the manual
 }
 
-// A manual on a read-only mount is read but never changed.  The mount is
-// made read-only in a mount namespace of a child process of its own, which
-// holds for root too (root may write a file whatever its mode).
+// A manual on a read-only mount is read but never changed; a page saved
+// there is kept in the recovery file of the user's state folder before the
+// program ends.  The mount is made read-only in a mount namespace of a
+// child process of its own, which holds for root too (root may write a
+// file whatever its mode).
 TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaendert) {
   HANDBUCH_ANLEGEN(TESTSEITEN(2));
+  const std::filesystem::path zustand = LAUFWERK.string() + "-zustand";
+  std::filesystem::create_directories(zustand);
   int meldung[2];
   ASSERT_EQ(pipe(meldung), 0);
   pid_t kind = fork();
@@ -296,14 +314,17 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     };
     std::string grund = NUR_LESEND_EINHAENGEN(LAUFWERK.string());
     if (!grund.empty()) melden(grund, 77);
+    setenv("XDG_STATE_HOME", zustand.c_str(), 1);
+    RAHMEN_EINRICHTEN();
     std::string fehler;
     RT();
-    if (SEITENANZAHL != 2) fehler += "Seitenzahl; ";
+    if (HB::Z.SEITENANZAHL != 2) fehler += "Seitenzahl; ";
     TXTLESEN(1);
-    if (ALS_BYTES({HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
+    if (ALS_BYTES({HB::Z.HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
     for (int fall = 0; fall < 2; ++fall) {
       TASTEN->tasten.clear();
       TASTEN->taste(TASTE::ESC);  // the path dialog
+      if (fall == 1) HB::Z.HILFETEXT = TESTSEITE(7);
       try {
         if (fall == 0) SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
         else SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
@@ -328,6 +349,9 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
     GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
   if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein schreibgeschütztes Einhängen: " << text);
   EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  // The page the manual could not take.
+  EXPECT_EQ(DATEI_INHALT(zustand / "kostilo" / "HB.RET"), ALS_BYTES({TESTSEITE(7)}));
+  std::filesystem::remove_all(zustand);
 }
 
 }  // namespace

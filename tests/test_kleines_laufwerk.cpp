@@ -81,7 +81,7 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
                 art + "keine temporäre Datei");
       FREIER_PLATZ_ERZWINGEN(-2);
       freigeben();
-      pruefen(CLOSE_ZUTATEN(), art + "nach dem Freigeben geschlossen");
+      pruefen(static_cast<bool>(CLOSE_ZUTATEN()), art + "nach dem Freigeben geschlossen");
       pruefen(NAMEN_IN_DATEI().size() == 101, art + "nach dem Freigeben gespeichert");
     }
 
@@ -115,11 +115,11 @@ TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
       TESTDATEI_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
       fuellen(8192);
       RT();
-      HILFETEXT.Z[0][0] = 'X';
+      HB::Z.HILFETEXT.Z[0][0] = 'X';
       TASTEN->tasten.clear();
       TASTEN->taste('n');
       pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
-      pruefen(HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
+      pruefen(HB::Z.HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
       freigeben();
       pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
       std::string jetzt;

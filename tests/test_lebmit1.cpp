@@ -10,6 +10,7 @@
 #include "TESTHAKEN.h"
 #include "UNVOLLSTAENDIG.h"
 #include "test_lebmit1.h"
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 
 namespace {
 
@@ -127,8 +128,10 @@ TEST_F(Lebmit1Datei, ExactlyMaxtestRecordsLoadOneMoreStops) {
   saetze.push_back(PRODUKT("P9999"));
   DATEI_SCHREIBEN(saetze);
   std::string vorher = DATEI_ROH();
+  const ABLAUF a = OPEN_ZUTATEN();  // reported, not ended
+  EXPECT_EQ(a.WIE, ABLAUF::VERLASSEN);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL() << "the program should have ended";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 0);
@@ -162,8 +165,10 @@ TEST_F(Lebmit1Datei, MissingFileDialog) {
 
   std::remove((LAUFWERK / "ZUTATEN.LST").c_str());
   TASTEN->taste(TASTE::ESC);
+  const ABLAUF a = OPEN_ZUTATEN();
+  EXPECT_EQ(a.WIE, ABLAUF::VERLASSEN);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL() << "Esc should end the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 1);
@@ -177,8 +182,11 @@ TEST_F(Lebmit1Datei, UnopenableFileIsNotTreatedAsMissing) {
   std::filesystem::create_directory(LAUFWERK / "ZUTATEN.LST");
   TASTEN->taste(TASTE::ENTER);
   testing::internal::CaptureStderr();
+  const ABLAUF a = OPEN_ZUTATEN();
+  EXPECT_EQ(a.WIE, ABLAUF::FEHLER);
+  EXPECT_EQ(a.ERGEBNIS.CODE, EAFEHLER::ZUGRIFF_VERWEIGERT);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL() << "the program should end";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_NE(e.code, 0);
@@ -205,8 +213,10 @@ TEST_F(Lebmit1Datei, OpeningTwiceAndClosingTwiceOnlyBeep) {
 TEST_F(Lebmit1Datei, TooLittleMemoryEndsTheProgram) {
   SPEICHER_KNAPP_ERZWINGEN(true);
   TASTEN->taste(' ');  // for the window manager's own notice
+  const ABLAUF a = OPEN_ZUTATEN();
+  EXPECT_EQ(a.WIE, ABLAUF::VERLASSEN);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL();
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 0);
@@ -318,8 +328,12 @@ TEST_F(Lebmit1Datei, OtherWriteErrorEndsWithTheReportAndLeavesTheOldFile) {
   SLOT(2) = PRODUKT("MELONE");
   VERAENDERT = true;
   SYSTEMAUFRUF_STOEREN(2, EIO);  // the fsync of the new file
+  const SPEICHERUNG s = CLOSE_ZUTATEN();
+  EXPECT_EQ(s, SPEICHERSTAND::FEHLER);
+  EXPECT_EQ(s.ERGEBNIS.CODE, EAFEHLER::SCHREIBFEHLER);
+  EXPECT_EQ(GEOEFFNET, 1) << "closed; the products are in the recovery file";
   try {
-    CLOSE_ZUTATEN();
+    ENDE_BEI_FEHLER(s);
     FAIL() << "a failed save must end the program with the error report";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);

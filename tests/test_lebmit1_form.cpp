@@ -39,8 +39,9 @@ TEST_F(Lebmit1Suche, SubstringMatchesAndOneHitNeedsNoList) {
       TASTEN->taste(TASTE::ESC);  // decline the new product
     }
     int piep = TASTEN->pieptoene;
-    int r = SUCHEN(1001, f.wort);
-    EXPECT_TRUE(GEFUNDEN) << f.wort;
+    const SUCHERGEBNIS s = SUCHEN(1001, f.wort);
+    const int r = s.NUMMER;
+    EXPECT_TRUE(s.GEFUNDEN) << f.wort;
     if (f.treffer.size() == 1) EXPECT_EQ(r, f.treffer[0]) << f.wort;
     else EXPECT_EQ(r, 1001) << f.wort;
     if (f.treffer.size() > 1) {
@@ -61,7 +62,7 @@ TEST_F(Lebmit1Suche, HitListShowsHitsAndEnterPicksTheOneShown) {
     EXPECT_TRUE(AUF_DEM_SCHIRM(" Neutral wenn norm. Portionen "));
     TASTEN->taste(TASTE::ENTER);
   };
-  EXPECT_EQ(SUCHEN(1001, "APFEL"), 2);
+  EXPECT_EQ(SUCHEN(1001, "APFEL").NUMMER, 2);
 }
 
 TEST_F(Lebmit1Suche, HundredHitsNoticeHandsItsKeyToTheList) {
@@ -69,23 +70,23 @@ TEST_F(Lebmit1Suche, HundredHitsNoticeHandsItsKeyToTheList) {
   for (int i = 0; i < 120; ++i) namen.push_back("KAESE " + std::to_string(100 + i));
   TABELLE(namen);
   TASTEN->taste(TASTE::ENTER);
-  EXPECT_EQ(SUCHEN(1001, "KAESE"), 0);  // Enter dismissed the notice and picked hit 1
+  EXPECT_EQ(SUCHEN(1001, "KAESE").NUMMER, 0);  // Enter dismissed the notice and picked hit 1
   // PgUp dismisses the notice and moves the list to hit 2.
   TASTEN->erweitert(TASTE::BILDHOCH);
   TASTEN->leer = [this] {
     EXPECT_TRUE(AUF_DEM_SCHIRM("Hier sind 100 von 120"));
     TASTEN->taste(TASTE::ENTER);
   };
-  EXPECT_EQ(SUCHEN(1001, "KAESE"), 1);
+  EXPECT_EQ(SUCHEN(1001, "KAESE").NUMMER, 1);
 }
 
 TEST_F(Lebmit1Suche, NothingFoundAndEnterCreatesTheProductAfterTheLast) {
   TABELLE({"APFEL", "BIRNE"});
   TASTEN->taste(TASTE::ENTER);  // enter the product
   TASTEN->taste(TASTE::ESC);    // leave the entry form at once
-  int r = SUCHEN(1001, "KIWI");
-  EXPECT_EQ(r, 2);
-  EXPECT_TRUE(GEFUNDEN);
+  const SUCHERGEBNIS s = SUCHEN(1001, "KIWI");
+  EXPECT_EQ(s.NUMMER, 2);
+  EXPECT_TRUE(s.GEFUNDEN);
   EXPECT_EQ(NAME(2), "KIWI");
   for (auto t : SLOT(2).TEIL) EXPECT_EQ(t, EIGNUNG_NEUTRAL);
   EXPECT_TRUE(VERAENDERT);
@@ -96,11 +97,13 @@ TEST_F(Lebmit1Suche, EmptyTableGivesSlotOneOrGefundenFalse) {
   DATEI_SCHREIBEN({});
   OPEN_ZUTATEN();
   TASTEN->taste(TASTE::ESC);
-  EXPECT_EQ(SUCHEN(7, "KIWI"), 7);
-  EXPECT_FALSE(GEFUNDEN);
+  SUCHERGEBNIS s = SUCHEN(7, "KIWI");
+  EXPECT_EQ(s.NUMMER, 7);
+  EXPECT_FALSE(s.GEFUNDEN);
   TASTEN->taste(TASTE::ENTER).taste(TASTE::ESC);
-  EXPECT_EQ(SUCHEN(7, "KIWI"), 1);
-  EXPECT_TRUE(GEFUNDEN);
+  s = SUCHEN(7, "KIWI");
+  EXPECT_EQ(s.NUMMER, 1);
+  EXPECT_TRUE(s.GEFUNDEN);
   EXPECT_EQ(NAME(1), "KIWI");
 }
 
@@ -108,11 +111,11 @@ TEST_F(Lebmit1Suche, NothingTypedAtThePromptReturnsAlt) {
   TABELLE({"APFEL"});
   TASTEN->taste(TASTE::ENTER);  // empty search word
   int piep = TASTEN->pieptoene;
-  EXPECT_EQ(SUCHEN(5, ""), 5);
+  EXPECT_EQ(SUCHEN(5, "").NUMMER, 5);
   EXPECT_EQ(TASTEN->pieptoene, piep) << "no notice";
   // A typed word is upper-cased and used.
   TASTEN->text("apf").taste(TASTE::ENTER);
-  EXPECT_EQ(SUCHEN(5, ""), 0);
+  EXPECT_EQ(SUCHEN(5, "").NUMMER, 0);
 }
 
 TEST_F(Lebmit1Suche, FullTableAndUnstorableNamesAreRefused) {
@@ -120,13 +123,13 @@ TEST_F(Lebmit1Suche, FullTableAndUnstorableNamesAreRefused) {
   for (int i = 0; i < 500; ++i) namen.push_back("P" + std::to_string(1000 + i));
   TABELLE(namen);
   TASTEN->taste(TASTE::ENTER).taste(' ');  // enter it; the notice's key
-  EXPECT_EQ(SUCHEN(1001, "KIWI"), 1001);
+  EXPECT_EQ(SUCHEN(1001, "KIWI").NUMMER, 1001);
   EXPECT_TRUE(IST_LEER(SLOT(500)));
   CLOSE_ZUTATEN();
 
   TABELLE({"APFEL"});
   TASTEN->taste(TASTE::ENTER).taste(' ');
-  EXPECT_EQ(SUCHEN(1001, "ßIRUP"_cp), 1001);
+  EXPECT_EQ(SUCHEN(1001, "ßIRUP"_cp).NUMMER, 1001);
   EXPECT_TRUE(IST_LEER(SLOT(1)));
 }
 
@@ -497,10 +500,10 @@ TEST_F(Lebmit1Form, NeverMoreThanMaxtestProductsWithANameBehindTheFiller) {
 
   // One product more fits (500 in all), through the search.
   TASTEN->taste(TASTE::ENTER).taste(TASTE::ESC);
-  EXPECT_EQ(SUCHEN(1001, "KIWI"), 498);
+  EXPECT_EQ(SUCHEN(1001, "KIWI").NUMMER, 498);
   // Then the table is full: the search and the form both refuse.
   TASTEN->taste(TASTE::ENTER).taste(' ');
-  EXPECT_EQ(SUCHEN(1001, "LIME"), 1001);
+  EXPECT_EQ(SUCHEN(1001, "LIME").NUMMER, 1001);
   int piep = TASTEN->pieptoene;
   FORM(499, NACH(20, 2, [](KOPFLOS& k) { k.text("M").taste(TASTE::ENTER); }));
   EXPECT_GT(TASTEN->pieptoene, piep);
@@ -553,9 +556,16 @@ TEST_F(Lebmit1Form, F10SearchesAndNestedFormEntersANewProduct) {
   DATEI_SCHREIBEN({});
   OPEN_ZUTATEN();
   TASTEN->erweitert(TASTE::F10).text("X").taste(TASTE::ENTER).taste(TASTE::ESC);
-  TASTEN->taste(TASTE::ESC);
+  // The search reported the table as searched (not empty of products):
+  // the form is still open for the next Esc.
+  bool form_offen = false;
+  TASTEN->leer = [&] {
+    form_offen = NR >= 2;
+    TASTEN->leer = nullptr;
+    TASTEN->taste(TASTE::ESC);
+  };
   EINGEBEN(-1);
-  EXPECT_TRUE(GEFUNDEN);
+  EXPECT_TRUE(form_offen);
   EXPECT_EQ(NR, 1);
   EXPECT_TRUE(TASTEN->tasten.empty());
 }

@@ -317,7 +317,6 @@ TEST_F(Plattform, Satzdatei) {
   // A partial record at the end does not count, and reading it is an error.
   DATEI_ANLEGEN(laufwerk / "TEST.DAT", "ABCDEF");
   SATZDATEI t("test.dat", 4);
-  t.PRUEFEN(false);
   t.OEFFNEN();
   EXPECT_EQ(t.FEHLER(), 0);
   EXPECT_EQ(t.ANZAHL(), 1);
@@ -326,27 +325,24 @@ TEST_F(Plattform, Satzdatei) {
   EXPECT_EQ(t.FEHLER(), 100);
 }
 
-TEST_F(Plattform, DateifehlerMitUndOhnePruefung) {
+TEST_F(Plattform, DateifehlerWerdenGemeldet) {
   SATZDATEI fehlt("FEHLT.DAT", 4);
-  fehlt.PRUEFEN(false);
   fehlt.OEFFNEN();
   EXPECT_EQ(fehlt.FEHLER(), 2);
   SCHREIBZUGRIFF ordner;
   ordner.VERSUCHEN("\\GIBTS\\NICHT\\X.DAT");
   EXPECT_EQ(ordner.ANLEGEN().CODE, 3);
 
-  // Unchecked by the caller: the run-time error report ends the program.
+  // A short record is reported, never an end: the caller's program ends
+  // with the run-time error report of that code.
   DATEI_ANLEGEN(laufwerk / "KURZ.DAT", "AB");
   SATZDATEI kurz("KURZ.DAT", 4);
   kurz.OEFFNEN();
   char satz[4];
+  kurz.LESEN(satz);
+  EXPECT_EQ(kurz.FEHLER(), EAFEHLER::LESEFEHLER);
   testing::internal::CaptureStderr();
-  try {
-    kurz.LESEN(satz);
-    FAIL() << "no run-time error";
-  } catch (const PROGRAMMENDE& e) {
-    EXPECT_NE(e.code, 0);
-  }
+  EXPECT_THROW(LAUFZEITFEHLER(kurz.FEHLER(), kurz.NAME()), PROGRAMMENDE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Laufzeitfehler 100 (Lesefehler) in KURZ.DAT\n");
 }
 
@@ -615,7 +611,6 @@ TEST_F(Plattform, DateiwegeLassenKeinenDeskriptorOffen) {
       {"record file closed twice",
        [] {
          SATZDATEI d("DATEN.LST", 1);
-         d.PRUEFEN(false);
          d.OEFFNEN();
          d.SCHLIESSEN();
          d.SCHLIESSEN();

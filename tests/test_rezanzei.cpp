@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
@@ -96,11 +97,10 @@ protected:
 
   void LADEN(int filter, bool position_neu = false) {
     NE();
-    SATZDATEI datei("C:\\REZEPTE.LST", SATZ);
-    datei.OEFFNEN();
-    INDEX_LADEN(datei, filter, position_neu, true);
-    datei.SCHLIESSEN();
-    SORT1(0, MAXVAR + 1);
+    std::vector<REZEPTTEXT> rezepte;
+    ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+    INDEX_LADEN(rezepte, filter, position_neu, true);
+    SORT1(0, REZANZEI::Z.MAXVAR + 1);
   }
 
   std::vector<std::string> NAMEN(int von, int bis) {
@@ -149,8 +149,8 @@ TEST_F(RezeptTest, SatzIstByteGenauAufgebaut) {
 TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
   FUENF_REZEPTE();
   LADEN(0);
-  EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(REZANZEI::N, 5);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 5);
   // APFEL before APFELKUCHEN (prefix first), ZWIEBEL... before Ä (142).
   EXPECT_EQ(NAMEN(1, 7), (std::vector<std::string>{"APFEL", "APFELKUCHEN", "GULASCH",
                                                    "ZWIEBELKUCHEN", "\x8EHRENBROT", LEER, LEER}));
@@ -164,12 +164,12 @@ TEST_F(RezeptTest, LadenOhneFilterNimmtAlleUndSortiertFuellerAnsEnde) {
 TEST_F(RezeptTest, BedingungsfilterNimmtCodesNullBisZwei) {
   FUENF_REZEPTE();
   LADEN(6);  // Gicht
-  EXPECT_EQ(MAXVAR, 5);
-  EXPECT_EQ(REZANZEI::N, 3);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 3);
   EXPECT_EQ(NAMEN(1, 4), (std::vector<std::string>{"APFEL", "GULASCH", "ZWIEBELKUCHEN", LEER}));
   // A condition for which every recipe is neutral takes them all.
   LADEN(1);
-  EXPECT_EQ(REZANZEI::N, 5);
+  EXPECT_EQ(REZANZEI::Z.N, 5);
 }
 
 TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
@@ -185,8 +185,8 @@ TEST_F(RezeptTest, PositionGespeichertOderNeuGesetzt) {
 TEST_F(RezeptTest, LeereDateiGibtNurFueller) {
   DATEI_SCHREIBEN({});
   LADEN(0);
-  EXPECT_EQ(MAXVAR, 0);
-  EXPECT_EQ(REZANZEI::N, 0);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 0);
+  EXPECT_EQ(REZANZEI::Z.N, 0);
   EXPECT_TRUE(IST_FUELLER(1));
 }
 
@@ -218,8 +218,8 @@ TEST_F(RezeptTest, MehrRezepteAlsPlaetzeStopptAmLetztenPlatz) {
   DATEI_SCHREIBEN(v);
   FENSTERAUF(10, 10, 70, 18, 1, "", 1, 0);
   LADEN(0);
-  EXPECT_EQ(MAXVAR, INDEXPLAETZE + 2);
-  EXPECT_EQ(REZANZEI::N, INDEXPLAETZE);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, INDEXPLAETZE + 2);
+  EXPECT_EQ(REZANZEI::Z.N, INDEXPLAETZE);
   EXPECT_FALSE(IST_FUELLER(INDEXPLAETZE));
   EXPECT_EQ(EINTRAG(1).NAME.S(), "R0002");  // the first 501 records, sorted
   EXPECT_EQ(EINTRAG(INDEXPLAETZE).NAME.S(), "R0502");
@@ -288,8 +288,10 @@ TEST_F(RezeptTest, AbsturzBeimLoeschenLaesstAlteDateiStehen) {
   std::string vorher;
   ASSERT_EQ(DATEI_LESEN("C:\\REZEPTE.LST", vorher), 0);
   SYSTEMAUFRUF_STOEREN(1, EIO);
+  const SPEICHERUNG s = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "APFELKUCHEN");
+  EXPECT_EQ(s, SPEICHERSTAND::FEHLER);
   try {
-    REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), "APFELKUCHEN");
+    ENDE_BEI_FEHLER(s);
     FAIL() << "a failed write must end the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);
@@ -341,17 +343,23 @@ TEST_F(RezeptTest, SatznummernBleibenUeberAnhaengenAendernLoeschenUndAbstuerze) 
       if (art == 0) {  // append
         std::string name = "N" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 1, {}, 9999);
-        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, name);
+        SPEICHERUNG s = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, name);
+        ENDE_BEI_FEHLER(s);
+        stand = s.STAND;
         neu.push_back(name);
       } else if (art == 1) {  // overwrite, renamed
         long nr = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
         std::string name = "U" + std::to_string(schritt);
         REZEPTTEXT r = REZEPT_AUS(name, 2, {}, 0);
-        stand = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, modell[nr]);
+        SPEICHERUNG s = REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), r, modell[nr]);
+        ENDE_BEI_FEHLER(s);
+        stand = s.STAND;
         neu[nr] = name;
       } else {  // delete
         long d = static_cast<long>(naechste(static_cast<unsigned>(anzahl)));
-        stand = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), modell[d]);
+        SPEICHERUNG s = REZEPT_ENTFERNEN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), modell[d]);
+        ENDE_BEI_FEHLER(s);  // the program ends on another write error
+        stand = s.STAND;
         neu.erase(neu.begin() + d);
       }
       EXPECT_EQ(stand, absturz ? SPEICHERSTAND::VERWORFEN : SPEICHERSTAND::GESPEICHERT)
@@ -401,15 +409,15 @@ TEST_F(RezeptTest, UmrechnenNimmtLeerOderNullAlsEinePerson) {
   for (const char* eingabe : {"", "0", "2"}) {
     DATEI_SCHREIBEN({REZEPT_AUS("A", 4)});
     LADEN(0);
-    AKTUELL = 1;
-    REZEPT = REZEPT_AUS("A", 4);
-    ZEILE_SETZEN(REZEPT, 1, "MEHL", 250, 100);
+    REZANZEI::Z.AKTUELL = 1;
+    REZANZEI::Z.REZEPT = REZEPT_AUS("A", 4);
+    ZEILE_SETZEN(REZANZEI::Z.REZEPT, 1, "MEHL", 250, 100);
     TASTEN->text(eingabe).taste(TASTE::ENTER);
     UMRECHNEN();
     int personen = std::string(eingabe) == "2" ? 2 : 1;
     EXPECT_EQ(+GEWAEHLT().PERSOHNEN, personen) << eingabe;
-    EXPECT_EQ(+REZEPT.ZUTATEN[0].MENGE, 62 * personen);
-    EXPECT_EQ(+REZEPT.LISTE.PERSOHNEN, 4);  // the record keeps the stored value
+    EXPECT_EQ(+REZANZEI::Z.REZEPT.ZUTATEN[0].MENGE, 62 * personen);
+    EXPECT_EQ(+REZANZEI::Z.REZEPT.LISTE.PERSOHNEN, 4);  // the record keeps the stored value
   }
 }
 
@@ -445,14 +453,16 @@ TEST_F(RezeptTest, ListeHatDreizehnEintraegeUndFuellerRufenNurDieGlocke) {
   LADEN(0);
   // End, Enter on the filler entry 13 (bell), then Esc.
   TASTEN->erweitert(TASTE::ENDE).taste(TASTE::ENTER).taste(TASTE::ESC);
+  const WAHL w = AUSWAHL();
+  EXPECT_FALSE(w.GEWAEHLT);
   try {
-    AUSWAHL();
+    ENDE_BEI(w.FOLGE);
     FAIL() << "Esc in the list ends the program";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 1);
   }
-  EXPECT_EQ(MAXVAR, 13);
-  EXPECT_EQ(AKTUELL, 13);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 13);
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, 13);
   EXPECT_EQ(TASTEN->pieptoene, 1);
   EXPECT_FALSE(INDEX_DA());
 }
@@ -480,7 +490,7 @@ TEST_F(RezeptTest, ListeZeigtNamenMarkenUndLegende) {
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "C");
 }
 
@@ -488,17 +498,17 @@ TEST_F(RezeptTest, SucheIstGrossKleinGenau) {
   DATEI_SCHREIBEN({REZEPT_AUS("Apfelkuchen", 1), REZEPT_AUS("APFELKUCHEN", 1),
                    REZEPT_AUS("BROT", 1)});
   LADEN(0);
-  MAXVAR = 13;
-  AKTUELL = ANFANG = POSY = 1;
+  REZANZEI::Z.MAXVAR = 13;
+  REZANZEI::Z.AKTUELL = REZANZEI::Z.ANFANG = REZANZEI::Z.POSY = 1;
   TASTEN->text("kuchen").taste(TASTE::ENTER);  // typed text is upper-cased
   SUCH();
-  EXPECT_EQ(EINTRAG(AKTUELL).NAME.S(), "APFELKUCHEN");
-  EXPECT_EQ(POSY, 1);
+  EXPECT_EQ(EINTRAG(REZANZEI::Z.AKTUELL).NAME.S(), "APFELKUCHEN");
+  EXPECT_EQ(REZANZEI::Z.POSY, 1);
 
-  AKTUELL = ANFANG = 2;
+  REZANZEI::Z.AKTUELL = REZANZEI::Z.ANFANG = 2;
   TASTEN->text("TORTE").taste(TASTE::ENTER);
   SUCH();
-  EXPECT_EQ(AKTUELL, 2);  // unchanged
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, 2);  // unchanged
   EXPECT_EQ(TASTEN->wartezeiten, std::vector<int>{3000});
 }
 
@@ -530,11 +540,11 @@ protected:
     DATEI_SCHREIBEN(v);
     LADEN(0);
   }
-  // Runs the list on the keys, then Esc, which ends the program.
+  // Runs the list on the keys, then Esc, on which the program ends.
   void LISTE_MIT(const std::vector<int>& folge) {
     TASTEN_GEBEN(*TASTEN, folge);
     TASTEN->taste(TASTE::ESC);
-    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+    EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
   }
 };
 
@@ -563,11 +573,11 @@ TEST_P(ListenTastenTest, BlaetternUndSpringen) {
     TASTEN->taste(TASTE::ESC);
     TASTEN->leer = nullptr;
   };
-  EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
-  EXPECT_EQ(MAXVAR, 26);
-  EXPECT_EQ(AKTUELL, f.aktuell);
-  EXPECT_EQ(ANFANG, f.anfang);
-  EXPECT_EQ(POSY, f.posy);
+  EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 26);
+  EXPECT_EQ(REZANZEI::Z.AKTUELL, f.aktuell);
+  EXPECT_EQ(REZANZEI::Z.ANFANG, f.anfang);
+  EXPECT_EQ(REZANZEI::Z.POSY, f.posy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -590,16 +600,16 @@ TEST_F(TastenTest, F10SuchtInDerListe) {
   TASTEN_GEBEN(*TASTEN, {AB, F10});
   TASTEN->text("r15").taste(TASTE::ENTER);
   TASTEN->leer = [this] {
-    EXPECT_EQ(AKTUELL, 15);
-    EXPECT_EQ(ANFANG, 15);
-    EXPECT_EQ(POSY, 1);
+    EXPECT_EQ(REZANZEI::Z.AKTUELL, 15);
+    EXPECT_EQ(REZANZEI::Z.ANFANG, 15);
+    EXPECT_EQ(REZANZEI::Z.POSY, 1);
     EXPECT_EQ(ZEILE_CP(2, 8, 26), " Nr. : 15 Rezept : ");
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R15");
-  EXPECT_FALSE(NOCHMAHL);
+  EXPECT_FALSE(REZANZEI::Z.NOCHMAHL);
 }
 
 TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
@@ -621,11 +631,11 @@ TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
     TASTEN->taste(TASTE::ENTER);
     TASTEN->leer = nullptr;
   };
-  EXPECT_TRUE(AUSWAHL());
-  EXPECT_EQ(MAXVAR, 501);
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
+  EXPECT_EQ(REZANZEI::Z.MAXVAR, 501);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R500");
-  EXPECT_EQ(ANFANG, 495);
-  EXPECT_EQ(POSY, 7);
+  EXPECT_EQ(REZANZEI::Z.ANFANG, 495);
+  EXPECT_EQ(REZANZEI::Z.POSY, 7);
   // The seven rows are the last seven recipes, each once.
   ASSERT_EQ(zeilen.size(), 7u);
   for (int i = 0; i < 7; ++i) {
@@ -637,20 +647,20 @@ TEST_F(TastenTest, SucheNaheDemEndeRolltNichtUeberDenLetztenEintrag) {
 
 TEST_F(TastenTest, F9PfaddialogZaehltAlsEnter) {
   ZWANZIG_REZEPTE();
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {AB, F9, TASTE::ESC});  // the path dialog left at once
-  EXPECT_TRUE(AUSWAHL());
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
   EXPECT_EQ(GEWAEHLT().NAME.S(), "R02");
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
 
   // On a filler row there is no recipe: the list ends without one.
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
   TASTEN_GEBEN(*TASTEN, {ENDE, F9, TASTE::ESC});
-  EXPECT_FALSE(AUSWAHL());
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_FALSE(AUSWAHL().GEWAEHLT);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   EXPECT_EQ(TASTEN->pieptoene, 0);
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
 }
 
 TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
@@ -659,17 +669,17 @@ TEST_F(TastenTest, F9MitNeuemRezeptpfadHoltDenEintragAusDerGeladenenDatei) {
   TASTEN_GEBEN(*TASTEN, {AB, F9, AB, TASTE::ENTER});
   for (int i = 0; i < 20; ++i) TASTEN->taste(TASTE::RUECK);
   TASTEN->text("C:\\ANDERE.LST").taste(TASTE::ENTER).taste(TASTE::ESC);
-  EXPECT_TRUE(AUSWAHL());
-  EXPECT_TRUE(NOCHMAHL);
+  EXPECT_TRUE(AUSWAHL().GEWAEHLT);
+  EXPECT_TRUE(REZANZEI::Z.NOCHMAHL);
   // The chosen entry is still read from the file the list came from ...
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\REZEPTE.LST");
   REZEPTTEXT r;
-  ASSERT_TRUE(REZEPT_HOLEN(GEWAEHLT().POSITION, r));
+  ASSERT_TRUE(REZEPT_HOLEN(GEWAEHLT().POSITION, r).DA);
   EXPECT_EQ(r.LISTE.NAME.S(), "R02");
   // ... and the next round reads the new path from the path file.
   GETSPEICHERPFAD();
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, "C:\\ANDERE.LST");
-  NOCHMAHL = false;
+  REZANZEI::Z.NOCHMAHL = false;
 }
 
 // F1 in the list starts the viewer with the program's page; F5 opens the
@@ -690,7 +700,7 @@ TEST_F(TastenTest, F1UndF5InDerListe) {
         TASTEN->leer = nullptr;
       };
     };
-    EXPECT_THROW(AUSWAHL(), PROGRAMMENDE);
+    EXPECT_THROW(ENDE_BEI(AUSWAHL().FOLGE), PROGRAMMENDE);
     ASSERT_EQ(GESTARTET.size(), 1u);
     EXPECT_EQ(GESTARTET[0].second,
               programm == REZEPTPROGRAMM::EINKAUFA ? "Z  53" : "Z 43");
@@ -712,12 +722,12 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   const ZUTATENFALL& f = GetParam();
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
   LADEN(0);
-  AKTUELL = 1;
-  REZEPT = REZEPT_AUS("A", 1);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 1);
   for (int nr = 1; nr <= ZUTATENZEILEN; ++nr) {
     char name[16];
     std::snprintf(name, sizeof name, "Z%02d", nr);
-    ZEILE_SETZEN(REZEPT, nr, name, nr, 0);
+    ZEILE_SETZEN(REZANZEI::Z.REZEPT, nr, name, nr, 0);
   }
   TASTEN_GEBEN(*TASTEN, f.tasten);
   TASTEN->leer = [this, &f] {
@@ -758,8 +768,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TastenTest, F1F2UndF5InDenAnzeigen) {
   DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
   LADEN(0);
-  AKTUELL = 1;
-  REZEPT = REZEPT_AUS("A", 1);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 1);
   const int ebene = NR;
   TASTEN_GEBEN(*TASTEN, {F1, F5});
   TASTEN->leer = [this, ebene] {
@@ -791,13 +801,13 @@ protected:
     REZEPTTEXT r = REZEPT_AUS("SUPPE", 4, {0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0});
     DATEI_SCHREIBEN({r});
     LADEN(0);
-    AKTUELL = 1;
-    REZEPT = r;
+    REZANZEI::Z.AKTUELL = 1;
+    REZANZEI::Z.REZEPT = r;
     if (mit_zutaten) {
-      ZEILE_SETZEN(REZEPT, 3, "KAROTTE", 124, 100);
-      ZEILE_SETZEN(REZEPT, 9, "WASSER", 500, 0);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 3, "KAROTTE", 124, 100);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 9, "WASSER", 500, 0);
     }
-    std::memcpy(REZEPT.ZUBEREITUNG[0], "Kochen.", 7);
+    std::memcpy(REZANZEI::Z.REZEPT.ZUBEREITUNG[0], "Kochen.", 7);
     GEWAEHLT().PERSOHNEN = 2;
   }
 
@@ -858,7 +868,7 @@ TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
                           "WASSER\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\n";
   ASSERT_EQ(TESTDATEI_SCHREIBEN("C:\\ZUTATEN.NWT", nwt.data(), nwt.size()), 0);
   VORBEREITEN(true);
-  REZEPT_GESPEICHERT = REZEPT;  // the amounts as stored, for 4 persons
+  REZANZEI::Z.REZEPT_GESPEICHERT = REZANZEI::Z.REZEPT;  // the amounts as stored, for 4 persons
   std::string zeilen = std::string(33, ' ') + "KAROTTE" + "          124" + "          100" +
                        "          419\r\n" + std::string(34, ' ') + "WASSER" + "          500" +
                        "            0" + "            0\r\n";
@@ -890,7 +900,7 @@ TEST_F(DruckTest, DritteSeiteMitDenNaehrwertenJePortion) {
 // without values every value is unknown, never 0.
 TEST_F(DruckTest, F4ZeigtDieNaehrwerteJePortion) {
   VORBEREITEN(true);
-  REZEPT_GESPEICHERT = REZEPT;
+  REZANZEI::Z.REZEPT_GESPEICHERT = REZANZEI::Z.REZEPT;
   std::string fenster, tastenzeile;
   int leer = 0;
   TASTEN->erweitert(TASTE::F4).erweitert(TASTE::F1);  // F1 there: its manual page
@@ -949,8 +959,8 @@ TEST_F(DruckTest, RezeptAlsPdfZweiSeiten) {
     std::filesystem::remove_all(ordner);
     VORBEREITEN(true);
     if (beschaedigt) {
-      ZEILE_SETZEN(REZEPT, 5, "SALZ\f\r\nX", 5, 0);
-      std::memcpy(REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
+      ZEILE_SETZEN(REZANZEI::Z.REZEPT, 5, "SALZ\f\r\nX", 5, 0);
+      std::memcpy(REZANZEI::Z.REZEPT.ZUBEREITUNG[1], "Ofen\f\fan.", 10);
     }
     TASTEN->taste(' ');  // the notice of where the PDF went
     DRUCKEN();

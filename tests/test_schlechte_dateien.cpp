@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "HANDBUCH.h"
 #include "REZANZEI.h"
 #include "SP.h"
@@ -82,7 +84,7 @@ protected:
 struct PFADFALL {
   const char* was;
   std::string bytes;
-  bool lesbar;  // one whole record: read; otherwise the run-time error
+  bool lesbar;  // one whole record: read; otherwise set aside as PFAD.BAK
 };
 
 std::vector<PFADFALL> PFADFAELLE() {
@@ -105,25 +107,32 @@ std::vector<PFADFALL> PFADFAELLE() {
   return f;
 }
 
-TEST_F(SchlechteDateien, PfaddateiWirdGelesenOderMitLaufzeitfehlerAbgelehnt) {
+TEST_F(SchlechteDateien, PfaddateiWirdGelesenOderBeiseiteGelegt) {
   for (const PFADFALL& f : PFADFAELLE()) {
     SCOPED_TRACE(f.was);
     ABLEGEN(SPF, f.bytes);
     TASTEN_NEU();
     testing::internal::CaptureStderr();
-    int code = LAUF(GETSPEICHERPFAD);
+    PFADERGEBNIS p;
+    int code = LAUF([&] { p = GETSPEICHERPFAD(); });
     std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, -1) << "reading the paths never ends the program";
+    EXPECT_TRUE(p.ERGEBNIS.GELUNGEN()) << p.ERGEBNIS.CODE;
+    EXPECT_EQ(fehler, "");
+    for (const std::string* s : {&SPEICHERPFAD.ZUTATENPFAD, &SPEICHERPFAD.REZEPTPFAD, &SPEICHERPFAD.HANDBUCHPFAD})
+      EXPECT_LE(s->size(), 79u);
     if (f.lesbar) {
-      EXPECT_EQ(code, -1);
-      for (const std::string* p :
-           {&SPEICHERPFAD.ZUTATENPFAD, &SPEICHERPFAD.REZEPTPFAD, &SPEICHERPFAD.HANDBUCHPFAD})
-        EXPECT_LE(p->size(), 79u);
+      EXPECT_EQ(p.STAND, PFADSTAND::DA);
+      EXPECT_EQ(INHALT(SPF), f.bytes) << "a readable path file is left as it is";
+      EXPECT_FALSE(DATEI_EXISTIERT("PFAD.BAK"));
     } else {
-      EXPECT_EQ(code, 2);
-      EXPECT_NE(fehler.find("Laufzeitfehler 100 (Lesefehler) in PFAD.SPA"), std::string::npos)
-          << fehler;
+      // Set aside with its bytes, the defaults written in its place.
+      EXPECT_EQ(p.STAND, PFADSTAND::BESCHAEDIGT);
+      EXPECT_EQ(INHALT("PFAD.BAK"), f.bytes);
+      EXPECT_EQ(INHALT(SPF).size(), sizeof(SPP_DATEI));
+      EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\ZUTATEN.LST");
+      std::filesystem::remove(LAUFWERK / "PFAD.BAK");
     }
-    EXPECT_EQ(INHALT(SPF), f.bytes) << "the user's path file is never replaced";
   }
 }
 
@@ -301,13 +310,13 @@ TEST_F(SchlechteDateien, RezeptdateiAnzeigenUndDrucken) {
     TASTEN->erweitert(TASTE::F2).erweitert(TASTE::BILDRUNTER).erweitert(TASTE::ENDE);
     TASTEN->erweitert(TASTE::F3).taste(TASTE::ESC).erweitert(TASTE::F3).taste(TASTE::ESC);
     testing::internal::CaptureStderr();
-    int code = LAUF(REZEPTE_ZEIGEN);
+    int code = LAUF([] { ENDE_BEI(REZEPTE_ZEIGEN()); });
     std::string fehler = testing::internal::GetCapturedStderr();
     // -1: done; 1: Esc in the list (every name sorts behind the fillers); 99: keys used up.
     EXPECT_TRUE(code == -1 || code == 1 || code == 99) << code << " " << fehler;
     EXPECT_EQ(INHALT(REZEPTE), f.bytes);
     for (int i = 0; i < INDEXPLAETZE && INDEX_DA(); ++i)
-      EXPECT_LE(LISTENARRAY[i]->NAME.S().size(), 40u);
+      EXPECT_LE(REZANZEI::Z.LISTENARRAY[i]->NAME.S().size(), 40u);
     DIS();
   }
 }
@@ -333,7 +342,7 @@ TEST_F(SchlechteDateien, FalschePositionHoltDasGewaehlteRezept) {
       zeile = ZEILE_TEXT(6);
       PROGRAMM_ENDE(99);
     };
-    EXPECT_EQ(LAUF(REZEPTE_ZEIGEN), 99);
+    EXPECT_EQ(LAUF([] { ENDE_BEI(REZEPTE_ZEIGEN()); }), 99);
     EXPECT_NE(zeile.find(eintrag == 1 ? "APFEL" : "BOHNEN"), std::string::npos) << zeile;
     EXPECT_NE(zeile.find(eintrag == 1 ? "300" : "500"), std::string::npos) << zeile;
     DIS();
@@ -352,10 +361,10 @@ TEST_F(SchlechteDateien, HandbuchSeitenzahlUndSeitenLesen) {
     ABLEGEN(HANDBUCH, b);
     TASTEN_NEU();
     ASSERT_EQ(LAUF(RT), -1);
-    EXPECT_EQ(SEITENANZAHL, static_cast<int16_t>(b.size() / 820));
-    for (int s = 0; s < SEITENANZAHL; ++s) {
+    EXPECT_EQ(HB::Z.SEITENANZAHL, static_cast<int16_t>(b.size() / 820));
+    for (int s = 0; s < HB::Z.SEITENANZAHL; ++s) {
       ASSERT_EQ(LAUF([s] { TXTLESEN(s); }), -1);
-      EXPECT_EQ(std::memcmp(&HILFETEXT, b.data() + 820 * s, 820), 0);
+      EXPECT_EQ(std::memcmp(&HB::Z.HILFETEXT, b.data() + 820 * s, 820), 0);
     }
     EXPECT_EQ(INHALT(HANDBUCH), b);
   }

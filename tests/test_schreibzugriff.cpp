@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "AUSTAUSCH.h"
 #include "SCHREIBZUGRIFF.h"
 #include "TESTHAKEN.h"
@@ -161,9 +162,12 @@ TEST_F(Schreibzugriff, OhneSperreKeinSystemaufruf) {
     EXPECT_EQ(z->ERSETZEN("neu", 3).CODE, EAFEHLER::GESPERRT);
     EXPECT_EQ(z->ANLEGEN().CODE, EAFEHLER::GESPERRT);
   }
-  // A store's save under such an access asks nothing and ends with the
-  // run-time error: a programming fault must never pass as a save.
-  EXPECT_THROW(SPEICHERN(nie, "neu", 3), PROGRAMMENDE);
+  // A store's save under such an access asks nothing and the program ends
+  // with the run-time error: a programming fault must never pass as a save.
+  const SPEICHERUNG s = SPEICHERN(nie, "neu", 3);
+  EXPECT_EQ(s, SPEICHERSTAND::FEHLER);
+  EXPECT_EQ(s.ERGEBNIS.CODE, EAFEHLER::GESPERRT);
+  EXPECT_THROW(ENDE_BEI_FEHLER(s), PROGRAMMENDE);
   // The import meets the other program's lock.
   DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
   AUSTAUSCH_ERGEBNIS e = AUFGABE("import zutaten", (AUSSEN / "z.csv").string());

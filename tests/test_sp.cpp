@@ -19,6 +19,7 @@
 #include "WINDOWS.h"
 #include "TESTHAKEN.h"
 #include "testhilfe.h"
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 
 namespace {
 
@@ -124,17 +125,17 @@ TEST_F(SpTest, LaengenbyteUeberDerKapazitaetBeimLesen) {
   EXPECT_EQ(SPEICHERPFAD.HANDBUCHPFAD, "Q");
 }
 
-TEST_F(SpTest, KurzePfaddateiEndetMitLaufzeitfehler) {
+// A path file too short for its record: kept as PFAD.BAK, and the program
+// goes on as on a first start, the dialog over the default paths.
+TEST_F(SpTest, KurzePfaddateiWirdBeiseiteGelegtUndDerDialogOeffnetSich) {
   std::ofstream(LAUFWERK / "PFAD.SPA", std::ios::binary) << std::string(100, 'x');
-  try {
-    GETSPEICHERPFAD();
-    FAIL() << "kein Programmende";
-  } catch (const PROGRAMMENDE& e) {
-    EXPECT_NE(e.code, 0);
-  }
-  // The user's file is not replaced by the defaults.
-  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "PFAD.SPA"), std::string(100, 'x'));
-  EXPECT_TRUE(BILDER.empty()) << "der Dialog darf nicht aufgehen";
+  SCHRITTE = {[](KOPFLOS& k) { k.taste(TASTE::ESC); }};
+  SPEICHERPFADE_HOLEN();
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "PFAD.BAK"), std::string(100, 'x'));
+  EXPECT_EQ(PFADDATEI().ZUTATENPFAD, VORGABE.ZUTATENPFAD);
+  ASSERT_FALSE(BILDER.empty());
+  EXPECT_NE(ALLES(BILDER[0]).find("[  Suchpfad eingeben ]"), std::string::npos);
+  EXPECT_EQ(NR, 1);
 }
 
 // --------------------------------------------------------- first run ----
@@ -156,7 +157,7 @@ TEST_P(SpErsterStart, LegtVorgabenAnUndOeffnetDenDialog) {
   ASSERT_EQ(chdir(ordner.c_str()), 0);
   SCHRITTE = {[](KOPFLOS& k) { k.taste(TASTE::ESC); }};
 
-  GETSPEICHERPFAD();
+  SPEICHERPFADE_HOLEN();
 
   EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, f.zutaten);
   EXPECT_EQ(SPEICHERPFAD.REZEPTPFAD, f.rezepte);
@@ -446,7 +447,7 @@ TEST_F(SpTest, SchreibfehlerEndetMitLaufzeitfehler) {
   SCHRITTE = {[](KOPFLOS& k) { k.taste(TASTE::ENTER).text("X").taste(TASTE::ENTER); }};
   SYSTEMAUFRUF_STOEREN(1, EIO);
   try {
-    SETSPEICHERPFAD();
+    ENDE_BEI_FEHLER(SETSPEICHERPFAD());
     FAIL() << "kein Programmende";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);

@@ -14,6 +14,7 @@
 #include "WINDOWS.h"
 #include "testhilfe.h"
 #include "testnamen.h"
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,7 @@ protected:
 public:
   void ANLEGEN(const char* name, const std::string& bytes) { DATEI_ANLEGEN(LAUFWERK / name, bytes); }
   void ORDNER(const char* name) { fs::create_directory(LAUFWERK / name); }
+  void VERWEIS(const char* name, const char* ziel) { fs::create_symlink(ziel, LAUFWERK / name); }
 };
 
 // ------------------------------------------------------------ loading ----
@@ -154,6 +156,7 @@ struct PFADFALL {
   std::function<void(Speicher&)> anlegen;
   PFADSTAND stand;
   int code;
+  const char* host = "PFAD.SPA";  // the file the result names: a link's target
 };
 
 void PrintTo(const PFADFALL& f, std::ostream* os) { *os << f.name; }
@@ -174,7 +177,7 @@ TEST_P(PfaddateiLaden, ErgebnisOhneBildschirm) {
   }
   if (f.stand == PFADSTAND::BESCHAEDIGT) {
     EXPECT_EQ(fehler.DATEI, "PFAD.SPA");
-    EXPECT_EQ(fehler.HOSTPFAD, HOST("PFAD.SPA"));
+    EXPECT_EQ(fehler.HOSTPFAD, HOST(f.host));
   }
 }
 
@@ -191,7 +194,22 @@ INSTANTIATE_TEST_SUITE_P(
         PFADFALL{"zu kurz", [](Speicher& t) { t.ANLEGEN("PFAD.SPA", std::string(239, 'x')); }, PFADSTAND::BESCHAEDIGT,
                  EAFEHLER::LESEFEHLER},
         PFADFALL{"Ordner", [](Speicher& t) { t.ORDNER("PFAD.SPA"); }, PFADSTAND::BESCHAEDIGT,
-                 EAFEHLER::ZUGRIFF_VERWEIGERT}),
+                 EAFEHLER::ZUGRIFF_VERWEIGERT},
+        PFADFALL{"leer", [](Speicher& t) { t.ANLEGEN("PFAD.SPA", ""); }, PFADSTAND::BESCHAEDIGT,
+                 EAFEHLER::LESEFEHLER},
+        PFADFALL{"zwei Saetze", [](Speicher& t) { t.ANLEGEN("PFAD.SPA", std::string(160, '\0')); },
+                 PFADSTAND::BESCHAEDIGT, EAFEHLER::LESEFEHLER},
+        // A link whose target is gone is no missing file: the user's
+        // setting is there, and a first run would write through it.
+        PFADFALL{"Verweis ins Leere",
+                 [](Speicher& t) { t.VERWEIS("PFAD.SPA", "WEG.SPA"); },
+                 PFADSTAND::BESCHAEDIGT, EAFEHLER::LESEFEHLER, "WEG.SPA"},
+        PFADFALL{"Verweis auf Ordner",
+                 [](Speicher& t) {
+                   t.ORDNER("ORT");
+                   t.VERWEIS("PFAD.SPA", "ORT");
+                 },
+                 PFADSTAND::BESCHAEDIGT, EAFEHLER::ZUGRIFF_VERWEIGERT, "ORT"}),
     NACH_NAME());
 
 // ------------------------------------------------------------- saving ----
@@ -346,34 +364,49 @@ TEST(RezeptSaetze, NachNamenEinsetzenUndHerausnehmen) {
 
 namespace {
 
-// GETSPEICHERPFAD reports what it found; the first run's defaults and
-// dialog are its policy for a missing file.
+// GETSPEICHERPFAD reports what it found, without a screen; the first
+// run's defaults are written for a missing file, a damaged one is set
+// aside first, and only reading changes nothing.  The dialog is the
+// program's to open.
 TEST_F(Speicher, GetspeicherpfadMeldetWasErFand) {
   SPP_DATEI d = SPP_KODIEREN({"C:\\Z.LST", "C:\\R.LST", "H.LST"});
   ANLEGEN("PFAD.SPA", std::string(reinterpret_cast<const char*>(&d), sizeof d));
-  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::DA);
+  EXPECT_EQ(GETSPEICHERPFAD().STAND, PFADSTAND::DA);
   EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\Z.LST");
   fs::remove(LAUFWERK / "PFAD.SPA");
-  TASTEN->taste(TASTE::ESC);  // leaves the first run's dialog
-  EXPECT_EQ(GETSPEICHERPFAD(), PFADSTAND::FEHLT);
+  EXPECT_EQ(GETSPEICHERPFAD(PFADLESEN::NUR_LESEN).STAND, PFADSTAND::FEHLT);
+  EXPECT_FALSE(fs::exists(LAUFWERK / "PFAD.SPA")) << "only read";
+  EXPECT_EQ(SPEICHERPFAD.ZUTATENPFAD, "C:\\ZUTATEN.LST") << "the defaults for this run";
+  PFADERGEBNIS p = GETSPEICHERPFAD();
+  EXPECT_EQ(p.STAND, PFADSTAND::FEHLT);
+  EXPECT_TRUE(p.ERGEBNIS.GELUNGEN());
   EXPECT_TRUE(fs::exists(LAUFWERK / "PFAD.SPA")) << "the defaults are written";
-  TASTEN->wartezeiten.clear();
+  ANLEGEN("PFAD.SPA", "kurz");
+  EXPECT_EQ(GETSPEICHERPFAD(PFADLESEN::NUR_LESEN).STAND, PFADSTAND::BESCHAEDIGT);
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "PFAD.SPA"), "kurz") << "only read: nothing set aside";
+  EXPECT_FALSE(fs::exists(LAUFWERK / "PFAD.BAK"));
+  EXPECT_EQ(GETSPEICHERPFAD().STAND, PFADSTAND::BESCHAEDIGT);
+  EXPECT_EQ(DATEI_INHALT(LAUFWERK / "PFAD.BAK"), "kurz");
+  EXPECT_EQ(fs::file_size(LAUFWERK / "PFAD.SPA"), sizeof(SPP_DATEI));
 }
 
 }  // namespace
 
 namespace {
 
-// A save that fails for another reason than space ends the program with
-// the run-time error, but what was to be saved is kept beside the file
-// first, and its place is said before the report (which stays last).
+// A save that fails for another reason than space is FEHLER, on which the
+// program ends with the run-time error; what was to be saved is kept
+// beside the file first, and its place is said before the report (which
+// stays last).
 TEST_F(Speicher, SchreibfehlerBehaeltDieArbeitInDerRettungsdatei) {
   ANLEGEN("ZUTATEN.LST", "alt");
   SCHREIBZUGRIFF zugriff;
   ASSERT_EQ(zugriff.VERSUCHEN("C:\\ZUTATEN.LST"), SPERRSTAND::GENOMMEN);
   SYSTEMAUFRUF_STOEREN(1, EIO);
   testing::internal::CaptureStderr();
-  EXPECT_THROW(SPEICHERN(zugriff, "neu", 3), PROGRAMMENDE);
+  const SPEICHERUNG s = SPEICHERN(zugriff, "neu", 3);
+  EXPECT_EQ(s, SPEICHERSTAND::FEHLER);
+  EXPECT_THROW(ENDE_BEI_FEHLER(s), PROGRAMMENDE);
   std::string fehler = testing::internal::GetCapturedStderr();
   SYSTEMAUFRUF_STOEREN(0, 0);
   EXPECT_EQ(INHALT("ZUTATEN.LST"), "alt");

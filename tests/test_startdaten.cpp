@@ -196,8 +196,9 @@ TEST_F(StartdatenProgramme, JedesProduktWirdGefunden) {
       for (int k = 0; k < vorher; ++k) TASTEN->erweitert(TASTE::BILDHOCH);
       TASTEN->taste(TASTE::ENTER);
     }
-    EXPECT_EQ(SUCHEN(1001, name), i) << UTF8_AUS_CP437(name);
-    EXPECT_TRUE(GEFUNDEN);
+    const SUCHERGEBNIS s = SUCHEN(1001, name);
+    EXPECT_EQ(s.NUMMER, i) << UTF8_AUS_CP437(name);
+    EXPECT_TRUE(s.GEFUNDEN);
   }
   CLOSE_ZUTATEN();
 }
@@ -206,39 +207,37 @@ TEST_F(StartdatenProgramme, JedesRezeptWirdGelesenSkaliertUndGedruckt) {
   REZANZEI_EINSTELLEN(REZEPTPROGRAMM::REZEPTPR);
   for (int filter = 0; filter <= KRANKHEITEN; ++filter) {
     NE();
-    SATZDATEI datei("C:\\REZEPTE.LST", sizeof(REZEPTTEXT));
-    datei.OEFFNEN();
-    INDEX_LADEN(datei, filter, false, false);
-    datei.SCHLIESSEN();
-    if (filter == 0) EXPECT_EQ(REZANZEI::N, static_cast<int>(REZEPTE().size()));
-    else EXPECT_GE(REZANZEI::N, 10) << "Krankheit " << filter;
+    std::vector<REZEPTTEXT> rezepte;
+    ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+    INDEX_LADEN(rezepte, filter, false, false);
+    if (filter == 0) EXPECT_EQ(REZANZEI::Z.N, static_cast<int>(REZEPTE().size()));
+    else EXPECT_GE(REZANZEI::Z.N, 10) << "Krankheit " << filter;
     DIS();
   }
 
   NE();
-  SATZDATEI datei("C:\\REZEPTE.LST", sizeof(REZEPTTEXT));
-  datei.OEFFNEN();
-  INDEX_LADEN(datei, 0, false, false);
-  datei.SCHLIESSEN();
-  SORT1(0, MAXVAR + 1);
-  for (int nr = 1; nr <= REZANZEI::N; ++nr) {
-    AKTUELL = nr;
+  std::vector<REZEPTTEXT> rezepte;
+  ASSERT_EQ(REZEPTDATEI_LESEN("C:\\REZEPTE.LST", rezepte).CODE, 0);
+  INDEX_LADEN(rezepte, 0, false, false);
+  SORT1(0, REZANZEI::Z.MAXVAR + 1);
+  for (int nr = 1; nr <= REZANZEI::Z.N; ++nr) {
+    REZANZEI::Z.AKTUELL = nr;
     const std::string name = GEWAEHLT().NAME.S();
-    ASSERT_TRUE(GEWAEHLTES_REZEPT_HOLEN(REZEPT)) << UTF8_AUS_CP437(name);
-    EXPECT_EQ(REZEPT.LISTE.NAME.S(), name);
-    const REZEPTTEXT gespeichert = REZEPT;
+    ASSERT_TRUE(GEWAEHLTES_REZEPT_HOLEN(REZANZEI::Z.REZEPT)) << UTF8_AUS_CP437(name);
+    EXPECT_EQ(REZANZEI::Z.REZEPT.LISTE.NAME.S(), name);
+    const REZEPTTEXT gespeichert = REZANZEI::Z.REZEPT;
     // Scaled to twice the persons: every line doubles, up to the rounding
     // of the division by the stored persons.
     int16_t personen = gespeichert.LISTE.PERSOHNEN;
     const long doppelt = 2L * personen;
-    SKALIEREN(REZEPT, personen, doppelt);
+    SKALIEREN(REZANZEI::Z.REZEPT, personen, doppelt);
     GEWAEHLT().PERSOHNEN = static_cast<int16_t>(doppelt);
     DRUCK.clear();
     DRUCKEN();
     EXPECT_NE(DRUCK.find(" Rezept " + name + "\r\n"), std::string::npos) << UTF8_AUS_CP437(name);
     for (int z = 0; z < ZUTATENZEILEN; ++z) {
       const ZU& alt = gespeichert.ZUTATEN[z];
-      const ZU& neu = REZEPT.ZUTATEN[z];
+      const ZU& neu = REZANZEI::Z.REZEPT.ZUTATEN[z];
       if (alt.TEXT == LEER) continue;
       EXPECT_EQ(+neu.MENGE, alt.MENGE / gespeichert.LISTE.PERSOHNEN * doppelt);
       const std::string zeile = RECHTSBUENDIG(neu.TEXT.S(), 40) + RECHTSBUENDIG(neu.MENGE, 13) +

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "LEBMIT1.h"
 #include "TESTHAKEN.h"
 #include "test_lebmit1.h"
@@ -79,7 +80,6 @@ TEST_F(Verweise, JederZugriffPrueftDasZielNachDemAufloesen) {
       {"Datei oeffnen",
        [] {
          SATZDATEI d("C:\\VERWEIS.LST", 3);
-         d.PRUEFEN(false);
          d.OEFFNEN();
          return d.FEHLER();
        },
@@ -152,8 +152,10 @@ TEST_F(Verweise, VerlinkteProduktdatei) {
   std::ofstream(DRAUSSEN / "ECHT.LST", std::ios::binary) << b;
   fs::remove(LAUFWERK / "ZUTATEN.LST");
   fs::create_symlink(DRAUSSEN / "ECHT.LST", LAUFWERK / "ZUTATEN.LST");
+  const ABLAUF a = OPEN_ZUTATEN();
+  EXPECT_EQ(a.WIE, ABLAUF::FEHLER);
   try {
-    OPEN_ZUTATEN();
+    ENDE_BEI(a);
     FAIL() << "a product file outside the drive must not be opened";
   } catch (const PROGRAMMENDE& e) {
     EXPECT_EQ(e.code, 2);  // the run-time error: access denied

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "../PROGRAMM/PROGRAMMRAHMEN.h"
 #include "testhilfe.h"
 #include "WINDOWS.h"
 
@@ -190,11 +191,19 @@ TEST_F(Fenster, ZuKleineFensterBeendenDasProgrammMitCode1) {
     KOPFLOS_STARTEN();
     INSTALL();
     int code = -1;
+    // The window manager reports the fault; the program frame ends there.
+    FENSTERFEHLER_BEHANDELN(nullptr);
+    FENSTERAUF(f.x1, f.y1, f.x2, f.y2, f.umrahmt, "", 0, 1);
+    EXPECT_EQ(NR, 2) << "the level is open, for its FENSTERZU";
+    EXPECT_EQ(ZEILE_GEKUERZT(1), "ERROR in Fensterkoordinaten");
+    FENSTERZU();
+    RAHMEN_EINRICHTEN();
     try {
       FENSTERAUF(f.x1, f.y1, f.x2, f.y2, f.umrahmt, "", 0, 1);
     } catch (const PROGRAMMENDE& e) {
       code = e.code;
     }
+    FENSTERFEHLER_BEHANDELN(nullptr);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(ZEILE_GEKUERZT(1), "ERROR in Fensterkoordinaten");
   }

@@ -19,7 +19,6 @@
 #include "DATEI.h"
 #include "HAKEN.h"
 #include "LAUFWERK.h"
-#include "PROGRAMMLAUF.h"
 #include "PRUEFSTELLEN.h"
 #include "SCHREIBZUGRIFF.h"
 #include "SIGNALE.h"
@@ -317,10 +316,18 @@ SATZDATEI::SATZDATEI(std::string_view dos_name, std::size_t satzgroesse)
 // The descriptor member closes the file.
 SATZDATEI::~SATZDATEI() = default;
 
-void SATZDATEI::fehler(int code, const char*) {
-  fehler_ = code;
-  if (code != 0 && pruefen_) LAUFZEITFEHLER(code, dos_name_);
+void SATZDATEI::fehler(int code, const char*) { fehler_ = code; }
+
+namespace {
+
+// DATEI_SCHREIBBAR for a resolved host path and its status.
+bool schreibbar_host(const std::string& host, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return false;
+  DESKRIPTOR probe(open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  return probe.offen();
 }
+
+}  // namespace
 
 void SATZDATEI::OEFFNEN() {
   fd_.setzen();
@@ -336,14 +343,7 @@ void SATZDATEI::OEFFNEN() {
     fd_.setzen();
     return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
   }
-  // Whether the file could be written is the kernel's answer to an open
-  // for writing (right for root too, unlike access()); that descriptor is
-  // closed at once and never written.  Only a regular file is asked: an
-  // open of a FIFO or device for writing could block or act.
-  if (S_ISREG(st.st_mode)) {
-    DESKRIPTOR probe(open(host.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    schreibbar_ = probe.offen();
-  }
+  schreibbar_ = schreibbar_host(host, st);
   fehler(0, "open");
 }
 
@@ -669,4 +669,90 @@ bool DATEI_EXISTIERT(std::string_view dos_name) {
   std::string host = HOSTPFAD(dos_name);
   struct stat st;
   return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DATEI_SCHREIBBAR(std::string_view dos_name) {
+  std::string host = HOSTPFAD(dos_name);
+  struct stat st;
+  return !host.empty() && stat(host.c_str(), &st) == 0 && schreibbar_host(host, st);
+}
+
+namespace {
+
+// The host path of the entry a DOS name names: its folder as HOSTPFAD
+// finds it, the name matched as HOSTPFAD matches it, but a link in the
+// last place not followed.  The DOS folder part goes to dos_ordner.  ""
+// when the folder leads to no folder of the drive.
+std::string eintrag_host(std::string_view dos_name, std::string* dos_ordner = nullptr) {
+  std::string dir, name, ext;
+  PFAD_TEILEN(dos_name, dir, name, ext);
+  if (dos_ordner) *dos_ordner = dir;
+  if (name.empty() && ext.empty()) return {};
+  std::string ordner = HOSTPFAD(dir.empty() ? std::string_view(".") : std::string_view(dir));
+  struct stat st;
+  if (ordner.empty() || ::stat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  const std::string eintrag = komponente_aufloesen(ordner, name + ext);
+  if (eintrag.find('/') != std::string::npos || eintrag == "." || eintrag == "..") return {};
+  return (ordner == "/" ? std::string() : ordner) + "/" + eintrag;
+}
+
+// renameat2 with RENAME_NOREPLACE: an existing target stays.  A file
+// system that cannot do it gets the check beforehand.
+int umbenennen_ohne_ersetzen(const std::string& von, const std::string& nach) {
+  if (gestoert()) return -1;
+  int r = static_cast<int>(::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE));
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    struct stat st;
+    if (::lstat(nach.c_str(), &st) == 0) {
+      errno = EEXIST;
+      return -1;
+    }
+    r = ::rename(von.c_str(), nach.c_str());
+  }
+  if (r == 0) beobachten("rename", nach);
+  return r;
+}
+
+}  // namespace
+
+bool EINTRAG_DA(std::string_view dos_name) {
+  const std::string host = eintrag_host(dos_name);
+  struct stat st;
+  return !host.empty() && ::lstat(host.c_str(), &st) == 0;
+}
+
+DATEIERGEBNIS BEISEITE_LEGEN(const SCHREIBZUGRIFF& zugriff) {
+  DATEIERGEBNIS e;
+  e.DATEI = zugriff.DATEI();
+  if (!zugriff.GEHALTEN()) {
+    e.CODE = EAFEHLER::GESPERRT;
+    return e;
+  }
+  std::string dos_ordner;
+  const std::string von = eintrag_host(zugriff.DATEI(), &dos_ordner);
+  e.HOSTPFAD = von;
+  struct stat st;
+  if (von.empty() || ::lstat(von.c_str(), &st) != 0) {
+    e.CODE = von.empty() ? EAFEHLER::PFAD_NICHT_GEFUNDEN : FEHLERCODE(errno, true);
+    return e;
+  }
+  const std::string ordner = ordner_von(von), name = von.substr(von.rfind('/') + 1);
+  const std::size_t punkt = name.rfind('.');
+  const std::string stamm = punkt == std::string::npos || punkt == 0 ? name : name.substr(0, punkt);
+  const std::string kopf = (ordner == "/" ? std::string() : ordner) + "/";
+  for (int n = 1; n < 1000; ++n) {
+    const std::string neu = stamm + (n == 1 ? std::string() : "_" + std::to_string(n)) + ".BAK";
+    if (umbenennen_ohne_ersetzen(von, kopf + neu) == 0) {
+      ordner_sichern(ordner);
+      e.DATEI = dos_ordner + CP437_AUS_UTF8(neu);
+      e.HOSTPFAD = kopf + neu;
+      return e;
+    }
+    if (errno != EEXIST) {
+      e.CODE = FEHLERCODE(errno, false);
+      return e;
+    }
+  }
+  e.CODE = EAFEHLER::SCHREIBFEHLER;
+  return e;
 }

@@ -11,10 +11,9 @@
 
 // Error codes of the last file operation (0 = success): EAFEHLER in FEHLER.h.
 
-// A file of fixed-size records, for reading.  Each operation sets FEHLER();
-// in checked mode (the default) an error ends the program with a run-time
-// error report instead, as the design requires where callers do not test.
-// A data file changes only through a write access (SCHREIBZUGRIFF.h).
+// A file of fixed-size records, for reading.  Each operation sets FEHLER(),
+// which the caller tests; nothing here ends the program.  A data file
+// changes only through a write access (SCHREIBZUGRIFF.h).
 class SATZDATEI {
 public:
   SATZDATEI(std::string_view dos_name, std::size_t satzgroesse);
@@ -22,7 +21,6 @@ public:
   SATZDATEI(const SATZDATEI&) = delete;
   SATZDATEI& operator=(const SATZDATEI&) = delete;
 
-  void PRUEFEN(bool ja) { pruefen_ = ja; }  // false: caller tests FEHLER()
   int FEHLER() const { return fehler_; }
 
   void OEFFNEN();               // existing file, for reading
@@ -31,10 +29,8 @@ public:
   long ANZAHL();                // whole records (a partial one does not count)
   void SCHLIESSEN();
   const std::string& NAME() const { return dos_name_; }
-  // Whether the open file may be written: the kernel's answer to opening
-  // it for writing, asked when it was opened (a file that refuses it, by
-  // its mode or a read-only mount, is not), right for root too, unlike
-  // access().
+  // Whether the open file may be written (DATEI_SCHREIBBAR, asked when it
+  // was opened).
   bool SCHREIBBAR() const { return fd_.offen() && schreibbar_; }
 
 private:
@@ -44,7 +40,6 @@ private:
   DESKRIPTOR fd_;
   long pos_ = 0;
   int fehler_ = 0;
-  bool pruefen_ = true;
   bool schreibbar_ = false;
 };
 
@@ -72,3 +67,20 @@ std::string FREIER_NAME(const std::string& kopf, const std::string& endung,
 // not reported as a read error.
 int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdatei = false);
 bool DATEI_EXISTIERT(std::string_view dos_name);
+// Whether the file may be written: the kernel's answer to opening it for
+// writing (a file that refuses it, by its mode or a read-only mount, may
+// not), right for root too, unlike access().  That descriptor is closed at
+// once and never written; only a regular file is asked (an open of a FIFO
+// or device for writing could block or act).
+bool DATEI_SCHREIBBAR(std::string_view dos_name);
+// Whether the folder holds an entry of that name at all: a file, a folder,
+// a device or a link (a dangling one too; links are not followed).
+bool EINTRAG_DA(std::string_view dos_name);
+
+class SCHREIBZUGRIFF;
+// A data file that cannot be used, set aside under its lock: the entry
+// itself (a file, a folder, a link, never what a link points to) is
+// renamed to the first free one of NAME.BAK, NAME_2.BAK, NAME_3.BAK ... in
+// its folder; an existing file of such a name is never replaced.  The
+// result names the new entry (DATEI its DOS name).
+DATEIERGEBNIS BEISEITE_LEGEN(const SCHREIBZUGRIFF& zugriff);

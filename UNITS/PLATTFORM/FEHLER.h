@@ -52,3 +52,25 @@ struct DATEIERGEBNIS {
     return CODE == EAFEHLER::DATEI_NICHT_GEFUNDEN || CODE == EAFEHLER::PFAD_NICHT_GEFUNDEN;
   }
 };
+
+// What a routine below the programs reports where the program may have to
+// end: go on (WEITER), the user left (VERLASSEN: the program ends with
+// ENDECODE, its windows closed), or a file error (FEHLER: the program
+// ends with the run-time error report of ERGEBNIS).  Only a program
+// decides to end on it.
+struct ABLAUF {
+  enum ART { WEITER, VERLASSEN, FEHLER };
+  ART WIE = WEITER;
+  int ENDECODE = 0;
+  DATEIERGEBNIS ERGEBNIS;
+  bool GEHT_WEITER() const { return WIE == WEITER; }
+  static ABLAUF VERLASSEN_MIT(int code) { return {VERLASSEN, code, {}}; }
+  static ABLAUF FEHLER_IN(const DATEIERGEBNIS& e) { return {FEHLER, 2, e}; }
+  // A file error of a code and a file's DOS name.
+  static ABLAUF FEHLER_IN(int code, std::string_view datei) {
+    DATEIERGEBNIS e;
+    e.CODE = code;
+    e.DATEI = datei;
+    return FEHLER_IN(e);
+  }
+};

@@ -29,9 +29,12 @@ bool IM_BEREICH(int x1, int y1, int x2, int y2) {
          y2 <= 25;
 }
 
-[[noreturn]] void KOORDINATENFEHLER() {
+// The program's handler of a coordinates fault (FENSTERFEHLER_BEHANDELN).
+void (*FENSTERFEHLER)() = nullptr;
+
+void KOORDINATENFEHLER() {
   SCHREIBEZEILE("ERROR in Fensterkoordinaten");
-  PROGRAMM_ENDE(1);
+  if (FENSTERFEHLER) FENSTERFEHLER();
 }
 
 // Notice when no further level can be had.  The key that ends the wait is
@@ -56,7 +59,7 @@ void SCHATTENZELLE(const BILD& unten, int x, int y) {
 void UMRAHMEN(int X1, int Y1, int X2, int Y2, std::string_view TITEL) {
   AUSGABEFENSTER(1, 1, 80, 25);
   if (!IM_BEREICH(X1, Y1, X2, Y2)) return;
-  if (!(Y2 - Y1 > 2 && X2 - X1 > 2)) KOORDINATENFEHLER();
+  if (!(Y2 - Y1 > 2 && X2 - X1 > 2)) return KOORDINATENFEHLER();
 
   // Frame.
   ZEIGE(X1, Y1, 1, '\xC9');               // ╔
@@ -101,7 +104,7 @@ void UMRAHMEN(int X1, int Y1, int X2, int Y2, std::string_view TITEL) {
 
 void NICHT_UMRAHMT(int X1, int Y1, int X2, int Y2) {
   if (!IM_BEREICH(X1, Y1, X2, Y2)) return;
-  if (!(Y2 > Y1 && X2 > X1)) KOORDINATENFEHLER();
+  if (!(Y2 > Y1 && X2 > X1)) return KOORDINATENFEHLER();
   AUSGABEFENSTER(X1, Y1, X2, Y2);
 }
 
@@ -136,6 +139,8 @@ void INSTALL() {
 namespace {
 [[maybe_unused]] const bool START_ANGEMELDET = ZURUECKSETZEN_ANMELDEN(INSTALL, SCHICHT::WERKZEUG);
 }  // namespace
+
+void FENSTERFEHLER_BEHANDELN(void (*behandlung)()) { FENSTERFEHLER = behandlung; }
 
 void CURSOROFF() { CURSORFORM(0x20, 0); }
 

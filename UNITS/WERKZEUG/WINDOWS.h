@@ -28,6 +28,12 @@ void ZEIGE(int x, int y, int z, char ch);
 void FENSTERAUF(int xo, int yo, int xu, int yu, int umrahmt, std::string_view titel, int farbe_t,
                 int farbe_h);
 void FENSTERZU();
+// Coordinates that leave no room inside the window (a fault of the calling
+// code, not of the user): "ERROR in Fensterkoordinaten" is written, the
+// level stays open without a frame (so that FENSTERZU still pairs with it)
+// and the program's handler is told; the program frame ends the program
+// there with exit code 1.  nullptr: no handler.
+void FENSTERFEHLER_BEHANDELN(void (*behandlung)());
 void ALLEFENSTERZU();
 // Level record k (1..NR), for tests.
 const BILDTYPE* FENSTEREBENE(int k);

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "PLATTFORM.h"
 #include "e2e_hilfe.h"
+#include "../testnamen.h"
 #include "vterm_harness.h"
 
 namespace fs = std::filesystem;
@@ -287,16 +289,59 @@ TEST_F(Hauptmenue, KostiloStartetDasHauptmenueAlsOberstesProgramm) {
   EXPECT_FALSE(s.alternativer_schirm());
 }
 
-TEST_F(Hauptmenue, ZuKurzePfaddateiEndetMitLaufzeitfehler) {
-  DATEI_ANLEGEN(c() / "PFAD.SPA", std::string(100, '\0'));
+// A path file that cannot be read as its three records: set aside as
+// PFAD.BAK with what it held, and the path dialog opens as on a first
+// start, over new default paths.  An earlier PFAD.BAK stays.
+struct KAPUTTE_PFADDATEI {
+  const char* name;
+  std::function<void(const fs::path& c)> anlegen;
+  std::string inhalt;         // the old bytes, for a file
+  bool alte_sicherung = false;  // a PFAD.BAK of the user's is there already
+};
+
+struct PfaddateiKaputt : Hauptmenue, ::testing::WithParamInterface<KAPUTTE_PFADDATEI> {};
+
+TEST_P(PfaddateiKaputt, WirdBeiseiteGelegtUndDerDialogOeffnetSich) {
+  const KAPUTTE_PFADDATEI& f = GetParam();
+  if (f.alte_sicherung) DATEI_ANLEGEN(c() / "PFAD.BAK", "meine Sicherung");
+  f.anlegen(c());
+  const fs::file_status vorher = fs::symlink_status(c() / "PFAD.SPA");
   PTY_SITZUNG s({BIN + "/hauptprg"}, env(), laufwerk.pfad());
-  int code = s.warte_auf_ende();
-  EXPECT_NE(code, 0);
-  EXPECT_NE(code, -1);
-  EXPECT_FALSE(s.alternativer_schirm());
-  EXPECT_TRUE(s.cursor_sichtbar());
-  EXPECT_TRUE(s.enthaelt("Laufzeitfehler 100 (Lesefehler) in PFAD.SPA")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_text("[  Suchpfad eingeben ]")) << s.bildschirm();
+  EXPECT_FALSE(s.enthaelt("Laufzeitfehler")) << s.bildschirm();
+  const fs::path bak = c() / (f.alte_sicherung ? "PFAD_2.BAK" : "PFAD.BAK");
+  EXPECT_EQ(fs::symlink_status(bak).type(), vorher.type()) << "the entry itself moved";
+  if (vorher.type() == fs::file_type::regular) EXPECT_EQ(DATEI_INHALT(bak), f.inhalt);
+  if (f.alte_sicherung) EXPECT_EQ(DATEI_INHALT(c() / "PFAD.BAK"), "meine Sicherung");
+  EXPECT_EQ(fs::symlink_status(c() / "PFAD.SPA").type(), fs::file_type::regular);
+  EXPECT_EQ(fs::file_size(c() / "PFAD.SPA"), 240u);
+  s.sende(PTY_TASTE::ESC);
+  ASSERT_TRUE(s.warte_auf_text("[  Hauptmenü  ]")) << s.bildschirm();
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, PfaddateiKaputt,
+    ::testing::Values(
+        KAPUTTE_PFADDATEI{"leer", [](const fs::path& c) { DATEI_ANLEGEN(c / "PFAD.SPA", ""); }, ""},
+        KAPUTTE_PFADDATEI{"ein_Byte", [](const fs::path& c) { DATEI_ANLEGEN(c / "PFAD.SPA", "x"); }, "x"},
+        KAPUTTE_PFADDATEI{"zwei_Saetze",
+                          [](const fs::path& c) { DATEI_ANLEGEN(c / "PFAD.SPA", std::string(160, 'p')); },
+                          std::string(160, 'p')},
+        KAPUTTE_PFADDATEI{"zu_kurz_mit_alter_Sicherung",
+                          [](const fs::path& c) { DATEI_ANLEGEN(c / "PFAD.SPA", std::string(100, '\0')); },
+                          std::string(100, '\0'), true},
+        KAPUTTE_PFADDATEI{"Ordner", [](const fs::path& c) { fs::create_directory(c / "PFAD.SPA"); }, ""},
+        KAPUTTE_PFADDATEI{"Verweis_ins_Leere",
+                          [](const fs::path& c) { fs::create_symlink("WEG.SPA", c / "PFAD.SPA"); }, ""},
+        KAPUTTE_PFADDATEI{"Verweis_auf_Ordner",
+                          [](const fs::path& c) {
+                            fs::create_directory(c / "ORT");
+                            fs::create_directory_symlink("ORT", c / "PFAD.SPA");
+                          },
+                          ""}),
+    NACH_NAME());
 
 // A hand-edited path file with control bytes and an ESC sequence: the path
 // dialog shows them as glyphs and the terminal never acts on them.

@@ -178,10 +178,10 @@ TEST_F(KALBEDAR_TEST, EscEndetMitNullUndSchliesstDieMaske) {
 // POSY of the shared modules, linked in beside them, is neither met by the
 // linker nor changed by the mask.
 TEST_F(KALBEDAR_TEST, MaskenzeileTrifftKeineGleichnamigeModulvariable) {
-  POSY = 7;
+  REZANZEI::Z.POSY = 7;
   TASTEN->erweitert(TASTE::RUNTER).erweitert(TASTE::RUNTER).taste(TASTE::ESC);
   EXPECT_EQ(LAUF(), 0);
-  EXPECT_EQ(POSY, 7);
+  EXPECT_EQ(REZANZEI::Z.POSY, 7);
 }
 
 // The worked examples: normal and ideal weight and the assessment lines.

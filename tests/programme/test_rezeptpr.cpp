@@ -495,12 +495,12 @@ class EditorTest : public RezeptprTest, public ::testing::WithParamInterface<EDI
 TEST_P(EditorTest, Tastentabelle) {
   const EDITORFALL& f = GetParam();
   RESET_TEXT();
-  std::memcpy(EINGABE.ZUBEREITUNG[0], f.vorher.data(), f.vorher.size());
+  std::memcpy(REZANZEI::Z.EINGABE.ZUBEREITUNG[0], f.vorher.data(), f.vorher.size());
   TASTEN_GEBEN(f.tasten);
   TASTEN_GEBEN({ESC});
   ZUBEREITUNG_EINGEBEN();
-  EXPECT_EQ(ZEILE(EINGABE, 1), BIS_60(f.nachher));
-  EXPECT_EQ(EINGABE.ZUBEREITUNG[0][60], ' ');
+  EXPECT_EQ(ZEILE(REZANZEI::Z.EINGABE, 1), BIS_60(f.nachher));
+  EXPECT_EQ(REZANZEI::Z.EINGABE.ZUBEREITUNG[0][60], ' ');
   EXPECT_EQ(X, f.x);
   EXPECT_EQ(TASTEN->pieptoene, f.pieptoene);
   EXPECT_EQ(WEITER, ' ');
@@ -538,15 +538,15 @@ TEST_F(RezeptprTest, EditorBildUndSatzStimmenUeberein) {
   TASTEN_GEBEN({'A', 'B', ENTER, 'C', EINFG, POS1, 'D'});
   TASTEN->leer = [this] {
     // Window (9,1)-(70,23): text line 1 at screen row 2 from column 10.
-    EXPECT_EQ(ZEILE_CP(2, 10, 69), ZEILE(EINGABE, 1));
-    EXPECT_EQ(ZEILE_CP(3, 10, 69), ZEILE(EINGABE, 2));
+    EXPECT_EQ(ZEILE_CP(2, 10, 69), ZEILE(REZANZEI::Z.EINGABE, 1));
+    EXPECT_EQ(ZEILE_CP(3, 10, 69), ZEILE(REZANZEI::Z.EINGABE, 2));
     TASTEN_GEBEN({F2});
     TASTEN->leer = nullptr;
   };
   ZUBEREITUNG_EINGEBEN();
   EXPECT_EQ(WEITER, 'Z');
-  EXPECT_EQ(ZEILE(EINGABE, 1), BIS_60("AB"));
-  EXPECT_EQ(ZEILE(EINGABE, 2), BIS_60("DC"));
+  EXPECT_EQ(ZEILE(REZANZEI::Z.EINGABE, 1), BIS_60("AB"));
+  EXPECT_EQ(ZEILE(REZANZEI::Z.EINGABE, 2), BIS_60("DC"));
 }
 
 // Pasted text in the preparation editor (which starts in overwrite mode):
