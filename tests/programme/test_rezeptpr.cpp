@@ -571,9 +571,9 @@ TEST_F(RezeptprTest, EinfuegenInDieZubereitung) {
     RESET_TEXT();
     for (int i = 1; i <= f.gefuellt; ++i) {
       const std::string z = "Zeile " + std::to_string(i);
-      std::memcpy(EINGABE.ZUBEREITUNG[i - 1], z.data(), z.size());
+      std::memcpy(REZANZEI::Z.EINGABE.ZUBEREITUNG[i - 1], z.data(), z.size());
     }
-    const REZEPTTEXT vorher = EINGABE;
+    const REZEPTTEXT vorher = REZANZEI::Z.EINGABE;
     TASTEN->pieptoene = 0;
     TASTEN->einfuegen(f.bytes);
     std::string gesehen;
@@ -586,12 +586,12 @@ TEST_F(RezeptprTest, EinfuegenInDieZubereitung) {
     };
     ZUBEREITUNG_EINGEBEN();
     if (f.hinweis) {
-      EXPECT_EQ(std::memcmp(EINGABE.ZUBEREITUNG, vorher.ZUBEREITUNG, sizeof vorher.ZUBEREITUNG), 0);
+      EXPECT_EQ(std::memcmp(REZANZEI::Z.EINGABE.ZUBEREITUNG, vorher.ZUBEREITUNG, sizeof vorher.ZUBEREITUNG), 0);
       EXPECT_NE(gesehen.find("Der eingefügte Text passt nicht in den Editor"), std::string::npos) << gesehen;
       EXPECT_NE(gesehen.find(f.hinweis), std::string::npos) << gesehen;
     } else {
       for (std::size_t i = 0; i < f.erwartet.size(); ++i)
-        EXPECT_EQ(ZEILE(EINGABE, static_cast<int>(i) + 1), BIS_60(f.erwartet[i])) << i + 1;
+        EXPECT_EQ(ZEILE(REZANZEI::Z.EINGABE, static_cast<int>(i) + 1), BIS_60(f.erwartet[i])) << i + 1;
       EXPECT_EQ(Y, static_cast<int>(f.erwartet.size()) - 1);
       EXPECT_EQ(X, 7);
     }
