@@ -353,6 +353,25 @@ TEST(MultiplexerTmux, Latin1UmgebungTastenUndGewaehlterZeichensatz) {
     m.sende(PTY_TASTE::ESC);
     m.pumpen(300);
   }
+  {
+    // A screen TERM outside any multiplexer: asked, no tmux answers, the
+    // locale's Latin-1 stays (line drawing, not UTF-8 double lines).
+    SCOPED_TRACE("asked, not tmux");
+    PTY_OPTIONEN latin1_terminal;
+    latin1_terminal.utf8 = false;
+    PTY_SITZUNG d({TESTKIND, "MENUE"},
+                  {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_ZEICHENSATZ", std::nullopt},
+                   {"TMUX", std::nullopt}, {"STY", std::nullopt}, {"LC_ALL", std::nullopt},
+                   {"LC_CTYPE", std::nullopt}, {"LOCPATH", locpath}, {"LANG", "de_DE.ISO-8859-1"},
+                   {"TERM", "screen"}},
+                  laufwerk.pfad(), latin1_terminal);
+    ASSERT_TRUE(d.warte_auf_text("punkt 10")) << d.bildschirm();
+    ASSERT_TRUE(d.warte_auf_ruhe());
+    EXPECT_NE(d.ausgabe().find("\x1b[>0q"), std::string::npos);
+    EXPECT_NE(d.zeile_getrimmt(5).find("┌───────────────[ Men"), std::string::npos) << d.bildschirm();
+    d.sende(PTY_TASTE::ESC);
+    EXPECT_EQ(d.warte_auf_ende(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
