@@ -649,12 +649,45 @@ TEST(Terminal, ZeichensatzEinstellungGehtVor) {
   ::unsetenv("KOSTILO_ZEICHENSATZ");
   const char* lc_all = std::getenv("LC_ALL");
   std::string alt_all = lc_all ? lc_all : "";
+  const char* tmux = std::getenv("TMUX");
+  std::string alt_tmux = tmux ? tmux : "";
   ::setenv("LC_ALL", "C", 1);
+  ::unsetenv("TMUX");
   bool kein_urteil = false;
   EXPECT_EQ(ZEICHENSATZ_BESTIMMEN(kein_urteil), ZEICHENSATZ::UTF8);
   EXPECT_TRUE(kein_urteil);
+  // Inside tmux: UTF-8 without asking, unless a set is chosen.
+  ::setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
+  EXPECT_EQ(ZEICHENSATZ_BESTIMMEN(kein_urteil), ZEICHENSATZ::UTF8);
+  EXPECT_FALSE(kein_urteil);
+  ::setenv("KOSTILO_ZEICHENSATZ", "latin1", 1);
+  EXPECT_EQ(ZEICHENSATZ_BESTIMMEN(kein_urteil), ZEICHENSATZ::LATIN1);
+  ::unsetenv("KOSTILO_ZEICHENSATZ");
   if (lc_all) ::setenv("LC_ALL", alt_all.c_str(), 1);
   else ::unsetenv("LC_ALL");
+  if (tmux) ::setenv("TMUX", alt_tmux.c_str(), 1);
+  else ::unsetenv("TMUX");
+}
+
+TEST(Terminal, TmuxAusDerAntwort) {
+  struct FALL {
+    std::string bytes;
+    bool tmux;
+    std::string rest;
+  } const faelle[] = {
+      {"\x1bP>|tmux 3.3a\x1b\\\x1b[1;1R", true, "\x1b[1;1R"},
+      {"\x1bP>|XTerm(379)\x1b\\\x1b[1;1R", false, "\x1b[1;1R"},
+      {"a\x1bP>|tmux 3.4\x1b\\b", true, "ab"},  // keys typed meanwhile stay
+      {"\x1bP>|tmuxx\x1b\\", false, ""},
+      {"\x1b[1;1R", false, "\x1b[1;1R"},        // no version report
+      {"\x1bP>|tmux 3.3a", false, "\x1bP>|tmux 3.3a"},  // not complete
+      {"", false, ""},
+  };
+  for (const auto& f : faelle) {
+    std::string b = f.bytes;
+    EXPECT_EQ(TMUX_AUS_ANTWORT(b), f.tmux) << f.bytes;
+    EXPECT_EQ(b, f.rest) << f.bytes;
+  }
 }
 
 namespace {

@@ -323,10 +323,32 @@ public:
     return true;
   }
 
-  // The locale said nothing: ask the terminal how wide one two-byte UTF-8
-  // character is (on the alternate screen, which the first picture clears).
+  // The locale left a question (see ZEICHENSATZ_BESTIMMEN), asked on the
+  // alternate screen, which the first picture clears.  Every terminal
+  // answers the cursor-position request that ends each question, so the
+  // wait is short where the terminal answers at all.
   void zeichensatz_erfragen() {
-    schreiben("\r\xc3\xa4\x1b[6n");
+    if (f_.mal.zeichensatz == ZEICHENSATZ::UTF8) {
+      // The C locale: how wide is one two-byte UTF-8 character?
+      std::string gelesen = antwort_lesen("\r\xc3\xa4\x1b[6n");
+      zeichensatz_setzen(ZEICHENSATZ_AUS_ANTWORT(gelesen));
+      if (!gelesen.empty()) dekoder_.eingabe(gelesen, jetzt_ms());
+      return;
+    }
+    // An 8-bit locale under a multiplexer's TERM: is it tmux (its version
+    // report)?  tmux reads a pane as UTF-8 only and converts for the
+    // terminal it runs on itself.
+    std::string gelesen = antwort_lesen("\x1b[>0q\x1b[6n");
+    bool tmux = TMUX_AUS_ANTWORT(gelesen);
+    ZEICHENSATZ_AUS_ANTWORT(gelesen);  // only takes the position report out
+    if (tmux) zeichensatz_setzen(ZEICHENSATZ::UTF8);
+    if (!gelesen.empty()) dekoder_.eingabe(gelesen, jetzt_ms());
+  }
+
+  // Sends `frage` and reads until a cursor-position report is complete, at
+  // most 200 ms; everything read (keys typed meanwhile too).
+  std::string antwort_lesen(const std::string& frage) {
+    schreiben(frage);
     std::string gelesen;
     int64_t ende = jetzt_ms() + 200;
     for (;;) {
@@ -341,9 +363,7 @@ public:
       if (n > 0) gelesen.append(puffer, static_cast<std::size_t>(n));
       else if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
     }
-    ZEICHENSATZ z = ZEICHENSATZ_AUS_ANTWORT(gelesen);
-    zeichensatz_setzen(z);
-    if (!gelesen.empty()) dekoder_.eingabe(gelesen, jetzt_ms());
+    return gelesen;
   }
 
   void zeigen(const BILD& bild, int cursor_x, int cursor_y, bool cursor_sichtbar) override {
@@ -777,6 +797,11 @@ ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil) {
   if (wahl == "latin1") return ZEICHENSATZ::LATIN1;
   if (wahl == "latin9") return ZEICHENSATZ::LATIN9;
   if (wahl == "ascii") return ZEICHENSATZ::ASCII;
+  // tmux reads what a pane writes as UTF-8 only (an 8-bit byte is dropped
+  // and the rest of the row moves), sends typed characters to the pane as
+  // UTF-8, and converts for the terminal it runs on itself: UTF-8,
+  // whatever the locale says.
+  if (const char* tmux = std::getenv("TMUX"); tmux && *tmux) return ZEICHENSATZ::UTF8;
   // The locale's character set, LC_CTYPE only (LC_NUMERIC would give
   // strtod and printf a decimal comma); the program's own locale stays.
   std::string alt;
@@ -789,13 +814,33 @@ ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil) {
   for (auto& c : satz)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (satz == "UTF-8" || satz == "UTF8") return ZEICHENSATZ::UTF8;
-  if (satz == "ISO-8859-1") return ZEICHENSATZ::LATIN1;
-  if (satz == "ISO-8859-15") return ZEICHENSATZ::LATIN9;
   if (satz.empty() || satz == "ANSI_X3.4-1968" || satz == "ASCII" || satz == "US-ASCII") {
     kein_urteil = true;  // C/POSIX: ask the terminal
     return ZEICHENSATZ::UTF8;
   }
-  return ZEICHENSATZ::ASCII;
+  ZEICHENSATZ z = satz == "ISO-8859-1"    ? ZEICHENSATZ::LATIN1
+                  : satz == "ISO-8859-15" ? ZEICHENSATZ::LATIN9
+                                          : ZEICHENSATZ::ASCII;
+  // tmux without its variable (after sudo or su, through ssh from inside
+  // it) sets a TERM of its own or of GNU screen: ask whether it is tmux.
+  // Not in GNU screen itself (STY), which does read 8-bit panes.
+  const char* term = std::getenv("TERM");
+  const char* sty = std::getenv("STY");
+  std::string_view t = term ? term : "";
+  if ((!sty || !*sty) && (t.starts_with("tmux") || t.starts_with("screen"))) kein_urteil = true;
+  return z;
+}
+
+bool TMUX_AUS_ANTWORT(std::string& b) {
+  // DCS > | name version ST
+  bool tmux = false;
+  for (std::size_t p; (p = b.find("\x1bP>|")) != std::string::npos;) {
+    std::size_t e = b.find("\x1b\\", p + 4);
+    if (e == std::string::npos) break;
+    tmux = tmux || b.compare(p + 4, 5, "tmux ") == 0;
+    b.erase(p, e + 2 - p);
+  }
+  return tmux;
 }
 
 ZEICHENSATZ ZEICHENSATZ_AUS_ANTWORT(std::string& b) {

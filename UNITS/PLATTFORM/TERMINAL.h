@@ -131,10 +131,16 @@ private:
 std::vector<std::string> HINWEIS_UMBRECHEN(std::string_view utf8, int breite);
 
 // The output encoding: KOSTILO_ZEICHENSATZ or `zeichensatz =` (utf8, latin1,
-// ascii) if set, else from the locale's character set (LC_CTYPE only).
-// kein_urteil: the locale is C/POSIX, which says nothing about the terminal
-// (it is asked then, see ZEICHENSATZ_AUS_ANTWORT).
+// ascii) if set, else UTF-8 inside tmux (TMUX set), else from the locale's
+// character set (LC_CTYPE only).  kein_urteil: the terminal is to be asked:
+// the locale is C/POSIX, which says nothing about the terminal (UTF-8 is
+// returned, see ZEICHENSATZ_AUS_ANTWORT), or it is an 8-bit one under the
+// TERM of a multiplexer that may be tmux (the 8-bit set is returned; UTF-8
+// if the answer says tmux, see TMUX_AUS_ANTWORT).
 ZEICHENSATZ ZEICHENSATZ_BESTIMMEN(bool& kein_urteil);
+// Whether the bytes hold a version report (DCS > | ... ST) from tmux.
+// Every version report is taken out of `bytes`.
+bool TMUX_AUS_ANTWORT(std::string& bytes);
 // From the reply to a cursor-position request sent after a carriage return
 // and one two-byte UTF-8 character: column 2 is a UTF-8 terminal, column 3
 // an 8-bit one (ASCII then); no reply keeps UTF-8.  The reply is taken out
