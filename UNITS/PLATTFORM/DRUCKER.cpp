@@ -719,6 +719,80 @@ int datei_anhaengen(int fd, std::string_view bytes) {
   return fehler;
 }
 
+// Hands the PDF to the spooler as one job; false: it was not sent or not
+// accepted (d.grund says why).  On success d.bestaetigung names the queue
+// and the job.
+bool an_lp_senden(const std::string& pdf, const std::string& titel) {
+  auto& d = D();
+  std::string lp = suche_programm("lp"), aus;
+  const char* medium = d.papier == PAPIER::LETTER ? "media=Letter" : "media=A4";
+  std::vector<std::string> argv{lp, "-t", titel, "-o", medium, "-o", "sides=one-sided"};
+  if (!d.wert.ziel.empty()) {
+    argv.push_back("-d");
+    argv.push_back(d.wert.ziel);
+  }
+  LAUFENDE wie = LAUFENDE::NICHT_GESTARTET;
+  if (lp.empty() || ausfuehren(argv, pdf, &aus, &wie) != 0) {
+    if (wie == LAUFENDE::ZEITABLAUF || wie == LAUFENDE::ABGEBROCHEN)
+      d.grund = "Der Druckauftrag wurde nicht gesendet. " + laufende_text(wie);
+    else
+      d.grund = "Der Druckauftrag wurde nicht angenommen." +
+                (aus.empty() ? std::string() : " Der Druckdienst meldet: " + erste_zeile(aus, lp));
+    return false;
+  }
+  // "request id is buero-17 (1 file(s))"
+  std::string auftrag;
+  const std::string vor = "request id is ";
+  if (std::size_t i = aus.find(vor); i != std::string::npos) {
+    auftrag = aus.substr(i + vor.size());
+    auftrag = auftrag.substr(0, auftrag.find_first_of(" \r\n"));
+  }
+  d.bestaetigung = "An " + UTF8_OHNE_STEUERZEICHEN(d.warteschlange) + " gesendet" +
+                   (auftrag.empty() ? std::string(".") : " (Auftrag " + UTF8_OHNE_STEUERZEICHEN(auftrag) + ").");
+  return true;
+}
+
+// The end of a PDF or spooler printout: the pages become a PDF, filed in
+// the folder or sent to the spooler.  Returns ergebnis, or GERAETEFEHLER.
+int pdf_beenden(int ergebnis) {
+  auto& d = D();
+  std::string pdf;
+  const std::string titel = d.art_text.empty() ? "KOSTILO" : UTF8_AUS_CP437(d.art_text);
+  if (!PDF_ERZEUGEN(d.satz.SEITEN(), d.papier, titel, pdf, d.grund)) {
+    ergebnis = GERAETEFEHLER;
+  } else if (d.wert.art == ART::PDF) {
+    std::string datei;
+    if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
+      ergebnis = GERAETEFEHLER;
+    else {
+      d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
+      d.bestaetigung = "Gedruckt in " + d.host + "/" + datei;
+    }
+  } else if (!an_lp_senden(pdf, titel)) {
+    ergebnis = GERAETEFEHLER;
+  }
+  d.satz = SEITENSATZ();
+  return ergebnis;
+}
+
+// The end of a printout into a text file: all of it appended, or nothing.
+// Returns ergebnis, or GERAETEFEHLER.
+int datei_beenden(int ergebnis) {
+  auto& d = D();
+  int fehler = datei_anhaengen(d.fd.fd(), d.datei_text);
+  d.datei_text.clear();
+  if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
+  if (ergebnis == 0 && fehler != 0) {
+    d.grund = ziel_fehler("geschrieben", fehler);
+    ergebnis = GERAETEFEHLER;
+  }
+  if (ergebnis == 0) {
+    d.ziel_text = d.wert.ziel;
+    d.bestaetigung = "Gedruckt in " + d.host;
+  }
+  return ergebnis;
+}
+
 int beenden() {
   // Writing the PDF or handing it to the spooler may take a moment.
   VOR_BLOCKIEREN();
@@ -730,64 +804,8 @@ int beenden() {
   int ergebnis = d.ausfall;
   switch (d.wert.art) {
     case ART::PDF:
-    case ART::LP: {
-      std::string pdf;
-      const std::string titel = d.art_text.empty() ? "KOSTILO" : UTF8_AUS_CP437(d.art_text);
-      if (!PDF_ERZEUGEN(d.satz.SEITEN(), d.papier, titel, pdf, d.grund)) {
-        ergebnis = GERAETEFEHLER;
-      } else if (d.wert.art == ART::PDF) {
-        std::string datei;
-        if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
-          ergebnis = GERAETEFEHLER;
-        else {
-          d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
-          d.bestaetigung = "Gedruckt in " + d.host + "/" + datei;
-        }
-      } else {
-        std::string lp = suche_programm("lp"), aus;
-        const char* medium = d.papier == PAPIER::LETTER ? "media=Letter" : "media=A4";
-        std::vector<std::string> argv{lp, "-t", titel, "-o", medium, "-o", "sides=one-sided"};
-        if (!d.wert.ziel.empty()) {
-          argv.push_back("-d");
-          argv.push_back(d.wert.ziel);
-        }
-        LAUFENDE wie = LAUFENDE::NICHT_GESTARTET;
-        if (lp.empty() || ausfuehren(argv, pdf, &aus, &wie) != 0) {
-          if (wie == LAUFENDE::ZEITABLAUF || wie == LAUFENDE::ABGEBROCHEN)
-            d.grund = "Der Druckauftrag wurde nicht gesendet. " + laufende_text(wie);
-          else
-            d.grund = "Der Druckauftrag wurde nicht angenommen." +
-                      (aus.empty() ? std::string() : " Der Druckdienst meldet: " + erste_zeile(aus, lp));
-          ergebnis = GERAETEFEHLER;
-        } else {
-          // "request id is buero-17 (1 file(s))"
-          std::string auftrag;
-          const std::string vor = "request id is ";
-          if (std::size_t i = aus.find(vor); i != std::string::npos) {
-            auftrag = aus.substr(i + vor.size());
-            auftrag = auftrag.substr(0, auftrag.find_first_of(" \r\n"));
-          }
-          d.bestaetigung = "An " + UTF8_OHNE_STEUERZEICHEN(d.warteschlange) + " gesendet" +
-                           (auftrag.empty() ? std::string(".") : " (Auftrag " + UTF8_OHNE_STEUERZEICHEN(auftrag) + ").");
-        }
-      }
-      d.satz = SEITENSATZ();
-      break;
-    }
-    case ART::DATEI: {
-      int fehler = datei_anhaengen(d.fd.fd(), d.datei_text);
-      d.datei_text.clear();
-      if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
-      if (ergebnis == 0 && fehler != 0) {
-        d.grund = ziel_fehler("geschrieben", fehler);
-        ergebnis = GERAETEFEHLER;
-      }
-      if (ergebnis == 0) {
-        d.ziel_text = d.wert.ziel;
-        d.bestaetigung = "Gedruckt in " + d.host;
-      }
-      break;
-    }
+    case ART::LP: ergebnis = pdf_beenden(ergebnis); break;
+    case ART::DATEI: ergebnis = datei_beenden(ergebnis); break;
     case ART::ROH:
       schliessen_fd();
       break;
