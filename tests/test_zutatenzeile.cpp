@@ -250,6 +250,24 @@ TEST(Zutatenzeile, HinweiseFuerWahlBereichUndEinGramm) {
   EXPECT_NE(u.HINWEISE[0].find("0,4 g als 1 g"), std::string::npos) << u.HINWEISE[0];
 }
 
+// A package whose note gives its weight weighs that much, and a note says
+// so; a note that is no weight ("Größe M") gives none.
+TEST(Zutatenzeile, GewichtAusDerAnmerkungWirdGenannt) {
+  auto hinweis_da = [](const UEBERNOMMENE_ZUTAT& u, const std::string& text) {
+    for (const std::string& h : u.HINWEISE)
+      if (h.find(text) != std::string::npos) return true;
+    return false;
+  };
+  UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN("2 Dosen (je 400 ml) Kokosmilch", STARTPRODUKTE());
+  ASSERT_TRUE(u.PASST) << u.GRUND;
+  EXPECT_EQ(u.GRAMM, 800);
+  EXPECT_TRUE(hinweis_da(u, "\"2 Dosen (je 400 ml) Kokosmilch\": das Gewicht aus der Angabe \"je 400 ml\" genommen"));
+
+  u = ZUTAT_UEBERNEHMEN("2 Eier (Größe M)", STARTPRODUKTE());
+  ASSERT_TRUE(u.PASST) << u.GRUND;
+  EXPECT_FALSE(hinweis_da(u, "das Gewicht aus der Angabe"));
+}
+
 TEST(Zutatenzeile, BruecheFuerCodepage437Ausgeschrieben) {
   EXPECT_EQ(BRUECHE_AUSGESCHRIEBEN("⅔ cup amaretto"), "2/3 cup amaretto");
   EXPECT_EQ(BRUECHE_AUSGESCHRIEBEN("1⅓ Tassen, ½ TL, ¼ l, ¾"), "1 1/3 Tassen, ½ TL, ¼ l, 3/4");
