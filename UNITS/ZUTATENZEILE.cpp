@@ -708,6 +708,57 @@ GEWICHT GRAMM_BERECHNEN(double menge, const std::string& einheit, std::string_vi
 
 // ------------------------------------------------------------ a whole line ----
 
+namespace {
+
+// A package, can or cup, or a count, with its weight in a note ("1 Dose
+// (400 g)", "1 package (8 ounces)", "2 Becher à 150 g"): that weight, with a
+// note in u.HINWEISE saying so.  Not DA: no note gives one.
+GEWICHT GEWICHT_AUS_DER_ANMERKUNG(std::string_view zeile_utf8, const ZUTATENZEILE& z, const std::string& einheit,
+                                  const std::string& produkt, UEBERNOMMENE_ZUTAT& u) {
+  GEWICHT g;
+  if (einheit.empty() || einheit == "STUECK" || einheit == "PAECKCHEN" || einheit == "DOSE" || einheit == "BECHER") {
+    std::size_t a = 0;
+    while (!g.DA && a <= z.ANMERKUNG.size()) {
+      std::size_t e = z.ANMERKUNG.find("; ", a);
+      if (e == std::string::npos) e = z.ANMERKUNG.size();
+      ZUTATENZEILE teil = ZUTATENZEILE_ZERLEGEN(z.ANMERKUNG.substr(a, e - a));
+      const std::string& rest = teil.NAME;  // "à 240 g", "je 400 g", "8 ounces each"
+      bool nur_menge = rest.empty() || rest == "\u00E0" || rest == "je" || rest == "each" || rest == "a";
+      if (teil.MENGE_DA && nur_menge && (teil.EINHEIT == "g" || teil.EINHEIT == "ml")) {
+        g = GRAMM_BERECHNEN(z.MENGE * teil.MENGE, teil.EINHEIT, produkt);
+        if (g.DA)
+          u.HINWEISE.push_back("\"" + std::string(zeile_utf8) + "\": das Gewicht aus der Angabe \"" +
+                               z.ANMERKUNG.substr(a, e - a) + "\" genommen");
+      }
+      a = e + 2;
+    }
+  }
+  return g;
+}
+
+// The notes on what was decided for a line that fits: the plainest of
+// several products, the middle of a range, less than a gram as 1 g.
+void ENTSCHEIDUNGEN_ANMERKEN(std::string_view zeile_utf8, const ZUTATENZEILE& z, const PRODUKTWAHL& w,
+                             const std::vector<TYPE_TABELLE>& produkte, const std::string& produkt,
+                             const GEWICHT& g, UEBERNOMMENE_ZUTAT& u) {
+  std::string zeile = "\"" + std::string(zeile_utf8) + "\"";
+  if (w.PASSEND.size() > 1) {
+    std::string andere;
+    for (int n : w.PASSEND)
+      if (n != w.NR) andere += (andere.empty() ? "" : "; ") + AUSTAUSCH_UTF8(produkte[static_cast<std::size_t>(n)].TEXT.S());
+    u.HINWEISE.push_back(zeile + ": " + AUSTAUSCH_UTF8(produkt) + " gewählt als einfachste Form (passend auch: " +
+                         andere + ")");
+  }
+  if (z.BEREICH)
+    u.HINWEISE.push_back(zeile + ": von " + ZAHL_ALS_TEXT(z.VON) + " bis " + ZAHL_ALS_TEXT(z.BIS) + " die Mitte " +
+                         ZAHL_ALS_TEXT(z.MENGE) + " genommen");
+  if (g.GRAMM < 1) {
+    u.HINWEISE.push_back(zeile + ": " + ZAHL_ALS_TEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
+  }
+}
+
+}  // namespace
+
 UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vector<TYPE_TABELLE>& produkte) {
   UEBERNOMMENE_ZUTAT u;
   ZUTATENZEILE z = ZUTATENZEILE_ZERLEGEN(zeile_utf8);
@@ -730,26 +781,7 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     return u;
   }
   std::string einheit = z.EINHEIT.empty() ? w.EINHEIT : z.EINHEIT;
-  GEWICHT g;
-  // A package, can or cup with its weight in a note: "1 Dose (400 g)",
-  // "1 package (8 ounces)".
-  if (einheit.empty() || einheit == "STUECK" || einheit == "PAECKCHEN" || einheit == "DOSE" || einheit == "BECHER") {
-    std::size_t a = 0;
-    while (!g.DA && a <= z.ANMERKUNG.size()) {
-      std::size_t e = z.ANMERKUNG.find("; ", a);
-      if (e == std::string::npos) e = z.ANMERKUNG.size();
-      ZUTATENZEILE teil = ZUTATENZEILE_ZERLEGEN(z.ANMERKUNG.substr(a, e - a));
-      const std::string& rest = teil.NAME;  // "à 240 g", "je 400 g", "8 ounces each"
-      bool nur_menge = rest.empty() || rest == "\u00E0" || rest == "je" || rest == "each" || rest == "a";
-      if (teil.MENGE_DA && nur_menge && (teil.EINHEIT == "g" || teil.EINHEIT == "ml")) {
-        g = GRAMM_BERECHNEN(z.MENGE * teil.MENGE, teil.EINHEIT, produkt);
-        if (g.DA)
-          u.HINWEISE.push_back("\"" + std::string(zeile_utf8) + "\": das Gewicht aus der Angabe \"" +
-                               z.ANMERKUNG.substr(a, e - a) + "\" genommen");
-      }
-      a = e + 2;
-    }
-  }
+  GEWICHT g = GEWICHT_AUS_DER_ANMERKUNG(zeile_utf8, z, einheit, produkt, u);
   if (!g.DA) g = GRAMM_BERECHNEN(z.MENGE, einheit, produkt);
   if (!g.DA) {
     u.GRUND = "für " + std::string(einheit.empty() ? "ein Stück" : einheit) + " " + AUSTAUSCH_UTF8(produkt) +
@@ -765,20 +797,7 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     u.GRUND = "mehr als 9999 g (" + ZAHL_ALS_TEXT(g.GRAMM) + " g)";
     return u;
   }
-  std::string zeile = "\"" + std::string(zeile_utf8) + "\"";
-  if (w.PASSEND.size() > 1) {
-    std::string andere;
-    for (int n : w.PASSEND)
-      if (n != w.NR) andere += (andere.empty() ? "" : "; ") + AUSTAUSCH_UTF8(produkte[static_cast<std::size_t>(n)].TEXT.S());
-    u.HINWEISE.push_back(zeile + ": " + AUSTAUSCH_UTF8(produkt) + " gewählt als einfachste Form (passend auch: " +
-                         andere + ")");
-  }
-  if (z.BEREICH)
-    u.HINWEISE.push_back(zeile + ": von " + ZAHL_ALS_TEXT(z.VON) + " bis " + ZAHL_ALS_TEXT(z.BIS) + " die Mitte " +
-                         ZAHL_ALS_TEXT(z.MENGE) + " genommen");
-  if (g.GRAMM < 1) {
-    u.HINWEISE.push_back(zeile + ": " + ZAHL_ALS_TEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
-  }
+  ENTSCHEIDUNGEN_ANMERKEN(zeile_utf8, z, w, produkte, produkt, g, u);
   u.PASST = true;
   u.PRODUKT = produkt;
   u.GRAMM = gramm;
