@@ -290,6 +290,14 @@ namespace {
 
 namespace {
 
+// The table cannot hold the products: the message on the screen stays two
+// seconds, then the program is to stop (exit code 0).
+ABLAUF NACH_DER_MELDUNG_VERLASSEN() {
+  WARTE(2000);
+  ALLEFENSTERZU();
+  return ABLAUF::VERLASSEN_MIT(0);
+}
+
 // The table's slots, record by record while memory stays free for the
 // windows; without a single one the program is to stop (exit code 0).
 ABLAUF TABELLE_ANLEGEN() {
@@ -308,9 +316,7 @@ ABLAUF TABELLE_ANLEGEN() {
     LOESCHE_FENSTER();
     SCHREIBEZEILE("    Speicher zu klein für diese Option"_cp);
     SCHREIBEZEILE("    Programm wird abgebrochen .");
-    WARTE(2000);
-    ALLEFENSTERZU();
-    return ABLAUF::VERLASSEN_MIT(0);
+    return NACH_DER_MELDUNG_VERLASSEN();
   }
   return {};
 }
@@ -353,9 +359,7 @@ ABLAUF TABELLE_FUELLEN(const std::vector<TYPE_TABELLE>& saetze) {
     SCHREIBE_ZAHL(MAXTEST);
     SCHREIBEZEILE(" Einträge gelesen werden"_cp);
     SCHREIBE("      Programm wrid abgebrochen.");
-    WARTE(2000);
-    ALLEFENSTERZU();
-    return ABLAUF::VERLASSEN_MIT(0);
+    return NACH_DER_MELDUNG_VERLASSEN();
   }
   return {};
 }

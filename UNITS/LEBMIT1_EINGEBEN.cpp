@@ -458,12 +458,7 @@ bool EINGABEFORM::SUCHE(bool knopf) {
   const SUCHERGEBNIS such = SUCHEN(NR, "");
   NR = such.NUMMER;
   if (!such.GEFUNDEN) return false;
-  if (knopf && PRODUKT_GEWAEHLT) {
-    POSX = FELDER[0].x;
-    POSY = FELDER[0].zeile;
-  }
-  ZEICHNEN();
-  return true;
+  return BLAETTERN(true, such.NUMMER, knopf && PRODUKT_GEWAEHLT);
 }
 
 // Browsing: the move is made only when its condition holds.

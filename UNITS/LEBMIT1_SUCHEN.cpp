@@ -93,8 +93,9 @@ SUCHERGEBNIS NEU_ANBIETEN(int ALT, const std::string& SUCHBEGRIFF, bool gefunden
   return {NUMMER, gefunden};
 }
 
-// The hit list: hits G[1..ANZAHL_GEFUNDEN]; returns the chosen slot or ALT.
-int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
+// The hit list's window with its fixed texts: how many were found, the keys
+// and the field names.
+void HITLISTE_RAHMEN(int ANZAHL_GEFUNDEN, int ASA) {
   FENSTERAUF(3, 2, 77, 23, 1, "[    Suchauswahl   ]", 0, 1);
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
@@ -124,31 +125,41 @@ int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
     GEHEZU(1, i + 8);
     SCHREIBE(KRANKHEITSZEILE(i, " Für ", 32, '-', true) + "\xAF");  // »
   }
+}
+
+// One hit in the hit list: its name, energy, marks and slot.
+void HITLISTE_EINTRAG(const HGH& h) {
+  INVERSEON();
+  GEHEZU(23, 4);
+  LOESCHE_ZEILENREST();
+  SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.TEXT.S(), 41));  // data: bytes as glyphs
+  GEHEZU(23, 5);
+  SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.KCAL.S(), 4));
+  SCHREIBE(" / ");
+  SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.KJOULE.S(), 4));
+  SCHREIBE(" ");
+  for (int i = 1; i <= 11; ++i) {
+    GEHEZU(35, i + 7);
+    LOESCHE_ZEILENREST();
+    SCHREIBE_BREIT(EIGNUNGSTEXT(h.GEFUNDEN.TEIL[i - 1]), 30);
+  }
+  GEHEZU(54, 20);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" Eintrag :");
+  SCHREIBE_ZAHL(h.TABSIZE, 4);
+  SCHREIBE(" ");
+  INVERSEOFF();
+}
+
+// The hit list: hits G[1..ANZAHL_GEFUNDEN]; returns the chosen slot or ALT.
+int HITLISTE(int ALT, const HGH* G, int ANZAHL_GEFUNDEN, int ASA) {
+  HITLISTE_RAHMEN(ANZAHL_GEFUNDEN, ASA);
 
   int NUMMER = ALT;
   int AKTUELL = 1;
   for (;;) {
     const HGH& h = G[AKTUELL];
-    INVERSEON();
-    GEHEZU(23, 4);
-    LOESCHE_ZEILENREST();
-    SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.TEXT.S(), 41));  // data: bytes as glyphs
-    GEHEZU(23, 5);
-    SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.KCAL.S(), 4));
-    SCHREIBE(" / ");
-    SCHREIBE_ROH(RECHTSBUENDIG(h.GEFUNDEN.KJOULE.S(), 4));
-    SCHREIBE(" ");
-    for (int i = 1; i <= 11; ++i) {
-      GEHEZU(35, i + 7);
-      LOESCHE_ZEILENREST();
-      SCHREIBE_BREIT(EIGNUNGSTEXT(h.GEFUNDEN.TEIL[i - 1]), 30);
-    }
-    GEHEZU(54, 20);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(" Eintrag :");
-    SCHREIBE_ZAHL(h.TABSIZE, 4);
-    SCHREIBE(" ");
-    INVERSEOFF();
+    HITLISTE_EINTRAG(h);
 
     unsigned char CH = TASTE_LESEN();
     if (CH == 0) {

@@ -415,9 +415,12 @@ std::string BRUECHE_AUSGESCHRIEBEN(std::string_view utf8) {
 
 // --------------------------------------------------------- taking apart ----
 
-ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
-  ZUTATENZEILE z;
-  // Parentheses and brackets are notes.
+namespace {
+
+// The line without what stands in parentheses or brackets: that becomes a
+// note (nested brackets stay in their note, an unclosed one runs to the
+// end); a tab is a blank.
+std::string KLAMMERN_HERAUS(std::string_view utf8, std::string& anmerkung) {
   std::string rest;
   int tiefe = 0;
   std::string klammer;
@@ -428,7 +431,7 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
     }
     if ((c == ')' || c == ']') && tiefe > 0) {
       if (--tiefe == 0) {
-        ANMERKEN(z.ANMERKUNG, klammer);
+        ANMERKEN(anmerkung, klammer);
         klammer.clear();
         rest += ' ';
       } else {
@@ -441,11 +444,13 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
     else
       rest += c == '\t' ? ' ' : c;
   }
-  if (tiefe > 0) ANMERKEN(z.ANMERKUNG, klammer);
+  if (tiefe > 0) ANMERKEN(anmerkung, klammer);
+  return rest;
+}
 
-  std::vector<std::string> woerter = WOERTER(rest);
-  std::string text = VERBINDEN(woerter, 0, woerter.size());
-  // Leading words before the amount ("ca. 200 g", "about 1 cup").
+// Where the amount starts after leading words ("ca. 200 g", "about 1
+// cup"): each word passed over is an adjective followed by a number.
+std::size_t VORWOERTER_UEBERGEHEN(const std::string& text) {
   std::size_t i = 0;
   for (;;) {
     std::size_t n = text.find(' ', i);
@@ -460,91 +465,103 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
     if (!ZAHL_AN(text, naechst, x, e)) break;
     i = naechst;
   }
+  return i;
+}
 
-  double wert = 0;
-  std::size_t ende = 0;
-  std::string name_teil;
-  if (ZAHL_AN(text, i, wert, ende)) {
-    z.MENGE_DA = true;
-    z.MENGE = wert;
-    double bis = 0;
-    std::size_t bis_ende = 0;
-    if (BEREICH_AN(text, ende, bis, bis_ende) && bis > wert) {
-      z.BEREICH = true;
-      z.VON = wert;
-      z.BIS = bis;
-      z.MENGE = (wert + bis) / 2;
-      ende = bis_ende;
-    }
-    // A unit glued to the number ("175g", "3tsp") or as the next word.
-    std::string danach = text.substr(ende);
-    std::vector<std::string> w = WOERTER(danach);
-    std::size_t erstes = 0;
-    double faktor = 1;
-    if (!danach.empty() && danach[0] != ' ') {
-      // glued: the first word is the unit, if it is one
-      std::string einheit = w.empty() ? "" : EINHEIT_VON(w[0], faktor);
-      if (einheit.empty()) {
-        z.MENGE_DA = false;  // "4x", "2er": no amount of a known kind
-      } else {
-        z.EINHEIT = einheit;
-        erstes = 1;
-      }
-    } else if (!w.empty()) {
-      std::string einheit = EINHEIT_VON(w[0], faktor);
-      if (!einheit.empty()) {
-        z.EINHEIT = einheit;
-        erstes = 1;
-      } else if (w.size() > 1 && BEIWORT(w[0]) && !(einheit = EINHEIT_VON(w[1], faktor)).empty()) {
-        z.EINHEIT = einheit;
-        erstes = 2;
-      }
-    }
-    if (z.MENGE_DA) {
-      if (z.EINHEIT == "g" || z.EINHEIT == "ml") {
-        z.MENGE *= faktor;
-        z.VON *= faktor;
-        z.BIS *= faktor;
-      }
-      if (erstes < w.size() && (KLEINBUCHSTABEN(w[erstes]) == "of" || KLEINBUCHSTABEN(w[erstes]) == "von")) ++erstes;
-      name_teil = VERBINDEN(w, erstes, w.size());
+// The unit after an amount at the start, from the words w of what follows
+// it (danach): glued to the number ("175g", "3tsp"; a glued word that is no
+// unit leaves the line without an amount), the next word, or the word
+// after an adjective ("1 heaped tsp").  Returns the first word of the name.
+std::size_t EINHEIT_NACH_DER_MENGE(const std::string& danach, const std::vector<std::string>& w, double& faktor,
+                                   ZUTATENZEILE& z) {
+  std::size_t erstes = 0;
+  if (!danach.empty() && danach[0] != ' ') {
+    // glued: the first word is the unit, if it is one
+    std::string einheit = w.empty() ? "" : EINHEIT_VON(w[0], faktor);
+    if (einheit.empty()) {
+      z.MENGE_DA = false;  // "4x", "2er": no amount of a known kind
     } else {
-      name_teil = text;
-    }
-  } else {
-    // "Butter 100 g", "Salz, 1 Prise": the amount at the end.
-    std::vector<std::string> w = WOERTER(text);
-    double faktor = 1;
-    std::size_t n = w.size();
-    std::string einheit;
-    std::size_t zahl_wort = std::string::npos;
-    if (n >= 2 && !(einheit = EINHEIT_VON(w[n - 1], faktor)).empty() && ZAHL_AN(w[n - 2], 0, wert, ende) &&
-        ende == w[n - 2].size()) {
-      zahl_wort = n - 2;
-    } else if (n >= 2 && ZAHL_AN(w[n - 1], 0, wert, ende)) {
-      std::string glued = w[n - 1].substr(ende);
-      einheit = glued.empty() ? "" : EINHEIT_VON(glued, faktor);
-      if (glued.empty() || !einheit.empty()) zahl_wort = n - 1;
-    }
-    if (zahl_wort != std::string::npos) {
-      z.MENGE_DA = true;
-      z.MENGE = wert;
       z.EINHEIT = einheit;
-      if (einheit == "g" || einheit == "ml") z.MENGE *= faktor;
-      name_teil = VERBINDEN(w, 0, zahl_wort);
-      while (!name_teil.empty() && (name_teil.back() == ',' || name_teil.back() == ':' || name_teil.back() == ' '))
-        name_teil.pop_back();
-    } else {
-      name_teil = text;
+      erstes = 1;
+    }
+  } else if (!w.empty()) {
+    std::string einheit = EINHEIT_VON(w[0], faktor);
+    if (!einheit.empty()) {
+      z.EINHEIT = einheit;
+      erstes = 1;
+    } else if (w.size() > 1 && BEIWORT(w[0]) && !(einheit = EINHEIT_VON(w[1], faktor)).empty()) {
+      z.EINHEIT = einheit;
+      erstes = 2;
     }
   }
-  // Everything after the first comma is a note.
+  return erstes;
+}
+
+// The amount wert at the start of text, its number ending at ende: amount,
+// range ("2 - 3") and unit into z; returns the part that names the product.
+std::string MENGE_VORN(const std::string& text, double wert, std::size_t ende, ZUTATENZEILE& z) {
+  z.MENGE_DA = true;
+  z.MENGE = wert;
+  double bis = 0;
+  std::size_t bis_ende = 0;
+  if (BEREICH_AN(text, ende, bis, bis_ende) && bis > wert) {
+    z.BEREICH = true;
+    z.VON = wert;
+    z.BIS = bis;
+    z.MENGE = (wert + bis) / 2;
+    ende = bis_ende;
+  }
+  std::string danach = text.substr(ende);
+  std::vector<std::string> w = WOERTER(danach);
+  double faktor = 1;
+  std::size_t erstes = EINHEIT_NACH_DER_MENGE(danach, w, faktor, z);
+  if (!z.MENGE_DA) return text;
+  if (z.EINHEIT == "g" || z.EINHEIT == "ml") {
+    z.MENGE *= faktor;
+    z.VON *= faktor;
+    z.BIS *= faktor;
+  }
+  if (erstes < w.size() && (KLEINBUCHSTABEN(w[erstes]) == "of" || KLEINBUCHSTABEN(w[erstes]) == "von")) ++erstes;
+  return VERBINDEN(w, erstes, w.size());
+}
+
+// "Butter 100 g", "Salz, 1 Prise", "Zucker 50g": the amount at the end, if
+// it stands there, into z; returns the part that names the product.
+std::string MENGE_HINTEN(const std::string& text, ZUTATENZEILE& z) {
+  std::vector<std::string> w = WOERTER(text);
+  double faktor = 1;
+  double wert = 0;
+  std::size_t ende = 0;
+  std::size_t n = w.size();
+  std::string einheit;
+  std::size_t zahl_wort = std::string::npos;
+  if (n >= 2 && !(einheit = EINHEIT_VON(w[n - 1], faktor)).empty() && ZAHL_AN(w[n - 2], 0, wert, ende) &&
+      ende == w[n - 2].size()) {
+    zahl_wort = n - 2;
+  } else if (n >= 2 && ZAHL_AN(w[n - 1], 0, wert, ende)) {
+    std::string glued = w[n - 1].substr(ende);
+    einheit = glued.empty() ? "" : EINHEIT_VON(glued, faktor);
+    if (glued.empty() || !einheit.empty()) zahl_wort = n - 1;
+  }
+  if (zahl_wort == std::string::npos) return text;
+  z.MENGE_DA = true;
+  z.MENGE = wert;
+  z.EINHEIT = einheit;
+  if (einheit == "g" || einheit == "ml") z.MENGE *= faktor;
+  std::string name_teil = VERBINDEN(w, 0, zahl_wort);
+  while (!name_teil.empty() && (name_teil.back() == ',' || name_teil.back() == ':' || name_teil.back() == ' '))
+    name_teil.pop_back();
+  return name_teil;
+}
+
+// The name: what follows its first comma and a closing "to taste", "nach
+// Belieben" ... are notes.
+void NAME_UND_ANMERKUNGEN(std::string name_teil, ZUTATENZEILE& z) {
   std::size_t komma = name_teil.find(',');
   if (komma != std::string::npos) {
     ANMERKEN(z.ANMERKUNG, name_teil.substr(komma + 1));
     name_teil.erase(komma);
   }
-  // "salt to taste", "Pfeffer nach Belieben": a note.
   for (std::string_view schluss : {" to taste", " nach Belieben", " nach Geschmack", " as needed", " zum Bestreuen"}) {
     std::string n(GETRIMMT(name_teil, " \t"));
     if (n.size() > schluss.size() && KLEINBUCHSTABEN(n.substr(n.size() - schluss.size())) == KLEINBUCHSTABEN(schluss)) {
@@ -553,6 +570,20 @@ ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
     }
   }
   z.NAME = std::string(GETRIMMT(name_teil, " \t"));
+}
+
+}  // namespace
+
+ZUTATENZEILE ZUTATENZEILE_ZERLEGEN(std::string_view utf8) {
+  ZUTATENZEILE z;
+  std::vector<std::string> woerter = WOERTER(KLAMMERN_HERAUS(utf8, z.ANMERKUNG));
+  std::string text = VERBINDEN(woerter, 0, woerter.size());
+  double wert = 0;
+  std::size_t ende = 0;
+  if (ZAHL_AN(text, VORWOERTER_UEBERGEHEN(text), wert, ende))
+    NAME_UND_ANMERKUNGEN(MENGE_VORN(text, wert, ende, z), z);
+  else
+    NAME_UND_ANMERKUNGEN(MENGE_HINTEN(text, z), z);
   return z;
 }
 
@@ -677,6 +708,57 @@ GEWICHT GRAMM_BERECHNEN(double menge, const std::string& einheit, std::string_vi
 
 // ------------------------------------------------------------ a whole line ----
 
+namespace {
+
+// A package, can or cup, or a count, with its weight in a note ("1 Dose
+// (400 g)", "1 package (8 ounces)", "2 Becher à 150 g"): that weight, with a
+// note in u.HINWEISE saying so.  Not DA: no note gives one.
+GEWICHT GEWICHT_AUS_DER_ANMERKUNG(std::string_view zeile_utf8, const ZUTATENZEILE& z, const std::string& einheit,
+                                  const std::string& produkt, UEBERNOMMENE_ZUTAT& u) {
+  GEWICHT g;
+  if (einheit.empty() || einheit == "STUECK" || einheit == "PAECKCHEN" || einheit == "DOSE" || einheit == "BECHER") {
+    std::size_t a = 0;
+    while (!g.DA && a <= z.ANMERKUNG.size()) {
+      std::size_t e = z.ANMERKUNG.find("; ", a);
+      if (e == std::string::npos) e = z.ANMERKUNG.size();
+      ZUTATENZEILE teil = ZUTATENZEILE_ZERLEGEN(z.ANMERKUNG.substr(a, e - a));
+      const std::string& rest = teil.NAME;  // "à 240 g", "je 400 g", "8 ounces each"
+      bool nur_menge = rest.empty() || rest == "\u00E0" || rest == "je" || rest == "each" || rest == "a";
+      if (teil.MENGE_DA && nur_menge && (teil.EINHEIT == "g" || teil.EINHEIT == "ml")) {
+        g = GRAMM_BERECHNEN(z.MENGE * teil.MENGE, teil.EINHEIT, produkt);
+        if (g.DA)
+          u.HINWEISE.push_back("\"" + std::string(zeile_utf8) + "\": das Gewicht aus der Angabe \"" +
+                               z.ANMERKUNG.substr(a, e - a) + "\" genommen");
+      }
+      a = e + 2;
+    }
+  }
+  return g;
+}
+
+// The notes on what was decided for a line that fits: the plainest of
+// several products, the middle of a range, less than a gram as 1 g.
+void ENTSCHEIDUNGEN_ANMERKEN(std::string_view zeile_utf8, const ZUTATENZEILE& z, const PRODUKTWAHL& w,
+                             const std::vector<TYPE_TABELLE>& produkte, const std::string& produkt,
+                             const GEWICHT& g, UEBERNOMMENE_ZUTAT& u) {
+  std::string zeile = "\"" + std::string(zeile_utf8) + "\"";
+  if (w.PASSEND.size() > 1) {
+    std::string andere;
+    for (int n : w.PASSEND)
+      if (n != w.NR) andere += (andere.empty() ? "" : "; ") + AUSTAUSCH_UTF8(produkte[static_cast<std::size_t>(n)].TEXT.S());
+    u.HINWEISE.push_back(zeile + ": " + AUSTAUSCH_UTF8(produkt) + " gewählt als einfachste Form (passend auch: " +
+                         andere + ")");
+  }
+  if (z.BEREICH)
+    u.HINWEISE.push_back(zeile + ": von " + ZAHL_ALS_TEXT(z.VON) + " bis " + ZAHL_ALS_TEXT(z.BIS) + " die Mitte " +
+                         ZAHL_ALS_TEXT(z.MENGE) + " genommen");
+  if (g.GRAMM < 1) {
+    u.HINWEISE.push_back(zeile + ": " + ZAHL_ALS_TEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
+  }
+}
+
+}  // namespace
+
 UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vector<TYPE_TABELLE>& produkte) {
   UEBERNOMMENE_ZUTAT u;
   ZUTATENZEILE z = ZUTATENZEILE_ZERLEGEN(zeile_utf8);
@@ -699,26 +781,7 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     return u;
   }
   std::string einheit = z.EINHEIT.empty() ? w.EINHEIT : z.EINHEIT;
-  GEWICHT g;
-  // A package, can or cup with its weight in a note: "1 Dose (400 g)",
-  // "1 package (8 ounces)".
-  if (einheit.empty() || einheit == "STUECK" || einheit == "PAECKCHEN" || einheit == "DOSE" || einheit == "BECHER") {
-    std::size_t a = 0;
-    while (!g.DA && a <= z.ANMERKUNG.size()) {
-      std::size_t e = z.ANMERKUNG.find("; ", a);
-      if (e == std::string::npos) e = z.ANMERKUNG.size();
-      ZUTATENZEILE teil = ZUTATENZEILE_ZERLEGEN(z.ANMERKUNG.substr(a, e - a));
-      const std::string& rest = teil.NAME;  // "à 240 g", "je 400 g", "8 ounces each"
-      bool nur_menge = rest.empty() || rest == "\u00E0" || rest == "je" || rest == "each" || rest == "a";
-      if (teil.MENGE_DA && nur_menge && (teil.EINHEIT == "g" || teil.EINHEIT == "ml")) {
-        g = GRAMM_BERECHNEN(z.MENGE * teil.MENGE, teil.EINHEIT, produkt);
-        if (g.DA)
-          u.HINWEISE.push_back("\"" + std::string(zeile_utf8) + "\": das Gewicht aus der Angabe \"" +
-                               z.ANMERKUNG.substr(a, e - a) + "\" genommen");
-      }
-      a = e + 2;
-    }
-  }
+  GEWICHT g = GEWICHT_AUS_DER_ANMERKUNG(zeile_utf8, z, einheit, produkt, u);
   if (!g.DA) g = GRAMM_BERECHNEN(z.MENGE, einheit, produkt);
   if (!g.DA) {
     u.GRUND = "für " + std::string(einheit.empty() ? "ein Stück" : einheit) + " " + AUSTAUSCH_UTF8(produkt) +
@@ -734,20 +797,7 @@ UEBERNOMMENE_ZUTAT ZUTAT_UEBERNEHMEN(std::string_view zeile_utf8, const std::vec
     u.GRUND = "mehr als 9999 g (" + ZAHL_ALS_TEXT(g.GRAMM) + " g)";
     return u;
   }
-  std::string zeile = "\"" + std::string(zeile_utf8) + "\"";
-  if (w.PASSEND.size() > 1) {
-    std::string andere;
-    for (int n : w.PASSEND)
-      if (n != w.NR) andere += (andere.empty() ? "" : "; ") + AUSTAUSCH_UTF8(produkte[static_cast<std::size_t>(n)].TEXT.S());
-    u.HINWEISE.push_back(zeile + ": " + AUSTAUSCH_UTF8(produkt) + " gewählt als einfachste Form (passend auch: " +
-                         andere + ")");
-  }
-  if (z.BEREICH)
-    u.HINWEISE.push_back(zeile + ": von " + ZAHL_ALS_TEXT(z.VON) + " bis " + ZAHL_ALS_TEXT(z.BIS) + " die Mitte " +
-                         ZAHL_ALS_TEXT(z.MENGE) + " genommen");
-  if (g.GRAMM < 1) {
-    u.HINWEISE.push_back(zeile + ": " + ZAHL_ALS_TEXT(g.GRAMM) + " g als 1 g übernommen (es zählen ganze Gramm)");
-  }
+  ENTSCHEIDUNGEN_ANMERKEN(zeile_utf8, z, w, produkte, produkt, g, u);
   u.PASST = true;
   u.PRODUKT = produkt;
   u.GRAMM = gramm;

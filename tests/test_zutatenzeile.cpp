@@ -178,6 +178,62 @@ TEST(Zutatenzeile, ZerlegtMengeEinheitNameUndAnmerkung) {
   EXPECT_FALSE(z.MENGE_DA);
 }
 
+// Taking a line apart, every field at once: the notes in brackets (nested,
+// unclosed), leading words, a unit glued or after an adjective, "of",
+// ranges, the amount at the end, the note after a comma and "to taste".
+struct ZERLEGT {
+  const char* name;
+  const char* zeile;  // UTF-8
+  bool menge_da;
+  double menge;
+  bool bereich;
+  double von, bis;
+  const char* einheit;
+  const char* produktname;
+  const char* anmerkung;
+};
+
+class ZutatenzeileZerlegt : public ::testing::TestWithParam<ZERLEGT> {};
+
+TEST_P(ZutatenzeileZerlegt, AlleTeile) {
+  const ZERLEGT& f = GetParam();
+  const ZUTATENZEILE z = ZUTATENZEILE_ZERLEGEN(f.zeile);
+  EXPECT_EQ(z.MENGE_DA, f.menge_da) << f.zeile;
+  EXPECT_DOUBLE_EQ(z.MENGE, f.menge) << f.zeile;
+  EXPECT_EQ(z.BEREICH, f.bereich) << f.zeile;
+  EXPECT_DOUBLE_EQ(z.VON, f.von) << f.zeile;
+  EXPECT_DOUBLE_EQ(z.BIS, f.bis) << f.zeile;
+  EXPECT_EQ(z.EINHEIT, f.einheit) << f.zeile;
+  EXPECT_EQ(z.NAME, f.produktname) << f.zeile;
+  EXPECT_EQ(z.ANMERKUNG, f.anmerkung) << f.zeile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZutatenzeileZerlegt,
+    ::testing::Values(
+        ZERLEGT{"Vorwort", "ca. 200 g Zwiebeln", true, 200, false, 0, 0, "g", "Zwiebeln", ""},
+        ZERLEGT{"KlebendMitKlammer", "175g (6oz) butter", true, 175, false, 0, 0, "g", "butter", "6oz"},
+        ZERLEGT{"KlammerInKlammer", "Mehl [Type (405)] fein", false, 0, false, 0, 0, "", "Mehl fein", "Type (405)"},
+        ZERLEGT{"OffeneKlammer", "2 Eier (Größe M", true, 2, false, 0, 0, "", "Eier", "Größe M"},
+        ZERLEGT{"Tabulator", "1\tEL\tÖl", true, 1, false, 0, 0, "EL", "Öl", ""},
+        ZERLEGT{"BereichMitUmrechnung", "1–2 l Wasser", true, 1500, true, 1000, 2000, "ml", "Wasser", ""},
+        ZERLEGT{"BereichAbwaerts", "3 - 2 EL Zucker", true, 3, false, 0, 0, "", "- 2 EL Zucker", ""},
+        ZERLEGT{"BeiwortVorEinheit", "1 heaped tsp garlic", true, 1, false, 0, 0, "TL", "garlic", ""},
+        ZERLEGT{"Of", "1 pinch of salt", true, 1, false, 0, 0, "PRISE", "salt", ""},
+        ZERLEGT{"Bruchzeichen", "½ TL Salz", true, 0.5, false, 0, 0, "TL", "Salz", ""},
+        ZERLEGT{"KlebendOhneEinheit", "4x Brötchen", false, 4, false, 0, 0, "", "4x Brötchen", ""},
+        ZERLEGT{"AmEndeMitEinheit", "Butter 100 g", true, 100, false, 0, 0, "g", "Butter", ""},
+        ZERLEGT{"AmEndeNachKomma", "Salz, 1 Prise", true, 1, false, 0, 0, "PRISE", "Salz", ""},
+        ZERLEGT{"AmEndeKlebend", "Mehl 0,25kg", true, 250, false, 0, 0, "g", "Mehl", ""},
+        ZERLEGT{"AmEndeStueck", "Eier: 3", true, 3, false, 0, 0, "", "Eier", ""},
+        ZERLEGT{"AmEndeKlebendOhneEinheit", "Milch 2x", false, 0, false, 0, 0, "", "Milch 2x", ""},
+        ZERLEGT{"KommaUndKlammer", "2 Eier, verquirlt (Größe M)", true, 2, false, 0, 0, "", "Eier", "Größe M; verquirlt"},
+        ZERLEGT{"NachBelieben", "Pfeffer nach Belieben", false, 0, false, 0, 0, "", "Pfeffer", "nach Belieben"},
+        ZERLEGT{"ToTaste", "salt and pepper to taste", false, 0, false, 0, 0, "", "salt and pepper", "to taste"},
+        ZERLEGT{"NurSchluss", "to taste", false, 0, false, 0, 0, "", "to taste", ""},
+        ZERLEGT{"Leer", "", false, 0, false, 0, 0, "", "", ""}),
+    NACH_NAME());
+
 TEST(Zutatenzeile, HinweiseFuerWahlBereichUndEinGramm) {
   UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN("400 g Kartoffeln", STARTPRODUKTE());
   ASSERT_EQ(u.HINWEISE.size(), 1u);
@@ -192,6 +248,24 @@ TEST(Zutatenzeile, HinweiseFuerWahlBereichUndEinGramm) {
   EXPECT_EQ(u.GRAMM, 1);
   ASSERT_EQ(u.HINWEISE.size(), 1u);
   EXPECT_NE(u.HINWEISE[0].find("0,4 g als 1 g"), std::string::npos) << u.HINWEISE[0];
+}
+
+// A package whose note gives its weight weighs that much, and a note says
+// so; a note that is no weight ("Größe M") gives none.
+TEST(Zutatenzeile, GewichtAusDerAnmerkungWirdGenannt) {
+  auto hinweis_da = [](const UEBERNOMMENE_ZUTAT& u, const std::string& text) {
+    for (const std::string& h : u.HINWEISE)
+      if (h.find(text) != std::string::npos) return true;
+    return false;
+  };
+  UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN("2 Dosen (je 400 ml) Kokosmilch", STARTPRODUKTE());
+  ASSERT_TRUE(u.PASST) << u.GRUND;
+  EXPECT_EQ(u.GRAMM, 800);
+  EXPECT_TRUE(hinweis_da(u, "\"2 Dosen (je 400 ml) Kokosmilch\": das Gewicht aus der Angabe \"je 400 ml\" genommen"));
+
+  u = ZUTAT_UEBERNEHMEN("2 Eier (Größe M)", STARTPRODUKTE());
+  ASSERT_TRUE(u.PASST) << u.GRUND;
+  EXPECT_FALSE(hinweis_da(u, "das Gewicht aus der Angabe"));
 }
 
 TEST(Zutatenzeile, BruecheFuerCodepage437Ausgeschrieben) {

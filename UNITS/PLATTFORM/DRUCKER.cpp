@@ -203,21 +203,26 @@ long long jetzt_ms() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// Run a program with an argument vector, feed it eingabe on stdin, collect
-// its stdout and stderr; returns its exit status or -1.  It runs in a
-// process group of its own, at most FRIST_MS, while the toolkit shows what
-// is awaited; the deadline or Esc ends the whole group (wie says which).
-int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe,
-               LAUFENDE* wie = nullptr) {
-  LAUFENDE ende = LAUFENDE::NICHT_GESTARTET;
-  if (wie) *wie = ende;
+// One run of an external command: the pipes to it, its process, its exit
+// status and how far its input has been written.
+struct LAUF {
   ROHR ein, aus;
-  if (!ein || !aus) return -1;
+  pid_t pid = -1;
+  int status = 0;
+  std::size_t geschrieben = 0;
+  bool eingabe_fehler = false;
+};
+
+// Start the command in a process group of its own, stdin from lauf.ein,
+// stdout and stderr into lauf.aus, SIGPIPE at its default, no signal
+// blocked, in the C locale; the command's ends of the pipes are closed
+// here.  false: it did not start.
+bool starten(const std::vector<std::string>& argv, LAUF& lauf) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, ein.lesen.fd(), 0);
-  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 1);
-  posix_spawn_file_actions_adddup2(&fa, aus.schreiben.fd(), 2);
+  posix_spawn_file_actions_adddup2(&fa, lauf.ein.lesen.fd(), 0);
+  posix_spawn_file_actions_adddup2(&fa, lauf.aus.schreiben.fd(), 1);
+  posix_spawn_file_actions_adddup2(&fa, lauf.aus.schreiben.fd(), 2);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t standard;
@@ -243,59 +248,69 @@ int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, s
   int r = posix_spawn(&pid, args[0], &fa, &attr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
-  ein.lesen.schliessen();
-  aus.schreiben.schliessen();
-  if (r != 0) return -1;
-  fcntl(ein.schreiben.fd(), F_SETFL, fcntl(ein.schreiben.fd(), F_GETFL) | O_NONBLOCK);
-  fcntl(aus.lesen.fd(), F_SETFL, fcntl(aus.lesen.fd(), F_GETFL) | O_NONBLOCK);
-  // A spooler that stops reading must not kill the program.
-  SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
+  lauf.ein.lesen.schliessen();
+  lauf.aus.schreiben.schliessen();
+  if (r != 0) return false;
+  lauf.pid = pid;
+  return true;
+}
+
+// Wait a moment for either pipe or, once both are closed, for the end of
+// the command.  false: stop waiting (poll failed, or the command has been
+// reaped: pid is then -1, status -1 when waiting for it failed).
+bool einen_moment_warten(LAUF& lauf) {
+  struct pollfd p[2];
+  int n = 0;
+  if (lauf.ein.schreiben) p[n++] = {lauf.ein.schreiben.fd(), POLLOUT, 0};
+  if (lauf.aus.lesen) p[n++] = {lauf.aus.lesen.fd(), POLLIN, 0};
+  if (n > 0) return !(poll(p, static_cast<nfds_t>(n), 50) < 0 && errno != EINTR);
+  pid_t w = waitpid(lauf.pid, &lauf.status, WNOHANG);
+  if (w == lauf.pid) {
+    lauf.pid = -1;
+    return false;
+  }
+  if (w < 0 && errno != EINTR) {
+    lauf.pid = -1;
+    lauf.status = -1;
+    return false;
+  }
+  struct timespec t {0, 20 * 1000 * 1000};
+  nanosleep(&t, nullptr);
+  return true;
+}
+
+// Write what the command takes of its input (stdin is closed once all is
+// written or writing failed) and read what it has said, up to 64 KiB kept
+// (the pipe is closed at its end or on an error).
+void rohre_bedienen(LAUF& lauf, std::string_view eingabe, std::string* ausgabe) {
+  if (lauf.ein.schreiben) {
+    ssize_t w = write(lauf.ein.schreiben.fd(), eingabe.data() + lauf.geschrieben, eingabe.size() - lauf.geschrieben);
+    if (w > 0) lauf.geschrieben += static_cast<std::size_t>(w);
+    if (w < 0 && errno != EAGAIN && errno != EINTR) lauf.eingabe_fehler = true;
+    if (lauf.eingabe_fehler || lauf.geschrieben == eingabe.size()) lauf.ein.schreiben.schliessen();
+  }
+  if (lauf.aus.lesen) {
+    char puffer[4096];
+    for (;;) {
+      ssize_t m = read(lauf.aus.lesen.fd(), puffer, sizeof puffer);
+      if (m > 0) {
+        if (ausgabe && ausgabe->size() < 65536) ausgabe->append(puffer, static_cast<std::size_t>(m));
+        continue;
+      }
+      if (m == 0 || (errno != EAGAIN && errno != EINTR)) lauf.aus.lesen.schliessen();
+      break;
+    }
+  }
+}
+
+// Serve the running command until it has ended, FRIST_MS have passed or
+// the wait was cancelled, while the toolkit shows what is awaited.
+LAUFENDE bis_zum_ende_bedienen(LAUF& lauf, std::string_view eingabe, std::string* ausgabe) {
   const auto warten = HAKEN().auf_dienst_warten;
   const long long start = jetzt_ms();
-  std::size_t geschrieben = 0;
-  bool eingabe_fehler = false;
-  if (eingabe.empty()) ein.schreiben.schliessen();
-  int status = 0;
-  ende = LAUFENDE::NORMAL;
-  for (;;) {
-    struct pollfd p[2];
-    int n = 0;
-    if (ein.schreiben) p[n++] = {ein.schreiben.fd(), POLLOUT, 0};
-    if (aus.lesen) p[n++] = {aus.lesen.fd(), POLLIN, 0};
-    if (n > 0) {
-      if (poll(p, static_cast<nfds_t>(n), 50) < 0 && errno != EINTR) break;
-    } else {
-      pid_t w = waitpid(pid, &status, WNOHANG);
-      if (w == pid) {
-        pid = -1;
-        break;
-      }
-      if (w < 0 && errno != EINTR) {
-        pid = -1;
-        status = -1;
-        break;
-      }
-      struct timespec t {0, 20 * 1000 * 1000};
-      nanosleep(&t, nullptr);
-    }
-    if (ein.schreiben) {
-      ssize_t w = write(ein.schreiben.fd(), eingabe.data() + geschrieben, eingabe.size() - geschrieben);
-      if (w > 0) geschrieben += static_cast<std::size_t>(w);
-      if (w < 0 && errno != EAGAIN && errno != EINTR) eingabe_fehler = true;
-      if (eingabe_fehler || geschrieben == eingabe.size()) ein.schreiben.schliessen();
-    }
-    if (aus.lesen) {
-      char puffer[4096];
-      for (;;) {
-        ssize_t m = read(aus.lesen.fd(), puffer, sizeof puffer);
-        if (m > 0) {
-          if (ausgabe && ausgabe->size() < 65536) ausgabe->append(puffer, static_cast<std::size_t>(m));
-          continue;
-        }
-        if (m == 0 || (errno != EAGAIN && errno != EINTR)) aus.lesen.schliessen();
-        break;
-      }
-    }
+  LAUFENDE ende = LAUFENDE::NORMAL;
+  while (einen_moment_warten(lauf)) {
+    rohre_bedienen(lauf, eingabe, ausgabe);
     const long long vergangen = jetzt_ms() - start;
     if (vergangen >= FRIST_MS) {
       ende = LAUFENDE::ZEITABLAUF;
@@ -307,16 +322,36 @@ int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, s
     }
   }
   if (warten) warten(-1);
-  if (pid > 0) {
+  return ende;
+}
+
+// Run a program with an argument vector, feed it eingabe on stdin, collect
+// its stdout and stderr; returns its exit status or -1.  It runs in a
+// process group of its own, at most FRIST_MS, while the toolkit shows what
+// is awaited; the deadline or Esc ends the whole group (wie says which).
+int ausfuehren(const std::vector<std::string>& argv, std::string_view eingabe, std::string* ausgabe,
+               LAUFENDE* wie = nullptr) {
+  LAUFENDE ende = LAUFENDE::NICHT_GESTARTET;
+  if (wie) *wie = ende;
+  LAUF lauf;
+  if (!lauf.ein || !lauf.aus) return -1;
+  if (!starten(argv, lauf)) return -1;
+  fcntl(lauf.ein.schreiben.fd(), F_SETFL, fcntl(lauf.ein.schreiben.fd(), F_GETFL) | O_NONBLOCK);
+  fcntl(lauf.aus.lesen.fd(), F_SETFL, fcntl(lauf.aus.lesen.fd(), F_GETFL) | O_NONBLOCK);
+  // A spooler that stops reading must not kill the program.
+  SIGNAL_WAECHTER ohne_sigpipe(SIGPIPE, SIG_IGN);
+  if (eingabe.empty()) lauf.ein.schreiben.schliessen();
+  ende = bis_zum_ende_bedienen(lauf, eingabe, ausgabe);
+  if (lauf.pid > 0) {
     // Deadline or Esc: the command and whatever it started end now.
-    kill(-pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    kill(-lauf.pid, SIGKILL);
+    while (waitpid(lauf.pid, &lauf.status, 0) < 0 && errno == EINTR) {
     }
     if (ende == LAUFENDE::NORMAL) ende = LAUFENDE::ABGEBROCHEN;
   }
   if (wie) *wie = ende;
-  if (ende != LAUFENDE::NORMAL || eingabe_fehler || status < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (ende != LAUFENDE::NORMAL || lauf.eingabe_fehler || lauf.status < 0) return -1;
+  return WIFEXITED(lauf.status) ? WEXITSTATUS(lauf.status) : -1;
 }
 
 // Why a run that did not end by itself failed.
@@ -684,6 +719,80 @@ int datei_anhaengen(int fd, std::string_view bytes) {
   return fehler;
 }
 
+// Hands the PDF to the spooler as one job; false: it was not sent or not
+// accepted (d.grund says why).  On success d.bestaetigung names the queue
+// and the job.
+bool an_lp_senden(const std::string& pdf, const std::string& titel) {
+  auto& d = D();
+  std::string lp = suche_programm("lp"), aus;
+  const char* medium = d.papier == PAPIER::LETTER ? "media=Letter" : "media=A4";
+  std::vector<std::string> argv{lp, "-t", titel, "-o", medium, "-o", "sides=one-sided"};
+  if (!d.wert.ziel.empty()) {
+    argv.push_back("-d");
+    argv.push_back(d.wert.ziel);
+  }
+  LAUFENDE wie = LAUFENDE::NICHT_GESTARTET;
+  if (lp.empty() || ausfuehren(argv, pdf, &aus, &wie) != 0) {
+    if (wie == LAUFENDE::ZEITABLAUF || wie == LAUFENDE::ABGEBROCHEN)
+      d.grund = "Der Druckauftrag wurde nicht gesendet. " + laufende_text(wie);
+    else
+      d.grund = "Der Druckauftrag wurde nicht angenommen." +
+                (aus.empty() ? std::string() : " Der Druckdienst meldet: " + erste_zeile(aus, lp));
+    return false;
+  }
+  // "request id is buero-17 (1 file(s))"
+  std::string auftrag;
+  const std::string vor = "request id is ";
+  if (std::size_t i = aus.find(vor); i != std::string::npos) {
+    auftrag = aus.substr(i + vor.size());
+    auftrag = auftrag.substr(0, auftrag.find_first_of(" \r\n"));
+  }
+  d.bestaetigung = "An " + UTF8_OHNE_STEUERZEICHEN(d.warteschlange) + " gesendet" +
+                   (auftrag.empty() ? std::string(".") : " (Auftrag " + UTF8_OHNE_STEUERZEICHEN(auftrag) + ").");
+  return true;
+}
+
+// The end of a PDF or spooler printout: the pages become a PDF, filed in
+// the folder or sent to the spooler.  Returns ergebnis, or GERAETEFEHLER.
+int pdf_beenden(int ergebnis) {
+  auto& d = D();
+  std::string pdf;
+  const std::string titel = d.art_text.empty() ? "KOSTILO" : UTF8_AUS_CP437(d.art_text);
+  if (!PDF_ERZEUGEN(d.satz.SEITEN(), d.papier, titel, pdf, d.grund)) {
+    ergebnis = GERAETEFEHLER;
+  } else if (d.wert.art == ART::PDF) {
+    std::string datei;
+    if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
+      ergebnis = GERAETEFEHLER;
+    else {
+      d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
+      d.bestaetigung = "Gedruckt in " + d.host + "/" + datei;
+    }
+  } else if (!an_lp_senden(pdf, titel)) {
+    ergebnis = GERAETEFEHLER;
+  }
+  d.satz = SEITENSATZ();
+  return ergebnis;
+}
+
+// The end of a printout into a text file: all of it appended, or nothing.
+// Returns ergebnis, or GERAETEFEHLER.
+int datei_beenden(int ergebnis) {
+  auto& d = D();
+  int fehler = datei_anhaengen(d.fd.fd(), d.datei_text);
+  d.datei_text.clear();
+  if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
+  if (ergebnis == 0 && fehler != 0) {
+    d.grund = ziel_fehler("geschrieben", fehler);
+    ergebnis = GERAETEFEHLER;
+  }
+  if (ergebnis == 0) {
+    d.ziel_text = d.wert.ziel;
+    d.bestaetigung = "Gedruckt in " + d.host;
+  }
+  return ergebnis;
+}
+
 int beenden() {
   // Writing the PDF or handing it to the spooler may take a moment.
   VOR_BLOCKIEREN();
@@ -695,64 +804,8 @@ int beenden() {
   int ergebnis = d.ausfall;
   switch (d.wert.art) {
     case ART::PDF:
-    case ART::LP: {
-      std::string pdf;
-      const std::string titel = d.art_text.empty() ? "KOSTILO" : UTF8_AUS_CP437(d.art_text);
-      if (!PDF_ERZEUGEN(d.satz.SEITEN(), d.papier, titel, pdf, d.grund)) {
-        ergebnis = GERAETEFEHLER;
-      } else if (d.wert.art == ART::PDF) {
-        std::string datei;
-        if (!pdf_ablegen(d.host, dateistamm(), pdf, datei, d.grund))
-          ergebnis = GERAETEFEHLER;
-        else {
-          d.ziel_text = DOS_ORDNER(d.wert.ziel) + CP437_AUS_UTF8(datei);
-          d.bestaetigung = "Gedruckt in " + d.host + "/" + datei;
-        }
-      } else {
-        std::string lp = suche_programm("lp"), aus;
-        const char* medium = d.papier == PAPIER::LETTER ? "media=Letter" : "media=A4";
-        std::vector<std::string> argv{lp, "-t", titel, "-o", medium, "-o", "sides=one-sided"};
-        if (!d.wert.ziel.empty()) {
-          argv.push_back("-d");
-          argv.push_back(d.wert.ziel);
-        }
-        LAUFENDE wie = LAUFENDE::NICHT_GESTARTET;
-        if (lp.empty() || ausfuehren(argv, pdf, &aus, &wie) != 0) {
-          if (wie == LAUFENDE::ZEITABLAUF || wie == LAUFENDE::ABGEBROCHEN)
-            d.grund = "Der Druckauftrag wurde nicht gesendet. " + laufende_text(wie);
-          else
-            d.grund = "Der Druckauftrag wurde nicht angenommen." +
-                      (aus.empty() ? std::string() : " Der Druckdienst meldet: " + erste_zeile(aus, lp));
-          ergebnis = GERAETEFEHLER;
-        } else {
-          // "request id is buero-17 (1 file(s))"
-          std::string auftrag;
-          const std::string vor = "request id is ";
-          if (std::size_t i = aus.find(vor); i != std::string::npos) {
-            auftrag = aus.substr(i + vor.size());
-            auftrag = auftrag.substr(0, auftrag.find_first_of(" \r\n"));
-          }
-          d.bestaetigung = "An " + UTF8_OHNE_STEUERZEICHEN(d.warteschlange) + " gesendet" +
-                           (auftrag.empty() ? std::string(".") : " (Auftrag " + UTF8_OHNE_STEUERZEICHEN(auftrag) + ").");
-        }
-      }
-      d.satz = SEITENSATZ();
-      break;
-    }
-    case ART::DATEI: {
-      int fehler = datei_anhaengen(d.fd.fd(), d.datei_text);
-      d.datei_text.clear();
-      if (int e = d.fd.schliessen(); e != 0 && fehler == 0) fehler = e;
-      if (ergebnis == 0 && fehler != 0) {
-        d.grund = ziel_fehler("geschrieben", fehler);
-        ergebnis = GERAETEFEHLER;
-      }
-      if (ergebnis == 0) {
-        d.ziel_text = d.wert.ziel;
-        d.bestaetigung = "Gedruckt in " + d.host;
-      }
-      break;
-    }
+    case ART::LP: ergebnis = pdf_beenden(ergebnis); break;
+    case ART::DATEI: ergebnis = datei_beenden(ergebnis); break;
     case ART::ROH:
       schliessen_fd();
       break;

@@ -332,6 +332,89 @@ void TASTENDEKODER::verarbeiten(bool zeit_um) {
   puffer_.erase(0, pos);
 }
 
+std::size_t TASTENDEKODER::terminal_folge(int& taste, bool& laenger_moeglich) const {
+  const std::string& b = puffer_;
+  const std::size_t L = b.size();
+  std::size_t bester = 0;
+  laenger_moeglich = false;
+  for (const auto& [s, t] : sequenzen_) {
+    if (L >= s.size()) {
+      if (b.compare(0, s.size(), s) == 0 && s.size() > bester) {
+        bester = s.size();
+        taste = t;
+      }
+    } else if (s.compare(0, L, b) == 0) {
+      laenger_moeglich = true;
+    }
+  }
+  return bester;
+}
+
+TASTENDEKODER::ERGEBNIS TASTENDEKODER::csi(bool zeit_um, std::size_t& n) {
+  const std::string& b = puffer_;
+  const std::size_t L = b.size();
+  // Linux console: ESC [ [ A..E = F1..F5.
+  if (L >= 3 && b[2] == '[') {
+    if (L < 4) {
+      if (!zeit_um) return ERGEBNIS::MEHR;
+      n = L;
+      return ERGEBNIS::FERTIG;
+    }
+    unsigned char f = static_cast<unsigned char>(b[3]);
+    if (f >= 'A' && f <= 'E') liefern(E + TASTE::F1 + (f - 'A'));
+    n = 4;
+    return ERGEBNIS::FERTIG;
+  }
+  // ECMA-48 CSI: parameter bytes 0x30-0x3F, intermediates 0x20-0x2F
+  // (except '$', rxvt's final for shifted keys), a final 0x40-0x7E.
+  std::size_t i = 2;
+  while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  std::size_t param_ende = i;
+  while (i < L && b[i] >= 0x20 && b[i] <= 0x2F && !(b[i] == '$' && i == param_ende && i > 2)) ++i;
+  if (i == L) {
+    if (!zeit_um) return ERGEBNIS::MEHR;
+    n = L;  // an unfinished sequence: swallowed
+    return ERGEBNIS::FERTIG;
+  }
+  unsigned char f = static_cast<unsigned char>(b[i]);
+  bool final_ok = (f >= 0x40 && f <= 0x7E) || (f == '$' && i == param_ende);
+  if (!final_ok) {
+    n = i;  // malformed: swallow what belonged to it, decode the rest anew
+    return ERGEBNIS::FERTIG;
+  }
+  std::string_view param = std::string_view(b).substr(2, param_ende - 2);
+  if (f == '~' && param == "200") {
+    im_einfuegen_ = true;  // a paste begins: text, no keys, until CSI 201~
+    einfuegung_.clear();
+    abgeschnitten_ = false;
+  } else if (i == param_ende) {
+    liefern(csi_taste(param, f));
+  }
+  n = i + 1;
+  return ERGEBNIS::FERTIG;
+}
+
+TASTENDEKODER::ERGEBNIS TASTENDEKODER::ss3(bool zeit_um, std::size_t& n) {
+  const std::string& b = puffer_;
+  const std::size_t L = b.size();
+  // SS3, possibly with a modifier number (ESC O 2 P).
+  std::size_t i = 2;
+  while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
+  if (i == L) {
+    if (!zeit_um) return ERGEBNIS::MEHR;
+    n = L;
+    return ERGEBNIS::FERTIG;
+  }
+  unsigned char f = static_cast<unsigned char>(b[i]);
+  if (f < 0x40 || f > 0x7E) {
+    n = i;
+    return ERGEBNIS::FERTIG;
+  }
+  liefern(i == 2 ? ss3_taste(f) : buchstaben_taste(f));
+  n = i + 1;
+  return ERGEBNIS::FERTIG;
+}
+
 TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
   const std::string& b = puffer_;
   const std::size_t L = b.size();
@@ -343,19 +426,9 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
   }
 
   // The terminal's own key strings first.
-  std::size_t bester = 0;
   int beste_taste = WEG;
   bool laenger_moeglich = false;
-  for (const auto& [s, t] : sequenzen_) {
-    if (L >= s.size()) {
-      if (b.compare(0, s.size(), s) == 0 && s.size() > bester) {
-        bester = s.size();
-        beste_taste = t;
-      }
-    } else if (s.compare(0, L, b) == 0) {
-      laenger_moeglich = true;
-    }
-  }
+  const std::size_t bester = terminal_folge(beste_taste, laenger_moeglich);
   if (laenger_moeglich && !zeit_um) return ERGEBNIS::MEHR;
   if (bester > 0) {
     liefern(beste_taste);
@@ -370,65 +443,8 @@ TASTENDEKODER::ERGEBNIS TASTENDEKODER::escape(bool zeit_um, std::size_t& n) {
     n = 1;
     return ERGEBNIS::FERTIG;
   }
-  if (z == '[') {
-    // Linux console: ESC [ [ A..E = F1..F5.
-    if (L >= 3 && b[2] == '[') {
-      if (L < 4) {
-        if (!zeit_um) return ERGEBNIS::MEHR;
-        n = L;
-        return ERGEBNIS::FERTIG;
-      }
-      unsigned char f = static_cast<unsigned char>(b[3]);
-      if (f >= 'A' && f <= 'E') liefern(E + TASTE::F1 + (f - 'A'));
-      n = 4;
-      return ERGEBNIS::FERTIG;
-    }
-    // ECMA-48 CSI: parameter bytes 0x30-0x3F, intermediates 0x20-0x2F
-    // (except '$', rxvt's final for shifted keys), a final 0x40-0x7E.
-    std::size_t i = 2;
-    while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
-    std::size_t param_ende = i;
-    while (i < L && b[i] >= 0x20 && b[i] <= 0x2F && !(b[i] == '$' && i == param_ende && i > 2)) ++i;
-    if (i == L) {
-      if (!zeit_um) return ERGEBNIS::MEHR;
-      n = L;  // an unfinished sequence: swallowed
-      return ERGEBNIS::FERTIG;
-    }
-    unsigned char f = static_cast<unsigned char>(b[i]);
-    bool final_ok = (f >= 0x40 && f <= 0x7E) || (f == '$' && i == param_ende);
-    if (!final_ok) {
-      n = i;  // malformed: swallow what belonged to it, decode the rest anew
-      return ERGEBNIS::FERTIG;
-    }
-    std::string_view param = std::string_view(b).substr(2, param_ende - 2);
-    if (f == '~' && param == "200") {
-      im_einfuegen_ = true;  // a paste begins: text, no keys, until CSI 201~
-      einfuegung_.clear();
-      abgeschnitten_ = false;
-    } else if (i == param_ende) {
-      liefern(csi_taste(param, f));
-    }
-    n = i + 1;
-    return ERGEBNIS::FERTIG;
-  }
-  if (z == 'O') {
-    // SS3, possibly with a modifier number (ESC O 2 P).
-    std::size_t i = 2;
-    while (i < L && b[i] >= 0x30 && b[i] <= 0x3F) ++i;
-    if (i == L) {
-      if (!zeit_um) return ERGEBNIS::MEHR;
-      n = L;
-      return ERGEBNIS::FERTIG;
-    }
-    unsigned char f = static_cast<unsigned char>(b[i]);
-    if (f < 0x40 || f > 0x7E) {
-      n = i;
-      return ERGEBNIS::FERTIG;
-    }
-    liefern(i == 2 ? ss3_taste(f) : buchstaben_taste(f));
-    n = i + 1;
-    return ERGEBNIS::FERTIG;
-  }
+  if (z == '[') return csi(zeit_um, n);
+  if (z == 'O') return ss3(zeit_um, n);
   if (z >= '0' && z <= '9') {
     // Alt+1 .. Alt+9, Alt+0 = F1 .. F10.
     liefern(z == '0' ? E + TASTE::F10 : E + TASTE::F1 + (z - '1'));

@@ -138,6 +138,12 @@ private:
   // Try to decode puffer_ from its start; on FERTIG, 'verbraucht' bytes were
   // used up (and keys were queued).
   ERGEBNIS escape(bool zeit_um, std::size_t& verbraucht);
+  // The parts of escape: the longest of the terminal's own key strings at
+  // the start of the buffer (0: none; laenger_moeglich: one might with more
+  // bytes), a CSI sequence (ESC [) and an SS3 sequence (ESC O).
+  std::size_t terminal_folge(int& taste, bool& laenger_moeglich) const;
+  ERGEBNIS csi(bool zeit_um, std::size_t& verbraucht);
+  ERGEBNIS ss3(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS utf8(bool zeit_um, std::size_t& verbraucht);
   ERGEBNIS latin(std::size_t& verbraucht);
   std::size_t einfuegen(std::size_t pos);
