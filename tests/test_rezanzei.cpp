@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../PROGRAMM/PROGRAMMRAHMEN.h"
+#include "bildauszug.h"
 #include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
@@ -746,6 +747,26 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   const int ebene = NR;
   ZUTATEN_ZEIGEN();
   EXPECT_EQ(NR, ebene);
+}
+
+// The whole ingredient display, cell by cell: window, head, lines, bar and
+// key hints.
+TEST_F(TastenTest, ZutatenanzeigeBildGenau) {
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
+  LADEN(0);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 4);
+  ZEILE_SETZEN(REZANZEI::Z.REZEPT, 1, "KAROTTE", 250, 450);
+  ZEILE_SETZEN(REZANZEI::Z.REZEPT, 2, "ZWIEBEL", 40, 16);
+  std::string bild;
+  TASTEN_GEBEN(*TASTEN, {AB});
+  TASTEN->leer = [this, &bild] {
+    bild = BILDAUSZUG(1, 1, 80, 25);
+    TASTEN_GEBEN(*TASTEN, {F2});
+    TASTEN->leer = nullptr;
+  };
+  ZUTATEN_ZEIGEN();
+  EXPECT_EQ(bild, REFERENZBILD("zutatenanzeige.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../testnamen.h"
+#include "../bildauszug.h"
 #include "../dateihilfe.h"
 #include "../testhilfe.h"
 #include "REZEPTPR.h"
@@ -739,6 +740,28 @@ TEST_F(RezeptprTest, ZutatenlisteBlaettertUndKenntF1UndF5) {
   ASSERT_EQ(GESTARTET.size(), 2u);
   EXPECT_EQ(GESTARTET[0].second, "Z  46");
   EXPECT_EQ(GESTARTET[1].second, "Z  46");
+}
+
+// The whole ingredient list of the editor, cell by cell: window, head,
+// lines with their numbers, bar and key hints.
+TEST_F(RezeptprTest, ZutatenlisteBildGenau) {
+  REZEPTTEXT r = REZEPT_AUS("A", 4, 0);
+  r.ZUTATEN[0].TEXT = "KAROTTE";
+  r.ZUTATEN[0].MENGE = 250;
+  r.ZUTATEN[0].GESK = 450;
+  r.ZUTATEN[1].TEXT = "ZWIEBEL";
+  r.ZUTATEN[1].MENGE = 40;
+  r.ZUTATEN[1].GESK = 16;
+  DATEI({r});
+  TASTEN_GEBEN({ENTER, AB});  // A, then the second line
+  std::string bild;
+  TASTEN->leer = [this, &bild] {
+    bild = BILDAUSZUG(1, 1, 80, 25);
+    TASTEN_GEBEN({ESC});
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  EXPECT_EQ(bild, REFERENZBILD("zutatenliste_eingeben.txt"));
 }
 
 TEST_F(RezeptprTest, OhneRezeptdateiMeldungUndEnde) {
