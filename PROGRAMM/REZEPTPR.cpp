@@ -392,21 +392,6 @@ ABLAUF SPEICHER_DATEN(bool& gespeichert) {
 
 // ----------------------------------------------------- ingredient list ----
 
-void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
-  const ZU& z = EINGABE.ZUTATEN[nr - 1];
-  if (gewaehlt) INVERSEON(); else INVERSEOFF();
-  GEHEZU(1, y);
-  SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
-  GEHEZU(1, y);
-  SCHREIBE_ROH(z.TEXT.S());
-  GEHEZU(42, y);
-  SCHREIBE_ZAHL(z.MENGE, 6);
-  SCHREIBE_ZAHL(nr, 5);
-  GEHEZU(55, y);
-  SCHREIBE_ZAHL(z.GESK, 8);
-  INVERSEOFF();
-}
-
 void ZEILE_LEEREN(ZU& z) {
   z.TEXT = LEER;
   z.MENGE = 0;
@@ -455,62 +440,30 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
 
+// The ingredient list of the recipe being entered: Enter or a typed key
+// opens the selected line (the key its first), F2 goes to the preparation
+// text, Esc ends the editing.
 void ZUTATEN_EINGEBEN() {
   WEITER = ' ';
-  FENSTERAUF(7, 2, 72, 24, 1, "[ ZUTATEN EINGEBEN ]", 0, 1);
-  LOESCHE_FENSTER();
-  POSY = ANFANG = AKTUELL = 1;
-  GEHEZU(1, 1);
-  SCHREIBE(" ");
-  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-  GEHEZU(1, 2);
-  SCHREIBE_BREIT("Bezeichnung", 40);
-  GEHEZU(1, 2);
-  SCHREIBE(" Für "_cp + std::to_string(EINGABE.LISTE.PERSOHNEN) + " Person /en");
-  GEHEZU(42, 2);
-  SCHREIBE_BREIT("Gramm", 6);
-  GEHEZU(50, 2);
-  SCHREIBE("Nr.");
-  GEHEZU(55, 2);
-  SCHREIBE_BREIT("Kcal", 8);
-  INVERSEON();
-  GEHEZU(1, 21);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
-           "  PgUp  PgDn  Home  End  Enter  Esc ");
-  TEXTFARBE(1 + 16);
-  SCHREIBE(PFEIL_RECHTS);
-  INVERSEON();
-  SCHREIBE(" F2 ");
-  INVERSEOFF();
-  CURSOROFF();
-
-  for (;;) {
-    for (int i = 0; i < 15; ++i) ZUTATENZEILE(ANFANG + i, 4 + i, false);
-    ZUTATENZEILE(AKTUELL, POSY + 3, true);
-    unsigned char t = TASTE_LESEN();
-    if (t == 0) {
-      bool ende = false;
-      unsigned char scan = TASTE_LESEN();
-      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, ZUTATENZEILEN)) continue;
-      switch (scan) {
-        case TASTE::F2:
-          WEITER = 'E';
-          ende = true;
-          break;
-        default:
-          SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
-          break;
-      }
-      if (ende) break;
-      continue;
-    }
-    if (t == TASTE::ESC) break;
+  ZUTATENLISTENFORM form;
+  form.X2 = 72;
+  form.Y2 = 24;
+  form.TITEL = "[ ZUTATEN EINGEBEN ]";
+  form.NAMENVOR = " ";
+  form.MENGENBREITE = 6;
+  form.NUMMERNBREITE = 5;
+  form.KCALBREITE = 8;
+  form.HINWEISZEILE = 21;
+  form.HINWEIS = " F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+                 "  PgUp  PgDn  Home  End  Enter  Esc ";
+  form.F2TEXT = " F2 ";
+  form.SONDER = [](unsigned char scan) { SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z "); };
+  form.ZEICHEN = [](unsigned char t) {
     if (t == TASTE::ENTER || t >= 32)
       ZUTAT_BEARBEITEN(t == TASTE::ENTER ? std::string() : std::string(1, static_cast<char>(t)));
-  }
-  FENSTERZU();
-  CURSORON();
+  };
+  POSY = ANFANG = AKTUELL = 1;
+  if (ZUTATENLISTE(EINGABE.LISTE, EINGABE, form, AKTUELL, ANFANG, POSY) == TASTE::F2) WEITER = 'E';
 }
 
 // ---------------------------------------------------- preparation text ----

@@ -751,73 +751,107 @@ void ZUBEREITUNG_ZEIGEN() {
   FENSTERZU();
 }
 
-void ZUTATEN_ZEIGEN() {
-  FENSTERAUF(7, 2, 74, 23, 1, "[ ZUTATEN ZEIGEN ]", 0, 1);
+namespace {
+
+void ZUTATENLISTE_KOPF(const LIESTE& kopf, const ZUTATENLISTENFORM& form) {
+  FENSTERAUF(7, 2, form.X2, form.Y2, 1, form.TITEL, 0, 1);
   INVERSEOFF();
   LOESCHE_FENSTER();
-  const LIESTE& e = GEWAEHLT();
-  GEHEZU(13, 1);
-  SCHREIBE("Rezept : ");
-  SCHREIBE_ROH(e.NAME.S());
-  int AK = 1;
-  Z.POSY = Z.ANFANG = 1;
+  GEHEZU(form.NAMENSPALTE, 1);
+  SCHREIBE(form.NAMENVOR);
+  SCHREIBE_ROH(kopf.NAME.S());
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(1, 2);
-  SCHREIBE(" Für "_cp + std::to_string(e.PERSOHNEN) + " Person /en");
+  SCHREIBE(" Für "_cp + std::to_string(kopf.PERSOHNEN) + " Person /en");
   GEHEZU(42, 2);
   SCHREIBE_BREIT("Gramm", 6);
+  if (form.NUMMERNBREITE > 0) {
+    GEHEZU(50, 2);
+    SCHREIBE("Nr.");
+  }
   GEHEZU(55, 2);
   SCHREIBE_BREIT("Kcal", 8);
   INVERSEON();
-  GEHEZU(1, 20);
+  GEHEZU(1, form.HINWEISZEILE);
   LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
-           "  PgUp  PgDn  Home  End  Esc ");
+  SCHREIBE(form.HINWEIS);
   TEXTFARBE(1 + 16);
   SCHREIBE(PFEIL_RECHTS);
   INVERSEON();
-  SCHREIBE(" F2");
+  SCHREIBE(form.F2TEXT);
   INVERSEOFF();
   CURSOROFF();
+}
 
-  auto zeile = [](int nr, int y, bool gewaehlt) {
-    const ZU& z = Z.REZEPT.ZUTATEN[nr - 1];
-    if (gewaehlt) INVERSEON(); else INVERSEOFF();
-    GEHEZU(1, y);
-    SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
-    GEHEZU(1, y);
-    SCHREIBE_ROH(z.TEXT.S());
-    GEHEZU(42, y);
-    SCHREIBE_ZAHL(z.MENGE, 10);
-    GEHEZU(55, y);
-    SCHREIBE_ZAHL(z.GESK, 10);
-    INVERSEOFF();
-  };
+void ZUTATENLISTE_ZEILE(const REZEPTTEXT& satz, const ZUTATENLISTENFORM& form, int nr, int y,
+                        bool gewaehlt) {
+  const ZU& z = satz.ZUTATEN[nr - 1];
+  if (gewaehlt) INVERSEON(); else INVERSEOFF();
+  GEHEZU(1, y);
+  SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
+  GEHEZU(1, y);
+  SCHREIBE_ROH(z.TEXT.S());
+  GEHEZU(42, y);
+  SCHREIBE_ZAHL(z.MENGE, form.MENGENBREITE);
+  if (form.NUMMERNBREITE > 0) SCHREIBE_ZAHL(nr, form.NUMMERNBREITE);
+  GEHEZU(55, y);
+  SCHREIBE_ZAHL(z.GESK, form.KCALBREITE);
+  INVERSEOFF();
+}
 
+}  // namespace
+
+unsigned char ZUTATENLISTE(const LIESTE& kopf, const REZEPTTEXT& satz,
+                           const ZUTATENLISTENFORM& form, int& ak, int& anfang, int& posy) {
+  ZUTATENLISTE_KOPF(kopf, form);
+  unsigned char ende = TASTE::ESC;
   for (;;) {
-    INVERSEOFF();
-    GEHEZU(1, 1);
-    SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(AK, 4);
-    for (int i = 0; i < 15; ++i) zeile(Z.ANFANG + i, 4 + i, false);
-    zeile(AK, Z.POSY + 3, true);
-    unsigned char t = TASTE_LESEN();
+    if (form.NUMMER_OBEN) {
+      INVERSEOFF();
+      GEHEZU(1, 1);
+      SCHREIBE(" Nr. :");
+      SCHREIBE_ZAHL(ak, 4);
+    }
+    for (int i = 0; i < 15; ++i) ZUTATENLISTE_ZEILE(satz, form, anfang + i, 4 + i, false);
+    ZUTATENLISTE_ZEILE(satz, form, ak, posy + 3, true);
+    const unsigned char t = TASTE_LESEN();
     if (t == TASTE::ESC) break;
-    if (t != 0) continue;
-    bool ende = false;
-    unsigned char scan = TASTE_LESEN();
-    if (LISTE_BLAETTERN(scan, AK, Z.ANFANG, Z.POSY, ZUTATENZEILEN)) continue;
+    if (t != 0) {
+      if (form.ZEICHEN) form.ZEICHEN(t);
+      continue;
+    }
+    const unsigned char scan = TASTE_LESEN();
+    if (LISTE_BLAETTERN(scan, ak, anfang, posy, ZUTATENZEILEN)) continue;
+    if (scan == TASTE::F2) {
+      ende = TASTE::F2;
+      break;
+    }
+    if (form.SONDER) form.SONDER(scan);
+  }
+  FENSTERZU();
+  CURSORON();
+  return ende;
+}
+
+void ZUTATEN_ZEIGEN() {
+  ZUTATENLISTENFORM form;
+  form.TITEL = "[ ZUTATEN ZEIGEN ]";
+  form.NAMENSPALTE = 13;
+  form.NAMENVOR = "Rezept : ";
+  form.NUMMER_OBEN = true;
+  form.HINWEIS = " F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+                 "  PgUp  PgDn  Home  End  Esc ";
+  form.SONDER = [](unsigned char scan) {
     switch (scan) {
-      case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
       case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
-    if (ende) break;
-  }
-  FENSTERZU();
-  CURSORON();
+  };
+  int ak = 1;
+  Z.POSY = Z.ANFANG = 1;
+  ZUTATENLISTE(GEWAEHLT(), Z.REZEPT, form, ak, Z.ANFANG, Z.POSY);
 }
 
 // --------------------------------------------------------------- printer ----

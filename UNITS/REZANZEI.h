@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -223,6 +224,33 @@ void UMRECHNEN();
 void SKALIEREN(REZEPTTEXT& satz, int16_t& persohnen, long teiler);
 void ZUBEREITUNG_ZEIGEN();
 void ZUTATEN_ZEIGEN();
+
+// The ingredient list of a recipe on a screen of its own, the display's
+// (ZUTATEN_ZEIGEN) and the recipe editor's: 15 of the 50 lines below the
+// recipe's name and the column heads, paged with LISTE_BLAETTERN, the bar
+// on the selected line, the key hints at the foot.  Esc and F2 leave it.
+struct ZUTATENLISTENFORM {
+  int X2 = 74, Y2 = 23;     // the window (7, 2)-(X2, Y2)
+  const char* TITEL = "";
+  int NAMENSPALTE = 1;      // row 1: the recipe's name behind NAMENVOR
+  std::string NAMENVOR;
+  bool NUMMER_OBEN = false;  // row 1 begins with the selected line's number
+  int MENGENBREITE = 10;    // grams after column 42
+  int NUMMERNBREITE = 0;    // the line's number behind the grams ("Nr."), 0: none
+  int KCALBREITE = 10;      // kcal at column 55
+  int HINWEISZEILE = 20;
+  std::string HINWEIS;      // the keys before the arrow and F2
+  std::string F2TEXT = " F2";
+  // An extended key other than paging, F2: scan code.
+  std::function<void(unsigned char)> SONDER;
+  // Any other key than Esc and 0 (the editor opens the line), or nullptr.
+  std::function<void(unsigned char)> ZEICHEN;
+};
+// Runs the list on satz's lines under kopf's name and persons, with the
+// selected line ak, the first line shown anfang and the bar's row posy;
+// returns the key that left it (TASTE::ESC or TASTE::F2).
+unsigned char ZUTATENLISTE(const LIESTE& kopf, const REZEPTTEXT& satz,
+                           const ZUTATENLISTENFORM& form, int& ak, int& anfang, int& posy);
 
 // ---------------------------------------------------------- the printer ----
 // The printer check: an empty line; on failure the retry dialog (with the
