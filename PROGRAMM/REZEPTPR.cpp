@@ -482,16 +482,10 @@ void ZUBEREITUNG_EINGEBEN() {
   FENSTERAUF(9, 1, 70, 23, 1, "[ Erläuterungen für Zubereitung ]"_cp, 0, 1);
   LOESCHE_FENSTER();
   CURSOROFF();
-  INVERSEON();
-  GEHEZU(1, 21);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER + "  " + PFEIL_RECHTS + "  " +
-           PFEIL_LINKS + "  Del  Del" + PFEIL_RECHTS + "  Del" + PFEIL_LINKS + "  Enter  Esc ");
-  TEXTFARBE(1 + 16);
-  SCHREIBE(PFEIL_RECHTS);
-  INVERSEON();
-  SCHREIBE(" F2");
-  INVERSEOFF();
+  TASTENFUSS(21,
+             " F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER + "  " + PFEIL_RECHTS + "  " +
+                 PFEIL_LINKS + "  Del  Del" + PFEIL_RECHTS + "  Del" + PFEIL_LINKS + "  Enter  Esc ",
+             " F2");
   for (int r = 0; r < TEXTZEILEN; ++r) {
     GEHEZU(1, r + 1);
     SCHREIBE_ROH(std::string_view(EINGABE.ZUBEREITUNG[r], 60));

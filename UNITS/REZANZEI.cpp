@@ -723,15 +723,7 @@ void ZUBEREITUNG_ZEIGEN() {
   for (;;) {
     INVERSEOFF();
     LOESCHE_FENSTER();
-    INVERSEON();
-    GEHEZU(1, 21);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(" F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp);
-    TEXTFARBE(1 + 16);
-    SCHREIBE(PFEIL_RECHTS);
-    INVERSEON();
-    SCHREIBE(" F2");
-    INVERSEOFF();
+    TASTENFUSS(21, " F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp, " F2");
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
       SCHREIBE_ROH(std::string_view(Z.REZEPT.ZUBEREITUNG[r], 60));
@@ -749,6 +741,18 @@ void ZUBEREITUNG_ZEIGEN() {
     }
   }
   FENSTERZU();
+}
+
+void TASTENFUSS(int zeile, const std::string& hinweis, const std::string& f2) {
+  INVERSEON();
+  GEHEZU(1, zeile);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(hinweis);
+  TEXTFARBE(1 + 16);
+  SCHREIBE(PFEIL_RECHTS);
+  INVERSEON();
+  SCHREIBE(f2);
+  INVERSEOFF();
 }
 
 namespace {
@@ -772,15 +776,7 @@ void ZUTATENLISTE_KOPF(const LIESTE& kopf, const ZUTATENLISTENFORM& form) {
   }
   GEHEZU(55, 2);
   SCHREIBE_BREIT("Kcal", 8);
-  INVERSEON();
-  GEHEZU(1, form.HINWEISZEILE);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(form.HINWEIS);
-  TEXTFARBE(1 + 16);
-  SCHREIBE(PFEIL_RECHTS);
-  INVERSEON();
-  SCHREIBE(form.F2TEXT);
-  INVERSEOFF();
+  TASTENFUSS(form.HINWEISZEILE, form.HINWEIS, form.F2TEXT);
   CURSOROFF();
 }
 

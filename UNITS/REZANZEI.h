@@ -225,6 +225,11 @@ void SKALIEREN(REZEPTTEXT& satz, int16_t& persohnen, long teiler);
 void ZUBEREITUNG_ZEIGEN();
 void ZUTATEN_ZEIGEN();
 
+// The key hints at the foot of a recipe screen: row zeile cleared in the
+// inverse colours, hinweis, the arrow to the next screen (blinking), then
+// f2 ("F2").  The normal colours after it.
+void TASTENFUSS(int zeile, const std::string& hinweis, const std::string& f2);
+
 // The ingredient list of a recipe on a screen of its own, the display's
 // (ZUTATEN_ZEIGEN) and the recipe editor's: 15 of the 50 lines below the
 // recipe's name and the column heads, paged with LISTE_BLAETTERN, the bar
