@@ -534,14 +534,18 @@ void LEGENDE() {
 
 }  // namespace
 
-WAHL AUSWAHL() {
+namespace {
+
+// The list's window, key hints and legend; the selection on the first
+// entry, and the list as long as the index and 6 filler rows, at least 7,
+// never more than the index has slots.
+void AUSWAHL_ANFANG() {
   const ANZEIGEART& A = ART();
   FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
   LOESCHE_FENSTER();
   Z.POSY = Z.ANFANG = Z.AKTUELL = 1;
   if (Z.MAXVAR < 7) Z.MAXVAR = 7;
   Z.MAXVAR += 6;
-  // Never more list entries than the index has slots.
   if (Z.MAXVAR > INDEXPLAETZE) Z.MAXVAR = INDEXPLAETZE;
 
   INVERSEON();
@@ -551,82 +555,104 @@ WAHL AUSWAHL() {
            "  PgUp  PgDn  Home  End  Enter  Esc");
   INVERSEOFF();
   LEGENDE();
+}
 
-  for (;;) {
-    CURSOROFF();
-    for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
-    LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
-    GEHEZU(1, 1);
-    SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(Z.AKTUELL, 3);
-    if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
-    LOESCHE_ZEILENREST();
-    if (!A.REZEPTWORT) SCHREIBE("  ");
-    SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
+// The seven rows, and in row 1 the selected entry's number and name.
+void AUSWAHL_MALEN() {
+  const ANZEIGEART& A = ART();
+  CURSOROFF();
+  for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
+  LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
+  GEHEZU(1, 1);
+  SCHREIBE(" Nr. :");
+  SCHREIBE_ZAHL(Z.AKTUELL, 3);
+  if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
+  LOESCHE_ZEILENREST();
+  if (!A.REZEPTWORT) SCHREIBE("  ");
+  SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
+}
 
-    unsigned char FRAGE = TASTE_LESEN();
-    bool gewaehlt = false;
-    if (FRAGE == 0) {
-      switch (unsigned char scan = TASTE_LESEN()) {
-        case TASTE::RUNTER:
-          if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
-          if (Z.POSY < 7) ++Z.POSY;
-          else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
-          break;
-        case TASTE::HOCH:
-          if (Z.AKTUELL > 1) --Z.AKTUELL;
-          if (Z.POSY > 1) --Z.POSY;
-          else if (Z.ANFANG > 1) --Z.ANFANG;
-          break;
-        case TASTE::POS1:
-          Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
-          break;
-        case TASTE::ENDE:
-          Z.AKTUELL = Z.MAXVAR;
-          Z.ANFANG = Z.MAXVAR - 6;
-          Z.POSY = 7;
-          break;
-        case TASTE::BILDRUNTER:
-          if (Z.ANFANG + 14 < Z.MAXVAR) {
-            Z.ANFANG += 6;
-            Z.AKTUELL += 6;
-          }
-          break;
-        case TASTE::BILDHOCH:
-          if (Z.ANFANG > 6) {
-            Z.AKTUELL -= 6;
-            Z.ANFANG -= 6;
-          }
-          break;
-        case TASTE::F9: {
-          // The highlighted entry belongs to the file the list was loaded
-          // from: it is fetched (or changed, or deleted) there, not by its
-          // number in a file that the dialog may have named instead.  The
-          // new paths are in the path file and take effect with the next
-          // round, which reads them again.
-          const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
-          if (DATEIERGEBNIS e = SETSPEICHERPFAD(); !e.GELUNGEN()) {
-            FENSTERZU();
-            return {false, ABLAUF::FEHLER_IN(e)};
-          }
-          SPEICHERPFAD.REZEPTPFAD = geladen;
-          Z.NOCHMAHL = true;
-          gewaehlt = true;
-          break;
-        }
-        case TASTE::F10:
-          SUCH();
-          break;
-        default:
-          SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
-          break;
+// Down, Up, Home, End, PgDn and PgUp move the selection (PgDn and PgUp by
+// 6 rows); false for any other key.
+bool AUSWAHL_BEWEGEN(unsigned char scan) {
+  switch (scan) {
+    case TASTE::RUNTER:
+      if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
+      if (Z.POSY < 7) ++Z.POSY;
+      else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
+      return true;
+    case TASTE::HOCH:
+      if (Z.AKTUELL > 1) --Z.AKTUELL;
+      if (Z.POSY > 1) --Z.POSY;
+      else if (Z.ANFANG > 1) --Z.ANFANG;
+      return true;
+    case TASTE::POS1:
+      Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
+      return true;
+    case TASTE::ENDE:
+      Z.AKTUELL = Z.MAXVAR;
+      Z.ANFANG = Z.MAXVAR - 6;
+      Z.POSY = 7;
+      return true;
+    case TASTE::BILDRUNTER:
+      if (Z.ANFANG + 14 < Z.MAXVAR) {
+        Z.ANFANG += 6;
+        Z.AKTUELL += 6;
       }
-    } else if (FRAGE == TASTE::ESC) {
+      return true;
+    case TASTE::BILDHOCH:
+      if (Z.ANFANG > 6) {
+        Z.AKTUELL -= 6;
+        Z.ANFANG -= 6;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// F9: the path dialog.  The highlighted entry belongs to the file the list
+// was loaded from: it is fetched (or changed, or deleted) there, not by its
+// number in a file that the dialog may have named instead.  The new paths
+// are in the path file and take effect with the next round (NOCHMAHL),
+// which reads them again.  The path file's error, if it could not be
+// written.
+DATEIERGEBNIS AUSWAHL_PFADE() {
+  const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
+  DATEIERGEBNIS e = SETSPEICHERPFAD();
+  if (!e.GELUNGEN()) return e;
+  SPEICHERPFAD.REZEPTPFAD = geladen;
+  Z.NOCHMAHL = true;
+  return e;
+}
+
+}  // namespace
+
+WAHL AUSWAHL() {
+  const ANZEIGEART& A = ART();
+  AUSWAHL_ANFANG();
+  for (;;) {
+    AUSWAHL_MALEN();
+    const unsigned char FRAGE = TASTE_LESEN();
+    if (FRAGE == TASTE::ESC) {
       FENSTERZU();
       DIS();
       return {false, ABLAUF::VERLASSEN_MIT(1)};
-    } else if (FRAGE == TASTE::ENTER) {
-      gewaehlt = true;
+    }
+    bool gewaehlt = FRAGE == TASTE::ENTER;
+    if (FRAGE == 0) {
+      const unsigned char scan = TASTE_LESEN();
+      if (scan == TASTE::F9) {
+        if (const DATEIERGEBNIS e = AUSWAHL_PFADE(); !e.GELUNGEN()) {
+          FENSTERZU();
+          return {false, ABLAUF::FEHLER_IN(e)};
+        }
+        gewaehlt = true;
+      } else if (scan == TASTE::F10) {
+        SUCH();
+      } else if (!AUSWAHL_BEWEGEN(scan)) {
+        SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
+      }
     }
     if (!gewaehlt) continue;
     // A filler row stands for no recipe: Enter on it only rings the bell,
