@@ -78,11 +78,12 @@ void LEEREN(ZU& z) {
   z.GESK = 0;
 }
 
-// Edits the current line: name, product search, grams.
-void ZEILE_BEARBEITEN(unsigned char FRAGE) {
+// Edits the current line: name, product search, grams.  TEIL is what
+// opened the field: the typed key, 0 and TASTE::EINGEFUEGT for the paste
+// just announced, or empty (Enter).
+void ZEILE_BEARBEITEN(const std::string& TEIL) {
   ZU& z = *ZUTATEN[AKTUELL];
   const int zeile = POSY + 3;
-  std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
   z.TEXT = LIES(FELDFORM::LIES_EINKAUF, TEIL, z.TEXT, 1, zeile, 1, ZEICHENBEREICH(32, 255), 40, 0,
                 0, HS::SEITE_EINKAUFEN);
   const SUCHERGEBNIS such = SUCHEN(1001, z.TEXT);
@@ -169,20 +170,26 @@ void KOPF_ZEIGEN() {
   CURSOROFF();
 }
 
-// The list until Esc: Enter or a typed key edits the current line (the key
-// its first); a line without a quantity is empty.
+// The list until Esc: Enter, a typed key or a paste edits the current line
+// (the key or the paste its first); a line without a quantity is empty.
 void LISTE_BEARBEITEN() {
   for (;;) {
     LISTE_ZEIGEN();
-    unsigned char FRAGE = TASTE_LESEN();
+    // The list takes pastes: one comes as its own event.
+    unsigned char FRAGE = TEXTTASTE_LESEN();
+    std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
     if (FRAGE == 0) {
-      unsigned char scan = TASTE_LESEN();
+      unsigned char scan = TEXTTASTE_LESEN();
       if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
-      SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
+      if (scan != TASTE::EINGEFUEGT) {
+        SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
+        continue;
+      }
+      TEIL = {'\0', static_cast<char>(TASTE::EINGEFUEGT)};
+    } else if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) {
       continue;
     }
-    if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) continue;
-    if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(FRAGE);
+    if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(TEIL);
     if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
     if (FRAGE == TASTE::ESC) return;
   }

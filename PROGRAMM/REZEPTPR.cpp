@@ -399,7 +399,8 @@ void ZEILE_LEEREN(ZU& z) {
 }
 
 // Edits the selected line: the product name through the product search,
-// then the quantity.  erst is the key that opened the edit, or empty.
+// then the quantity.  erst is the key that opened the edit (0 and
+// TASTE::EINGEFUEGT: the paste just announced), or empty.
 void ZUTAT_BEARBEITEN(const std::string& erst) {
   ZU& z = EINGABE.ZUTATEN[AKTUELL - 1];
   const int y = POSY + 3;
@@ -440,9 +441,9 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
 
-// The ingredient list of the recipe being entered: Enter or a typed key
-// opens the selected line (the key its first), F2 goes to the preparation
-// text, Esc ends the editing.
+// The ingredient list of the recipe being entered: Enter, a typed key or a
+// paste opens the selected line (the key or the paste its first), F2 goes
+// to the preparation text, Esc ends the editing.
 void ZUTATEN_EINGEBEN() {
   WEITER = ' ';
   ZUTATENLISTENFORM form;
@@ -457,7 +458,11 @@ void ZUTATEN_EINGEBEN() {
   form.HINWEIS = " F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
                  "  PgUp  PgDn  Home  End  Enter  Esc ";
   form.F2TEXT = " F2 ";
-  form.SONDER = [](unsigned char scan) { SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z "); };
+  form.NIMMT_EINFUEGUNG = true;
+  form.SONDER = [](unsigned char scan) {
+    if (scan == TASTE::EINGEFUEGT) ZUTAT_BEARBEITEN({'\0', static_cast<char>(TASTE::EINGEFUEGT)});
+    else SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
+  };
   form.ZEICHEN = [](unsigned char t) {
     if (t == TASTE::ENTER || t >= 32)
       ZUTAT_BEARBEITEN(t == TASTE::ENTER ? std::string() : std::string(1, static_cast<char>(t)));

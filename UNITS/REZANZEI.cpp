@@ -837,13 +837,14 @@ unsigned char ZUTATENLISTE(const LIESTE& kopf, const REZEPTTEXT& satz,
     }
     for (int i = 0; i < 15; ++i) ZUTATENLISTE_ZEILE(satz, form, anfang + i, 4 + i, false);
     ZUTATENLISTE_ZEILE(satz, form, ak, posy + 3, true);
-    const unsigned char t = TASTE_LESEN();
+    const auto taste = form.NIMMT_EINFUEGUNG ? TEXTTASTE_LESEN : TASTE_LESEN;
+    const unsigned char t = taste();
     if (t == TASTE::ESC) break;
     if (t != 0) {
       if (form.ZEICHEN) form.ZEICHEN(t);
       continue;
     }
-    const unsigned char scan = TASTE_LESEN();
+    const unsigned char scan = taste();
     if (LISTE_BLAETTERN(scan, ak, anfang, posy, ZUTATENZEILEN)) continue;
     if (scan == TASTE::F2) {
       ende = TASTE::F2;

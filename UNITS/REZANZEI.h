@@ -246,6 +246,10 @@ struct ZUTATENLISTENFORM {
   int HINWEISZEILE = 20;
   std::string HINWEIS;      // the keys before the arrow and F2
   std::string F2TEXT = " F2";
+  // The list reads its keys with TEXTTASTE_LESEN: a paste comes to SONDER
+  // as TASTE::EINGEFUEGT (the editor opens the line with it).  Otherwise a
+  // paste is ignored with a beep, as by every key read.
+  bool NIMMT_EINFUEGUNG = false;
   // An extended key other than paging, F2: scan code.
   std::function<void(unsigned char)> SONDER;
   // Any other key than Esc and 0 (the editor opens the line), or nullptr.
