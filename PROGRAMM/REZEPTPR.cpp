@@ -52,7 +52,6 @@ std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
 bool ENTWURF = false;        // a new recipe is being entered and has not reached its ingredients
 SCHREIBZUGRIFF REZEPTSPERRE;  // the recipe file's write access, from loading the index to the write
 
-const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
 const std::string PFEIL_RUNTER(1, '\x19');
 const std::string PFEIL_RECHTS(1, '\x1a');
@@ -68,31 +67,6 @@ void PLATZ_MELDUNG() {
   PLATZMELDUNG_ZEIGEN(true, false, "  Taste drücken..."_cp);
   TASTE_NEHMEN();
   FENSTERZU();
-}
-
-// The missing-file dialog of the writing tasks.  neu: with the two lines
-// that offer a new file.  Returns the key: Esc or 32..255, and Enter only
-// where a new file is offered.
-unsigned char DATEI_FEHLT_NEU(bool neu) {
-  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
-  LOESCHE_FENSTER();
-  SCHREIBEZEILE();
-  SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
-  SCHREIBEZEILE(" Geben Sie den richtigen Suchpfad ein oder brechen");
-  SCHREIBEZEILE(" Sie das Programm mit  " + ANF + " Esc " + ANF + "  ab.");
-  if (neu) {
-    SCHREIBEZEILE(" Mit " + ANF + " RETURN " + ANF + " eröffnen Sie eine neue Rezeptdatei"_cp);
-    SCHREIBEZEILE(" im Pfad " + SPEICHERPFAD.REZEPTPFAD);
-  } else {
-    SCHREIBEZEILE();
-  }
-  SCHREIBE(" Taste drücken..."_cp);
-  unsigned char t;
-  do {
-    t = TASTE_LESEN();
-  } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
-  FENSTERZU();
-  return t;
 }
 
 // The steps of a task report how it goes on: WEITER, or the end that the
@@ -293,7 +267,7 @@ ABLAUF REZEPTDATEI_HOLEN(std::vector<REZEPTTEXT>& rezepte, bool& geladen) {
   geladen = gelesen.GELUNGEN();
   if (geladen) return {};
   if (!gelesen.FEHLT()) return REZEPTDATEIFEHLER(gelesen);
-  const unsigned char t = DATEI_FEHLT_NEU(true);
+  const unsigned char t = DATEI_FEHLT_FRAGE(true, true);
   if (t == TASTE::ESC) return VERLASSEN();
   if (t == TASTE::ENTER) return NEUE_REZEPTDATEI();
   return {};
@@ -348,7 +322,7 @@ ABLAUF LESEN_DER_EINTRAEGE() {
     const REZEPTLESUNG satz = REZEPT_HOLEN(nr, EINGABE);
     if (!satz.FOLGE.GEHT_WEITER()) return satz.FOLGE;
     if (!satz.DA) {
-      if (DATEI_FEHLT_NEU(false) == TASTE::ESC) return VERLASSEN();
+      if (DATEI_FEHLT_FRAGE(true, false) == TASTE::ESC) return VERLASSEN();
       continue;
     }
     EINGABE.LISTE.POSITION = static_cast<uint16_t>(nr);
@@ -376,7 +350,7 @@ ABLAUF SPEICHER_DATEN(bool& gespeichert) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
       return REZEPTDATEIFEHLER(gelesen);
     }
-    unsigned char t = DATEI_FEHLT_NEU(true);
+    unsigned char t = DATEI_FEHLT_FRAGE(true, true);
     if (t == TASTE::ESC) return VERLASSEN();
     if (t == TASTE::ENTER)
       if (const ABLAUF a = NEUE_REZEPTDATEI(); !a.GEHT_WEITER()) return a;

@@ -383,19 +383,28 @@ SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view nam
 
 // ------------------------------------------------------------- messages ----
 
-unsigned char DATEI_FEHLT_MELDUNG() {
+unsigned char DATEI_FEHLT_MELDUNG() { return DATEI_FEHLT_FRAGE(false, false); }
+
+unsigned char DATEI_FEHLT_FRAGE(bool programm, bool neu) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE();
   SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
-  SCHREIBEZEILE(" geben Sie den richtigen Suchpfad ein oder brechen");
-  SCHREIBEZEILE(" Sie diesen Programmteil mit  " + ANF + " Esc " + ANF + "  ab.");
-  SCHREIBEZEILE();
+  SCHREIBEZEILE(programm ? " Geben Sie den richtigen Suchpfad ein oder brechen"
+                         : " geben Sie den richtigen Suchpfad ein oder brechen");
+  SCHREIBEZEILE(std::string(programm ? " Sie das Programm mit  " : " Sie diesen Programmteil mit  ") +
+                ANF + " Esc " + ANF + "  ab.");
+  if (neu) {
+    SCHREIBEZEILE(" Mit " + ANF + " RETURN " + ANF + " eröffnen Sie eine neue Rezeptdatei"_cp);
+    SCHREIBEZEILE(" im Pfad " + SPEICHERPFAD.REZEPTPFAD);
+  } else {
+    SCHREIBEZEILE();
+  }
   SCHREIBE(" Taste drücken..."_cp);
   unsigned char t;
   do {
     t = TASTE_LESEN();
-  } while (t != TASTE::ESC && t < 32);
+  } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
   FENSTERZU();
   return t;
 }

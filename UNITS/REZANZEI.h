@@ -196,6 +196,12 @@ SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view nam
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.
 unsigned char DATEI_FEHLT_MELDUNG();
+// The missing-file message in its two forms: that of the reading tasks
+// (Esc leaves "diesen Programmteil", DATEI_FEHLT_MELDUNG) and, with
+// programm, that of the writing tasks (Esc ends "das Programm"); neu adds
+// the two lines that offer a new file at REZEPTPFAD, and Enter is then
+// returned too.
+unsigned char DATEI_FEHLT_FRAGE(bool programm, bool neu);
 void KEINE_REZEPTE_MELDUNG();  // clears the current window, waits for a key
 
 // ----------------------------------------------------------- the screens ----
