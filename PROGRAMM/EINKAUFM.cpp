@@ -78,11 +78,12 @@ void LEEREN(ZU& z) {
   z.GESK = 0;
 }
 
-// Edits the current line: name, product search, grams.
-void ZEILE_BEARBEITEN(unsigned char FRAGE) {
+// Edits the current line: name, product search, grams.  TEIL is what
+// opened the field: the typed key, 0 and TASTE::EINGEFUEGT for the paste
+// just announced, or empty (Enter).
+void ZEILE_BEARBEITEN(const std::string& TEIL) {
   ZU& z = *ZUTATEN[AKTUELL];
   const int zeile = POSY + 3;
-  std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
   z.TEXT = LIES(FELDFORM::LIES_EINKAUF, TEIL, z.TEXT, 1, zeile, 1, ZEICHENBEREICH(32, 255), 40, 0,
                 0, HS::SEITE_EINKAUFEN);
   const SUCHERGEBNIS such = SUCHEN(1001, z.TEXT);
@@ -141,10 +142,11 @@ void EINKAUFM_START() {
   AKTUELL = ANFANG = POSY = 0;
 }
 
-int EINKAUFM_LAUF() {
-  SPEICHERPFADE_HOLEN();
-  LEBMIT1_START();
-  // The lines are created before the product table takes what is left.
+namespace {
+
+// The lines are created before the product table takes what is left: as
+// many as there is memory for, up to MAX_ZEILEN.
+void ZEILEN_ANLEGEN() {
   ZEILEN_FREIGEBEN();
   for (int k = 0; k < MAX_ZEILEN; ++k) {
     if (!SPEICHER_FREI(20000)) continue;
@@ -152,17 +154,9 @@ int EINKAUFM_LAUF() {
     ZUTATEN[MAXVAR] = std::make_unique<ZU>();
     LEEREN(*ZUTATEN[MAXVAR]);
   }
-  FENSTERAUF(7, 2, 73, 22, 1, "[ EINKAUFEN ]", 0, 1);
-  LOESCHE_FENSTER();
-  ENDE_BEI(OPEN_ZUTATEN());
-  POSY = ANFANG = AKTUELL = 1;
-  if (MAXVAR == 0) {
-    // Not one line could be made: nothing to list.
-    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
-    FENSTERZU();
-    return 1;
-  }
+}
 
+void KOPF_ZEIGEN() {
   GEHEZU(1, 2);
   SCHREIBE_BREIT("Bezeichnung", 40);
   GEHEZU(42, 2);
@@ -174,6 +168,125 @@ int EINKAUFM_LAUF() {
   SCHREIBE(" F1  F5  \x18  \x19  PgUp  PgDn  Home  End  Enter  Esc ");
   INVERSEOFF();
   CURSOROFF();
+}
+
+// The list until Esc: Enter, a typed key or a paste edits the current line
+// (the key or the paste its first); a line without a quantity is empty.
+void LISTE_BEARBEITEN() {
+  for (;;) {
+    LISTE_ZEIGEN();
+    // The list takes pastes: one comes as its own event.
+    unsigned char FRAGE = TEXTTASTE_LESEN();
+    std::string TEIL = FRAGE == TASTE::ENTER ? "" : std::string(1, static_cast<char>(FRAGE));
+    if (FRAGE == 0) {
+      unsigned char scan = TEXTTASTE_LESEN();
+      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
+      if (scan != TASTE::EINGEFUEGT) {
+        SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
+        continue;
+      }
+      TEIL = {'\0', static_cast<char>(TASTE::EINGEFUEGT)};
+    } else if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) {
+      continue;
+    }
+    if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(TEIL);
+    if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
+    if (FRAGE == TASTE::ESC) return;
+  }
+}
+
+// The prompt before printing; false for Esc.
+bool DRUCKFRAGE() {
+  SCHREIBEZEILE();
+  SCHREIBEZEILE("Der gerade erstellte Einkaufszettel kann nun gedruckt");
+  SCHREIBEZEILE("werden.");
+  SCHREIBEZEILE("Stellen Sie sicher,daß der Drucker eingeschaltet ist."_cp);
+  SCHREIBEZEILE("\" Esc \" beendet diesen Programmteil.");
+  SCHREIBEZEILE();
+  SCHREIBE("Bitte drücken Sie eine Taste..."_cp);
+  unsigned char CH = TASTE_LESEN();
+  if (CH == 0) {
+    unsigned char scan = TASTE_LESEN();
+    SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
+  }
+  return CH != TASTE::ESC;
+}
+
+// The printout's first two lines, the printer test: false when the
+// printer failed on either.
+bool ZETTELKOPF_DRUCKEN() {
+  DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
+  bool fehler = DRUCKER_FEHLER() != 0;
+  DRUCKE_ZEILE("");
+  fehler = fehler || DRUCKER_FEHLER() != 0;
+  return !fehler;
+}
+
+// The lines of the list, to the end of the printout.
+AUSDRUCKENDE ZETTEL_DRUCKEN() {
+  AUSDRUCK_MIT_WIEDERHOLUNG();  // the typed list lives nowhere else
+  for (int k = 1; k <= MAXVAR; ++k) {
+    const ZU& z = *ZUTATEN[k];
+    if (z.TEXT == LEER) continue;
+    AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
+  }
+  AUSDRUCK_SEITENENDE();
+  return AUSDRUCK_ABSCHLIESSEN();
+}
+
+// A printer that failed on the first lines: the message in the print
+// window, the reason in its last row, below the prompt that follows.
+void DRUCKERFEHLER_MELDEN() {
+  AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
+  LOESCHE_FENSTER();
+  GEHEZU(1, 1);
+  TEXTFARBE(16);  // blinking black
+  SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
+  TEXTFARBE(0);
+  GEHEZU(1, 9);
+  DRUCKERGRUND_SCHREIBEN(1);
+  GEHEZU(1, 2);
+}
+
+// The print window: the prompt, then the printout.  Enter in the
+// printer-error dialog after a failure inside the printout or at its end
+// sends the whole list again, without the prompt.  False for Esc at the
+// prompt; else the printout's end in ende.
+bool DRUCKEN(AUSDRUCKENDE& ende) {
+  FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
+  LOESCHE_FENSTER();
+  bool nochmal = false;
+  for (;;) {
+    if (!nochmal && !DRUCKFRAGE()) return false;
+    nochmal = false;
+    AUSDRUCK_BEGINNEN("Einkaufszettel");
+    if (!ZETTELKOPF_DRUCKEN()) {
+      DRUCKERFEHLER_MELDEN();
+      continue;
+    }
+    ende = ZETTEL_DRUCKEN();
+    if (ende != AUSDRUCKENDE::NOCHMAL) return true;
+    nochmal = true;
+  }
+}
+
+}  // namespace
+
+int EINKAUFM_LAUF() {
+  SPEICHERPFADE_HOLEN();
+  LEBMIT1_START();
+  ZEILEN_ANLEGEN();
+  FENSTERAUF(7, 2, 73, 22, 1, "[ EINKAUFEN ]", 0, 1);
+  LOESCHE_FENSTER();
+  ENDE_BEI(OPEN_ZUTATEN());
+  POSY = ANFANG = AKTUELL = 1;
+  if (MAXVAR == 0) {
+    // Not one line could be made: nothing to list.
+    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
+    FENSTERZU();
+    return 1;
+  }
+  KOPF_ZEIGEN();
 
   // Ended by a signal: the list typed so far is kept as text, as it would
   // print, in C:\EINKAUF.RET (it lives nowhere else).
@@ -187,82 +300,14 @@ int EINKAUFM_LAUF() {
   // as it was.
   AUSDRUCKENDE ende = AUSDRUCKENDE::GEDRUCKT;
   for (;;) {
-    for (;;) {
-      LISTE_ZEIGEN();
-      unsigned char FRAGE = TASTE_LESEN();
-      if (FRAGE == 0) {
-        unsigned char scan = TASTE_LESEN();
-        if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, MAXVAR)) continue;
-        switch (scan) {
-          default: SONDERTASTE(scan, HS::SEITE_EINKAUFEN); break;
-        }
-        continue;
-      }
-      if (FRAGE != TASTE::ENTER && FRAGE != TASTE::ESC && FRAGE < 32) continue;
-      if (FRAGE != TASTE::ESC) ZEILE_BEARBEITEN(FRAGE);
-      // A line without a quantity is empty.
-      if (ZUTATEN[AKTUELL]->MENGE == 0) LEEREN(*ZUTATEN[AKTUELL]);
-      if (FRAGE == TASTE::ESC) break;
-    }
-
-    // Printing.  Enter in the printer-error dialog after a failure inside
-    // the printout or at its end sends the whole list again, without the
-    // prompt; Esc goes back to the list.
-    FENSTERAUF(8, 5, 70, 15, 1, "[ DRUCKEN ]", 0, 1);
-    LOESCHE_FENSTER();
-    bool nochmal = false;
-    for (;;) {
-      if (!nochmal) {
-        SCHREIBEZEILE();
-        SCHREIBEZEILE("Der gerade erstellte Einkaufszettel kann nun gedruckt");
-        SCHREIBEZEILE("werden.");
-        SCHREIBEZEILE("Stellen Sie sicher,daß der Drucker eingeschaltet ist."_cp);
-        SCHREIBEZEILE("\" Esc \" beendet diesen Programmteil.");
-        SCHREIBEZEILE();
-        SCHREIBE("Bitte drücken Sie eine Taste..."_cp);
-        unsigned char CH = TASTE_LESEN();
-        if (CH == 0) {
-          unsigned char scan = TASTE_LESEN();
-          SONDERTASTE(scan, HS::SEITE_EINKAUFEN);
-        }
-        if (CH == TASTE::ESC) {
-          ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
-          FENSTERZU();
-          FENSTERZU();
-          CURSORON();
-          ZEILEN_FREIGEBEN();
-          return 1;
-        }
-      }
-      nochmal = false;
-      AUSDRUCK_BEGINNEN("Einkaufszettel");
-      DRUCKE_ZEILE(DATUMSZEILE(HEUTE()));
-      bool fehler = DRUCKER_FEHLER() != 0;
-      DRUCKE_ZEILE("");
-      fehler = fehler || DRUCKER_FEHLER() != 0;
-      if (!fehler) {
-        AUSDRUCK_MIT_WIEDERHOLUNG();  // the typed list lives nowhere else
-        for (int k = 1; k <= MAXVAR; ++k) {
-          const ZU& z = *ZUTATEN[k];
-          if (z.TEXT == LEER) continue;
-          AUSDRUCK_ZEILE(RECHTSBUENDIG(z.MENGE, 8) + " Gramm  " + z.TEXT);
-        }
-        AUSDRUCK_SEITENENDE();
-        ende = AUSDRUCK_ABSCHLIESSEN();
-        if (ende != AUSDRUCKENDE::NOCHMAL) break;
-        nochmal = true;
-        continue;
-      }
-      AUSDRUCK_ABBRECHEN();  // the next try starts a new printout
-      LOESCHE_FENSTER();
-      GEHEZU(1, 1);
-      TEXTFARBE(16);  // blinking black
-      SCHREIBEZEILE(" !!!   DRUCKERFEHLER  !!! ");
-      TEXTFARBE(0);
-      // The reason in the last row, below the prompt that follows.
-      GEHEZU(1, 9);
-      DRUCKERGRUND_SCHREIBEN(1);
-      GEHEZU(1, 2);
+    LISTE_BEARBEITEN();
+    if (!DRUCKEN(ende)) {
+      ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
+      FENSTERZU();
+      FENSTERZU();
+      CURSORON();
+      ZEILEN_FREIGEBEN();
+      return 1;
     }
     if (ende != AUSDRUCKENDE::ZURUECK) break;
     FENSTERZU();  // the print window; the list as it was

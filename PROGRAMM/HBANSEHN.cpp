@@ -147,6 +147,116 @@ void WIEDERGABE(int S) {
   }
 }
 
+// The editor's (re)start on index SEITE (kept within the pages and the one
+// after the last): the page read anew from the file, its window with the
+// key hints, the page drawn.
+void SEITE_OEFFNEN(int& SEITE) {
+  RT();
+  if (SEITE > SEITENANZAHL + 1) SEITE = SEITENANZAHL + 1;
+  if (SEITE < 0) SEITE = 0;
+  if (SEITE < SEITENANZAHL) TXTLESEN(SEITE);
+
+  std::string titel = "[ Handbuch Seite ";
+  std::string nummer = std::to_string(SEITE + 1);
+  if (nummer.size() < 4) titel.append(4 - nummer.size(), ' ');
+  titel += nummer + " Verändern ]"_cp;
+  FENSTERAUF(19, 2, 60, 25, 1, titel, 0, 1);
+  LOESCHE_FENSTER();
+  // The window has 22 rows inside: the page takes rows 1 to 20, the key
+  // hints the two rows below it.
+  CURSOROFF();
+  GEHEZU(1, 21);
+  INVERSEON();
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" F1    F5    PgUp   PgDn   Enter   ESC ");
+  INVERSEOFF();
+  GEHEZU(1, 22);
+  LOESCHE_ZEILENREST();
+  SCHREIBE(" Seite einfügen=F3  :  Seite löschen=F4"_cp);
+  SEITE_ZEICHNEN();
+}
+
+// What a key does to the open page: it stays, or the editor restarts on
+// another page (or the same one anew).
+enum class SEITENFOLGE { BLEIBEN, NEU };
+
+// The extended keys of the open page that are no editing keys.  PgDn,
+// PgUp and F1 leave the page and save it first (without room the user may
+// keep the page and stay); F3 and F4 insert and delete a page.
+SEITENFOLGE SEITENTASTE(unsigned char scan, SCHREIBZUGRIFF& sperre, int& SEITE,
+                        bool& seite_offen) {
+  auto verlassen = [&] {
+    if (SCHREIBEN(sperre, SEITE) == SPEICHERSTAND::ZURUECK) return false;
+    seite_offen = false;
+    FENSTERZU();
+    return true;
+  };
+  switch (scan) {
+    case TASTE::BILDRUNTER:
+      if (!verlassen()) return SEITENFOLGE::BLEIBEN;
+      ++SEITE;
+      return SEITENFOLGE::NEU;
+    case TASTE::BILDHOCH:
+      if (!verlassen()) return SEITENFOLGE::BLEIBEN;
+      --SEITE;
+      return SEITENFOLGE::NEU;
+    case TASTE::F1:
+      if (!verlassen()) return SEITENFOLGE::BLEIBEN;
+      WIEDERGABE(55);
+      return SEITENFOLGE::NEU;
+    case TASTE::F3:
+      seite_offen = false;  // the pages move: the buffer is no page of the file
+      SEITE_EINFUEGEN(sperre, SEITE);
+      FENSTERZU();
+      return SEITENFOLGE::NEU;
+    case TASTE::F4:
+      seite_offen = false;
+      // After the last page the editor goes to the new last page: the page
+      // after the end would be added again on leaving.
+      if (SEITE_LOESCHEN(sperre, SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
+        SEITE = SEITENANZAHL - 1;
+      FENSTERZU();
+      return SEITENFOLGE::NEU;
+    case TASTE::F5:
+      RECHNE();
+      return SEITENFOLGE::BLEIBEN;
+    default:
+      return SEITENFOLGE::BLEIBEN;
+  }
+}
+
+// The open page's keys until it is left: true when the editor restarts,
+// false after Esc (the page saved; without room the user may keep the page
+// and stay).
+bool SEITE_BEARBEITEN(SCHREIBZUGRIFF& sperre, int& SEITE, bool& seite_offen) {
+  // 40 columns, typing up to column 39; End sees columns 1 to 38, and
+  // Backspace pulls column 41 into column 40 like Del.
+  const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
+                            [](int zeile) { return HILFETEXT.Z[zeile - 1]; }, ZEIGE};
+  int X = 1, Y = 1;
+  GEHEZU(X, Y);
+  CURSORON();
+  seite_offen = true;
+  for (;;) {
+    // The page takes text: a paste comes as its own event.
+    unsigned char taste = TEXTTASTE_LESEN();
+    if (taste == TASTE::ESC) {
+      if (SCHREIBEN(sperre, SEITE) == SPEICHERSTAND::ZURUECK) {
+        GEHEZU(X, Y);
+        continue;
+      }
+      seite_offen = false;
+      FENSTERZU();
+      return false;
+    }
+    unsigned char scan = taste == 0 ? TEXTTASTE_LESEN() : 0;
+    if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0 &&
+        SEITENTASTE(scan, sperre, SEITE, seite_offen) == SEITENFOLGE::NEU)
+      return true;
+    GEHEZU(X, Y);
+  }
+}
+
 // The page editor from index SEITE on.
 void EINGEBEN(int SEITE) {
   if (!PLATZ_REICHT()) return;
@@ -158,106 +268,8 @@ void EINGEBEN(int SEITE) {
   ENDESICHERUNG sicherung([&] {
     if (seite_offen) SCHREIBEN(sperre, SEITE);
   });
-  // 40 columns, typing up to column 39; End sees columns 1 to 38, and
-  // Backspace pulls column 41 into column 40 like Del.
-  const TEXTFORM SEITENFORM{40, HB_ZEILEN, 38, true,
-                            [](int zeile) { return HILFETEXT.Z[zeile - 1]; }, ZEIGE};
-  for (;;) {
-    // (Re)start: the page is read anew from the file.
-    RT();
-    if (SEITE > SEITENANZAHL + 1) SEITE = SEITENANZAHL + 1;
-    if (SEITE < 0) SEITE = 0;
-    if (SEITE < SEITENANZAHL) TXTLESEN(SEITE);
-
-    std::string titel = "[ Handbuch Seite ";
-    std::string nummer = std::to_string(SEITE + 1);
-    if (nummer.size() < 4) titel.append(4 - nummer.size(), ' ');
-    titel += nummer + " Verändern ]"_cp;
-    FENSTERAUF(19, 2, 60, 25, 1, titel, 0, 1);
-    LOESCHE_FENSTER();
-    // The window has 22 rows inside: the page takes rows 1 to 20, the key
-    // hints the two rows below it.
-    CURSOROFF();
-    GEHEZU(1, 21);
-    INVERSEON();
-    LOESCHE_ZEILENREST();
-    SCHREIBE(" F1    F5    PgUp   PgDn   Enter   ESC ");
-    INVERSEOFF();
-    GEHEZU(1, 22);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(" Seite einfügen=F3  :  Seite löschen=F4"_cp);
-    SEITE_ZEICHNEN();
-
-    int X = 1, Y = 1;
-    GEHEZU(X, Y);
-    CURSORON();
-    seite_offen = true;
-    // Set by the keys that leave this page: the editor restarts.
-    bool NEU = false;
-    while (!NEU) {
-      // The page takes text: a paste comes as its own event.
-      unsigned char taste = TEXTTASTE_LESEN();
-      // Leaving the page saves it.  Without room the user may keep the
-      // page and stay in the editor.
-      auto gesichert = [&] { return SCHREIBEN(sperre, SEITE) != SPEICHERSTAND::ZURUECK; };
-      if (taste == TASTE::ESC) {
-        if (!gesichert()) {
-          GEHEZU(X, Y);
-          continue;
-        }
-        seite_offen = false;
-        FENSTERZU();
-        return;
-      }
-      unsigned char scan = taste == 0 ? TEXTTASTE_LESEN() : 0;
-      if (!EDITIERTASTE(SEITENFORM, taste, scan, X, Y, INS) && taste == 0) {
-        switch (scan) {
-          case TASTE::BILDRUNTER:
-            if (!gesichert()) break;
-            seite_offen = false;
-            FENSTERZU();
-            ++SEITE;
-            NEU = true;
-            continue;
-          case TASTE::BILDHOCH:
-            if (!gesichert()) break;
-            seite_offen = false;
-            FENSTERZU();
-            --SEITE;
-            NEU = true;
-            continue;
-          case TASTE::F1:
-            if (!gesichert()) break;
-            seite_offen = false;
-            FENSTERZU();
-            WIEDERGABE(55);
-            NEU = true;
-            continue;
-          case TASTE::F3:
-            seite_offen = false;  // the pages move: the buffer is no page of the file
-            SEITE_EINFUEGEN(sperre, SEITE);
-            FENSTERZU();
-            NEU = true;
-            continue;
-          case TASTE::F4:
-            seite_offen = false;
-            // After the last page the editor goes to the new last page:
-            // the page after the end would be added again on leaving.
-            if (SEITE_LOESCHEN(sperre, SEITE) && SEITE >= SEITENANZAHL && SEITENANZAHL > 0)
-              SEITE = SEITENANZAHL - 1;
-            FENSTERZU();
-            NEU = true;
-            continue;
-          case TASTE::F5:
-            RECHNE();
-            break;
-          default:
-            break;
-        }
-      }
-      GEHEZU(X, Y);
-    }
-  }
+  do SEITE_OEFFNEN(SEITE);
+  while (SEITE_BEARBEITEN(sperre, SEITE, seite_offen));
 }
 
 }  // namespace

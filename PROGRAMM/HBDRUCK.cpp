@@ -42,8 +42,9 @@ void SCHLUSSMELDUNG(const std::string& text) {
 // the message and its reason (wrapped, never cut: a refused setting names
 // every form) stand in the notice window until a key is pressed, and the
 // program ends with exit code 1.  Without `melden` (Esc in the printer-error
-// dialog, which has said it all) no notice follows.
-[[noreturn]] void FEHLER(bool melden = true) {
+// dialog, which has said it all) no notice follows.  Returns that exit code
+// for the run routine.
+int FEHLER(bool melden = true) {
   AUSDRUCK_ABBRECHEN();
   LOESCHE_FENSTER();
   FENSTERZU();
@@ -53,26 +54,27 @@ void SCHLUSSMELDUNG(const std::string& text) {
     HINWEIS(grund.empty() ? std::string("Druckerfehler") : "Druckerfehler\n\n" + grund);
   }
   HANDBUCHSEITEN.clear();
-  PROGRAMM_ENDE(1);
+  return 1;
 }
 
 // Every write to the printer is tested, so that nothing counts as printed
-// that did not reach the printer.
-void DRUCK(std::string_view text) {
+// that did not reach the printer: false on a printer failure, after which
+// the printing routines send and show nothing more.
+bool DRUCK(std::string_view text) {
   DRUCKE(text);
-  if (DRUCKER_FEHLER() != 0) FEHLER();
+  return DRUCKER_FEHLER() == 0;
 }
 
-void ZEILENENDE() {
+bool ZEILENENDE() {
   DRUCKE_ZEILENENDE();
-  if (DRUCKER_FEHLER() != 0) FEHLER();
+  return DRUCKER_FEHLER() == 0;
 }
 
 // The same text to the printer and to the screen, as one line.
-void DRUCKZEILE(const std::string& text) {
-  DRUCK(text);
-  ZEILENENDE();
+bool DRUCKZEILE(const std::string& text) {
+  if (!DRUCK(text) || !ZEILENENDE()) return false;
   SCHREIBEZEILE(text);
+  return true;
 }
 
 // One page character on the screen: put as it is (never acting as a control
@@ -83,12 +85,13 @@ void ZEICHEN_ZEIGEN(char c) {
 }
 
 // Columns 1 to 39 of one line of a page, character by character.
-void HALBE_ZEILE(const HILFTXT& seite, int zeile) {
+bool HALBE_ZEILE(const HILFTXT& seite, int zeile) {
   for (int x = 0; x < 39; ++x) {
     char c = seite.Z[zeile][x];
-    DRUCK(std::string_view(&c, 1));
+    if (!DRUCK(std::string_view(&c, 1))) return false;
     ZEICHEN_ZEIGEN(c);
   }
+  return true;
 }
 
 // A line of keyboard input, read and thrown away.
@@ -137,12 +140,10 @@ bool ERKLAEHRUNG() {
 }
 
 // One section: the cut line, two lines with the fold mark, 20 page lines and
-// the footer with the two page numbers.
-void ABSCHNITT() {
+// the footer with the two page numbers.  False on a printer failure.
+bool ABSCHNITT() {
   const std::string falz = std::string(39, ' ') + PUNKT;
-  DRUCKZEILE(SCHNITTZEILE);
-  DRUCKZEILE(falz);
-  DRUCKZEILE(falz);
+  if (!DRUCKZEILE(SCHNITTZEILE) || !DRUCKZEILE(falz) || !DRUCKZEILE(falz)) return false;
 
   HILFETEXT1 = HANDBUCHSEITEN[static_cast<std::size_t>(LINKS)];
   ++LINKS;
@@ -154,18 +155,19 @@ void ABSCHNITT() {
   }
 
   for (int k = 0; k < HB_ZEILEN; ++k) {
-    HALBE_ZEILE(HILFETEXT1, k);
-    DRUCK(std::string_view(&PUNKT, 1));
+    if (!HALBE_ZEILE(HILFETEXT1, k) || !DRUCK(std::string_view(&PUNKT, 1))) return false;
     ZEICHEN_ZEIGEN(PUNKT);
-    HALBE_ZEILE(HILFETEXT2, k);
-    ZEILENENDE();
+    if (!HALBE_ZEILE(HILFETEXT2, k) || !ZEILENENDE()) return false;
     SCHREIBEZEILE();
   }
 
-  DRUCKZEILE(RECHTSBUENDIG(std::to_string(LINKS), 20) + RECHTSBUENDIG(std::string(1, PUNKT), 20) +
-             RECHTSBUENDIG(std::to_string(RECHTS + 2), 20));
+  if (!DRUCKZEILE(RECHTSBUENDIG(std::to_string(LINKS), 20) +
+                  RECHTSBUENDIG(std::string(1, PUNKT), 20) +
+                  RECHTSBUENDIG(std::to_string(RECHTS + 2), 20)))
+    return false;
   // The matrix printer's pause after a section; a file or spooler needs none.
   if (DRUCKER_WARTEZEITEN()) WARTE(500);
+  return true;
 }
 
 }  // namespace
@@ -210,19 +212,20 @@ int HBDRUCK_LAUF() {
     AUSDRUCK_BEGINNEN("Handbuch");
     LINKS = 0;
     RECHTS = static_cast<int>(HANDBUCHSEITEN.size()) - 1;
-    while (LINKS <= RECHTS) ABSCHNITT();
+    while (LINKS <= RECHTS)
+      if (!ABSCHNITT()) return FEHLER();
 
-    DRUCK(SCHNITTZEILE + " ");
+    if (!DRUCK(SCHNITTZEILE + " ")) return FEHLER();
     SCHREIBE(SCHNITTZEILE + " ");
     // CR, form feed and CR LF in one write, then the end of the printout:
     // the whole booklet is one file or one spooler job.
     DRUCKE_SEITENENDE();
-    if (DRUCKER_FEHLER() != 0) FEHLER();
+    if (DRUCKER_FEHLER() != 0) return FEHLER();
     const AUSDRUCKENDE ende = AUSDRUCK_ABSCHLIESSEN();
     if (ende == AUSDRUCKENDE::GEDRUCKT) break;
     // Esc in the printer-error dialog: it has said it all; back, unprinted.
-    if (ende == AUSDRUCKENDE::ZURUECK) FEHLER(false);
-    if (ende != AUSDRUCKENDE::NOCHMAL) FEHLER();
+    if (ende == AUSDRUCKENDE::ZURUECK) return FEHLER(false);
+    if (ende != AUSDRUCKENDE::NOCHMAL) return FEHLER();
     LOESCHE_FENSTER();
   }
 

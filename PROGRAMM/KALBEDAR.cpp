@@ -192,8 +192,8 @@ void MASKE_ZEICHNEN() {
 }
 
 // The occupation menu: sets ARBEITSFAKTOR to the kcal of the chosen row.
-// Esc here ends the program with exit code 1.
-void BERUF() {
+// Esc here closes every window and ends the program with exit code 1.
+ABLAUF BERUF() {
   FENSTERAUF(1, 5, 80, 16, 1, "[     Beruf angeben     ]", 0, 1);
   LOESCHE_FENSTER();
   GEHEZU(1, 1);
@@ -211,9 +211,10 @@ void BERUF() {
   CURSORON();
   if (taste == TASTE::ESC) {
     ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
+    return ABLAUF::VERLASSEN_MIT(1);
   }
   FENSTERZU();
+  return {};
 }
 
 // Reads one number row (height, weight or working hours) until its value
@@ -312,8 +313,9 @@ void DRUCKEN() {
 }
 
 // The action of the highlighted row.  Enter opens an editor with no key
-// typed yet; a printable key is handed on as its first key.
-void ZEILE_AUSFUEHREN() {
+// typed yet; a printable key is handed on as its first key.  Reports the
+// end that Esc in the occupation menu asks for.
+ABLAUF ZEILE_AUSFUEHREN() {
   const std::string zeichen = CH == TASTE::ENTER ? std::string() : std::string(1, static_cast<char>(CH));
   switch (POSY) {
     case 2:
@@ -333,14 +335,14 @@ void ZEILE_AUSFUEHREN() {
       ZAHL_LESEN(zeichen, ARBEITSZEITSTR, ARBEITSZEIT, 0.1, 24);
       break;
     case 7:
-      BERUF();
-      break;
+      return BERUF();
     case 8:
       DRUCKEN();
       break;
     default:
       break;
   }
+  return {};
 }
 
 }  // namespace
@@ -375,7 +377,7 @@ int KALBEDAR_LAUF() {
     CH = MENUE_WAHL(maske, zeile, HANDBUCHAUSWAHL);
     POSY = static_cast<unsigned char>(zeile);
     if (CH == TASTE::ESC) break;
-    ZEILE_AUSFUEHREN();
+    ENDE_BEI(ZEILE_AUSFUEHREN());
   }
   CURSORON();
   FENSTERZU();

@@ -17,21 +17,27 @@
 #include "SPEICHERN.h"
 #include "WINDOWS.h"
 
-// A file error ends the program with the run-time error report
-// ("Laufzeitfehler 100 (Lesefehler) in ZUTATEN.LST", exit code 2).
-inline void ENDE_BEI_FEHLER(const DATEIERGEBNIS& e) {
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, e.DATEI);
-}
-// A save that failed otherwise than for want of room (its work is in the
-// recovery file) ends the program the same way.
-inline void ENDE_BEI_FEHLER(const SPEICHERUNG& s) {
-  if (s == SPEICHERSTAND::FEHLER) ENDE_BEI_FEHLER(s.ERGEBNIS);
-}
-// The user left (the program ends with its exit code) or a file error.
+// The user left (the program ends with its exit code) or a file error
+// (the run-time error report, "Laufzeitfehler 100 (Lesefehler) in
+// ZUTATEN.LST", exit code 2).
 inline void ENDE_BEI(const ABLAUF& a) {
   if (a.WIE == ABLAUF::VERLASSEN) PROGRAMM_ENDE(a.ENDECODE);
   if (a.WIE == ABLAUF::FEHLER) LAUFZEITFEHLER(a.ERGEBNIS.CODE, a.ERGEBNIS.DATEI);
 }
+
+// What a file error means for the program, as the ABLAUF a program's step
+// hands up to its run routine: go on, or end with the run-time error.
+inline ABLAUF ABLAUF_BEI_FEHLER(const DATEIERGEBNIS& e) {
+  return e.GELUNGEN() ? ABLAUF{} : ABLAUF::FEHLER_IN(e);
+}
+// A save that failed otherwise than for want of room (its work is in the
+// recovery file) is a file error the same way.
+inline ABLAUF ABLAUF_BEI_FEHLER(const SPEICHERUNG& s) {
+  return s == SPEICHERSTAND::FEHLER ? ABLAUF_BEI_FEHLER(s.ERGEBNIS) : ABLAUF{};
+}
+// A file error ends the program with the run-time error report.
+inline void ENDE_BEI_FEHLER(const DATEIERGEBNIS& e) { ENDE_BEI(ABLAUF_BEI_FEHLER(e)); }
+inline void ENDE_BEI_FEHLER(const SPEICHERUNG& s) { ENDE_BEI(ABLAUF_BEI_FEHLER(s)); }
 
 // The paths at a program's start: the path file read; a missing or damaged
 // one (set aside as PFAD.BAK) replaced by the defaults, and then the path

@@ -52,7 +52,6 @@ std::string GELADENER_NAME;  // the stored recipe's name when it was loaded
 bool ENTWURF = false;        // a new recipe is being entered and has not reached its ingredients
 SCHREIBZUGRIFF REZEPTSPERRE;  // the recipe file's write access, from loading the index to the write
 
-const std::string ANF(1, '"');
 const std::string PFEIL_HOCH(1, '\x18');
 const std::string PFEIL_RUNTER(1, '\x19');
 const std::string PFEIL_RECHTS(1, '\x1a');
@@ -70,41 +69,26 @@ void PLATZ_MELDUNG() {
   FENSTERZU();
 }
 
-// The missing-file dialog of the writing tasks.  neu: with the two lines
-// that offer a new file.  Returns the key: Esc or 32..255, and Enter only
-// where a new file is offered.
-unsigned char DATEI_FEHLT_NEU(bool neu) {
-  FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
-  LOESCHE_FENSTER();
-  SCHREIBEZEILE();
-  SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
-  SCHREIBEZEILE(" Geben Sie den richtigen Suchpfad ein oder brechen");
-  SCHREIBEZEILE(" Sie das Programm mit  " + ANF + " Esc " + ANF + "  ab.");
-  if (neu) {
-    SCHREIBEZEILE(" Mit " + ANF + " RETURN " + ANF + " eröffnen Sie eine neue Rezeptdatei"_cp);
-    SCHREIBEZEILE(" im Pfad " + SPEICHERPFAD.REZEPTPFAD);
-  } else {
-    SCHREIBEZEILE();
-  }
-  SCHREIBE(" Taste drücken..."_cp);
-  unsigned char t;
-  do {
-    t = TASTE_LESEN();
-  } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
-  FENSTERZU();
-  return t;
-}
+// The steps of a task report how it goes on: WEITER, or the end that the
+// run routine takes (the user left with exit code 1, or a file error).
+ABLAUF VERLASSEN() { return ABLAUF::VERLASSEN_MIT(1); }
 
 // Another program working on the recipes: wait until it is done (Esc ends
 // the task).  A lock held since the index was loaded is kept.
-void REZEPTDATEI_SPERREN() { ENDE_BEI(DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE)); }
+ABLAUF REZEPTDATEI_SPERREN() { return DATEI_SPERREN_ODER_ENDE(SPEICHERPFAD.REZEPTPFAD, REZEPTSPERRE); }
+
+// A file error of the recipe file, named by its path.
+ABLAUF REZEPTDATEIFEHLER(const DATEIERGEBNIS& e) {
+  return ABLAUF::FEHLER_IN(e.CODE, SPEICHERPFAD.REZEPTPFAD);
+}
 
 // Enter in the missing-file dialog: a new, empty recipe file, created only
 // when there is none (an existing file is never truncated).
-void NEUE_REZEPTDATEI() {
-  REZEPTDATEI_SPERREN();
-  DATEIERGEBNIS e = REZEPTSPERRE.ANLEGEN();
-  if (!e.GELUNGEN()) LAUFZEITFEHLER(e.CODE, SPEICHERPFAD.REZEPTPFAD);
+ABLAUF NEUE_REZEPTDATEI() {
+  const ABLAUF gesperrt = REZEPTDATEI_SPERREN();
+  if (!gesperrt.GEHT_WEITER()) return gesperrt;
+  const DATEIERGEBNIS e = REZEPTSPERRE.ANLEGEN();
+  return e.GELUNGEN() ? ABLAUF{} : REZEPTDATEIFEHLER(e);
 }
 
 // The index lists at most INDEXPLAETZE recipes: a file that holds as many
@@ -149,21 +133,23 @@ void RESET_TEXT() {
 
 namespace {
 
-void RESET_ZUTATEN() {
+ABLAUF RESET_ZUTATEN() {
   if (!SPEICHER_FREI(30001)) {
     LOESCHE_FENSTER();
     SCHREIBEZEILE("Speicher zu klein !! ABBRUCH !!");
     ALLEFENSTERZU();
-    PROGRAMM_ENDE(1);
+    return VERLASSEN();
   }
   for (ZU& z : EINGABE.ZUTATEN) {
     z.TEXT = LEER;
     z.MENGE = 0;
     z.GESK = 0;
   }
+  return {};
 }
 
-void REZEPTNAME() {
+// The name of a new recipe; an empty one ends the task.
+ABLAUF REZEPTNAME() {
   FENSTERAUF(18, 9, 69, 14, 1, "[  Rezept erstellen ]", 0, 1);
   LOESCHE_FENSTER();
   EINGABE.LISTE.NAME = "";
@@ -178,14 +164,15 @@ void REZEPTNAME() {
   if (name == LEER || name.empty()) {
     DREI_PIEPSER();
     FENSTERZU();
-    PROGRAMM_ENDE(1);
+    return VERLASSEN();
   }
   FENSTERZU();
+  return {};
 }
 
 // The number of persons of a new recipe.  A number that PERSOHNEN cannot
-// hold is refused with the bell and asked again.
-void PERSONEN_EINGEBEN() {
+// hold is refused with the bell and asked again; none ends the task.
+ABLAUF PERSONEN_EINGEBEN() {
   FENSTERAUF(10, 10, 70, 15, 1, "[ Eingabe ]", 0, 1);
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Bitte geben Sie die Anzahl der Personen ein.");
@@ -205,12 +192,14 @@ void PERSONEN_EINGEBEN() {
   FENSTERZU();
   if (STRVAR2 == LEER || STRVAR2.empty()) {
     DREI_PIEPSER();
-    PROGRAMM_ENDE(1);
+    return VERLASSEN();
   }
   EINGABE.LISTE.PERSOHNEN = static_cast<int16_t>(wert == 0 ? 1 : wert);
+  return {};
 }
 
-void LOESCHE(long POSITION) {
+// The question before the deletion; N ends the task.
+ABLAUF LOESCHE(long POSITION) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE(" Wollen Sie das Rezept");
@@ -223,12 +212,15 @@ void LOESCHE(long POSITION) {
     t = static_cast<unsigned char>(UPPER(static_cast<char>(TASTE_NEHMEN())));
   } while (t != 'J' && t != 'N');
   FENSTERZU();
-  if (t == 'N') PROGRAMM_ENDE(1);
+  if (t == 'N') return VERLASSEN();
   // Without room for the rewrite nothing is deleted (the user has been
   // told); the task ends either way.
-  REZEPTDATEI_SPERREN();
-  ENDE_BEI_FEHLER(REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S()));
+  const ABLAUF gesperrt = REZEPTDATEI_SPERREN();
+  if (!gesperrt.GEHT_WEITER()) return gesperrt;
+  const ABLAUF entfernt = ABLAUF_BEI_FEHLER(REZEPT_ENTFERNEN(REZEPTSPERRE, EINGABE.LISTE.NAME.S()));
+  if (!entfernt.GEHT_WEITER()) return entfernt;
   REZEPTSPERRE.FREIGEBEN();
+  return {};
 }
 
 // The duplicate check, the number of persons, and the fetch of the record
@@ -236,7 +228,7 @@ void LOESCHE(long POSITION) {
 // A new recipe whose name is stored already (in EINGABE now): its
 // suitability is shown and the user is asked whether to overwrite it; N
 // ends the task.
-void UEBERSCHREIBEN_ODER_ENDE() {
+ABLAUF UEBERSCHREIBEN_ODER_ENDE() {
   FENSTERAUF(5, 2, 75, 22, 1, "[  ÜBERPRÜFEN  ]"_cp, 0, 1);
   LOESCHE_FENSTER();
   SCHREIBE('\a');
@@ -260,16 +252,33 @@ void UEBERSCHREIBEN_ODER_ENDE() {
   FENSTERZU();
   if (t == 'N' || t == 'n') {
     CURSORON();
-    PROGRAMM_ENDE(1);
+    return VERLASSEN();
   }
+  return {};
 }
 
-void LESEN_DER_EINTRAEGE() {
+// The recipe file as it is now, into rezepte.  A missing file offers a new
+// one (Enter) or ends the task (Esc); any other key asks again (geladen
+// false).  A recipe file that is there but cannot be read is not
+// "missing": a new file is never offered in its place, the task ends with
+// the run-time error.
+ABLAUF REZEPTDATEI_HOLEN(std::vector<REZEPTTEXT>& rezepte, bool& geladen) {
+  const DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
+  geladen = gelesen.GELUNGEN();
+  if (geladen) return {};
+  if (!gelesen.FEHLT()) return REZEPTDATEIFEHLER(gelesen);
+  const unsigned char t = DATEI_FEHLT_FRAGE(true, true);
+  if (t == TASTE::ESC) return VERLASSEN();
+  if (t == TASTE::ENTER) return NEUE_REZEPTDATEI();
+  return {};
+}
+
+ABLAUF LESEN_DER_EINTRAEGE() {
   if (REZEPTLAUFWERK_FREI() < MINDESTFREI_BYTES) {
     PLATZ_MELDUNG();
-    if (AUFGABE_IST("REZEPTE_EINGEBEN")) PROGRAMM_ENDE(1);
+    if (AUFGABE_IST("REZEPTE_EINGEBEN")) return VERLASSEN();
   }
-  REZEPTDATEI_SPERREN();
+  if (const ABLAUF a = REZEPTDATEI_SPERREN(); !a.GEHT_WEITER()) return a;
   for (;;) {
     ERLAUBTARRAY[0] = " Neutral wenn norm. Portionen,";
     ERLAUBTARRAY[1] = " Besonders geeignet,          ";
@@ -279,16 +288,9 @@ void LESEN_DER_EINTRAEGE() {
     ERLAUBTARRAY[5] = "";
 
     std::vector<REZEPTTEXT> rezepte;
-    DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
-    // A recipe file that is there but cannot be read is not "missing": a new
-    // file is never offered in its place.
-    if (!gelesen.GELUNGEN() && !gelesen.FEHLT()) LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
-    if (!gelesen.GELUNGEN()) {
-      unsigned char t = DATEI_FEHLT_NEU(true);
-      if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-      if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
-      continue;
-    }
+    bool geladen = false;
+    if (const ABLAUF a = REZEPTDATEI_HOLEN(rezepte, geladen); !a.GEHT_WEITER()) return a;
+    if (!geladen) continue;
 
     // Scan for a stored recipe of the same name.
     bool gefunden = false;
@@ -296,13 +298,10 @@ void LESEN_DER_EINTRAEGE() {
     for (FILEZAHL = 0; FILEZAHL < anzahl; ++FILEZAHL) {
       PRUEF1 = rezepte[static_cast<std::size_t>(FILEZAHL)];
       if (!(PRUEF1.LISTE.NAME == EINGABE.LISTE.NAME.S())) continue;
-      if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
-        gefunden = true;
-        break;
-      }
-      EINGABE = PRUEF1;
-      UEBERSCHREIBEN_ODER_ENDE();
       gefunden = true;
+      if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) break;
+      EINGABE = PRUEF1;
+      if (const ABLAUF a = UEBERSCHREIBEN_ODER_ENDE(); !a.GEHT_WEITER()) return a;
       break;
     }
 
@@ -311,31 +310,31 @@ void LESEN_DER_EINTRAEGE() {
     if (!gefunden) {
       // A new recipe: it will be appended.
       EINGABE.LISTE.POSITION = static_cast<uint16_t>(anzahl);
-      PERSONEN_EINGEBEN();
-      return;
+      return PERSONEN_EINGEBEN();
     }
 
     CURSORON();
-    if (AUFGABE_IST("REZEPTE_LOESCHEN")) {
-      LOESCHE(GEWAEHLTE_NR + 1);
-      return;
-    }
+    if (AUFGABE_IST("REZEPTE_LOESCHEN")) return LOESCHE(GEWAEHLTE_NR + 1);
     // The record to change: the recipe of that name (the one chosen in the
     // list, or the stored one to be overwritten), found by the scan above
     // in the file as it is now.
     long nr = FILEZAHL;
     const REZEPTLESUNG satz = REZEPT_HOLEN(nr, EINGABE);
-    ENDE_BEI(satz.FOLGE);
+    if (!satz.FOLGE.GEHT_WEITER()) return satz.FOLGE;
     if (!satz.DA) {
-      if (DATEI_FEHLT_NEU(false) == TASTE::ESC) PROGRAMM_ENDE(1);
+      if (DATEI_FEHLT_FRAGE(true, false) == TASTE::ESC) return VERLASSEN();
       continue;
     }
     EINGABE.LISTE.POSITION = static_cast<uint16_t>(nr);
-    return;
+    return {};
   }
 }
 
-bool SPEICHER_DATEN() {
+// Writes the recipe.  gespeichert: the work has left the editor (saved, or
+// in the recovery file); false: too little space and the work kept, back
+// to the editor.
+ABLAUF SPEICHER_DATEN(bool& gespeichert) {
+  gespeichert = true;
   for (;;) {
     std::vector<REZEPTTEXT> rezepte;
     DATEIERGEBNIS gelesen = REZEPTDATEI_LESEN(SPEICHERPFAD.REZEPTPFAD, rezepte);
@@ -343,42 +342,29 @@ bool SPEICHER_DATEN() {
     // Ended by a signal: no dialog; the recipe goes to a recovery file.
     if (ENDE_ANGEFORDERT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
-      return true;
+      return {};
     }
     // There but unreadable: never replaced by a new file.  The recipe
     // typed goes to a recovery file before the run-time error.
     if (!gelesen.FEHLT()) {
       RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
-      LAUFZEITFEHLER(gelesen.CODE, SPEICHERPFAD.REZEPTPFAD);
+      return REZEPTDATEIFEHLER(gelesen);
     }
-    unsigned char t = DATEI_FEHLT_NEU(true);
-    if (t == TASTE::ESC) PROGRAMM_ENDE(1);
-    if (t == TASTE::ENTER) NEUE_REZEPTDATEI();
+    unsigned char t = DATEI_FEHLT_FRAGE(true, true);
+    if (t == TASTE::ESC) return VERLASSEN();
+    if (t == TASTE::ENTER)
+      if (const ABLAUF a = NEUE_REZEPTDATEI(); !a.GEHT_WEITER()) return a;
   }
-  REZEPTDATEI_SPERREN();  // held since the entries were read; kept
-  const SPEICHERUNG gespeichert = REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME);
-  ENDE_BEI_FEHLER(gespeichert);
-  if (gespeichert == SPEICHERSTAND::ZURUECK) return false;
-  REZEPTSPERRE.FREIGEBEN();
-  return true;
+  // Held since the entries were read; kept.
+  if (const ABLAUF a = REZEPTDATEI_SPERREN(); !a.GEHT_WEITER()) return a;
+  const SPEICHERUNG ergebnis = REZEPT_SPEICHERN(REZEPTSPERRE, EINGABE, GELADENER_NAME);
+  if (const ABLAUF a = ABLAUF_BEI_FEHLER(ergebnis); !a.GEHT_WEITER()) return a;
+  gespeichert = !(ergebnis == SPEICHERSTAND::ZURUECK);
+  if (gespeichert) REZEPTSPERRE.FREIGEBEN();
+  return {};
 }
 
 // ----------------------------------------------------- ingredient list ----
-
-void ZUTATENZEILE(int nr, int y, bool gewaehlt) {
-  const ZU& z = EINGABE.ZUTATEN[nr - 1];
-  if (gewaehlt) INVERSEON(); else INVERSEOFF();
-  GEHEZU(1, y);
-  SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
-  GEHEZU(1, y);
-  SCHREIBE_ROH(z.TEXT.S());
-  GEHEZU(42, y);
-  SCHREIBE_ZAHL(z.MENGE, 6);
-  SCHREIBE_ZAHL(nr, 5);
-  GEHEZU(55, y);
-  SCHREIBE_ZAHL(z.GESK, 8);
-  INVERSEOFF();
-}
 
 void ZEILE_LEEREN(ZU& z) {
   z.TEXT = LEER;
@@ -387,7 +373,8 @@ void ZEILE_LEEREN(ZU& z) {
 }
 
 // Edits the selected line: the product name through the product search,
-// then the quantity.  erst is the key that opened the edit, or empty.
+// then the quantity.  erst is the key that opened the edit (0 and
+// TASTE::EINGEFUEGT: the paste just announced), or empty.
 void ZUTAT_BEARBEITEN(const std::string& erst) {
   ZU& z = EINGABE.ZUTATEN[AKTUELL - 1];
   const int y = POSY + 3;
@@ -428,62 +415,34 @@ void ZUTAT_BEARBEITEN(const std::string& erst) {
   REZEPT_BEWERTEN(EINGABE.LISTE, z, produkt);
 }
 
+// The ingredient list of the recipe being entered: Enter, a typed key or a
+// paste opens the selected line (the key or the paste its first), F2 goes
+// to the preparation text, Esc ends the editing.
 void ZUTATEN_EINGEBEN() {
   WEITER = ' ';
-  FENSTERAUF(7, 2, 72, 24, 1, "[ ZUTATEN EINGEBEN ]", 0, 1);
-  LOESCHE_FENSTER();
-  POSY = ANFANG = AKTUELL = 1;
-  GEHEZU(1, 1);
-  SCHREIBE(" ");
-  SCHREIBE_ROH(EINGABE.LISTE.NAME.S());
-  GEHEZU(1, 2);
-  SCHREIBE_BREIT("Bezeichnung", 40);
-  GEHEZU(1, 2);
-  SCHREIBE(" Für "_cp + std::to_string(EINGABE.LISTE.PERSOHNEN) + " Person /en");
-  GEHEZU(42, 2);
-  SCHREIBE_BREIT("Gramm", 6);
-  GEHEZU(50, 2);
-  SCHREIBE("Nr.");
-  GEHEZU(55, 2);
-  SCHREIBE_BREIT("Kcal", 8);
-  INVERSEON();
-  GEHEZU(1, 21);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
-           "  PgUp  PgDn  Home  End  Enter  Esc ");
-  TEXTFARBE(1 + 16);
-  SCHREIBE(PFEIL_RECHTS);
-  INVERSEON();
-  SCHREIBE(" F2 ");
-  INVERSEOFF();
-  CURSOROFF();
-
-  for (;;) {
-    for (int i = 0; i < 15; ++i) ZUTATENZEILE(ANFANG + i, 4 + i, false);
-    ZUTATENZEILE(AKTUELL, POSY + 3, true);
-    unsigned char t = TASTE_LESEN();
-    if (t == 0) {
-      bool ende = false;
-      unsigned char scan = TASTE_LESEN();
-      if (LISTE_BLAETTERN(scan, AKTUELL, ANFANG, POSY, ZUTATENZEILEN)) continue;
-      switch (scan) {
-        case TASTE::F2:
-          WEITER = 'E';
-          ende = true;
-          break;
-        default:
-          SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
-          break;
-      }
-      if (ende) break;
-      continue;
-    }
-    if (t == TASTE::ESC) break;
+  ZUTATENLISTENFORM form;
+  form.X2 = 72;
+  form.Y2 = 24;
+  form.TITEL = "[ ZUTATEN EINGEBEN ]";
+  form.NAMENVOR = " ";
+  form.MENGENBREITE = 6;
+  form.NUMMERNBREITE = 5;
+  form.KCALBREITE = 8;
+  form.HINWEISZEILE = 21;
+  form.HINWEIS = " F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+                 "  PgUp  PgDn  Home  End  Enter  Esc ";
+  form.F2TEXT = " F2 ";
+  form.NIMMT_EINFUEGUNG = true;
+  form.SONDER = [](unsigned char scan) {
+    if (scan == TASTE::EINGEFUEGT) ZUTAT_BEARBEITEN({'\0', static_cast<char>(TASTE::EINGEFUEGT)});
+    else SONDERTASTE(scan, HS::SEITE_REZEPTEEINGEBEN, "Z ");
+  };
+  form.ZEICHEN = [](unsigned char t) {
     if (t == TASTE::ENTER || t >= 32)
       ZUTAT_BEARBEITEN(t == TASTE::ENTER ? std::string() : std::string(1, static_cast<char>(t)));
-  }
-  FENSTERZU();
-  CURSORON();
+  };
+  POSY = ANFANG = AKTUELL = 1;
+  if (ZUTATENLISTE(EINGABE.LISTE, EINGABE, form, AKTUELL, ANFANG, POSY) == TASTE::F2) WEITER = 'E';
 }
 
 // ---------------------------------------------------- preparation text ----
@@ -502,16 +461,10 @@ void ZUBEREITUNG_EINGEBEN() {
   FENSTERAUF(9, 1, 70, 23, 1, "[ Erläuterungen für Zubereitung ]"_cp, 0, 1);
   LOESCHE_FENSTER();
   CURSOROFF();
-  INVERSEON();
-  GEHEZU(1, 21);
-  LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER + "  " + PFEIL_RECHTS + "  " +
-           PFEIL_LINKS + "  Del  Del" + PFEIL_RECHTS + "  Del" + PFEIL_LINKS + "  Enter  Esc ");
-  TEXTFARBE(1 + 16);
-  SCHREIBE(PFEIL_RECHTS);
-  INVERSEON();
-  SCHREIBE(" F2");
-  INVERSEOFF();
+  TASTENFUSS(21,
+             " F1  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER + "  " + PFEIL_RECHTS + "  " +
+                 PFEIL_LINKS + "  Del  Del" + PFEIL_RECHTS + "  Del" + PFEIL_LINKS + "  Enter  Esc ",
+             " F2");
   for (int r = 0; r < TEXTZEILEN; ++r) {
     GEHEZU(1, r + 1);
     SCHREIBE_ROH(std::string_view(EINGABE.ZUBEREITUNG[r], 60));
@@ -546,36 +499,44 @@ void ZUBEREITUNG_EINGEBEN() {
 
 namespace {
 
-void EINGEBEN_DES_REZEPTES() {
+ABLAUF EINGEBEN_DES_REZEPTES() {
   STRVAR2.clear();
-  ENDE_BEI(OPEN_ZUTATEN());
+  if (const ABLAUF a = OPEN_ZUTATEN(); !a.GEHT_WEITER()) return a;
   {
-    // Ended by a signal while editing: saved as on Esc.
-    ENDESICHERUNG sicherung([] { SPEICHER_DATEN(); });
+    // Ended by a signal while editing: saved as on Esc.  The closing step
+    // has no caller to report to, and ends the program on its result.
+    ENDESICHERUNG sicherung([] {
+      bool gespeichert = false;
+      ENDE_BEI(SPEICHER_DATEN(gespeichert));
+    });
     ENTWURF = false;  // from here on the recipe is saved into the file
     // Too little space to save, and the work kept: back to the editor.
+    bool gespeichert = false;
     do {
       WEITER = 'Z';
       do {
         if (WEITER == 'Z') ZUTATEN_EINGEBEN();
         else if (WEITER == 'E') ZUBEREITUNG_EINGEBEN();
       } while (WEITER != ' ');
-    } while (!SPEICHER_DATEN());
+      if (const ABLAUF a = SPEICHER_DATEN(gespeichert); !a.GEHT_WEITER()) return a;
+    } while (!gespeichert);
   }
-  ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
+  return ABLAUF_BEI_FEHLER(CLOSE_ZUTATEN());
 }
 
 // ------------------------------------------- editing and deleting tasks ----
 
-void AUSWAHL_FOLGE() {
+// The editing and deleting tasks: the recipe chosen in the list, then the
+// editor or the deletion.
+ABLAUF AUSWAHL_FOLGE() {
   RESET_TEXT();
-  RESET_ZUTATEN();
-  REZEPTDATEI_SPERREN();
+  if (const ABLAUF a = RESET_ZUTATEN(); !a.GEHT_WEITER()) return a;
+  if (const ABLAUF a = REZEPTDATEI_SPERREN(); !a.GEHT_WEITER()) return a;
   std::vector<REZEPTTEXT> rezepte;
   if (!LESEN_BEGINNEN(SPEICHERPFAD.REZEPTPFAD, rezepte)) {
     DATEI_FEHLT_MELDUNG();
     DIS();
-    return;
+    return {};
   }
   GEHEZU(1, 4);
   SCHREIBE(" Lese ");
@@ -589,26 +550,35 @@ void AUSWAHL_FOLGE() {
     KEINE_REZEPTE_MELDUNG();
     FENSTERZU();
     DIS();
-    return;
+    return {};
   }
   INDEX_SORTIEREN();
   FENSTERZU();
   const WAHL w = AUSWAHL();
-  ENDE_BEI(w.FOLGE);
+  if (!w.FOLGE.GEHT_WEITER()) return w.FOLGE;
   if (!w.GEWAEHLT) {
     DIS();
-    return;
+    return {};
   }
   if (!REZEPTDATEI_DA()) {
     DATEI_FEHLT_MELDUNG();
     DIS();
-    return;
+    return {};
   }
   EINGABE.LISTE.NAME = GEWAEHLT().NAME.S();
   GEWAEHLTE_NR = GEWAEHLT().POSITION;
   DIS();
-  LESEN_DER_EINTRAEGE();
-  if (!AUFGABE_IST("REZEPTE_LOESCHEN")) EINGEBEN_DES_REZEPTES();
+  if (const ABLAUF a = LESEN_DER_EINTRAEGE(); !a.GEHT_WEITER()) return a;
+  if (AUFGABE_IST("REZEPTE_LOESCHEN")) return {};
+  return EINGEBEN_DES_REZEPTES();
+}
+
+// A new recipe: its name, the check for a stored one of that name, the
+// number of persons, then the editor.
+ABLAUF NEUES_REZEPT() {
+  if (const ABLAUF a = REZEPTNAME(); !a.GEHT_WEITER()) return a;
+  if (const ABLAUF a = LESEN_DER_EINTRAEGE(); !a.GEHT_WEITER()) return a;
+  return EINGEBEN_DES_REZEPTES();
 }
 
 }  // namespace
@@ -637,10 +607,10 @@ int REZEPTPR_LAUF() {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
     if (REZEPTDATEI_VOLL()) {
       REZEPTDATEI_VOLL_MELDUNG();
-      PROGRAMM_ENDE(1);
+      ENDE_BEI(VERLASSEN());
     }
     RESET_TEXT();
-    RESET_ZUTATEN();
+    ENDE_BEI(RESET_ZUTATEN());
     // Ended by a signal before the ingredients are reached: the recipe as
     // far as it was entered goes to the recipe file's recovery file, never
     // into the file (it would be a recipe without its ingredients).
@@ -650,15 +620,13 @@ int REZEPTPR_LAUF() {
       if (ENTWURF && !name.empty() && name != LEER)
         RETTUNGSDATEI_SCHREIBEN(SPEICHERPFAD.REZEPTPFAD, &EINGABE, sizeof EINGABE);
     });
-    REZEPTNAME();
-    LESEN_DER_EINTRAEGE();
-    EINGEBEN_DES_REZEPTES();
+    ENDE_BEI(NEUES_REZEPT());
     CURSORON();
   } else if (AUFGABE_IST("REZEPTE_ZEIGEN")) {
     ENDE_BEI(REZEPTE_ZEIGEN());
   } else if (AUFGABE_IST("REZEPTE_LOESCHEN") || AUFGABE_IST("REZEPTE_BEARBEITEN")) {
     UNVOLLSTAENDIG_MELDEN(SPEICHERPFAD.REZEPTPFAD, sizeof(REZEPTTEXT));
-    AUSWAHL_FOLGE();
+    ENDE_BEI(AUSWAHL_FOLGE());
   }
   return 0;
 }

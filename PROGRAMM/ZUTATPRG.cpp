@@ -71,7 +71,7 @@ void SEITENKOPF(unsigned char AUFGABE, int SEITE) {
 
 // The list of the products suitable for the condition of menu row AUFGABE
 // (3..13), on the printer and on the screen.
-void FILTERDRUCK(unsigned char AUFGABE) {
+ABLAUF FILTERDRUCK(unsigned char AUFGABE) {
   FENSTERAUF(1, 1, 80, 25, 0, "", 0, 1);
   AUSDRUCKENDE ende;
   // On a failure at its end the whole printout is sent again on request.
@@ -80,13 +80,13 @@ void FILTERDRUCK(unsigned char AUFGABE) {
     int SEITE = 1;
     AUSDRUCK_BEGINNEN("Zutatenliste", KRANKHEIT_DER_AUFGABE(AUFGABE));
     for (;;) {
-      ENDE_BEI(OPEN_ZUTATEN());
+      if (const ABLAUF a = OPEN_ZUTATEN(); !a.GEHT_WEITER()) return a;
       DRUCKE_ZEILE("");
       if (DRUCKER_FEHLER() == 0) break;
       AUSDRUCK_ABBRECHEN();  // each try starts the printout anew
       if (!DRUCKERFEHLER_DIALOG("drücken")) {
         FENSTERZU();
-        return;
+        return {};
       }
     }
     SEITENKOPF(AUFGABE, SEITE);
@@ -124,7 +124,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
         ZEILE = 8;
       }
     }
-    ENDE_BEI_FEHLER(CLOSE_ZUTATEN());
+    if (const ABLAUF a = ABLAUF_BEI_FEHLER(CLOSE_ZUTATEN()); !a.GEHT_WEITER()) return a;
     AUSDRUCK_ZEILE("");
     AUSDRUCK_ZEILE(" Anzahl der gedruckten Eintraege : " + RECHTSBUENDIG(ANZAHL, 10));
     AUSDRUCK_SEITENENDE();
@@ -132,6 +132,7 @@ void FILTERDRUCK(unsigned char AUFGABE) {
     FENSTERZU();  // the list
   } while (ende == AUSDRUCKENDE::NOCHMAL);
   FENSTERZU();
+  return {};
 }
 
 void ZUTATPRG_START() { POSY2 = 0; }
@@ -166,7 +167,7 @@ int ZUTATPRG_LAUF() {
       } while (!geschlossen);
       ENDE_BEI_FEHLER(geschlossen);
     } else {
-      FILTERDRUCK(POSY2);
+      ENDE_BEI(FILTERDRUCK(POSY2));
     }
   }
   return 0;

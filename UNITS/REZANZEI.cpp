@@ -383,19 +383,28 @@ SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view nam
 
 // ------------------------------------------------------------- messages ----
 
-unsigned char DATEI_FEHLT_MELDUNG() {
+unsigned char DATEI_FEHLT_MELDUNG() { return DATEI_FEHLT_FRAGE(false, false); }
+
+unsigned char DATEI_FEHLT_FRAGE(bool programm, bool neu) {
   FENSTERAUF(10, 10, 70, 18, 1, "[  Programminformation  ]", 1, 0);
   LOESCHE_FENSTER();
   SCHREIBEZEILE();
   SCHREIBEZEILE(" Die Datei mit den Rezepten wurde nicht gefunden.");
-  SCHREIBEZEILE(" geben Sie den richtigen Suchpfad ein oder brechen");
-  SCHREIBEZEILE(" Sie diesen Programmteil mit  " + ANF + " Esc " + ANF + "  ab.");
-  SCHREIBEZEILE();
+  SCHREIBEZEILE(programm ? " Geben Sie den richtigen Suchpfad ein oder brechen"
+                         : " geben Sie den richtigen Suchpfad ein oder brechen");
+  SCHREIBEZEILE(std::string(programm ? " Sie das Programm mit  " : " Sie diesen Programmteil mit  ") +
+                ANF + " Esc " + ANF + "  ab.");
+  if (neu) {
+    SCHREIBEZEILE(" Mit " + ANF + " RETURN " + ANF + " eröffnen Sie eine neue Rezeptdatei"_cp);
+    SCHREIBEZEILE(" im Pfad " + SPEICHERPFAD.REZEPTPFAD);
+  } else {
+    SCHREIBEZEILE();
+  }
   SCHREIBE(" Taste drücken..."_cp);
   unsigned char t;
   do {
     t = TASTE_LESEN();
-  } while (t != TASTE::ESC && t < 32);
+  } while (t != TASTE::ESC && !(neu && t == TASTE::ENTER) && t < 32);
   FENSTERZU();
   return t;
 }
@@ -534,14 +543,18 @@ void LEGENDE() {
 
 }  // namespace
 
-WAHL AUSWAHL() {
+namespace {
+
+// The list's window, key hints and legend; the selection on the first
+// entry, and the list as long as the index and 6 filler rows, at least 7,
+// never more than the index has slots.
+void AUSWAHL_ANFANG() {
   const ANZEIGEART& A = ART();
   FENSTERAUF(7, 1, 72, 25, 1, A.AUSWAHLTITEL, 0, 1);
   LOESCHE_FENSTER();
   Z.POSY = Z.ANFANG = Z.AKTUELL = 1;
   if (Z.MAXVAR < 7) Z.MAXVAR = 7;
   Z.MAXVAR += 6;
-  // Never more list entries than the index has slots.
   if (Z.MAXVAR > INDEXPLAETZE) Z.MAXVAR = INDEXPLAETZE;
 
   INVERSEON();
@@ -551,82 +564,104 @@ WAHL AUSWAHL() {
            "  PgUp  PgDn  Home  End  Enter  Esc");
   INVERSEOFF();
   LEGENDE();
+}
 
-  for (;;) {
-    CURSOROFF();
-    for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
-    LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
-    GEHEZU(1, 1);
-    SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(Z.AKTUELL, 3);
-    if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
-    LOESCHE_ZEILENREST();
-    if (!A.REZEPTWORT) SCHREIBE("  ");
-    SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
+// The seven rows, and in row 1 the selected entry's number and name.
+void AUSWAHL_MALEN() {
+  const ANZEIGEART& A = ART();
+  CURSOROFF();
+  for (int i = 0; i < 7; ++i) LISTENZEILE(Z.ANFANG + i, 3 + i, false);
+  LISTENZEILE(Z.AKTUELL, Z.POSY + 2, true);
+  GEHEZU(1, 1);
+  SCHREIBE(" Nr. :");
+  SCHREIBE_ZAHL(Z.AKTUELL, 3);
+  if (A.REZEPTWORT) SCHREIBE(" Rezept : ");
+  LOESCHE_ZEILENREST();
+  if (!A.REZEPTWORT) SCHREIBE("  ");
+  SCHREIBE_ROH(EINTRAG(Z.AKTUELL).NAME.S());
+}
 
-    unsigned char FRAGE = TASTE_LESEN();
-    bool gewaehlt = false;
-    if (FRAGE == 0) {
-      switch (unsigned char scan = TASTE_LESEN()) {
-        case TASTE::RUNTER:
-          if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
-          if (Z.POSY < 7) ++Z.POSY;
-          else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
-          break;
-        case TASTE::HOCH:
-          if (Z.AKTUELL > 1) --Z.AKTUELL;
-          if (Z.POSY > 1) --Z.POSY;
-          else if (Z.ANFANG > 1) --Z.ANFANG;
-          break;
-        case TASTE::POS1:
-          Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
-          break;
-        case TASTE::ENDE:
-          Z.AKTUELL = Z.MAXVAR;
-          Z.ANFANG = Z.MAXVAR - 6;
-          Z.POSY = 7;
-          break;
-        case TASTE::BILDRUNTER:
-          if (Z.ANFANG + 14 < Z.MAXVAR) {
-            Z.ANFANG += 6;
-            Z.AKTUELL += 6;
-          }
-          break;
-        case TASTE::BILDHOCH:
-          if (Z.ANFANG > 6) {
-            Z.AKTUELL -= 6;
-            Z.ANFANG -= 6;
-          }
-          break;
-        case TASTE::F9: {
-          // The highlighted entry belongs to the file the list was loaded
-          // from: it is fetched (or changed, or deleted) there, not by its
-          // number in a file that the dialog may have named instead.  The
-          // new paths are in the path file and take effect with the next
-          // round, which reads them again.
-          const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
-          if (DATEIERGEBNIS e = SETSPEICHERPFAD(); !e.GELUNGEN()) {
-            FENSTERZU();
-            return {false, ABLAUF::FEHLER_IN(e)};
-          }
-          SPEICHERPFAD.REZEPTPFAD = geladen;
-          Z.NOCHMAHL = true;
-          gewaehlt = true;
-          break;
-        }
-        case TASTE::F10:
-          SUCH();
-          break;
-        default:
-          SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
-          break;
+// Down, Up, Home, End, PgDn and PgUp move the selection (PgDn and PgUp by
+// 6 rows); false for any other key.
+bool AUSWAHL_BEWEGEN(unsigned char scan) {
+  switch (scan) {
+    case TASTE::RUNTER:
+      if (Z.AKTUELL < Z.MAXVAR) ++Z.AKTUELL;
+      if (Z.POSY < 7) ++Z.POSY;
+      else if (Z.ANFANG < Z.MAXVAR - 6) ++Z.ANFANG;
+      return true;
+    case TASTE::HOCH:
+      if (Z.AKTUELL > 1) --Z.AKTUELL;
+      if (Z.POSY > 1) --Z.POSY;
+      else if (Z.ANFANG > 1) --Z.ANFANG;
+      return true;
+    case TASTE::POS1:
+      Z.AKTUELL = Z.POSY = Z.ANFANG = 1;
+      return true;
+    case TASTE::ENDE:
+      Z.AKTUELL = Z.MAXVAR;
+      Z.ANFANG = Z.MAXVAR - 6;
+      Z.POSY = 7;
+      return true;
+    case TASTE::BILDRUNTER:
+      if (Z.ANFANG + 14 < Z.MAXVAR) {
+        Z.ANFANG += 6;
+        Z.AKTUELL += 6;
       }
-    } else if (FRAGE == TASTE::ESC) {
+      return true;
+    case TASTE::BILDHOCH:
+      if (Z.ANFANG > 6) {
+        Z.AKTUELL -= 6;
+        Z.ANFANG -= 6;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// F9: the path dialog.  The highlighted entry belongs to the file the list
+// was loaded from: it is fetched (or changed, or deleted) there, not by its
+// number in a file that the dialog may have named instead.  The new paths
+// are in the path file and take effect with the next round (NOCHMAHL),
+// which reads them again.  The path file's error, if it could not be
+// written.
+DATEIERGEBNIS AUSWAHL_PFADE() {
+  const std::string geladen = SPEICHERPFAD.REZEPTPFAD;
+  DATEIERGEBNIS e = SETSPEICHERPFAD();
+  if (!e.GELUNGEN()) return e;
+  SPEICHERPFAD.REZEPTPFAD = geladen;
+  Z.NOCHMAHL = true;
+  return e;
+}
+
+}  // namespace
+
+WAHL AUSWAHL() {
+  const ANZEIGEART& A = ART();
+  AUSWAHL_ANFANG();
+  for (;;) {
+    AUSWAHL_MALEN();
+    const unsigned char FRAGE = TASTE_LESEN();
+    if (FRAGE == TASTE::ESC) {
       FENSTERZU();
       DIS();
       return {false, ABLAUF::VERLASSEN_MIT(1)};
-    } else if (FRAGE == TASTE::ENTER) {
-      gewaehlt = true;
+    }
+    bool gewaehlt = FRAGE == TASTE::ENTER;
+    if (FRAGE == 0) {
+      const unsigned char scan = TASTE_LESEN();
+      if (scan == TASTE::F9) {
+        if (const DATEIERGEBNIS e = AUSWAHL_PFADE(); !e.GELUNGEN()) {
+          FENSTERZU();
+          return {false, ABLAUF::FEHLER_IN(e)};
+        }
+        gewaehlt = true;
+      } else if (scan == TASTE::F10) {
+        SUCH();
+      } else if (!AUSWAHL_BEWEGEN(scan)) {
+        SONDERTASTE(scan, A.SEITE, A.F1_MODUS);
+      }
     }
     if (!gewaehlt) continue;
     // A filler row stands for no recipe: Enter on it only rings the bell,
@@ -723,15 +758,7 @@ void ZUBEREITUNG_ZEIGEN() {
   for (;;) {
     INVERSEOFF();
     LOESCHE_FENSTER();
-    INVERSEON();
-    GEHEZU(1, 21);
-    LOESCHE_ZEILENREST();
-    SCHREIBE(" F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp);
-    TEXTFARBE(1 + 16);
-    SCHREIBE(PFEIL_RECHTS);
-    INVERSEON();
-    SCHREIBE(" F2");
-    INVERSEOFF();
+    TASTENFUSS(21, " F1   F3=drucken  F4=Nährwerte   F5    Esc "_cp, " F2");
     for (int r = 0; r < TEXTZEILEN; ++r) {
       GEHEZU(1, r + 1);
       SCHREIBE_ROH(std::string_view(Z.REZEPT.ZUBEREITUNG[r], 60));
@@ -751,73 +778,112 @@ void ZUBEREITUNG_ZEIGEN() {
   FENSTERZU();
 }
 
-void ZUTATEN_ZEIGEN() {
-  FENSTERAUF(7, 2, 74, 23, 1, "[ ZUTATEN ZEIGEN ]", 0, 1);
-  INVERSEOFF();
-  LOESCHE_FENSTER();
-  const LIESTE& e = GEWAEHLT();
-  GEHEZU(13, 1);
-  SCHREIBE("Rezept : ");
-  SCHREIBE_ROH(e.NAME.S());
-  int AK = 1;
-  Z.POSY = Z.ANFANG = 1;
-  GEHEZU(1, 2);
-  SCHREIBE_BREIT("Bezeichnung", 40);
-  GEHEZU(1, 2);
-  SCHREIBE(" Für "_cp + std::to_string(e.PERSOHNEN) + " Person /en");
-  GEHEZU(42, 2);
-  SCHREIBE_BREIT("Gramm", 6);
-  GEHEZU(55, 2);
-  SCHREIBE_BREIT("Kcal", 8);
+void TASTENFUSS(int zeile, const std::string& hinweis, const std::string& f2) {
   INVERSEON();
-  GEHEZU(1, 20);
+  GEHEZU(1, zeile);
   LOESCHE_ZEILENREST();
-  SCHREIBE(" F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
-           "  PgUp  PgDn  Home  End  Esc ");
+  SCHREIBE(hinweis);
   TEXTFARBE(1 + 16);
   SCHREIBE(PFEIL_RECHTS);
   INVERSEON();
-  SCHREIBE(" F2");
+  SCHREIBE(f2);
   INVERSEOFF();
+}
+
+namespace {
+
+void ZUTATENLISTE_KOPF(const LIESTE& kopf, const ZUTATENLISTENFORM& form) {
+  FENSTERAUF(7, 2, form.X2, form.Y2, 1, form.TITEL, 0, 1);
+  INVERSEOFF();
+  LOESCHE_FENSTER();
+  GEHEZU(form.NAMENSPALTE, 1);
+  SCHREIBE(form.NAMENVOR);
+  SCHREIBE_ROH(kopf.NAME.S());
+  GEHEZU(1, 2);
+  SCHREIBE_BREIT("Bezeichnung", 40);
+  GEHEZU(1, 2);
+  SCHREIBE(" Für "_cp + std::to_string(kopf.PERSOHNEN) + " Person /en");
+  GEHEZU(42, 2);
+  SCHREIBE_BREIT("Gramm", 6);
+  if (form.NUMMERNBREITE > 0) {
+    GEHEZU(50, 2);
+    SCHREIBE("Nr.");
+  }
+  GEHEZU(55, 2);
+  SCHREIBE_BREIT("Kcal", 8);
+  TASTENFUSS(form.HINWEISZEILE, form.HINWEIS, form.F2TEXT);
   CURSOROFF();
+}
 
-  auto zeile = [](int nr, int y, bool gewaehlt) {
-    const ZU& z = Z.REZEPT.ZUTATEN[nr - 1];
-    if (gewaehlt) INVERSEON(); else INVERSEOFF();
-    GEHEZU(1, y);
-    SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
-    GEHEZU(1, y);
-    SCHREIBE_ROH(z.TEXT.S());
-    GEHEZU(42, y);
-    SCHREIBE_ZAHL(z.MENGE, 10);
-    GEHEZU(55, y);
-    SCHREIBE_ZAHL(z.GESK, 10);
-    INVERSEOFF();
-  };
+void ZUTATENLISTE_ZEILE(const REZEPTTEXT& satz, const ZUTATENLISTENFORM& form, int nr, int y,
+                        bool gewaehlt) {
+  const ZU& z = satz.ZUTATEN[nr - 1];
+  if (gewaehlt) INVERSEON(); else INVERSEOFF();
+  GEHEZU(1, y);
+  SCHREIBE_BREIT(LEER, gewaehlt ? 41 : 63);
+  GEHEZU(1, y);
+  SCHREIBE_ROH(z.TEXT.S());
+  GEHEZU(42, y);
+  SCHREIBE_ZAHL(z.MENGE, form.MENGENBREITE);
+  if (form.NUMMERNBREITE > 0) SCHREIBE_ZAHL(nr, form.NUMMERNBREITE);
+  GEHEZU(55, y);
+  SCHREIBE_ZAHL(z.GESK, form.KCALBREITE);
+  INVERSEOFF();
+}
 
+}  // namespace
+
+unsigned char ZUTATENLISTE(const LIESTE& kopf, const REZEPTTEXT& satz,
+                           const ZUTATENLISTENFORM& form, int& ak, int& anfang, int& posy) {
+  ZUTATENLISTE_KOPF(kopf, form);
+  unsigned char ende = TASTE::ESC;
   for (;;) {
-    INVERSEOFF();
-    GEHEZU(1, 1);
-    SCHREIBE(" Nr. :");
-    SCHREIBE_ZAHL(AK, 4);
-    for (int i = 0; i < 15; ++i) zeile(Z.ANFANG + i, 4 + i, false);
-    zeile(AK, Z.POSY + 3, true);
-    unsigned char t = TASTE_LESEN();
+    if (form.NUMMER_OBEN) {
+      INVERSEOFF();
+      GEHEZU(1, 1);
+      SCHREIBE(" Nr. :");
+      SCHREIBE_ZAHL(ak, 4);
+    }
+    for (int i = 0; i < 15; ++i) ZUTATENLISTE_ZEILE(satz, form, anfang + i, 4 + i, false);
+    ZUTATENLISTE_ZEILE(satz, form, ak, posy + 3, true);
+    const auto taste = form.NIMMT_EINFUEGUNG ? TEXTTASTE_LESEN : TASTE_LESEN;
+    const unsigned char t = taste();
     if (t == TASTE::ESC) break;
-    if (t != 0) continue;
-    bool ende = false;
-    unsigned char scan = TASTE_LESEN();
-    if (LISTE_BLAETTERN(scan, AK, Z.ANFANG, Z.POSY, ZUTATENZEILEN)) continue;
+    if (t != 0) {
+      if (form.ZEICHEN) form.ZEICHEN(t);
+      continue;
+    }
+    const unsigned char scan = taste();
+    if (LISTE_BLAETTERN(scan, ak, anfang, posy, ZUTATENZEILEN)) continue;
+    if (scan == TASTE::F2) {
+      ende = TASTE::F2;
+      break;
+    }
+    if (form.SONDER) form.SONDER(scan);
+  }
+  FENSTERZU();
+  CURSORON();
+  return ende;
+}
+
+void ZUTATEN_ZEIGEN() {
+  ZUTATENLISTENFORM form;
+  form.TITEL = "[ ZUTATEN ZEIGEN ]";
+  form.NAMENSPALTE = 13;
+  form.NAMENVOR = "Rezept : ";
+  form.NUMMER_OBEN = true;
+  form.HINWEIS = " F1  F3=drucken  F4  F5  " + PFEIL_HOCH + "  " + PFEIL_RUNTER +
+                 "  PgUp  PgDn  Home  End  Esc ";
+  form.SONDER = [](unsigned char scan) {
     switch (scan) {
-      case TASTE::F2: ende = true; break;
       case TASTE::F3: DRUCKEN(); break;
       case TASTE::F4: NAEHRWERTE_JE_PORTION_ZEIGEN(PORTIONSGRUNDLAGE()); break;
       default: SONDERTASTE(scan, HS::SEITE_SUCHEN_ZEIGEN_DRUCKEN_VON_REZEPTEN); break;
     }
-    if (ende) break;
-  }
-  FENSTERZU();
-  CURSORON();
+  };
+  int ak = 1;
+  Z.POSY = Z.ANFANG = 1;
+  ZUTATENLISTE(GEWAEHLT(), Z.REZEPT, form, ak, Z.ANFANG, Z.POSY);
 }
 
 // --------------------------------------------------------------- printer ----

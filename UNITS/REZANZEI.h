@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -195,6 +196,12 @@ SPEICHERUNG REZEPT_ENTFERNEN(const SCHREIBZUGRIFF& zugriff, std::string_view nam
 // Shared messages, each in its own window (10,10)-(70,18).  The first waits
 // for Esc or a key 32..255 and returns it.
 unsigned char DATEI_FEHLT_MELDUNG();
+// The missing-file message in its two forms: that of the reading tasks
+// (Esc leaves "diesen Programmteil", DATEI_FEHLT_MELDUNG) and, with
+// programm, that of the writing tasks (Esc ends "das Programm"); neu adds
+// the two lines that offer a new file at REZEPTPFAD, and Enter is then
+// returned too.
+unsigned char DATEI_FEHLT_FRAGE(bool programm, bool neu);
 void KEINE_REZEPTE_MELDUNG();  // clears the current window, waits for a key
 
 // ----------------------------------------------------------- the screens ----
@@ -223,6 +230,42 @@ void UMRECHNEN();
 void SKALIEREN(REZEPTTEXT& satz, int16_t& persohnen, long teiler);
 void ZUBEREITUNG_ZEIGEN();
 void ZUTATEN_ZEIGEN();
+
+// The key hints at the foot of a recipe screen: row zeile cleared in the
+// inverse colours, hinweis, the arrow to the next screen (blinking), then
+// f2 ("F2").  The normal colours after it.
+void TASTENFUSS(int zeile, const std::string& hinweis, const std::string& f2);
+
+// The ingredient list of a recipe on a screen of its own, the display's
+// (ZUTATEN_ZEIGEN) and the recipe editor's: 15 of the 50 lines below the
+// recipe's name and the column heads, paged with LISTE_BLAETTERN, the bar
+// on the selected line, the key hints at the foot.  Esc and F2 leave it.
+struct ZUTATENLISTENFORM {
+  int X2 = 74, Y2 = 23;     // the window (7, 2)-(X2, Y2)
+  const char* TITEL = "";
+  int NAMENSPALTE = 1;      // row 1: the recipe's name behind NAMENVOR
+  std::string NAMENVOR;
+  bool NUMMER_OBEN = false;  // row 1 begins with the selected line's number
+  int MENGENBREITE = 10;    // grams after column 42
+  int NUMMERNBREITE = 0;    // the line's number behind the grams ("Nr."), 0: none
+  int KCALBREITE = 10;      // kcal at column 55
+  int HINWEISZEILE = 20;
+  std::string HINWEIS;      // the keys before the arrow and F2
+  std::string F2TEXT = " F2";
+  // The list reads its keys with TEXTTASTE_LESEN: a paste comes to SONDER
+  // as TASTE::EINGEFUEGT (the editor opens the line with it).  Otherwise a
+  // paste is ignored with a beep, as by every key read.
+  bool NIMMT_EINFUEGUNG = false;
+  // An extended key other than paging, F2: scan code.
+  std::function<void(unsigned char)> SONDER;
+  // Any other key than Esc and 0 (the editor opens the line), or nullptr.
+  std::function<void(unsigned char)> ZEICHEN;
+};
+// Runs the list on satz's lines under kopf's name and persons, with the
+// selected line ak, the first line shown anfang and the bar's row posy;
+// returns the key that left it (TASTE::ESC or TASTE::F2).
+unsigned char ZUTATENLISTE(const LIESTE& kopf, const REZEPTTEXT& satz,
+                           const ZUTATENLISTENFORM& form, int& ak, int& anfang, int& posy);
 
 // ---------------------------------------------------------- the printer ----
 // The printer check: an empty line; on failure the retry dialog (with the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../PROGRAMM/PROGRAMMRAHMEN.h"
+#include "bildauszug.h"
 #include "dateihilfe.h"
 #include "testnamen.h"
 #include "FELD.h"
@@ -746,6 +747,74 @@ TEST_P(ZutatenZeigenTest, BlaetternUndSpringen) {
   const int ebene = NR;
   ZUTATEN_ZEIGEN();
   EXPECT_EQ(NR, ebene);
+}
+
+// The missing-file message in its forms: the reading tasks leave their part,
+// the writing tasks end the program and may offer a new file (Enter).
+TEST_F(TastenTest, DateiFehltInSeinenFormen) {
+  struct FALL {
+    const char* name;
+    bool programm, neu;
+    std::vector<std::string> zeilen;  // rows 12 to 16, trimmed
+    int taste;                        // the key given; returned
+  } const faelle[] = {
+      {"Lesen", false, false,
+       {" Die Datei mit den Rezepten wurde nicht gefunden.",
+        " geben Sie den richtigen Suchpfad ein oder brechen",
+        " Sie diesen Programmteil mit  \" Esc \"  ab.", "", " Taste drücken..."},
+       TASTE::ESC},
+      {"Schreiben", true, false,
+       {" Die Datei mit den Rezepten wurde nicht gefunden.",
+        " Geben Sie den richtigen Suchpfad ein oder brechen",
+        " Sie das Programm mit  \" Esc \"  ab.", "", " Taste drücken..."},
+       'x'},
+      {"SchreibenNeu", true, true,
+       {" Die Datei mit den Rezepten wurde nicht gefunden.",
+        " Geben Sie den richtigen Suchpfad ein oder brechen",
+        " Sie das Programm mit  \" Esc \"  ab.", " Mit \" RETURN \" eröffnen Sie eine neue Rezeptdatei",
+        " im Pfad C:\\REZEPTE.LST"},
+       TASTE::ENTER},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> gesehen;
+    TASTEN->leer = [&] {
+      // The window (10,10)-(70,18) stands: its rows 2 to 6.
+      for (int y = 12; y <= 16; ++y) {
+        std::string z = ZEILE_TEXT(y, 11, 69);
+        while (!z.empty() && z.back() == ' ') z.pop_back();
+        gesehen.push_back(z);
+      }
+      // Enter is passed over where no new file is offered.
+      if (!f.neu) TASTEN->taste(TASTE::ENTER);
+      TASTEN->taste(static_cast<unsigned char>(f.taste));
+      TASTEN->leer = nullptr;
+    };
+    const int ebene = NR;
+    EXPECT_EQ(DATEI_FEHLT_FRAGE(f.programm, f.neu), f.taste);
+    EXPECT_EQ(gesehen, f.zeilen);
+    EXPECT_EQ(NR, ebene);
+  }
+}
+
+// The whole ingredient display, cell by cell: window, head, lines, bar and
+// key hints.
+TEST_F(TastenTest, ZutatenanzeigeBildGenau) {
+  DATEI_SCHREIBEN({REZEPT_AUS("A", 1)});
+  LADEN(0);
+  REZANZEI::Z.AKTUELL = 1;
+  REZANZEI::Z.REZEPT = REZEPT_AUS("A", 4);
+  ZEILE_SETZEN(REZANZEI::Z.REZEPT, 1, "KAROTTE", 250, 450);
+  ZEILE_SETZEN(REZANZEI::Z.REZEPT, 2, "ZWIEBEL", 40, 16);
+  std::string bild;
+  TASTEN_GEBEN(*TASTEN, {AB});
+  TASTEN->leer = [this, &bild] {
+    bild = BILDAUSZUG(1, 1, 80, 25);
+    TASTEN_GEBEN(*TASTEN, {F2});
+    TASTEN->leer = nullptr;
+  };
+  ZUTATEN_ZEIGEN();
+  EXPECT_EQ(bild, REFERENZBILD("zutatenanzeige.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

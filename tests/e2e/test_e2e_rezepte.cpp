@@ -10,6 +10,7 @@
 
 #include "LEBMIT1.h"
 #include "PLATTFORM.h"
+#include "REZANZEI.h"
 #include "e2e_hilfe.h"
 #include "vterm_harness.h"
 
@@ -134,6 +135,49 @@ TEST(RezepteE2E, EingebenZeigenDruckenEinkaufenLoeschen) {
   EXPECT_NE(druck.find(std::string(31, ' ') + "KAROTTE          372          672         2814\r\n"),
             std::string::npos)
       << druck;
+}
+
+
+// Two lines pasted (real bracketed-paste bytes) on an ingredient line of a
+// new recipe open the line's field with the first line: one beep for the
+// second, the product search and the grams as typed after it.
+TEST(RezepteE2E, EinfuegenOeffnetDieZutatenzeile) {
+  TEMP_LAUFWERK laufwerk;
+  const fs::path c = laufwerk.pfad();
+  STANDARD_PFADDATEI_ANLEGEN(c);
+  DATEI_ANLEGEN(c / "ZUTATEN.LST",
+                produkt("KAROTTE", "180", EIGNUNG_GEEIGNET) + produkt("ZWIEBEL", " 40", EIGNUNG_BESONDERS));
+  PTY_SITZUNG s({BIN_DIR "/rezeptpr", "REZEPTE_EINGEBEN"},
+                {{"KOSTILO_LAUFWERK", laufwerk.pfad()}, {"KOSTILO_DRUCKER", "datei:C:\\DRUCKER.TXT"}},
+                laufwerk.pfad());
+  ASSERT_TRUE(s.warte_auf_text("Geben Sie hier den Namen des Rezeptes ein")) << s.bildschirm();
+  s.tippe({"S", "u", "p", "p", "e", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text("eröffnen Sie eine neue Rezeptdatei")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("Anzahl der Personen")) << s.bildschirm();
+  s.tippe({"4", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_text("[ ZUTATEN EINGEBEN ]", 8000)) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  const int piepen = s.pieptoene();
+  s.sende("\x1b[200~zwie\r\nkarotte\x1b[201~");
+  ASSERT_TRUE(s.warte_auf_text("ZWIE«")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_bis([&] { return s.pieptoene() == piepen + 1; })) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  EXPECT_EQ(s.pieptoene(), piepen + 1);
+  EXPECT_FALSE(s.enthaelt("KAROTTE")) << s.bildschirm();
+  s.sende(PTY_TASTE::ENTER);
+  ASSERT_TRUE(s.warte_auf_text("ZWIEBEL")) << s.bildschirm();
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.tippe({"1", "0", "0", PTY_TASTE::ENTER});
+  ASSERT_TRUE(s.warte_auf_ruhe());
+  s.sende(PTY_TASTE::ESC);
+  EXPECT_EQ(s.warte_auf_ende(), 0) << s.bildschirm();
+  const std::string satz = DATEI_INHALT(c / "REZEPTE.LST");
+  ASSERT_EQ(satz.size(), 3726u);
+  REZEPTTEXT r;
+  std::memcpy(&r, satz.data(), sizeof r);
+  EXPECT_EQ(r.ZUTATEN[0].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+r.ZUTATEN[0].MENGE, 100);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "EINKAUFM.h"
 #include "dateihilfe.h"
+#include "testnamen.h"
 #include "pdf_hilfe.h"
 #include "test_lebmit1.h"
 
@@ -131,6 +132,44 @@ TEST_F(EinkaufmTest, PrinterErrorBlinksAndPromptsAgain) {
   ASSERT_EQ(GESTARTET.size(), 1u);
   EXPECT_NE(GESTARTET[0].second.find("53"), std::string::npos);
 }
+
+// A paste on a line opens its field with the paste's first line, as if
+// typed; one beep when more was cut, none for a line end at its close.
+struct EINFUEGEFALL {
+  const char* name;
+  std::string bytes;
+  int pieptoene;
+};
+
+class EinfuegenInDieListe : public EinkaufmTest,
+                            public ::testing::WithParamInterface<EINFUEGEFALL> {};
+
+TEST_P(EinfuegenInDieListe, OeffnetDieZeile) {
+  const EINFUEGEFALL& f = GetParam();
+  std::function<void()> danach = [this, &f] {
+    // The line's field waits with the paste as typed.
+    EXPECT_EQ(LISTENZEILE(1).substr(0, 4), "BAN\xAE");
+    EXPECT_EQ(TASTEN->pieptoene, f.pieptoene);
+    TASTEN->taste(TASTE::ENTER);  // BANANE at once
+    TASTEN->text("250").taste(TASTE::ENTER);
+    TASTEN->taste(TASTE::ESC).taste(' ');
+    TASTEN->leer = nullptr;
+  };
+  // The list waits for its first key: the paste.
+  TASTEN->leer = [this, &f, &danach] {
+    TASTEN->pieptoene = 0;
+    TASTEN->einfuegen(f.bytes);
+    TASTEN->leer = danach;
+  };
+  EXPECT_EQ(EINKAUFM_LAUF(), 0);
+  EXPECT_EQ(DRUCK, DATUM + "\r\n\r\n     250 Gramm  BANANE\r\n\r\f\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Einkaufm, EinfuegenInDieListe,
+                         ::testing::Values(EINFUEGEFALL{"Ein Wort", "ban", 0},
+                                           EINFUEGEFALL{"Zeilenende am Schluss", "ban\r\n", 0},
+                                           EINFUEGEFALL{"Weitere Zeilen", "ban\nkiwi\napfel", 1}),
+                         NACH_NAME());
 
 TEST_F(EinkaufmTest, ProductEnteredThroughTheSearchIsSaved) {
   TASTEN->text("KIWI").taste(TASTE::ENTER).taste(TASTE::ENTER);  // not found: enter it

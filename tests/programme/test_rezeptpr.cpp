@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../testnamen.h"
+#include "../bildauszug.h"
 #include "../dateihilfe.h"
 #include "../testhilfe.h"
 #include "REZEPTPR.h"
@@ -739,6 +741,73 @@ TEST_F(RezeptprTest, ZutatenlisteBlaettertUndKenntF1UndF5) {
   ASSERT_EQ(GESTARTET.size(), 2u);
   EXPECT_EQ(GESTARTET[0].second, "Z  46");
   EXPECT_EQ(GESTARTET[1].second, "Z  46");
+}
+
+// A paste on an ingredient line opens its field with the paste's first
+// line, as if typed; one beep when more was cut, none for a line end at
+// its close.
+struct EINFUEGEFALL {
+  const char* name;
+  std::string bytes;
+  int pieptoene;
+};
+
+class EinfuegenInDieZutaten : public RezeptprTest,
+                              public ::testing::WithParamInterface<EINFUEGEFALL> {};
+
+TEST_P(EinfuegenInDieZutaten, OeffnetDieZeile) {
+  const EINFUEGEFALL& f = GetParam();
+  DATEI({REZEPT_AUS("A", 5, 0)});
+  TASTEN_GEBEN({ENTER});  // A
+  std::function<void()> danach = [this, &f] {
+    // The line's field waits with the paste as typed (window at column 7,
+    // the first line in row 6).
+    EXPECT_EQ(ZEILE_CP(6, 8, 12), "ZWIE\xAE");
+    EXPECT_EQ(TASTEN->pieptoene, f.pieptoene);
+    TASTEN_GEBEN({ENTER});  // ZWIEBEL at once
+    TEXT("10");
+    TASTEN_GEBEN({ENTER, ESC});
+    TASTEN->leer = nullptr;
+  };
+  // The ingredient list waits for its first key: the paste.
+  TASTEN->leer = [this, &f, &danach] {
+    TASTEN->pieptoene = 0;
+    TASTEN->einfuegen(f.bytes);
+    TASTEN->leer = danach;
+  };
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  auto v = INHALT();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].ZUTATEN[0].TEXT.S(), "ZWIEBEL");
+  EXPECT_EQ(+v[0].ZUTATEN[0].MENGE, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rezeptpr, EinfuegenInDieZutaten,
+                         ::testing::Values(EINFUEGEFALL{"Ein Wort", "zwie", 0},
+                                           EINFUEGEFALL{"Zeilenende am Schluss", "zwie\n", 0},
+                                           EINFUEGEFALL{"Weitere Zeilen", "zwie\r\nkarotte", 1}),
+                         NACH_NAME());
+
+// The whole ingredient list of the editor, cell by cell: window, head,
+// lines with their numbers, bar and key hints.
+TEST_F(RezeptprTest, ZutatenlisteBildGenau) {
+  REZEPTTEXT r = REZEPT_AUS("A", 4, 0);
+  r.ZUTATEN[0].TEXT = "KAROTTE";
+  r.ZUTATEN[0].MENGE = 250;
+  r.ZUTATEN[0].GESK = 450;
+  r.ZUTATEN[1].TEXT = "ZWIEBEL";
+  r.ZUTATEN[1].MENGE = 40;
+  r.ZUTATEN[1].GESK = 16;
+  DATEI({r});
+  TASTEN_GEBEN({ENTER, AB});  // A, then the second line
+  std::string bild;
+  TASTEN->leer = [this, &bild] {
+    bild = BILDAUSZUG(1, 1, 80, 25);
+    TASTEN_GEBEN({ESC});
+    TASTEN->leer = nullptr;
+  };
+  EXPECT_EQ(LAUF("REZEPTE_BEARBEITEN"), 0);
+  EXPECT_EQ(bild, REFERENZBILD("zutatenliste_eingeben.txt"));
 }
 
 TEST_F(RezeptprTest, OhneRezeptdateiMeldungUndEnde) {
