@@ -519,6 +519,83 @@ TEST(RezepteJson, ZubereitungHoechstensZwanzigZeilen) {
   EXPECT_EQ(fehler[0], "$.recipeInstructions: Die Zubereitung braucht 21 Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
 }
 
+// Every byte a preparation line can hold below 32 (and 127, 255) is written
+// as its code page 437 picture and comes back as the same byte: a backup
+// of a stored record is restored whole.
+TEST(RezepteJson, BildzeichenDerZubereitungUeberstehenDenRundweg) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  std::string zeile;
+  for (int b = 1; b < 32; ++b) zeile += static_cast<char>(b);
+  zeile += "\x7F\xFF";
+  std::memcpy(rezepte[2].ZUBEREITUNG[1], zeile.data(), zeile.size());
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(rezepte), TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), rezepte.size());
+  gute[2].SATZ.LISTE.POSITION = 2;
+  EXPECT_EQ(std::memcmp(&gute[2].SATZ, &rezepte[2], sizeof(REZEPTTEXT)), 0);
+}
+
+// What a file's text may hold: the pictures of the low range are characters
+// (also in a web recipe's lines that a partial import puts into the
+// preparation), the control characters themselves reject the recipe with
+// its place; nothing becomes a zero byte.
+TEST(RezepteJson, SteuerzeichenLehnenAbBildzeichenKommenAn) {
+  const std::string web = R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": ["200 g Milch", )";
+  const std::string ext = R"({"@type": "Recipe", "name": "X", "kostilo:daten": {"personen": 1, "zutaten": [], "zubereitung": [)";
+  struct FALL {
+    const char* name;
+    std::string json;
+    bool teilweise;
+    std::string meldung;  // empty: taken
+    std::string zeile1;   // then the start of the preparation's first line
+  } faelle[] = {
+      {"smiley_teilweise", web + R"("1 \u263a"]})", true, "", "Nicht übernommen:"},
+      {"umbruchbild_teilweise", web + R"("1 \u25d9"]})", true, "", "Nicht übernommen:"},
+      {"nullbyte_teilweise", web + R"("1 \u0000"]})", true, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"nullbyte_ganz", web + R"("1 \u0000"]})", false, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"entf_teilweise", web + R"("1 \u007f"]})", true, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"umbruch_in_zutat_teilweise", web + R"("1\nEi"]})", true, "", "Nicht übernommen:"},
+      {"smiley_im_text", web + R"("200 g Milch"], "recipeInstructions": "R\u00fchren \u263a"})", false, "", "Rühren \x01"},
+      {"umbruchbild_im_text", web + R"("200 g Milch"], "recipeInstructions": "a\u25d9b\nc"})", false, "", "a\x0A" "b"},
+      {"steuerzeichen_im_text", web + R"("200 g Milch"], "recipeInstructions": "a\u0001b"})", false,
+       "$.recipeInstructions: Der Text enthält ein Steuerzeichen.", ""},
+      {"nullbyte_im_schritt", web + R"("200 g Milch"], "recipeInstructions": [{"text": "a\u0000"}]})", false,
+       "$.recipeInstructions[0].text: Der Text enthält ein Steuerzeichen.", ""},
+      {"bild_in_zeile", ext + R"("\u263a\u25d9"]}})", false, "", "\x01\x0A"},
+      {"umbruch_in_zeile", ext + R"("a\nb"]}})", false,
+       "$.kostilo:daten.zubereitung[0]: Eine Zeile der Zubereitung enthält einen Zeilenumbruch.", ""},
+      {"nullbyte_in_zeile", ext + R"("a\u0000"]}})", false,
+       "$.kostilo:daten.zubereitung[0]: Der Text enthält ein Steuerzeichen.", ""},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(REZEPTE_AUS_JSON(f.json, TABELLE(), gute, fehler, f.teilweise));
+    if (!f.meldung.empty()) {
+      EXPECT_TRUE(gute.empty());
+      ASSERT_EQ(fehler.size(), 1u);
+      EXPECT_EQ(fehler[0].rfind(f.meldung, 0), 0u) << fehler[0];
+      continue;
+    }
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    ASSERT_EQ(gute.size(), 1u);
+    const REZEPTTEXT& satz = gute[0].SATZ;
+    const std::string erste = CP437_AUS_UTF8(f.zeile1);
+    EXPECT_EQ(std::string(satz.ZUBEREITUNG[0], erste.size()), erste);
+    for (const auto& z : satz.ZUBEREITUNG) EXPECT_EQ(std::memchr(z, 0, TEXTBREITE), nullptr);
+    // The export of the record imports again to the same record.
+    std::vector<EINGELESENES_REZEPT> zurueck;
+    ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON({satz}), TABELLE(), zurueck, fehler));
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    ASSERT_EQ(zurueck.size(), 1u);
+    zurueck[0].SATZ.LISTE.POSITION = satz.LISTE.POSITION;
+    EXPECT_EQ(std::memcmp(&zurueck[0].SATZ, &satz, sizeof(REZEPTTEXT)), 0);
+  }
+}
+
 // ------------------------------------------------------- tasks on a drive ----
 
 class AustauschTest : public KOSTILO_TEST {
