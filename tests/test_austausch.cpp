@@ -4,6 +4,9 @@
 // command (standard input and output, usage).
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -978,6 +981,101 @@ TEST_F(AustauschTest, SperrdateiAlsVerweisGibtCodeZweiUndBleibt) {
             "ist keine gewöhnliche Datei.\n");
   EXPECT_EQ(ALLE_DATEN(), vorher);
 }
+
+// A data file or path file that cannot be read as one: neither command
+// waits (a FIFO without a writer, a device), each ends with 2 and names the
+// file, and nothing on the drive changes.  A path file that is there but
+// holds no paths stays as it is: the programs set it aside, not the
+// exchange.
+struct UNLESBARFALL {
+  const char* name;
+  const char* datei;  // below the drive
+  std::function<void(const fs::path&)> anlegen;
+  const char* meldung;
+};
+
+class UnlesbareDateiTest : public AustauschTest, public ::testing::WithParamInterface<UNLESBARFALL> {};
+
+TEST_P(UnlesbareDateiTest, BefehlEndetMitZweiUndAendertNichts) {
+  const UNLESBARFALL& f = GetParam();
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const fs::path ort = LAUFWERK / f.datei;
+  fs::remove(ort);
+  f.anlegen(ort);
+  // The drive's entries with their kind, and the contents of its regular
+  // files (a FIFO is never opened here); the lock files are the locks'.
+  auto stand = [&] {
+    std::string alles;
+    for (const auto& e : fs::recursive_directory_iterator(LAUFWERK)) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 7 && name.substr(name.size() - 7) == ".sperre") continue;
+      alles += e.path().string() + ":" + std::to_string(static_cast<int>(e.symlink_status().type()));
+      if (e.symlink_status().type() == fs::file_type::regular) alles += "=" + DATEI_INHALT(e.path());
+      alles += "|";
+    }
+    return alles;
+  };
+  const std::string vorher = stand();
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "Milchglas", "recipeYield": 1,
+                                       "recipeIngredient": ["200 g Milch"]})");
+  const std::string datei = f.datei;
+  std::vector<std::pair<const char*, fs::path>> befehle;
+  if (datei != "REZEPTE.LST") {
+    befehle.push_back({"export zutaten --ersetzen", AUSSEN / "aus.csv"});
+    befehle.push_back({"import zutaten", AUSSEN / "z.csv"});
+  }
+  if (datei != "ZUTATEN.LST") {
+    befehle.push_back({"export rezepte --ersetzen", AUSSEN / "aus.json"});
+    befehle.push_back({"import rezepte", AUSSEN / "r.json"});
+  }
+  for (const auto& [worte, pfad] : befehle) {
+    SCOPED_TRACE(worte);
+    AUSTAUSCH_ERGEBNIS e = AUFGABE(worte, pfad.string());
+    EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF);
+    EXPECT_EQ(e.MELDUNGEN, std::string(f.meldung) + "\n");
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_FALSE(fs::exists(AUSSEN / "aus.csv") || fs::exists(AUSSEN / "aus.json"));
+  }
+}
+
+void FIFO_ANLEGEN(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
+void SOCKET_ANLEGEN(const fs::path& p) {
+  int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  ASSERT_LT(p.string().size(), sizeof adresse.sun_path);
+  std::strcpy(adresse.sun_path, p.c_str());
+  EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ::close(s);
+}
+void GERAET_ANLEGEN(const fs::path& p) { fs::create_symlink("/dev/null", p); }
+void ORDNER_ANLEGEN(const fs::path& p) { fs::create_directory(p); }
+
+constexpr const char* ZUTATEN_KEINE = "Die Datei C:\\ZUTATEN.LST ist keine gewöhnliche Datei.";
+constexpr const char* PFAD_KEINE = "Die Datei PFAD.SPA ist keine gewöhnliche Datei.";
+constexpr const char* PFAD_BESCHAEDIGT = "Die Pfaddatei PFAD.SPA ist beschädigt (Lesefehler) und bleibt, wie sie "
+                                         "ist; beim nächsten Start legt kostilo sie beiseite und fragt nach den Pfaden.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, UnlesbareDateiTest,
+    ::testing::Values(
+        UNLESBARFALL{"ZutatenFifo", "ZUTATEN.LST", FIFO_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenSocket", "ZUTATEN.LST", SOCKET_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenDevNullUeberLink", "ZUTATEN.LST", GERAET_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenOrdner", "ZUTATEN.LST", ORDNER_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"RezepteFifo", "REZEPTE.LST", FIFO_ANLEGEN, "Die Datei C:\\REZEPTE.LST ist keine gewöhnliche Datei."},
+        UNLESBARFALL{"PfadFifo", "PFAD.SPA", FIFO_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadSocket", "PFAD.SPA", SOCKET_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadDevNullUeberLink", "PFAD.SPA", GERAET_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadOrdner", "PFAD.SPA", ORDNER_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadLeer", "PFAD.SPA", [](const fs::path& p) { DATEI_ANLEGEN(p, ""); }, PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadKurz", "PFAD.SPA", [](const fs::path& p) { DATEI_ANLEGEN(p, std::string(100, 'C')); },
+                     PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadToterLink", "PFAD.SPA", [](const fs::path& p) { fs::create_symlink("FEHLT.SPA", p); },
+                     PFAD_BESCHAEDIGT}),
+    NACH_NAME());
 
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   fs::create_directory(AUSSEN / "start");
