@@ -1,6 +1,7 @@
 // Programs that end through exit() while a data file is open (a product
-// file that is a folder, a path file cut short, a recipe file that cannot
-// be read): the run-time error ends them, and nothing of their state is
+// file that is a folder, a recipe file that cannot be read: the run-time
+// error ends them; a path file cut short: set aside, and Esc leaves the
+// path dialog that opens), and nothing of their state is
 // used after exit() has begun to destroy it.  Under the sanitizer build
 // each case runs with the report written to a file the test reads.
 #include <gtest/gtest.h>
@@ -76,6 +77,15 @@ TEST_P(EndeE2E, SanitizerMeldetNichts) {
     s.warte_auf_ruhe(300, 10000);
     // The first screen's question or menu entry, where there is one.
     s.sende(PTY_TASTE::ENTER);
+    // A damaged path file is set aside and the path dialog opens: Esc
+    // leaves it, and the program with it.
+    if (f.schaden == SCHADEN::PFAD_KURZ) {
+      ASSERT_TRUE(s.warte_auf_text("Speicherpfad", 10000)) << s.bildschirm();
+      for (int i = 0; i < 4 && s.laeuft(); ++i) {
+        s.sende(PTY_TASTE::ESC);
+        s.warte_auf_ruhe(300, 3000);
+      }
+    }
     int code = s.warte_auf_ende(20000);
     EXPECT_NE(code, -1) << s.bildschirm();
     EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
