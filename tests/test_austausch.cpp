@@ -1054,9 +1054,13 @@ void GERAET_ANLEGEN(const fs::path& p) { fs::create_symlink("/dev/null", p); }
 void ORDNER_ANLEGEN(const fs::path& p) { fs::create_directory(p); }
 
 constexpr const char* ZUTATEN_KEINE = "Die Datei C:\\ZUTATEN.LST ist keine gewöhnliche Datei.";
-constexpr const char* PFAD_KEINE = "Die Datei PFAD.SPA ist keine gewöhnliche Datei.";
+constexpr const char* PFAD_KEINE = "Die Pfaddatei PFAD.SPA ist keine gewöhnliche Datei.";
 constexpr const char* PFAD_BESCHAEDIGT = "Die Pfaddatei PFAD.SPA ist beschädigt (Lesefehler) und bleibt, wie sie "
                                          "ist; beim nächsten Start legt kostilo sie beiseite und fragt nach den Pfaden.";
+
+constexpr const char* PFAD_VERWEIGERT = "Die Pfaddatei PFAD.SPA ist beschädigt (Zugriff verweigert) und bleibt, "
+                                        "wie sie ist; beim nächsten Start legt kostilo sie beiseite und fragt nach "
+                                        "den Pfaden.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, UnlesbareDateiTest,
@@ -1074,7 +1078,11 @@ INSTANTIATE_TEST_SUITE_P(
         UNLESBARFALL{"PfadKurz", "PFAD.SPA", [](const fs::path& p) { DATEI_ANLEGEN(p, std::string(100, 'C')); },
                      PFAD_BESCHAEDIGT},
         UNLESBARFALL{"PfadToterLink", "PFAD.SPA", [](const fs::path& p) { fs::create_symlink("FEHLT.SPA", p); },
-                     PFAD_BESCHAEDIGT}),
+                     PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadLinkAufSichSelbst", "PFAD.SPA", [](const fs::path& p) { fs::create_symlink("PFAD.SPA", p); },
+                     PFAD_VERWEIGERT},
+        UNLESBARFALL{"PfadLinkAusDemLaufwerk", "PFAD.SPA",
+                     [](const fs::path& p) { fs::create_symlink("/etc/passwd", p); }, PFAD_VERWEIGERT}),
     NACH_NAME());
 
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
