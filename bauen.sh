@@ -3,6 +3,8 @@
 #
 #   ./bauen.sh starten [kostilo-Optionen]   installiert, baut und startet
 #   ./bauen.sh test                         installiert, baut und prüft alles
+#                                           (danach auch die Fuzz-Ziele, wie
+#                                           ./bauen.sh fuzz)
 #   ./bauen.sh vorbereiten                  installiert nur die Pakete für den Bau
 #   ./bauen.sh fuzz                         installiert, baut die Fuzz-Ziele
 #                                           mit clang (build-fuzz/) und lässt
@@ -192,6 +194,9 @@ case "$AUFGABE" in
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOSTILO_SANITIZE=ON -DKOSTILO_TESTS=ON
     cmake --build build-test -j"$(kerne)"
     ctest --test-dir build-test --output-on-failure -j"$(kerne)"
+    # Then the fuzz targets: a short bounded run of each and every saved
+    # finding (their own clang tree); a failure fails the command.
+    fuzz_pruefen
     ;;
   fuzz)
     pakete_installieren "${BAU_PAKETE[@]}" "${TEST_PAKETE[@]}"

@@ -149,7 +149,17 @@ void HOSTTEXT_SCHREIBEN(const std::string& pfad, const std::string& text) {
 
 // ------------------------------------------------------------ drive files --
 
+// Whether a read failed because the entry is no regular file (a folder,
+// FIFO, socket or device in its place, also behind a link).
+bool KEINE_DATEI(const std::string& dos_name, int code) {
+  return code == EAFEHLER::KEINE_DATEI || (code == EAFEHLER::ZUGRIFF_VERWEIGERT && KEINE_GEWOEHNLICHE_DATEI(dos_name));
+}
+
+// A data file that cannot be read ends the task: one that is no regular
+// file is a wrong drive, not an I/O error, and ends it as a wrong call does.
 [[noreturn]] void LESEN_GING_NICHT(const std::string& dos_name, int code) {
+  if (KEINE_DATEI(dos_name, code))
+    ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Datei " + UTF8(dos_name) + " ist keine gewöhnliche Datei.");
   ABBRECHEN(AUSTAUSCH_DATEIFEHLER, "Die Datei " + UTF8(dos_name) + " kann nicht gelesen werden (" + FEHLERTEXT(code) + ").");
 }
 [[noreturn]] void SCHREIBEN_GING_NICHT(const std::string& dos_name, int code) {
@@ -164,7 +174,16 @@ SPP PFADE(bool& pfaddatei_da) {
   PFADSTAND stand = PFADDATEI_LESEN(pfade, fehler);
   pfaddatei_da = stand == PFADSTAND::DA;
   if (stand == PFADSTAND::FEHLT) return SPP_VORGABEN(AKTUELLES_VERZEICHNIS());
-  if (stand == PFADSTAND::BESCHAEDIGT) LESEN_GING_NICHT(SPF, fehler.CODE);
+  // A damaged path file is left as it is (the programs set it aside and
+  // open the path dialog): the task does not guess the drive's paths.
+  if (stand == PFADSTAND::BESCHAEDIGT) {
+    if (KEINE_DATEI(SPF, fehler.CODE))
+      ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Pfaddatei " + UTF8(SPF) + " ist keine gewöhnliche Datei.");
+    ABBRECHEN(AUSTAUSCH_AUFRUF, "Die Pfaddatei " + UTF8(SPF) +
+                                    " ist beschädigt (" + FEHLERTEXT(fehler.CODE) +
+                                    ") und bleibt, wie sie ist; beim nächsten Start legt kostilo sie beiseite "
+                                    "und fragt nach den Pfaden.");
+  }
   return pfade;
 }
 

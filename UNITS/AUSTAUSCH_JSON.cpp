@@ -139,17 +139,30 @@ struct ABLEHNUNG {
   throw ABLEHNUNG{pfad + ": " + text};
 }
 
+// A control character of the file's text (U+0000 to U+001F, U+007F) other
+// than those zeilen allows; the tab becomes a blank and is always allowed.
+// The check is made on the file's characters, not on the bytes they become:
+// the pictures of code page 437's low range (U+263A for 0x01 ...) are
+// characters of a stored text, which the export writes and the import takes
+// back byte for byte, while the control characters themselves are not.
+void STEUERZEICHEN_ABLEHNEN(const std::string& utf8, const std::string& pfad, bool zeilen) {
+  for (char c : utf8) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b < 32 || b == 127) && b != '\t' && !(zeilen && (b == '\n' || b == '\r')))
+      ABLEHNEN(pfad, b == '\n' || b == '\r' ? "Eine Zeile der Zubereitung enthält einen Zeilenumbruch."
+                                            : "Der Text enthält ein Steuerzeichen.");
+  }
+}
+
 // Text from the file in code page 437; a character without a code page 437
-// form rejects the recipe.
-std::string TEXT_CP437(const std::string& utf8, const std::string& pfad) {
+// form, or a control character, rejects the recipe.  zeilen: line breaks
+// are allowed (a text of paragraphs), else they reject it too.
+std::string TEXT_CP437(const std::string& utf8, const std::string& pfad, bool zeilen) {
+  STEUERZEICHEN_ABLEHNEN(utf8, pfad, zeilen);
   bool ganz = true;
   std::string s = FREMDTEXT_CP437(utf8, ganz);
   if (!ganz)
     ABLEHNEN(pfad, "Der Text \"" + utf8 + "\" enthält ein Zeichen, das es in Codepage 437 nicht gibt.");
-  for (char c : s) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b < 32 && b != '\n' && b != '\r') ABLEHNEN(pfad, "Der Text enthält ein Steuerzeichen.");
-  }
   return s;
 }
 
@@ -207,13 +220,16 @@ long PERSONEN_AUS(const JSON& j, const std::string& pfad) {
 void ABSAETZE_AUS(const JSON& j, const std::string& pfad, int tiefe, std::vector<std::string>& absaetze) {
   if (tiefe > 4) ABLEHNEN(pfad, "Die Zubereitung ist zu tief geschachtelt.");
   if (j.is_string()) {
-    std::string text = TEXT_CP437(HTML_ZEICHEN_AUFLOESEN(j.get<std::string>()), pfad);
+    // Split at the file's line breaks before the conversion: a byte 0x0A
+    // that a picture (U+25D9) becomes is a character of the paragraph.
+    std::string text = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
+    STEUERZEICHEN_ABLEHNEN(text, pfad, true);
     std::size_t a = 0;
     for (;;) {
       std::size_t e = text.find('\n', a);
       std::string zeile = text.substr(a, e == std::string::npos ? std::string::npos : e - a);
       zeile.erase(std::remove(zeile.begin(), zeile.end(), '\r'), zeile.end());
-      absaetze.push_back(zeile);
+      absaetze.push_back(TEXT_CP437(zeile, pfad, false));
       if (e == std::string::npos) break;
       a = e + 1;
     }
@@ -355,6 +371,7 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
       std::string text;
       try {
         text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
+        STEUERZEICHEN_ABLEHNEN(text, p, true);
       } catch (const ABLEHNUNG& a) {
         probleme.push_back(a.TEXT);
         continue;
@@ -366,7 +383,10 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
       }
       if (!u.PASST) {
         bool ganz = true;
-        nicht.push_back(FREMDTEXT_CP437(BRUECHE_AUSGESCHRIEBEN(text), ganz));
+        // A line break of the file's line is a blank in the preparation line.
+        std::string klar = BRUECHE_AUSGESCHRIEBEN(text);
+        std::replace_if(klar.begin(), klar.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        nicht.push_back(FREMDTEXT_CP437(klar, ganz));
         nicht_liste.push_back("\"" + text + "\" (" + u.GRUND + ")");
         continue;
       }
@@ -476,8 +496,7 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
       if (zb->size() > TEXTZEILEN) ABLEHNEN(zbp, "Die Zubereitung hat mehr als 20 Zeilen.");
       for (std::size_t i = 0; i < zb->size(); ++i) {
         std::string p = zbp + "[" + std::to_string(i) + "]";
-        std::string zeile = TEXT_CP437(TEXTFELD((*zb)[i], p), p);
-        if (zeile.find_first_of("\r\n") != std::string::npos) ABLEHNEN(p, "Eine Zeile der Zubereitung enthält einen Zeilenumbruch.");
+        std::string zeile = TEXT_CP437(TEXTFELD((*zb)[i], p), p, false);
         if (zeile.size() > static_cast<std::size_t>(TEXTBREITE))
           ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
         std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());

@@ -4,6 +4,9 @@
 // command (standard input and output, usage).
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -519,6 +522,83 @@ TEST(RezepteJson, ZubereitungHoechstensZwanzigZeilen) {
   EXPECT_EQ(fehler[0], "$.recipeInstructions: Die Zubereitung braucht 21 Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
 }
 
+// Every byte a preparation line can hold below 32 (and 127, 255) is written
+// as its code page 437 picture and comes back as the same byte: a backup
+// of a stored record is restored whole.
+TEST(RezepteJson, BildzeichenDerZubereitungUeberstehenDenRundweg) {
+  std::vector<REZEPTTEXT> rezepte = REZEPTE();
+  std::string zeile;
+  for (int b = 1; b < 32; ++b) zeile += static_cast<char>(b);
+  zeile += "\x7F\xFF";
+  std::memcpy(rezepte[2].ZUBEREITUNG[1], zeile.data(), zeile.size());
+  std::vector<EINGELESENES_REZEPT> gute;
+  std::vector<std::string> fehler;
+  ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON(rezepte), TABELLE(), gute, fehler));
+  ASSERT_TRUE(fehler.empty()) << fehler.front();
+  ASSERT_EQ(gute.size(), rezepte.size());
+  gute[2].SATZ.LISTE.POSITION = 2;
+  EXPECT_EQ(std::memcmp(&gute[2].SATZ, &rezepte[2], sizeof(REZEPTTEXT)), 0);
+}
+
+// What a file's text may hold: the pictures of the low range are characters
+// (also in a web recipe's lines that a partial import puts into the
+// preparation), the control characters themselves reject the recipe with
+// its place; nothing becomes a zero byte.
+TEST(RezepteJson, SteuerzeichenLehnenAbBildzeichenKommenAn) {
+  const std::string web = R"({"@type": "Recipe", "name": "X", "recipeYield": 1, "recipeIngredient": ["200 g Milch", )";
+  const std::string ext = R"({"@type": "Recipe", "name": "X", "kostilo:daten": {"personen": 1, "zutaten": [], "zubereitung": [)";
+  struct FALL {
+    const char* name;
+    std::string json;
+    bool teilweise;
+    std::string meldung;  // empty: taken
+    std::string zeile1;   // then the start of the preparation's first line
+  } faelle[] = {
+      {"smiley_teilweise", web + R"("1 \u263a"]})", true, "", "Nicht übernommen:"},
+      {"umbruchbild_teilweise", web + R"("1 \u25d9"]})", true, "", "Nicht übernommen:"},
+      {"nullbyte_teilweise", web + R"("1 \u0000"]})", true, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"nullbyte_ganz", web + R"("1 \u0000"]})", false, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"entf_teilweise", web + R"("1 \u007f"]})", true, "$.recipeIngredient[1]: Der Text enthält ein Steuerzeichen.", ""},
+      {"umbruch_in_zutat_teilweise", web + R"("1\nEi"]})", true, "", "Nicht übernommen:"},
+      {"smiley_im_text", web + R"("200 g Milch"], "recipeInstructions": "R\u00fchren \u263a"})", false, "", "Rühren \x01"},
+      {"umbruchbild_im_text", web + R"("200 g Milch"], "recipeInstructions": "a\u25d9b\nc"})", false, "", "a\x0A" "b"},
+      {"steuerzeichen_im_text", web + R"("200 g Milch"], "recipeInstructions": "a\u0001b"})", false,
+       "$.recipeInstructions: Der Text enthält ein Steuerzeichen.", ""},
+      {"nullbyte_im_schritt", web + R"("200 g Milch"], "recipeInstructions": [{"text": "a\u0000"}]})", false,
+       "$.recipeInstructions[0].text: Der Text enthält ein Steuerzeichen.", ""},
+      {"bild_in_zeile", ext + R"("\u263a\u25d9"]}})", false, "", "\x01\x0A"},
+      {"umbruch_in_zeile", ext + R"("a\nb"]}})", false,
+       "$.kostilo:daten.zubereitung[0]: Eine Zeile der Zubereitung enthält einen Zeilenumbruch.", ""},
+      {"nullbyte_in_zeile", ext + R"("a\u0000"]}})", false,
+       "$.kostilo:daten.zubereitung[0]: Der Text enthält ein Steuerzeichen.", ""},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    ASSERT_TRUE(REZEPTE_AUS_JSON(f.json, TABELLE(), gute, fehler, f.teilweise));
+    if (!f.meldung.empty()) {
+      EXPECT_TRUE(gute.empty());
+      ASSERT_EQ(fehler.size(), 1u);
+      EXPECT_EQ(fehler[0].rfind(f.meldung, 0), 0u) << fehler[0];
+      continue;
+    }
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    ASSERT_EQ(gute.size(), 1u);
+    const REZEPTTEXT& satz = gute[0].SATZ;
+    const std::string erste = CP437_AUS_UTF8(f.zeile1);
+    EXPECT_EQ(std::string(satz.ZUBEREITUNG[0], erste.size()), erste);
+    for (const auto& z : satz.ZUBEREITUNG) EXPECT_EQ(std::memchr(z, 0, TEXTBREITE), nullptr);
+    // The export of the record imports again to the same record.
+    std::vector<EINGELESENES_REZEPT> zurueck;
+    ASSERT_TRUE(REZEPTE_AUS_JSON(REZEPTE_ALS_JSON({satz}), TABELLE(), zurueck, fehler));
+    ASSERT_TRUE(fehler.empty()) << fehler.front();
+    ASSERT_EQ(zurueck.size(), 1u);
+    zurueck[0].SATZ.LISTE.POSITION = satz.LISTE.POSITION;
+    EXPECT_EQ(std::memcmp(&zurueck[0].SATZ, &satz, sizeof(REZEPTTEXT)), 0);
+  }
+}
+
 // ------------------------------------------------------- tasks on a drive ----
 
 class AustauschTest : public KOSTILO_TEST {
@@ -901,6 +981,109 @@ TEST_F(AustauschTest, SperrdateiAlsVerweisGibtCodeZweiUndBleibt) {
             "ist keine gewöhnliche Datei.\n");
   EXPECT_EQ(ALLE_DATEN(), vorher);
 }
+
+// A data file or path file that cannot be read as one: neither command
+// waits (a FIFO without a writer, a device), each ends with 2 and names the
+// file, and nothing on the drive changes.  A path file that is there but
+// holds no paths stays as it is: the programs set it aside, not the
+// exchange.
+struct UNLESBARFALL {
+  const char* name;
+  const char* datei;  // below the drive
+  std::function<void(const fs::path&)> anlegen;
+  const char* meldung;
+};
+
+class UnlesbareDateiTest : public AustauschTest, public ::testing::WithParamInterface<UNLESBARFALL> {};
+
+TEST_P(UnlesbareDateiTest, BefehlEndetMitZweiUndAendertNichts) {
+  const UNLESBARFALL& f = GetParam();
+  DATEN_ANLEGEN(TABELLE(), REZEPTE());
+  const fs::path ort = LAUFWERK / f.datei;
+  fs::remove(ort);
+  f.anlegen(ort);
+  // The drive's entries with their kind, and the contents of its regular
+  // files (a FIFO is never opened here); the lock files are the locks'.
+  auto stand = [&] {
+    std::string alles;
+    for (const auto& e : fs::recursive_directory_iterator(LAUFWERK)) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 7 && name.substr(name.size() - 7) == ".sperre") continue;
+      alles += e.path().string() + ":" + std::to_string(static_cast<int>(e.symlink_status().type()));
+      if (e.symlink_status().type() == fs::file_type::regular) alles += "=" + DATEI_INHALT(e.path());
+      alles += "|";
+    }
+    return alles;
+  };
+  const std::string vorher = stand();
+  DATEI_ANLEGEN(AUSSEN / "z.csv", "Name;kcal\nHonig;304\n");
+  DATEI_ANLEGEN(AUSSEN / "r.json", R"({"@type": "Recipe", "name": "Milchglas", "recipeYield": 1,
+                                       "recipeIngredient": ["200 g Milch"]})");
+  const std::string datei = f.datei;
+  std::vector<std::pair<const char*, fs::path>> befehle;
+  if (datei != "REZEPTE.LST") {
+    befehle.push_back({"export zutaten --ersetzen", AUSSEN / "aus.csv"});
+    befehle.push_back({"import zutaten", AUSSEN / "z.csv"});
+  }
+  if (datei != "ZUTATEN.LST") {
+    befehle.push_back({"export rezepte --ersetzen", AUSSEN / "aus.json"});
+    befehle.push_back({"import rezepte", AUSSEN / "r.json"});
+  }
+  for (const auto& [worte, pfad] : befehle) {
+    SCOPED_TRACE(worte);
+    AUSTAUSCH_ERGEBNIS e = AUFGABE(worte, pfad.string());
+    EXPECT_EQ(e.CODE, AUSTAUSCH_AUFRUF);
+    EXPECT_EQ(e.MELDUNGEN, std::string(f.meldung) + "\n");
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_FALSE(fs::exists(AUSSEN / "aus.csv") || fs::exists(AUSSEN / "aus.json"));
+  }
+}
+
+void FIFO_ANLEGEN(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
+void SOCKET_ANLEGEN(const fs::path& p) {
+  int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  ASSERT_LT(p.string().size(), sizeof adresse.sun_path);
+  std::strcpy(adresse.sun_path, p.c_str());
+  EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ::close(s);
+}
+void GERAET_ANLEGEN(const fs::path& p) { fs::create_symlink("/dev/null", p); }
+void ORDNER_ANLEGEN(const fs::path& p) { fs::create_directory(p); }
+
+constexpr const char* ZUTATEN_KEINE = "Die Datei C:\\ZUTATEN.LST ist keine gewöhnliche Datei.";
+constexpr const char* PFAD_KEINE = "Die Pfaddatei PFAD.SPA ist keine gewöhnliche Datei.";
+constexpr const char* PFAD_BESCHAEDIGT = "Die Pfaddatei PFAD.SPA ist beschädigt (Lesefehler) und bleibt, wie sie "
+                                         "ist; beim nächsten Start legt kostilo sie beiseite und fragt nach den Pfaden.";
+
+constexpr const char* PFAD_VERWEIGERT = "Die Pfaddatei PFAD.SPA ist beschädigt (Zugriff verweigert) und bleibt, "
+                                        "wie sie ist; beim nächsten Start legt kostilo sie beiseite und fragt nach "
+                                        "den Pfaden.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, UnlesbareDateiTest,
+    ::testing::Values(
+        UNLESBARFALL{"ZutatenFifo", "ZUTATEN.LST", FIFO_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenSocket", "ZUTATEN.LST", SOCKET_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenDevNullUeberLink", "ZUTATEN.LST", GERAET_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"ZutatenOrdner", "ZUTATEN.LST", ORDNER_ANLEGEN, ZUTATEN_KEINE},
+        UNLESBARFALL{"RezepteFifo", "REZEPTE.LST", FIFO_ANLEGEN, "Die Datei C:\\REZEPTE.LST ist keine gewöhnliche Datei."},
+        UNLESBARFALL{"PfadFifo", "PFAD.SPA", FIFO_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadSocket", "PFAD.SPA", SOCKET_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadDevNullUeberLink", "PFAD.SPA", GERAET_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadOrdner", "PFAD.SPA", ORDNER_ANLEGEN, PFAD_KEINE},
+        UNLESBARFALL{"PfadLeer", "PFAD.SPA", [](const fs::path& p) { DATEI_ANLEGEN(p, ""); }, PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadKurz", "PFAD.SPA", [](const fs::path& p) { DATEI_ANLEGEN(p, std::string(100, 'C')); },
+                     PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadToterLink", "PFAD.SPA", [](const fs::path& p) { fs::create_symlink("FEHLT.SPA", p); },
+                     PFAD_BESCHAEDIGT},
+        UNLESBARFALL{"PfadLinkAufSichSelbst", "PFAD.SPA", [](const fs::path& p) { fs::create_symlink("PFAD.SPA", p); },
+                     PFAD_VERWEIGERT},
+        UNLESBARFALL{"PfadLinkAusDemLaufwerk", "PFAD.SPA",
+                     [](const fs::path& p) { fs::create_symlink("/etc/passwd", p); }, PFAD_VERWEIGERT}),
+    NACH_NAME());
 
 TEST_F(AustauschTest, StartdatenBehaltenVorhandeneNamen) {
   fs::create_directory(AUSSEN / "start");

@@ -216,4 +216,50 @@ TEST_F(KostiloTest, StartdatenNurAufEinemNeuenLaufwerk) {
   }
 }
 
+// Any entry of a data file's name makes the drive a used one: a folder or a
+// dangling link in the place of the path file or a data file keeps the
+// starter data out, and the entry stays as it was.
+TEST_F(KostiloTest, EintragStattDateiMachtDasLaufwerkZuEinemBenutzten) {
+  struct FALL {
+    const char* was;
+    const char* name;
+    bool ordner;  // else a dangling link
+  };
+  const FALL faelle[] = {
+      {"Pfaddatei als Ordner", "PFAD.SPA", true},
+      {"Pfaddatei als verwaister Link", "PFAD.SPA", false},
+      {"Zutaten als Ordner", "ZUTATEN.LST", true},
+      {"Rezepte als verwaister Link", "rezepte.lst", false},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const fs::path laufwerk = ORT / f.was;
+    fs::create_directories(laufwerk);
+    if (f.ordner)
+      fs::create_directory(laufwerk / f.name);
+    else
+      fs::create_symlink("FEHLT", laufwerk / f.name);
+    KOSTILO({"--laufwerk", laufwerk.string()});
+    EXPECT_EQ(fs::symlink_status(laufwerk / f.name).type(), f.ordner ? fs::file_type::directory : fs::file_type::symlink);
+    for (const char* name : {"ZUTATEN.LST", "ZUTATEN.NWT", "REZEPTE.LST", "PFAD.SPA"}) {
+      if (name != std::string(f.name)) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(laufwerk / name))) << name;
+      }
+    }
+    EXPECT_TRUE(fs::exists(HANDBUCH_IN(laufwerk)));
+  }
+}
+
+// A lock file that cannot be a lock on a new drive: the starter data are
+// not copied, and the message says why.
+TEST_F(KostiloTest, StartdatenOhneSperreNennenDenGrund) {
+  fs::create_directory(ORT / ".ZUTATEN.LST.sperre");
+  ERGEBNIS e = KOSTILO({"--laufwerk", ORT.string()});
+  EXPECT_NE(e.ausgabe.find("kostilo: Die Startdaten können nicht auf das Laufwerk kopiert werden: Die Sperrdatei "
+                           ".ZUTATEN.LST.sperre ist keine gewöhnliche Datei.\n"),
+            std::string::npos)
+      << e.ausgabe;
+  for (const char* name : {"ZUTATEN.LST", "REZEPTE.LST", "PFAD.SPA"}) EXPECT_FALSE(fs::exists(ORT / name)) << name;
+}
+
 }  // namespace

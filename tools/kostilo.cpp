@@ -22,6 +22,7 @@
 #include "STARTMELDUNG.h"
 #include "SCHREIBZUGRIFF.h"
 #include "SP.h"
+#include "SPERRMELDUNG.h"
 
 namespace fs = std::filesystem;
 
@@ -128,13 +129,30 @@ ORTE ORTE_BESTIMMEN(const fs::path& bin) {
   return installiert;
 }
 
+// The write access of a new drive's file, taken once.  Returns "" when it
+// is held, else why not (UTF-8): another program holds the file, or its
+// lock cannot be taken at all (the lock's reason).
+std::string ZUGRIFF_NEHMEN(SCHREIBZUGRIFF& zugriff, const char* dos_name) {
+  switch (zugriff.VERSUCHEN(dos_name)) {
+    case SPERRSTAND::GENOMMEN: return {};
+    case SPERRSTAND::BESETZT: return "Die Datei " + UTF8_AUS_CP437(dos_name) + " " + WIRD_BENUTZT;
+    case SPERRSTAND::UNMOEGLICH: break;
+  }
+  return UTF8_AUS_CP437(zugriff.SPERRE().GRUND());
+}
+
+// Why a new drive's write failed ("" when it did not).
+std::string SCHREIBGRUND(const DATEIERGEBNIS& e, const char* dos_name) {
+  return e.GELUNGEN() ? std::string() : FEHLERMELDUNG(e.CODE, e.DATEI.empty() ? dos_name : e.DATEI) + ".";
+}
+
 // A data file of a new drive, written by the commit of its write access.
-// False when another program holds the file or the write fails.
-bool NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge,
-                 const BEGLEITDATEI* begleit = nullptr) {
+// Returns "" when it is written, else why not.
+std::string NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge,
+                        const BEGLEITDATEI* begleit = nullptr) {
   SCHREIBZUGRIFF zugriff;
-  if (zugriff.VERSUCHEN(dos_name) != SPERRSTAND::GENOMMEN) return false;
-  return zugriff.ERSETZEN(daten, laenge, 0, begleit).GELUNGEN();
+  if (std::string grund = ZUGRIFF_NEHMEN(zugriff, dos_name); !grund.empty()) return grund;
+  return SCHREIBGRUND(zugriff.ERSETZEN(daten, laenge, 0, begleit), dos_name);
 }
 
 // On the first start the drive gets the manual that ships with the suite,
@@ -143,7 +161,7 @@ bool NEU_ABLEGEN(const char* dos_name, const void* daten, std::size_t laenge,
 // path searched; the suite still starts (only F1 has nothing to show).
 void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
   static const char* const ZIEL = "\\KOSTDAT\\LST\\HANDBUCH.LST";
-  if (DATEI_EXISTIERT(ZIEL)) return;
+  if (EINTRAG_DA(ZIEL)) return;
   fs::path quelle = orte.daten / "HANDBUCH.LST";
   std::ifstream ein(quelle, std::ios::binary);
   if (!ein) {
@@ -157,12 +175,13 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
   }
   std::error_code f;
   fs::create_directories(HOSTPFAD("\\KOSTDAT\\LST"), f);
-  if (f || !NEU_ABLEGEN(ZIEL, inhalt.data(), inhalt.size()))
-    MELDEN("Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden.");
+  const std::string grund = f ? f.message() : NEU_ABLEGEN(ZIEL, inhalt.data(), inhalt.size());
+  if (!grund.empty()) MELDEN("Das Handbuch kann nicht nach C:\\KOSTDAT\\LST kopiert werden: " + grund);
 }
 
 // The starter data on a new drive: when there is no path file and neither
-// C:\ZUTATEN.LST nor C:\REZEPTE.LST (in any case), the installed product
+// C:\ZUTATEN.LST nor C:\REZEPTE.LST (in any case; any entry of such a
+// name counts, a folder or a dangling link too), the installed product
 // table and recipe collection are copied there and PFAD.SPA is written with
 // the path module's defaults for the drive's root, so that the first start
 // opens the main menu with a working cookbook.  Otherwise nothing is
@@ -172,7 +191,7 @@ void HANDBUCH_BEREITSTELLEN(const ORTE& orte) {
 void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
   static const char* const ZUTATEN = "C:\\ZUTATEN.LST";
   static const char* const REZEPTE = "C:\\REZEPTE.LST";
-  if (DATEI_EXISTIERT(SPF) || DATEI_EXISTIERT(ZUTATEN) || DATEI_EXISTIERT(REZEPTE)) return;
+  if (EINTRAG_DA(SPF) || EINTRAG_DA(ZUTATEN) || EINTRAG_DA(REZEPTE)) return;
   std::string inhalt[2];
   const char* const name[2] = {"ZUTATEN.LST", "REZEPTE.LST"};
   for (int i = 0; i < 2; ++i) {
@@ -195,15 +214,17 @@ void STARTDATEN_BEREITSTELLEN(const ORTE& orte) {
   std::ifstream nwt_ein(orte.daten / "ZUTATEN.NWT", std::ios::binary);
   if (nwt_ein) nwt.INHALT.assign(std::istreambuf_iterator<char>(nwt_ein), std::istreambuf_iterator<char>());
   const bool mit_nwt = nwt_ein && !nwt_ein.bad();
-  if (!NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size(), mit_nwt ? &nwt : nullptr) ||
-      !NEU_ABLEGEN(REZEPTE, inhalt[1].data(), inhalt[1].size())) {
-    MELDEN("Die Startdaten können nicht auf das Laufwerk kopiert werden.");
+  std::string grund = NEU_ABLEGEN(ZUTATEN, inhalt[0].data(), inhalt[0].size(), mit_nwt ? &nwt : nullptr);
+  if (grund.empty()) grund = NEU_ABLEGEN(REZEPTE, inhalt[1].data(), inhalt[1].size());
+  if (!grund.empty()) {
+    MELDEN("Die Startdaten können nicht auf das Laufwerk kopiert werden: " + grund);
     return;
   }
   SCHREIBZUGRIFF pfaddatei;
-  if (pfaddatei.VERSUCHEN(SPF) != SPERRSTAND::GENOMMEN ||
-      !PFADDATEI_SCHREIBEN(pfaddatei, SPP_VORGABEN(AKTUELLES_VERZEICHNIS())).GELUNGEN())
-    MELDEN("Die Pfaddatei PFAD.SPA kann nicht geschrieben werden.");
+  grund = ZUGRIFF_NEHMEN(pfaddatei, SPF);
+  if (grund.empty()) grund = SCHREIBGRUND(PFADDATEI_SCHREIBEN(pfaddatei, SPP_VORGABEN(AKTUELLES_VERZEICHNIS())), SPF);
+  if (!grund.empty())
+    MELDEN("Die Pfaddatei PFAD.SPA kann nicht geschrieben werden: " + grund);
 }
 
 // A drive made ready for the programs, the same for the main menu and for

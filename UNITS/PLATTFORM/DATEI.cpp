@@ -327,6 +327,32 @@ bool schreibbar_host(const std::string& host, const struct stat& st) {
   return probe.offen();
 }
 
+// A data file opened for reading without ever waiting: the open does not
+// block (O_NONBLOCK: a FIFO without a writer would wait for one, a device
+// might), and only a regular file is kept, in blocking mode again.  A
+// folder is ZUGRIFF_VERWEIGERT, a FIFO, socket or device KEINE_DATEI (a
+// socket cannot be opened at all: ENXIO).  Returns 0 or the error code;
+// st gets the file's status.
+int lesend_oeffnen(const std::string& host, DESKRIPTOR& fd, struct stat& st) {
+  fd.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) {
+    const int e = errno;
+    if (e == ENXIO || e == EOPNOTSUPP) return EAFEHLER::KEINE_DATEI;
+    return FEHLERCODE(e, true);
+  }
+  int code = 0;
+  if (fstat(fd.fd(), &st) != 0)
+    code = EAFEHLER::LESEFEHLER;
+  else if (S_ISDIR(st.st_mode))
+    code = EAFEHLER::ZUGRIFF_VERWEIGERT;
+  else if (!S_ISREG(st.st_mode))
+    code = EAFEHLER::KEINE_DATEI;
+  else if (int f = fcntl(fd.fd(), F_GETFL); f < 0 || fcntl(fd.fd(), F_SETFL, f & ~O_NONBLOCK) != 0)
+    code = EAFEHLER::LESEFEHLER;
+  if (code != 0) fd.setzen();
+  return code;
+}
+
 }  // namespace
 
 void SATZDATEI::OEFFNEN() {
@@ -336,13 +362,8 @@ void SATZDATEI::OEFFNEN() {
   int pfadfehler = 0;
   std::string host = HOSTPFAD(dos_name_, &pfadfehler);
   if (host.empty()) return fehler(pfadfehler, "open");
-  fd_.setzen(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd_) return fehler(FEHLERCODE(errno, true), "open");
   struct stat st;
-  if (fstat(fd_.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    fd_.setzen();
-    return fehler(EAFEHLER::ZUGRIFF_VERWEIGERT, "open");
-  }
+  if (int code = lesend_oeffnen(host, fd_, st); code != 0) return fehler(code, "open");
   schreibbar_ = schreibbar_host(host, st);
   fehler(0, "open");
 }
@@ -649,11 +670,14 @@ int DATEI_LESEN(std::string_view dos_name, std::string& inhalt, bool wie_satzdat
   int pfadfehler = 0;
   std::string host = HOSTPFAD(dos_name, &pfadfehler);
   if (host.empty()) return pfadfehler;
-  DESKRIPTOR fd(open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return FEHLERCODE(errno, true);
-  // A folder of that name: refused as a record file refuses it.
-  if (struct stat st; wie_satzdatei && fstat(fd.fd(), &st) == 0 && S_ISDIR(st.st_mode))
-    return EAFEHLER::ZUGRIFF_VERWEIGERT;
+  DESKRIPTOR fd;
+  struct stat st {};
+  // A folder of that name: refused as a record file refuses it, or left to
+  // the read to fail on.
+  if (int code = lesend_oeffnen(host, fd, st); code != 0) {
+    if (code != EAFEHLER::ZUGRIFF_VERWEIGERT || wie_satzdatei || !S_ISDIR(st.st_mode)) return code;
+    return EAFEHLER::LESEFEHLER;
+  }
   char puffer[65536];
   for (;;) {
     ssize_t r = read(fd.fd(), puffer, sizeof puffer);
@@ -719,6 +743,12 @@ bool EINTRAG_DA(std::string_view dos_name) {
   const std::string host = eintrag_host(dos_name);
   struct stat st;
   return !host.empty() && ::lstat(host.c_str(), &st) == 0;
+}
+
+bool KEINE_GEWOEHNLICHE_DATEI(std::string_view dos_name) {
+  const std::string host = eintrag_host(dos_name);
+  struct stat st;
+  return !host.empty() && ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 DATEIERGEBNIS BEISEITE_LEGEN(const SCHREIBZUGRIFF& zugriff) {

@@ -76,6 +76,10 @@ bool DATEI_SCHREIBBAR(std::string_view dos_name);
 // Whether the folder holds an entry of that name at all: a file, a folder,
 // a device or a link (a dangling one too; links are not followed).
 bool EINTRAG_DA(std::string_view dos_name);
+// Whether the entry of that name is there and is, after its links (also
+// one leading out of the drive, which is looked at, never opened), no
+// regular file: a folder, FIFO, socket or device.  A dangling link is not.
+bool KEINE_GEWOEHNLICHE_DATEI(std::string_view dos_name);
 
 class SCHREIBZUGRIFF;
 // A data file that cannot be used, set aside under its lock: the entry

@@ -23,6 +23,7 @@ constexpr FEHLEREINTRAG FEHLERTABELLE[] = {
     {EAFEHLER::NICHT_OFFEN, 103, "Datei nicht geöffnet"},
     {EAFEHLER::GERAETEFEHLER, 160, "Druckerfehler"},
     {EAFEHLER::GESPERRT, 5, "Datei gesperrt"},
+    {EAFEHLER::KEINE_DATEI, 5, "Keine gewöhnliche Datei"},
 };
 
 const FEHLEREINTRAG* eintrag(int code) {

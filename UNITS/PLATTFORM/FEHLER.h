@@ -13,7 +13,8 @@ constexpr int DATEI_NICHT_GEFUNDEN = 2, PFAD_NICHT_GEFUNDEN = 3, ZUGRIFF_VERWEIG
               LESEFEHLER = 100, SCHREIBFEHLER = 101, NICHT_OFFEN = 103,
               GERAETEFEHLER = 160,    // the printer did not take the bytes
               LAUFWERK_VOLL = 1101,   // number 101: no space left (ENOSPC, EDQUOT)
-              GESPERRT = 1005;        // number 5: a write without the file's lock
+              GESPERRT = 1005,        // number 5: a write without the file's lock
+              KEINE_DATEI = 1105;     // number 5: a FIFO, socket or device in a file's place
 }
 
 // The number the report shows for a code (101 for LAUFWERK_VOLL).

@@ -1,8 +1,8 @@
 // Programs that end through exit() while a data file is open (a product
 // file that is a folder, a recipe file that cannot be read: the run-time
-// error ends them; a path file cut short: it is set aside and the path
-// dialog opens, which Esc leaves), and nothing of their state is used after
-// exit() has begun to destroy it.  Under the sanitizer build
+// error ends them; a path file cut short: set aside, and Esc leaves the
+// path dialog that opens), and nothing of their state is
+// used after exit() has begun to destroy it.  Under the sanitizer build
 // each case runs with the report written to a file the test reads.
 #include <gtest/gtest.h>
 
@@ -75,19 +75,18 @@ TEST_P(EndeE2E, SanitizerMeldetNichts) {
                    {"UBSAN_OPTIONS", "log_path=" + (berichte / "ubsan").string()}},
                   laufwerk.pfad());
     s.warte_auf_ruhe(300, 10000);
-    int code = -1;
+    // The first screen's question or menu entry, where there is one.
+    s.sende(PTY_TASTE::ENTER);
+    // A damaged path file is set aside and the path dialog opens: Esc
+    // leaves it, and the program with it.
     if (f.schaden == SCHADEN::PFAD_KURZ) {
-      // The path dialog, then the program's first screen: each is left
-      // with Esc until the program has ended.
-      for (int i = 0; i < 6 && code == -1; ++i) {
+      ASSERT_TRUE(s.warte_auf_text("Speicherpfad", 10000)) << s.bildschirm();
+      for (int i = 0; i < 4 && s.laeuft(); ++i) {
         s.sende(PTY_TASTE::ESC);
-        code = s.warte_auf_ende(3000);
+        s.warte_auf_ruhe(300, 3000);
       }
-    } else {
-      // The first screen's question or menu entry, where there is one.
-      s.sende(PTY_TASTE::ENTER);
-      code = s.warte_auf_ende(20000);
     }
+    int code = s.warte_auf_ende(20000);
     EXPECT_NE(code, -1) << s.bildschirm();
     EXPECT_FALSE(s.alternativer_schirm()) << "the terminal is restored";
   }
