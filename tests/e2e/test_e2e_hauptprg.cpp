@@ -311,8 +311,12 @@ TEST_P(PfaddateiKaputt, WirdBeiseiteGelegtUndDerDialogOeffnetSich) {
   EXPECT_FALSE(s.enthaelt("Laufzeitfehler")) << s.bildschirm();
   const fs::path bak = c() / (f.alte_sicherung ? "PFAD_2.BAK" : "PFAD.BAK");
   EXPECT_EQ(fs::symlink_status(bak).type(), vorher.type()) << "the entry itself moved";
-  if (vorher.type() == fs::file_type::regular) EXPECT_EQ(DATEI_INHALT(bak), f.inhalt);
-  if (f.alte_sicherung) EXPECT_EQ(DATEI_INHALT(c() / "PFAD.BAK"), "meine Sicherung");
+  if (vorher.type() == fs::file_type::regular) {
+    EXPECT_EQ(DATEI_INHALT(bak), f.inhalt);
+  }
+  if (f.alte_sicherung) {
+    EXPECT_EQ(DATEI_INHALT(c() / "PFAD.BAK"), "meine Sicherung");
+  }
   EXPECT_EQ(fs::symlink_status(c() / "PFAD.SPA").type(), fs::file_type::regular);
   EXPECT_EQ(fs::file_size(c() / "PFAD.SPA"), 240u);
   s.sende(PTY_TASTE::ESC);
