@@ -34,7 +34,6 @@ const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
 
 namespace {
 
-constexpr long SATZGROESSE = sizeof(REZEPTTEXT);
 
 const std::string PFEIL_HOCH(1, '\x18');    // ↑
 const std::string PFEIL_RUNTER(1, '\x19');  // ↓
