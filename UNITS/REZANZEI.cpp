@@ -34,7 +34,6 @@ const std::string KRANKHEITSTEXT[KRANKHEITEN + 1] = {
 
 namespace {
 
-
 const std::string PFEIL_HOCH(1, '\x18');    // ↑
 const std::string PFEIL_RUNTER(1, '\x19');  // ↓
 const std::string PFEIL_RECHTS(1, '\x1a');  // →
