@@ -241,6 +241,8 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
       {"Name;kcal\nX;1;5\n", "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile 2."},
       {"Name;kcal;kJ\nX;100;500\n", "Zeile 2: kcal 100 und kJ 500 passen nicht zusammen (1 kcal = 4,187 kJ)."},
       {"Name;kJ\nX;5000\n", "Zeile 2: kJ 5000 ergeben mehr als 999 kcal."},
+      {"Name;kJ\nX;12345\n", "Zeile 2: kJ \"12345\" ist keine Zahl von 0 bis 9999."},
+      {"Name;kcal\nX;\"" + std::string(4097, '1') + "\"\n", "Zeile 2: Ein Feld ist länger als 4096 Bytes."},
       {"Name;kcal;Gicht\nX;1;J\n", "Zeile 2: Gicht: \"J\" ist keine Eignung (B, G, W, V oder N)."},
       {"Name;kcal\nX;1\n\"x\";2\n", "Zeile 3: Die Zutat X steht schon in Zeile 2."},
   };
@@ -260,6 +262,8 @@ TEST(ZutatenCsv, DateiDieAlsGanzesNichtPasst) {
       {"Name;kcal;Farbe\n", "Zeile 1: Die Spalte \"Farbe\" ist unbekannt"},
       {"Name;kcal;kcal\n", "Zeile 1: Die Spalte \"kcal\" steht zweimal in der Kopfzeile."},
       {"kcal;kJ\n1;4\n", "Zeile 1: Die Kopfzeile braucht die Spalten Name und kcal oder kJ"},
+      {"Name;kcal" + std::string(255, ';') + "\n", "Zeile 1: Die Kopfzeile ist zu lang (erwartet: " + ZUTATEN_KOPFZEILE() + ")."},
+      {"Name;kcal\n\"X;1\n", "Zeile 2: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen."},
   };
   for (const auto& [csv, meldung] : faelle) {
     std::vector<TYPE_TABELLE> gute;
