@@ -256,6 +256,178 @@ void ABSAETZE_AUS(const JSON& j, const std::string& pfad, int tiefe, std::vector
   ABLEHNEN(pfad, "Hier steht " + TYPNAME(j) + ", erwartet ist Text, eine Liste oder HowToStep.");
 }
 
+// What reading one web recipe collects besides the record: the problems
+// (each rejects the recipe, all are reported together), the notes for the
+// report, and the ingredient lines that do not fit.
+struct WEBREZEPT_STAND {
+  bool TEILWEISE = false;
+  std::vector<std::string> PROBLEME, HINWEISE;
+  std::vector<std::string> NICHT;        // lines that do not fit, code page 437, with the reason
+  std::vector<std::string> NICHT_LISTE;  // the same as the file has them, for the messages
+  int BELEGT = 0;                        // ingredient lines of the record in use
+};
+
+// One step of reading a web recipe: a rejection becomes a problem of the
+// recipe, and the next step is read all the same.
+template <class SCHRITT>
+void VERSUCHEN(WEBREZEPT_STAND& stand, SCHRITT&& schritt) {
+  try {
+    schritt();
+  } catch (const ABLEHNUNG& a) {
+    stand.PROBLEME.push_back(a.TEXT);
+  }
+}
+
+// The name of a web recipe; a partial import cuts a long one at a word
+// boundary.  Throws ABLEHNUNG (name then stays empty).
+void WEBREZEPT_NAME(const JSON& r, const std::string& pfad, WEBREZEPT_STAND& stand, std::string& name,
+                    bool& gekuerzt) {
+  const std::string npfad = pfad + ".name";
+  std::string roh = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(FELD(r, "name", pfad), npfad));
+  std::string fehler;
+  if (stand.TEILWEISE) {
+    bool ganz = true;
+    std::string gross = FREMDTEXT_CP437(roh, ganz);
+    for (char& c : gross) c = UPPER(c);
+    if (ganz && gross.size() > 40) {
+      std::string kurz = NAME_KUERZEN(gross);
+      stand.HINWEISE.push_back("Name gekürzt auf 40 Zeichen: \"" + UTF8(kurz) + "\" (ganz: \"" + roh + "\")");
+      roh = UTF8(kurz);
+      gekuerzt = true;
+    }
+  }
+  if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
+    name.clear();
+    ABLEHNEN(npfad, fehler);
+  }
+}
+
+// The persons when recipeYield names none: rejected, or in a partial
+// import the usual number with a note.
+long PERSONEN_OHNE(const std::string& warum, const std::string& ypfad, WEBREZEPT_STAND& stand) {
+  if (!stand.TEILWEISE) ABLEHNEN(ypfad, warum);
+  stand.HINWEISE.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
+  return PERSONEN_OHNE_ANGABE;
+}
+
+// One entry of recipeYield: its persons, or 0 when a partial import finds
+// none in it.
+long PERSONEN_DES_EINTRAGS(const JSON& j, const std::string& p, WEBREZEPT_STAND& stand) {
+  const bool teilweise = stand.TEILWEISE;
+  long w = 0;
+  if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
+  if (j.is_string()) {
+    std::string s = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
+    PERSONEN_GELESEN g = PERSONEN_LESEN(s);
+    if (g.DA && (g.GENAU || teilweise)) {
+      if (!g.HINWEIS.empty()) stand.HINWEISE.push_back("Personen: " + g.HINWEIS);
+      return g.PERSONEN;
+    }
+    if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
+    return 0;
+  }
+  if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
+  if (j.is_number()) {
+    double d = j.get<double>();
+    if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
+      long n = static_cast<long>(std::floor(d));
+      stand.HINWEISE.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
+      return n;
+    }
+  }
+  return 0;
+}
+
+// The persons of a web recipe from recipeYield.  Throws ABLEHNUNG.
+long WEBREZEPT_PERSONEN(const JSON& r, const std::string& pfad, WEBREZEPT_STAND& stand) {
+  const std::string ypfad = pfad + ".recipeYield";
+  auto y = r.find("recipeYield");
+  long personen = 0;
+  if (y == r.end()) {
+    personen = PERSONEN_OHNE("Die Angabe \"recipeYield\" fehlt.", ypfad, stand);
+  } else if (y->is_array()) {
+    if (y->empty()) personen = PERSONEN_OHNE("Die Angabe der Personen ist leer.", ypfad, stand);
+    // The first entry; a partial import takes the first that names persons.
+    for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
+      personen = PERSONEN_DES_EINTRAGS((*y)[i], ypfad + "[" + std::to_string(i) + "]", stand);
+      if (!stand.TEILWEISE) break;
+    }
+    if (personen == 0) personen = PERSONEN_OHNE("Die Angabe der Personen nennt keine Zahl.", ypfad, stand);
+  } else {
+    personen = PERSONEN_DES_EINTRAGS(*y, ypfad, stand);
+    if (personen == 0) personen = PERSONEN_OHNE("Die Angabe der Personen nennt keine Zahl.", ypfad, stand);
+  }
+  return personen;
+}
+
+// The ingredient lines of a web recipe through the line reader: those that
+// fit into the record, the others kept in stand.  A line that is no text
+// is a problem of its own.  Throws ABLEHNUNG for the list as a whole.
+void WEBREZEPT_ZUTATEN(const JSON& r, const std::string& pfad, const std::vector<TYPE_TABELLE>& produkte,
+                       REZEPTTEXT& satz, WEBREZEPT_STAND& stand) {
+  const std::string zpfad = pfad + ".recipeIngredient";
+  const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
+  if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
+  if (zutaten.size() > ZUTATENZEILEN && !stand.TEILWEISE)
+    ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
+  for (std::size_t i = 0; i < zutaten.size(); ++i) {
+    std::string p = zpfad + "[" + std::to_string(i) + "]";
+    std::string text;
+    try {
+      text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
+      STEUERZEICHEN_ABLEHNEN(text, p, true);
+    } catch (const ABLEHNUNG& a) {
+      stand.PROBLEME.push_back(a.TEXT);
+      continue;
+    }
+    UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN(text, produkte);
+    if (u.PASST && stand.BELEGT >= ZUTATENZEILEN) {
+      u.PASST = false;
+      u.GRUND = "mehr als 50 Zutaten";
+    }
+    if (!u.PASST) {
+      bool ganz = true;
+      // A line break of the file's line is a blank in the preparation line.
+      std::string klar = BRUECHE_AUSGESCHRIEBEN(text);
+      std::replace_if(klar.begin(), klar.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      stand.NICHT.push_back(FREMDTEXT_CP437(klar, ganz));
+      stand.NICHT_LISTE.push_back("\"" + text + "\" (" + u.GRUND + ")");
+      continue;
+    }
+    ZU& z = satz.ZUTATEN[stand.BELEGT++];
+    z.MENGE = static_cast<int32_t>(u.GRAMM);
+    STRING_NULLGEFUELLT(z.TEXT, u.PRODUKT);
+    stand.HINWEISE.insert(stand.HINWEISE.end(), u.HINWEISE.begin(), u.HINWEISE.end());
+  }
+}
+
+// The preparation text of a web recipe: word-wrapped to the editor's 60
+// columns, after the lines that did not fit (liste: them for the note).
+// Throws ABLEHNUNG.
+void WEBREZEPT_ZUBEREITUNG(const JSON& r, const std::string& pfad, const std::string& liste, REZEPTTEXT& satz,
+                           WEBREZEPT_STAND& stand) {
+  std::vector<std::string> zeilen;
+  if (auto a = r.find("recipeInstructions"); a != r.end()) {
+    std::vector<std::string> absaetze;
+    ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
+    zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
+  }
+  if (!stand.TEILWEISE && zeilen.size() > TEXTZEILEN)
+    ABLEHNEN(pfad + ".recipeInstructions", "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
+                                               " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+  ZUBEREITUNG_GEBAUT text = ZUBEREITUNG_ZUSAMMENSTELLEN(stand.NICHT, zeilen, ZUBEREITUNG_BREITE, TEXTZEILEN);
+  if (!stand.NICHT_LISTE.empty())
+    stand.HINWEISE.push_back("Nicht übernommen (" + std::to_string(stand.NICHT_LISTE.size()) +
+                             ", am Anfang der Zubereitung): " + liste);
+  if (text.BLOCK_GEKUERZT)
+    stand.HINWEISE.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
+  if (text.TEXT_GEKUERZT)
+    stand.HINWEISE.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
+                             std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
+  for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
+    std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
+}
+
 // A recipe of a web page (no extension "kostilo:daten"): the ingredient
 // lines through the line reader, the persons from recipeYield, the
 // preparation word-wrapped.  Every problem of the recipe is collected and
@@ -270,172 +442,32 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
   EINGELESENES_REZEPT ergebnis;
   REZEPTTEXT& satz = ergebnis.SATZ;
   REZEPT_LEEREN(satz);
-  std::vector<std::string> probleme, hinweise;
-  auto versuchen = [&](auto&& schritt) {
-    try {
-      schritt();
-    } catch (const ABLEHNUNG& a) {
-      probleme.push_back(a.TEXT);
-    }
-  };
+  WEBREZEPT_STAND stand;
+  stand.TEILWEISE = teilweise;
 
-  // The name.
   std::string name;
-  versuchen([&] {
-    const std::string npfad = pfad + ".name";
-    std::string roh = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(FELD(r, "name", pfad), npfad));
-    std::string fehler;
-    if (teilweise) {
-      bool ganz = true;
-      std::string gross = FREMDTEXT_CP437(roh, ganz);
-      for (char& c : gross) c = UPPER(c);
-      if (ganz && gross.size() > 40) {
-        std::string kurz = NAME_KUERZEN(gross);
-        hinweise.push_back("Name gekürzt auf 40 Zeichen: \"" + UTF8(kurz) + "\" (ganz: \"" + roh + "\")");
-        roh = UTF8(kurz);
-        ergebnis.NAME_GEKUERZT = true;
-      }
-    }
-    if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
-      name.clear();
-      ABLEHNEN(npfad, fehler);
-    }
-  });
+  VERSUCHEN(stand, [&] { WEBREZEPT_NAME(r, pfad, stand, name, ergebnis.NAME_GEKUERZT); });
   STRING_NULLGEFUELLT(satz.LISTE.NAME, name);
   const std::string ort = name.empty() ? pfad : pfad + " (" + UTF8(name) + ")";
-
-  // The persons.
-  versuchen([&] {
-    const std::string ypfad = pfad + ".recipeYield";
-    auto ohne = [&](const std::string& warum) {
-      if (!teilweise) ABLEHNEN(ypfad, warum);
-      hinweise.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
-      return PERSONEN_OHNE_ANGABE;
-    };
-    // One entry: its persons, or 0 when a partial import finds none in it.
-    auto eine = [&](const JSON& j, const std::string& p) -> long {
-      long w = 0;
-      if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
-      if (j.is_string()) {
-        std::string s = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
-        PERSONEN_GELESEN g = PERSONEN_LESEN(s);
-        if (g.DA && (g.GENAU || teilweise)) {
-          if (!g.HINWEIS.empty()) hinweise.push_back("Personen: " + g.HINWEIS);
-          return g.PERSONEN;
-        }
-        if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
-        return 0;
-      }
-      if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
-      if (j.is_number()) {
-        double d = j.get<double>();
-        if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
-          long n = static_cast<long>(std::floor(d));
-          hinweise.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
-          return n;
-        }
-      }
-      return 0;
-    };
-    auto y = r.find("recipeYield");
-    long personen = 0;
-    if (y == r.end()) {
-      personen = ohne("Die Angabe \"recipeYield\" fehlt.");
-    } else if (y->is_array()) {
-      if (y->empty()) personen = ohne("Die Angabe der Personen ist leer.");
-      // The first entry; a partial import takes the first that names persons.
-      for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
-        personen = eine((*y)[i], ypfad + "[" + std::to_string(i) + "]");
-        if (!teilweise) break;
-      }
-      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
-    } else {
-      personen = eine(*y, ypfad);
-      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
-    }
-    satz.LISTE.PERSOHNEN = static_cast<int16_t>(personen);
-  });
-
-  // The ingredient lines.
-  std::vector<std::string> nicht;  // lines that do not fit, code page 437, with the reason
-  std::vector<std::string> nicht_liste;
-  int belegt = 0;
-  versuchen([&] {
-    const std::string zpfad = pfad + ".recipeIngredient";
-    const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
-    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
-    if (zutaten.size() > ZUTATENZEILEN && !teilweise)
-      ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
-    for (std::size_t i = 0; i < zutaten.size(); ++i) {
-      std::string p = zpfad + "[" + std::to_string(i) + "]";
-      std::string text;
-      try {
-        text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
-        STEUERZEICHEN_ABLEHNEN(text, p, true);
-      } catch (const ABLEHNUNG& a) {
-        probleme.push_back(a.TEXT);
-        continue;
-      }
-      UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN(text, produkte);
-      if (u.PASST && belegt >= ZUTATENZEILEN) {
-        u.PASST = false;
-        u.GRUND = "mehr als 50 Zutaten";
-      }
-      if (!u.PASST) {
-        bool ganz = true;
-        // A line break of the file's line is a blank in the preparation line.
-        std::string klar = BRUECHE_AUSGESCHRIEBEN(text);
-        std::replace_if(klar.begin(), klar.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-        nicht.push_back(FREMDTEXT_CP437(klar, ganz));
-        nicht_liste.push_back("\"" + text + "\" (" + u.GRUND + ")");
-        continue;
-      }
-      ZU& z = satz.ZUTATEN[belegt++];
-      z.MENGE = static_cast<int32_t>(u.GRAMM);
-      STRING_NULLGEFUELLT(z.TEXT, u.PRODUKT);
-      hinweise.insert(hinweise.end(), u.HINWEISE.begin(), u.HINWEISE.end());
-    }
-  });
+  VERSUCHEN(stand, [&] { satz.LISTE.PERSOHNEN = static_cast<int16_t>(WEBREZEPT_PERSONEN(r, pfad, stand)); });
+  VERSUCHEN(stand, [&] { WEBREZEPT_ZUTATEN(r, pfad, produkte, satz, stand); });
   std::string liste;
-  for (const std::string& f : nicht_liste) liste += (liste.empty() ? "" : ", ") + f;
-  if (!nicht_liste.empty() && !teilweise)
-    probleme.push_back(ort + ": Diese Zutaten passen zu keinem Produkt der Zutatentabelle: " + liste + ".");
-  if (teilweise && belegt == 0 && r.contains("recipeIngredient"))
-    probleme.push_back(ort + ": Keine Zutat passt zu einem Produkt der Zutatentabelle" +
-                       (liste.empty() ? std::string(".") : ": " + liste + "."));
+  for (const std::string& f : stand.NICHT_LISTE) liste += (liste.empty() ? "" : ", ") + f;
+  if (!stand.NICHT_LISTE.empty() && !teilweise)
+    stand.PROBLEME.push_back(ort + ": Diese Zutaten passen zu keinem Produkt der Zutatentabelle: " + liste + ".");
+  if (teilweise && stand.BELEGT == 0 && r.contains("recipeIngredient"))
+    stand.PROBLEME.push_back(ort + ": Keine Zutat passt zu einem Produkt der Zutatentabelle" +
+                             (liste.empty() ? std::string(".") : ": " + liste + "."));
+  VERSUCHEN(stand, [&] { WEBREZEPT_ZUBEREITUNG(r, pfad, liste, satz, stand); });
 
-  // The preparation text: word-wrapped to the editor's 60 columns.
-  versuchen([&] {
-    std::vector<std::string> zeilen;
-    if (auto a = r.find("recipeInstructions"); a != r.end()) {
-      std::vector<std::string> absaetze;
-      ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
-      zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
-    }
-    if (!teilweise && zeilen.size() > TEXTZEILEN)
-      ABLEHNEN(pfad + ".recipeInstructions", "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
-                                                 " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
-    ZUBEREITUNG_GEBAUT text = ZUBEREITUNG_ZUSAMMENSTELLEN(nicht, zeilen, ZUBEREITUNG_BREITE, TEXTZEILEN);
-    if (!nicht_liste.empty())
-      hinweise.push_back("Nicht übernommen (" + std::to_string(nicht_liste.size()) +
-                         ", am Anfang der Zubereitung): " + liste);
-    if (text.BLOCK_GEKUERZT)
-      hinweise.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
-    if (text.TEXT_GEKUERZT)
-      hinweise.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
-                         std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
-    for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
-      std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
-  });
-
-  if (!probleme.empty()) {
-    std::string alle = probleme[0];
-    for (std::size_t i = 1; i < probleme.size(); ++i) alle += "\n  " + probleme[i];
+  if (!stand.PROBLEME.empty()) {
+    std::string alle = stand.PROBLEME[0];
+    for (std::size_t i = 1; i < stand.PROBLEME.size(); ++i) alle += "\n  " + stand.PROBLEME[i];
     throw ABLEHNUNG{alle};
   }
   std::vector<std::string> fehlend;
   REZEPT_NACHRECHNEN(satz, produkte, fehlend);
-  for (const std::string& h : hinweise) ergebnis.HINWEISE.push_back(UTF8(name) + ": " + h);
+  for (const std::string& h : stand.HINWEISE) ergebnis.HINWEISE.push_back(UTF8(name) + ": " + h);
   return ergebnis;
 }
 
