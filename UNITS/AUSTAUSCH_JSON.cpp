@@ -471,6 +471,92 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
   return ergebnis;
 }
 
+// What the extension says the values of a recipe are, to tell a
+// recomputed recipe.
+struct DATEIWERTE {
+  std::map<int, long> KCAL;  // line -> kcal
+  long GESAMT = -1;          // -1: not given
+  unsigned char EIGNUNG[KRANKHEITEN];
+  bool EIGNUNG_DA = false;
+};
+
+// The ingredient lines and the total kcal of the extension.  Throws ABLEHNUNG.
+void ERWEITERUNG_ZUTATEN(const JSON& daten, const std::string& dpfad, REZEPTTEXT& satz, DATEIWERTE& datei) {
+  const std::string zpfad = dpfad + ".zutaten";
+  const JSON& zutaten = FELD(daten, "zutaten", dpfad);
+  if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
+  for (std::size_t i = 0; i < zutaten.size(); ++i) {
+    std::string p = zpfad + "[" + std::to_string(i) + "]";
+    const JSON& z = zutaten[i];
+    if (!z.is_object()) ABLEHNEN(p, "Hier steht " + TYPNAME(z) + ", erwartet ist ein Objekt.");
+    int nr = static_cast<int>(ZAHLFELD(FELD(z, "zeile", p), p + ".zeile", 1, ZUTATENZEILEN));
+    ZU& zeile = satz.ZUTATEN[nr - 1];
+    if (!(zeile.TEXT == LEER)) ABLEHNEN(p + ".zeile", "Die Zeile " + std::to_string(nr) + " steht zweimal da.");
+    std::string produkt = NAMENSFELD(FELD(z, "produkt", p), p + ".produkt");
+    zeile.MENGE = static_cast<int32_t>(ZAHLFELD(FELD(z, "gramm", p), p + ".gramm", 1, MAX_GRAMM));
+    STRING_NULLGEFUELLT(zeile.TEXT, produkt);
+    if (auto k = z.find("kcal"); k != z.end()) datei.KCAL[nr] = ZAHLFELD(*k, p + ".kcal", 0, 100000000);
+  }
+  if (auto k = daten.find("kcal"); k != daten.end()) datei.GESAMT = ZAHLFELD(*k, dpfad + ".kcal", 0, 2000000000);
+}
+
+// The preparation lines of the extension, as stored.  Throws ABLEHNUNG.
+void ERWEITERUNG_ZUBEREITUNG(const JSON& zb, const std::string& zbp, REZEPTTEXT& satz) {
+  if (!zb.is_array()) ABLEHNEN(zbp, "Hier steht " + TYPNAME(zb) + ", erwartet ist eine Liste.");
+  if (zb.size() > TEXTZEILEN) ABLEHNEN(zbp, "Die Zubereitung hat mehr als 20 Zeilen.");
+  for (std::size_t i = 0; i < zb.size(); ++i) {
+    std::string p = zbp + "[" + std::to_string(i) + "]";
+    std::string zeile = TEXT_CP437(TEXTFELD(zb[i], p), p, false);
+    if (zeile.size() > static_cast<std::size_t>(TEXTBREITE)) ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
+    std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());
+  }
+}
+
+// The preparation text from the standard property: word-wrapped to the
+// editor's 60 columns, at most 20 lines.  Throws ABLEHNUNG.
+void ZUBEREITUNG_AUS_ANWEISUNGEN(const JSON& r, const std::string& pfad, REZEPTTEXT& satz) {
+  if (auto a = r.find("recipeInstructions"); a != r.end()) {
+    std::vector<std::string> absaetze;
+    ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
+    std::vector<std::string> zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
+    if (zeilen.size() > TEXTZEILEN)
+      ABLEHNEN(pfad + ".recipeInstructions",
+               "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
+                   " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+      std::memcpy(satz.ZUBEREITUNG[i], zeilen[i].data(), zeilen[i].size());
+  }
+}
+
+// The codes of the extension, when it has them (255: a condition it
+// leaves out).  Throws ABLEHNUNG.
+void ERWEITERUNG_EIGNUNG(const JSON& daten, const std::string& dpfad, DATEIWERTE& datei) {
+  if (auto e = daten.find("eignung"); e != daten.end()) {
+    if (!e->is_object()) ABLEHNEN(dpfad + ".eignung", "Hier steht " + TYPNAME(*e) + ", erwartet ist ein Objekt.");
+    datei.EIGNUNG_DA = true;
+    for (int k = 0; k < KRANKHEITEN; ++k) {
+      auto w = e->find(AUSTAUSCH_KRANKHEIT(k));
+      long code = w == e->end() ? -1 : ZAHLFELD(*w, dpfad + ".eignung." + AUSTAUSCH_KRANKHEIT(k), 0, 4);
+      datei.EIGNUNG[k] = static_cast<unsigned char>(code < 0 ? 255 : code);
+    }
+  }
+}
+
+// Whether the recomputed record differs from what the extension says.
+bool ANDERS_ALS_DATEI(const REZEPTTEXT& satz, const DATEIWERTE& datei) {
+  bool anders = false;
+  long gesamt = 0;
+  for (int i = 0; i < ZUTATENZEILEN; ++i) {
+    gesamt += satz.ZUTATEN[i].GESK;
+    auto it = datei.KCAL.find(i + 1);
+    if (it != datei.KCAL.end() && it->second != satz.ZUTATEN[i].GESK) anders = true;
+    if (it == datei.KCAL.end() && !(satz.ZUTATEN[i].TEXT == LEER)) anders = true;
+  }
+  if (datei.GESAMT >= 0 && datei.GESAMT != gesamt) anders = true;
+  if (!datei.EIGNUNG_DA || std::memcmp(datei.EIGNUNG, satz.LISTE.EIGNUNG, KRANKHEITEN) != 0) anders = true;
+  return anders;
+}
+
 // One recipe object into the system's form.  Throws ABLEHNUNG.
 EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
                                  const std::vector<TYPE_TABELLE>& produkte, bool teilweise) {
@@ -500,92 +586,27 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
   else
     satz.LISTE.PERSOHNEN = static_cast<int16_t>(PERSONEN_AUS(FELD(r, "recipeYield", pfad), pfad + ".recipeYield"));
 
-  // What the file says the values are, to tell a recomputed recipe.
-  std::map<int, long> datei_kcal;
-  long datei_gesamt = -1;
-  std::vector<std::string> fehlend;
-
+  DATEIWERTE datei;
   if (daten != nullptr) {
-    const std::string zpfad = dpfad + ".zutaten";
-    const JSON& zutaten = FELD(*daten, "zutaten", dpfad);
-    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
-    for (std::size_t i = 0; i < zutaten.size(); ++i) {
-      std::string p = zpfad + "[" + std::to_string(i) + "]";
-      const JSON& z = zutaten[i];
-      if (!z.is_object()) ABLEHNEN(p, "Hier steht " + TYPNAME(z) + ", erwartet ist ein Objekt.");
-      int nr = static_cast<int>(ZAHLFELD(FELD(z, "zeile", p), p + ".zeile", 1, ZUTATENZEILEN));
-      ZU& zeile = satz.ZUTATEN[nr - 1];
-      if (!(zeile.TEXT == LEER)) ABLEHNEN(p + ".zeile", "Die Zeile " + std::to_string(nr) + " steht zweimal da.");
-      std::string produkt = NAMENSFELD(FELD(z, "produkt", p), p + ".produkt");
-      zeile.MENGE = static_cast<int32_t>(ZAHLFELD(FELD(z, "gramm", p), p + ".gramm", 1, MAX_GRAMM));
-      STRING_NULLGEFUELLT(zeile.TEXT, produkt);
-      if (auto k = z.find("kcal"); k != z.end()) datei_kcal[nr] = ZAHLFELD(*k, p + ".kcal", 0, 100000000);
-    }
-    if (auto k = daten->find("kcal"); k != daten->end()) datei_gesamt = ZAHLFELD(*k, dpfad + ".kcal", 0, 2000000000);
-    if (auto zb = daten->find("zubereitung"); zb != daten->end()) {
-      std::string zbp = dpfad + ".zubereitung";
-      if (!zb->is_array()) ABLEHNEN(zbp, "Hier steht " + TYPNAME(*zb) + ", erwartet ist eine Liste.");
-      if (zb->size() > TEXTZEILEN) ABLEHNEN(zbp, "Die Zubereitung hat mehr als 20 Zeilen.");
-      for (std::size_t i = 0; i < zb->size(); ++i) {
-        std::string p = zbp + "[" + std::to_string(i) + "]";
-        std::string zeile = TEXT_CP437(TEXTFELD((*zb)[i], p), p, false);
-        if (zeile.size() > static_cast<std::size_t>(TEXTBREITE))
-          ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
-        std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());
-      }
-    }
+    ERWEITERUNG_ZUTATEN(*daten, dpfad, satz, datei);
+    if (auto zb = daten->find("zubereitung"); zb != daten->end())
+      ERWEITERUNG_ZUBEREITUNG(*zb, dpfad + ".zubereitung", satz);
   }
-
   // The preparation text from the standard property when the extension
-  // has none: word-wrapped to the editor's 60 columns, at most 20 lines.
+  // has none.
   bool text_aus_erweiterung = daten != nullptr && daten->contains("zubereitung");
-  if (!text_aus_erweiterung) {
-    if (auto a = r.find("recipeInstructions"); a != r.end()) {
-      std::vector<std::string> absaetze;
-      ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
-      std::vector<std::string> zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
-      if (zeilen.size() > TEXTZEILEN)
-        ABLEHNEN(pfad + ".recipeInstructions",
-                 "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
-                     " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
-      for (std::size_t i = 0; i < zeilen.size(); ++i)
-        std::memcpy(satz.ZUBEREITUNG[i], zeilen[i].data(), zeilen[i].size());
-    }
-  }
+  if (!text_aus_erweiterung) ZUBEREITUNG_AUS_ANWEISUNGEN(r, pfad, satz);
 
   // kcal and codes from the product table.
-  unsigned char datei_eignung[KRANKHEITEN];
-  bool eignung_da = false;
-  if (daten != nullptr) {
-    if (auto e = daten->find("eignung"); e != daten->end()) {
-      if (!e->is_object()) ABLEHNEN(dpfad + ".eignung", "Hier steht " + TYPNAME(*e) + ", erwartet ist ein Objekt.");
-      eignung_da = true;
-      for (int k = 0; k < KRANKHEITEN; ++k) {
-        auto w = e->find(AUSTAUSCH_KRANKHEIT(k));
-        long code = w == e->end() ? -1 : ZAHLFELD(*w, dpfad + ".eignung." + AUSTAUSCH_KRANKHEIT(k), 0, 4);
-        datei_eignung[k] = static_cast<unsigned char>(code < 0 ? 255 : code);
-      }
-    }
-  }
+  if (daten != nullptr) ERWEITERUNG_EIGNUNG(*daten, dpfad, datei);
+  std::vector<std::string> fehlend;
   REZEPT_NACHRECHNEN(satz, produkte, fehlend);
   if (!fehlend.empty()) {
     std::string liste;
     for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
     ABLEHNEN(ort, "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
   }
-  if (daten != nullptr) {
-    bool anders = false;
-    long gesamt = 0;
-    for (int i = 0; i < ZUTATENZEILEN; ++i) {
-      gesamt += satz.ZUTATEN[i].GESK;
-      auto it = datei_kcal.find(i + 1);
-      if (it != datei_kcal.end() && it->second != satz.ZUTATEN[i].GESK) anders = true;
-      if (it == datei_kcal.end() && !(satz.ZUTATEN[i].TEXT == LEER)) anders = true;
-    }
-    if (datei_gesamt >= 0 && datei_gesamt != gesamt) anders = true;
-    if (!eignung_da || std::memcmp(datei_eignung, satz.LISTE.EIGNUNG, KRANKHEITEN) != 0) anders = true;
-    ergebnis.NEU_BERECHNET = anders;
-  }
+  if (daten != nullptr) ergebnis.NEU_BERECHNET = ANDERS_ALS_DATEI(satz, datei);
   return ergebnis;
 }
 
