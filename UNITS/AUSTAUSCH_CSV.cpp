@@ -251,92 +251,120 @@ void CSV_ANFANGEN(CSV_STROM& s) {
   EINGABE_ZURUECK(*s.EIN, gelesen);
 }
 
+// A byte of a field, kept up to the longest field (a longer one is marked).
+void FELD_ANHAENGEN(CSV_ZEILE& satz, std::string& feld, char z) {
+  if (feld.size() < CSV_HOECHSTE_FELDLAENGE)
+    feld += z;
+  else
+    satz.ZU_LANG = true;
+}
+
+// The field read so far is one of the record (kept up to the most fields).
+void FELD_ABLEGEN(CSV_ZEILE& satz, std::string& feld) {
+  if (satz.FELDER.size() < CSV_HOECHSTENS_FELDER) satz.FELDER.push_back(feld);
+  ++satz.ANZAHL;
+  feld.clear();
+}
+
+// A field in quotes, c its opening quote: "" inside is one quote, line
+// breaks count as lines of the file.  After it da and c hold the byte
+// that follows, which must end the field.  False with the reason.
+bool ZITIERTES_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  const int beginn = s.ZEILE;
+  for (;;) {
+    if (!EINGABE_BYTE(*s.EIN, c)) {
+      fehler = "Zeile " + std::to_string(beginn) +
+               ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
+      return false;
+    }
+    if (c == '"') {
+      da = EINGABE_BYTE(*s.EIN, c);
+      if (da && c == '"') {
+        FELD_ANHAENGEN(satz, feld, '"');
+        continue;
+      }
+      break;
+    }
+    if (c == '\n') ++s.ZEILE;
+    FELD_ANHAENGEN(satz, feld, c);
+  }
+  if (da && c != s.TRENNER && c != '\r' && c != '\n') {
+    fehler = "Zeile " + std::to_string(s.ZEILE) +
+             ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
+    return false;
+  }
+  return true;
+}
+
+// A field without quotes, c its first byte (when da), up to the separator
+// or the line's end; a quote inside it is refused with the reason.
+bool FREIES_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  while (da && c != s.TRENNER && c != '\r' && c != '\n') {
+    if (c == '"') {
+      fehler = "Zeile " + std::to_string(s.ZEILE) +
+               ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
+      return false;
+    }
+    FELD_ANHAENGEN(satz, feld, c);
+    da = EINGABE_BYTE(*s.EIN, c);
+  }
+  return true;
+}
+
+enum class FELDENDE { WEITER, SATZENDE, FEHLER };
+
+// What follows a field: the separator (then da and c hold the first byte
+// of the next field), the line's end (CR LF or LF) or the input's end.
+FELDENDE NACH_DEM_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  if (!da) return FELDENDE::SATZENDE;
+  if (c == s.TRENNER) {
+    da = EINGABE_BYTE(*s.EIN, c);
+    if (da) return FELDENDE::WEITER;
+    FELD_ABLEGEN(satz, feld);  // a separator at the very end: one more empty field
+    return FELDENDE::SATZENDE;
+  }
+  if (c == '\r') {
+    if (!EINGABE_BYTE(*s.EIN, c) || c != '\n') {
+      fehler = "Zeile " + std::to_string(s.ZEILE) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
+      return FELDENDE::FEHLER;
+    }
+  }
+  ++s.ZEILE;
+  return FELDENDE::SATZENDE;
+}
+
+// One record, c its first byte.  False with the reason.
+bool CSV_SATZ_LESEN(CSV_STROM& s, CSV_ZEILE& satz, char c, std::string& fehler) {
+  bool da = true;  // c is the first byte of the field
+  std::string feld;
+  for (;;) {
+    if (da && c == '"') {
+      if (!ZITIERTES_FELD(s, satz, feld, da, c, fehler)) return false;
+    } else if (!FREIES_FELD(s, satz, feld, da, c, fehler)) {
+      return false;
+    }
+    FELD_ABLEGEN(satz, feld);
+    switch (NACH_DEM_FELD(s, satz, feld, da, c, fehler)) {
+      case FELDENDE::WEITER: break;
+      case FELDENDE::SATZENDE: return true;
+      case FELDENDE::FEHLER: return false;
+    }
+  }
+}
+
 }  // namespace
 
 bool CSV_NAECHSTER_SATZ(CSV_STROM& s, CSV_ZEILE& satz, std::string& fehler) {
   fehler.clear();
   if (!s.ANGEFANGEN) CSV_ANFANGEN(s);
-  EINGABESTROM& ein = *s.EIN;
-  const char trenner = s.TRENNER;
   char c = 0;
   for (;;) {
     satz.ZEILE = s.ZEILE;
     satz.FELDER.clear();
     satz.ANZAHL = 0;
     satz.ZU_LANG = false;
-    bool da = EINGABE_BYTE(ein, c);
-    if (!da) return false;  // the end: no record
-    std::string feld;
-    auto anhaengen = [&](char z) {
-      if (feld.size() < CSV_HOECHSTE_FELDLAENGE)
-        feld += z;
-      else
-        satz.ZU_LANG = true;
-    };
-    auto feld_ablegen = [&] {
-      if (satz.FELDER.size() < CSV_HOECHSTENS_FELDER) satz.FELDER.push_back(feld);
-      ++satz.ANZAHL;
-      feld.clear();
-    };
-    // da: c is the first byte of the field.
-    for (;;) {
-      bool satz_ende = false;
-      if (da && c == '"') {
-        const int beginn = s.ZEILE;
-        for (;;) {
-          if (!EINGABE_BYTE(ein, c)) {
-            fehler = "Zeile " + std::to_string(beginn) +
-                     ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
-            return false;
-          }
-          if (c == '"') {
-            da = EINGABE_BYTE(ein, c);
-            if (da && c == '"') {
-              anhaengen('"');
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++s.ZEILE;
-          anhaengen(c);
-        }
-        if (da && c != trenner && c != '\r' && c != '\n') {
-          fehler = "Zeile " + std::to_string(s.ZEILE) +
-                   ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
-          return false;
-        }
-      } else {
-        while (da && c != trenner && c != '\r' && c != '\n') {
-          if (c == '"') {
-            fehler = "Zeile " + std::to_string(s.ZEILE) +
-                     ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
-            return false;
-          }
-          anhaengen(c);
-          da = EINGABE_BYTE(ein, c);
-        }
-      }
-      feld_ablegen();
-      if (!da) {
-        satz_ende = true;
-      } else if (c == trenner) {
-        da = EINGABE_BYTE(ein, c);
-        if (!da) {
-          feld_ablegen();  // a separator at the very end: one more empty field
-          satz_ende = true;
-        }
-      } else {
-        if (c == '\r') {
-          if (!EINGABE_BYTE(ein, c) || c != '\n') {
-            fehler = "Zeile " + std::to_string(s.ZEILE) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
-            return false;
-          }
-        }
-        ++s.ZEILE;
-        satz_ende = true;
-      }
-      if (satz_ende) break;
-    }
+    if (!EINGABE_BYTE(*s.EIN, c)) return false;  // the end: no record
+    if (!CSV_SATZ_LESEN(s, satz, c, fehler)) return false;
     const bool leer = satz.ANZAHL == 1 && satz.FELDER[0].empty() && !satz.ZU_LANG;
     if (!leer) return true;
   }
