@@ -1205,6 +1205,113 @@ bool NAECHSTES_LD_JSON(EINGABESTROM& ein) {
   return false;
 }
 
+// One reading of recipes from an input: what it takes and rejects so far.
+struct REZEPTIMPORT {
+  const std::vector<TYPE_TABELLE>& PRODUKTE;
+  std::vector<EINGELESENES_REZEPT>& GUTE;
+  std::vector<std::string>& FEHLER;
+  bool TEILWEISE;
+  int HOECHSTENS;
+  std::map<std::string, std::string> GESEHEN;  // name -> path
+  int REZEPTE = 0;                             // recipe objects met
+};
+
+// One recipe object of the input: taken, or its rejection in the messages.
+// False stops the reading (more recipes than the file can ever hold).
+bool REZEPT_NEHMEN(REZEPTIMPORT& im, const JSON& r, const std::string& pfad) {
+  // An input with more recipes than the file can ever hold is not read on.
+  if (++im.REZEPTE > im.HOECHSTENS) return false;
+  try {
+    EINGELESENES_REZEPT e = REZEPT_LESEN(r, pfad, im.PRODUKTE, im.TEILWEISE);
+    std::string name = e.SATZ.LISTE.NAME.S();
+    if (auto it = im.GESEHEN.find(name); it != im.GESEHEN.end()) {
+      im.FEHLER.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");
+      return true;
+    }
+    im.GESEHEN[name] = pfad;
+    im.GUTE.push_back(std::move(e));
+  } catch (const ABLEHNUNG& a) {
+    im.FEHLER.push_back(a.TEXT);
+  } catch (const JSON::exception&) {
+    im.FEHLER.push_back(pfad + ": Die Angaben haben den falschen Typ.");
+  }
+  return true;
+}
+
+// One message alone for a fault of the whole input: nothing of it is
+// taken.  False, for the caller to return.
+bool GANZ_ABGELEHNT(REZEPTIMPORT& im, const std::string& text) {
+  im.GUTE.clear();
+  im.FEHLER.assign(1, text);
+  return false;
+}
+
+// A JSON input that ended at one of the limits rejects the whole input
+// (wo: the script it was in); false then.
+bool INNERHALB_DER_GRENZEN(REZEPTIMPORT& im, const JSON_ENDE& e, const std::string& wo) {
+  switch (e.STAND) {
+    case JSON_ENDE::ZU_TIEF:
+      return GANZ_ABGELEHNT(im, wo + "Die Datei ist tiefer als " + std::to_string(JSON_HOECHSTE_TIEFE) +
+                                    " Ebenen geschachtelt; so liest sie der Import nicht.");
+    case JSON_ENDE::ZU_GROSS:
+      return GANZ_ABGELEHNT(im, wo + "Ein Eintrag der Datei ist größer als " +
+                                    std::to_string(AUFBAU_HOECHSTENS >> 20) + " MB; so liest ihn der Import nicht.");
+    case JSON_ENDE::GESTOPPT:
+      return GANZ_ABGELEHNT(im, "Die Datei hat mehr als " + std::to_string(im.HOECHSTENS) +
+                                    " Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert.");
+    default: return true;
+  }
+}
+
+// A saved web page: every JSON-LD script of it; a script that is no valid
+// JSON is a message of its own.  False when the page as a whole is
+// rejected; gefunden: a script held a recipe.
+bool SEITE_LESEN(REZEPTIMPORT& im, EINGABESTROM& ein, bool& gefunden) {
+  const JSON_AUFBAU::NEHMER nehmen = [&im](const JSON& r, const std::string& pfad) {
+    return REZEPT_NEHMEN(im, r, pfad);
+  };
+  int nr = 0;
+  while (NAECHSTES_LD_JSON(ein)) {
+    const std::string name = "Skript " + std::to_string(++nr);
+    const int vorher = im.REZEPTE;
+    JSON_ENDE e = JSON_LESEN(ein, true, name + " $", nehmen);
+    if (e.STAND == JSON_ENDE::KEIN_UTF8)
+      return GANZ_ABGELEHNT(im, name + ", Zeile " + std::to_string(e.ZEILE) +
+                                    ": Das Skript ist nicht in UTF-8 geschrieben.");
+    if (!INNERHALB_DER_GRENZEN(im, e, name + ": ")) return false;
+    if (e.STAND == JSON_ENDE::SYNTAX)
+      im.FEHLER.push_back(name + ", Zeile " + std::to_string(e.ZEILE) + ": kein gültiges JSON (Fehler bei Zeichen " +
+                          std::to_string(e.ZEICHEN) + ").");
+    gefunden = gefunden || im.REZEPTE > vorher;
+  }
+  if (nr == 0) {
+    im.FEHLER.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
+    return false;
+  }
+  return true;
+}
+
+// A JSON file (vorab: the lines and bytes before it, for the place of a
+// fault).  False when it is rejected as a whole; gefunden: it held a recipe.
+bool JSONDATEI_LESEN(REZEPTIMPORT& im, EINGABESTROM& ein, int vorab_zeilen, std::size_t vorab_bytes,
+                     bool& gefunden) {
+  const JSON_AUFBAU::NEHMER nehmen = [&im](const JSON& r, const std::string& pfad) {
+    return REZEPT_NEHMEN(im, r, pfad);
+  };
+  JSON_ENDE e = JSON_LESEN(ein, false, "$", nehmen);
+  if (e.STAND == JSON_ENDE::KEIN_UTF8)
+    return GANZ_ABGELEHNT(im, "Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
+                                  ": Die Datei ist nicht in UTF-8 geschrieben.");
+  if (!INNERHALB_DER_GRENZEN(im, e, "")) return false;
+  if (e.STAND == JSON_ENDE::SYNTAX) {
+    return GANZ_ABGELEHNT(im, "Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
+                                  ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " +
+                                  std::to_string(e.ZEICHEN + vorab_bytes) + ").");
+  }
+  gefunden = im.REZEPTE > 0;
+  return true;
+}
+
 }  // namespace
 
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
@@ -1217,80 +1324,14 @@ bool REZEPTE_AUS_JSON(EINGABESTROM& ein, const std::vector<TYPE_TABELLE>& produk
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler, bool teilweise,
                       int hoechstens) {
   gute.clear();
-  std::map<std::string, std::string> gesehen;  // name -> path
-  int rezepte = 0;
-  auto nehmen = [&](const JSON& r, const std::string& pfad) {
-    // An input with more recipes than the file can ever hold is not read on.
-    if (++rezepte > hoechstens) return false;
-    try {
-      EINGELESENES_REZEPT e = REZEPT_LESEN(r, pfad, produkte, teilweise);
-      std::string name = e.SATZ.LISTE.NAME.S();
-      if (auto it = gesehen.find(name); it != gesehen.end()) {
-        fehler.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");
-        return true;
-      }
-      gesehen[name] = pfad;
-      gute.push_back(std::move(e));
-    } catch (const ABLEHNUNG& a) {
-      fehler.push_back(a.TEXT);
-    } catch (const JSON::exception&) {
-      fehler.push_back(pfad + ": Die Angaben haben den falschen Typ.");
-    }
-    return true;
-  };
-  // One message alone for a fault of the whole input: nothing of it is taken.
-  auto ganz_abgelehnt = [&](const std::string& text) {
-    gute.clear();
-    fehler.assign(1, text);
-    return false;
-  };
-  auto grenze = [&](const JSON_ENDE& e, const std::string& wo) -> bool {
-    switch (e.STAND) {
-      case JSON_ENDE::ZU_TIEF:
-        return ganz_abgelehnt(wo + "Die Datei ist tiefer als " + std::to_string(JSON_HOECHSTE_TIEFE) +
-                              " Ebenen geschachtelt; so liest sie der Import nicht.");
-      case JSON_ENDE::ZU_GROSS:
-        return ganz_abgelehnt(wo + "Ein Eintrag der Datei ist größer als " + std::to_string(AUFBAU_HOECHSTENS >> 20) +
-                              " MB; so liest ihn der Import nicht.");
-      case JSON_ENDE::GESTOPPT:
-        return ganz_abgelehnt("Die Datei hat mehr als " + std::to_string(hoechstens) +
-                              " Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert.");
-      default: return true;
-    }
-  };
+  REZEPTIMPORT im{produkte, gute, fehler, teilweise, hoechstens, {}, 0};
   int vorab_zeilen = 0;
   std::size_t vorab_bytes = 0;
   bool gefunden = false;
   if (SEITE_FOLGT(ein, vorab_zeilen, vorab_bytes)) {
-    // A saved web page: every JSON-LD script of it.
-    int nr = 0;
-    while (NAECHSTES_LD_JSON(ein)) {
-      const std::string name = "Skript " + std::to_string(++nr);
-      const int vorher = rezepte;
-      JSON_ENDE e = JSON_LESEN(ein, true, name + " $", nehmen);
-      if (e.STAND == JSON_ENDE::KEIN_UTF8)
-        return ganz_abgelehnt(name + ", Zeile " + std::to_string(e.ZEILE) + ": Das Skript ist nicht in UTF-8 geschrieben.");
-      if (!grenze(e, name + ": ")) return false;
-      if (e.STAND == JSON_ENDE::SYNTAX)
-        fehler.push_back(name + ", Zeile " + std::to_string(e.ZEILE) + ": kein gültiges JSON (Fehler bei Zeichen " +
-                         std::to_string(e.ZEICHEN) + ").");
-      gefunden = gefunden || rezepte > vorher;
-    }
-    if (nr == 0) {
-      fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
-      return false;
-    }
-  } else {
-    JSON_ENDE e = JSON_LESEN(ein, false, "$", nehmen);
-    if (e.STAND == JSON_ENDE::KEIN_UTF8)
-      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) + ": Die Datei ist nicht in UTF-8 geschrieben.");
-    if (!grenze(e, "")) return false;
-    if (e.STAND == JSON_ENDE::SYNTAX) {
-      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
-                            ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " +
-                            std::to_string(e.ZEICHEN + vorab_bytes) + ").");
-    }
-    gefunden = rezepte > 0;
+    if (!SEITE_LESEN(im, ein, gefunden)) return false;
+  } else if (!JSONDATEI_LESEN(im, ein, vorab_zeilen, vorab_bytes, gefunden)) {
+    return false;
   }
   if (!gefunden) {
     fehler.push_back("$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\").");

@@ -519,6 +519,45 @@ TEST(RezepteJson, SchlechteEingabenMitOrtUndGrund) {
   }
 }
 
+// Faults of a whole input or of a script of a page, and the limit on
+// recipes: the messages as a whole, what is taken and what is returned.
+TEST(RezepteJson, EingabeAlsGanzesUndSkripteEinerSeite) {
+  const std::string rezept = R"({"@type": "Recipe", "name": "R", "recipeYield": 1, "recipeIngredient": []})";
+  const std::string skript = "<script type=\"application/ld+json\">";
+  struct FALL {
+    std::string text;
+    int hoechstens;
+    bool gelesen;
+    std::size_t gute;
+    std::vector<std::string> fehler;
+  };
+  const std::vector<FALL> faelle = {
+      {"<html><body>Nichts</body></html>", 10, false, 0,
+       {"Die Seite enthält kein Skript <script type=\"application/ld+json\">."}},
+      {"<html>" + skript + "{\"a\": }</script>" + skript + rezept + "</script></html>", 10, true, 1,
+       {"Skript 1, Zeile 1: kein gültiges JSON (Fehler bei Zeichen 7)."}},
+      {"<html>" + skript + "{\"a\": 1}</script></html>", 10, false, 0,
+       {"$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\")."}},
+      {"<html>" + skript + rezept + "</script>\n" + skript + "\n\"K\xE4se\"</script></html>", 10, false, 0,
+       {"Skript 2, Zeile 2: Das Skript ist nicht in UTF-8 geschrieben."}},
+      {"<html>" + skript + "[" + rezept + "," + rezept + "]</script></html>", 1, false, 0,
+       {"Die Datei hat mehr als 1 Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert."}},
+      {"\xEF\xBB\xBF\n\n[" + rezept + ",\n" + rezept + "]", 1, false, 0,
+       {"Die Datei hat mehr als 1 Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert."}},
+      {"\xEF\xBB\xBF\n\n{\"a\": ]", 10, false, 0,
+       {"Zeile 3: Die Datei ist kein gültiges JSON (Fehler bei Zeichen 12)."}},
+      {"\n[\"K\xE4se\"]", 10, false, 0, {"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."}},
+  };
+  for (const FALL& f : faelle) {
+    EINGABESTROM ein = EINGABE_AUS_TEXT(f.text);
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    EXPECT_EQ(REZEPTE_AUS_JSON(ein, TABELLE(), gute, fehler, false, f.hoechstens), f.gelesen) << f.text;
+    EXPECT_EQ(gute.size(), f.gute) << f.text;
+    EXPECT_EQ(fehler, f.fehler) << f.text;
+  }
+}
+
 TEST(RezepteJson, ZubereitungHoechstensZwanzigZeilen) {
   auto mit_text = [](int absaetze) {
     std::string schritte;
