@@ -503,6 +503,23 @@ bool ZUTATEN_SPALTEN_FINDEN(const CSV_ZEILE& kopf, ZUTATEN_SPALTEN& sp, std::str
   return true;
 }
 
+// The header line of a product file and the columns it names, or false
+// with the one message of it in fehler.
+bool ZUTATEN_KOPF_LESEN(CSV_STROM& strom, CSV_ZEILE& kopf, ZUTATEN_SPALTEN& sp, std::vector<std::string>& fehler) {
+  std::string meldung;
+  if (!CSV_NAECHSTER_SATZ(strom, kopf, meldung)) {
+    fehler.push_back(meldung.empty() ? "Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ")."
+                                     : meldung);
+    return false;
+  }
+  if (int z = UTF8_FEHLERZEILE(kopf)) return NICHT_UTF8(fehler, z);
+  if (!ZUTATEN_SPALTEN_FINDEN(kopf, sp, meldung)) {
+    fehler.push_back(meldung);
+    return false;
+  }
+  return true;
+}
+
 // The energy of a record, kcal and kJ as the entry form keeps them, or
 // false with the reason (ort: where the record stands).
 bool ZUTAT_ENERGIE(const CSV_ZEILE& zeile, const ZUTATEN_SPALTEN& sp, const std::string& ort, TYPE_TABELLE& p,
@@ -621,17 +638,8 @@ bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::ve
   strom.EIN = &ein;
   std::string meldung;
   CSV_ZEILE kopf;
-  if (!CSV_NAECHSTER_SATZ(strom, kopf, meldung)) {
-    fehler.push_back(meldung.empty() ? "Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ")."
-                                     : meldung);
-    return false;
-  }
-  if (int z = UTF8_FEHLERZEILE(kopf)) return NICHT_UTF8(fehler, z);
   ZUTATEN_SPALTEN sp;
-  if (!ZUTATEN_SPALTEN_FINDEN(kopf, sp, meldung)) {
-    fehler.push_back(meldung);
-    return false;
-  }
+  if (!ZUTATEN_KOPF_LESEN(strom, kopf, sp, fehler)) return false;
 
   std::map<std::string, int> gesehen;  // name -> line
   int eintraege = 0;
