@@ -442,29 +442,67 @@ std::string STARTDATEI(const AUSTAUSCH_AUFTRAG& a, const char* name) {
   return (std::filesystem::path(a.STARTORDNER) / name).string();
 }
 
+// The starter products with the values of the starter nutrient table (an
+// installation without it gives unknown values); a name the table cannot
+// take is a message in fehler.
+void STARTPRODUKTE(const AUSTAUSCH_AUFTRAG& a, std::vector<TYPE_TABELLE>& neue, std::vector<NAEHRWERTE>& neue_werte,
+                   std::vector<std::string>& fehler) {
+  const std::vector<TYPE_TABELLE> start =
+      SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei"));
+  std::string nwt;
+  if (std::filesystem::exists(STARTDATEI(a, "ZUTATEN.NWT")))
+    nwt = HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.NWT"), "Die Startdatei");
+  const std::vector<NAEHRWERTE> startwerte = NAEHRWERTE_ZUORDNEN(nwt, start);
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const TYPE_TABELLE& p = start[i];
+    if (IST_LEER(p)) continue;
+    if (UNTER_LEER(p.TEXT.S())) {
+      neue.push_back(p);
+      neue_werte.push_back(startwerte[i]);
+    } else {
+      fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
+    }
+  }
+}
+
+// The imported products merged into the table and its nutrients: a new
+// name is appended, a changed product replaced only with ersetzen.
+BILANZ PRODUKTE_EINFUEGEN(const std::vector<TYPE_TABELLE>& neue, const std::vector<NAEHRWERTE>& neue_werte,
+                          bool ersetzen, std::vector<TYPE_TABELLE>& tabelle, std::vector<NAEHRWERTE>& werte) {
+  BILANZ b;
+  std::map<std::string, std::size_t> platz;
+  for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
+  for (std::size_t n = 0; n < neue.size(); ++n) {
+    const TYPE_TABELLE& p = neue[n];
+    std::string name = p.TEXT.S();
+    if (auto it = platz.find(name); it != platz.end()) {
+      if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
+        b.UNVERAENDERT.push_back(name);
+      } else if (ersetzen) {
+        // A replaced product takes the values of the import (unknown when
+        // it brings none): values always belong to the record they came with.
+        tabelle[it->second] = p;
+        werte[it->second] = neue_werte[n];
+        b.ERSETZT.push_back(name);
+      } else {
+        b.UEBERSPRUNGEN.push_back(name);
+      }
+    } else {
+      platz[name] = tabelle.size();
+      tabelle.push_back(p);
+      werte.push_back(neue_werte[n]);
+      b.HINZU.push_back(name);
+    }
+  }
+  return b;
+}
+
 AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<TYPE_TABELLE> neue;
   std::vector<NAEHRWERTE> neue_werte;  // one per entry of neue
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
-    // The starter products with the values of the starter nutrient table
-    // (an installation without it gives unknown values).
-    const std::vector<TYPE_TABELLE> start =
-        SAETZE_AUS<TYPE_TABELLE>(HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.LST"), "Die Startdatei"));
-    std::string nwt;
-    if (std::filesystem::exists(STARTDATEI(a, "ZUTATEN.NWT")))
-      nwt = HOSTTEXT_LESEN(STARTDATEI(a, "ZUTATEN.NWT"), "Die Startdatei");
-    const std::vector<NAEHRWERTE> startwerte = NAEHRWERTE_ZUORDNEN(nwt, start);
-    for (std::size_t i = 0; i < start.size(); ++i) {
-      const TYPE_TABELLE& p = start[i];
-      if (IST_LEER(p)) continue;
-      if (UNTER_LEER(p.TEXT.S())) {
-        neue.push_back(p);
-        neue_werte.push_back(startwerte[i]);
-      } else {
-        fehler.push_back("Startdatei: Die Bezeichnung " + UTF8(p.TEXT.S()) + " kann nicht gespeichert werden.");
-      }
-    }
+    STARTPRODUKTE(a, neue, neue_werte, fehler);
   } else {
     HOSTEINGABE datei;
     HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
@@ -484,32 +522,7 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     if (runde == 1) SPERREN(pfade.ZUTATENPFAD, zugriff);
     std::vector<NAEHRWERTE> werte;  // the table's nutrients, kept with their products
     std::vector<TYPE_TABELLE> tabelle = PRODUKTDATEI(pfade.ZUTATENPFAD, da, &werte);
-
-    BILANZ b;
-    std::map<std::string, std::size_t> platz;
-    for (std::size_t i = 0; i < tabelle.size(); ++i) platz[tabelle[i].TEXT.S()] = i;
-    for (std::size_t n = 0; n < neue.size(); ++n) {
-      const TYPE_TABELLE& p = neue[n];
-      std::string name = p.TEXT.S();
-      if (auto it = platz.find(name); it != platz.end()) {
-        if (GLEICHES_PRODUKT(p, neue_werte[n], tabelle[it->second], werte[it->second])) {
-          b.UNVERAENDERT.push_back(name);
-        } else if (a.ERSETZEN) {
-          // A replaced product takes the values of the import (unknown when
-          // it brings none): values always belong to the record they came with.
-          tabelle[it->second] = p;
-          werte[it->second] = neue_werte[n];
-          b.ERSETZT.push_back(name);
-        } else {
-          b.UEBERSPRUNGEN.push_back(name);
-        }
-      } else {
-        platz[name] = tabelle.size();
-        tabelle.push_back(p);
-        werte.push_back(neue_werte[n]);
-        b.HINZU.push_back(name);
-      }
-    }
+    BILANZ b = PRODUKTE_EINFUEGEN(neue, neue_werte, a.ERSETZEN, tabelle, werte);
     if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
       return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.ZUTATENPFAD, {}, b, fehler);
     if (runde == 0) continue;
@@ -524,6 +537,69 @@ AUSTAUSCH_ERGEBNIS ZUTATEN_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   }
 }
 
+// The starter recipes, recomputed with the product table; a record that
+// cannot be stored or names a missing product is a message in fehler.
+void STARTREZEPTE(const AUSTAUSCH_AUFTRAG& a, const std::vector<TYPE_TABELLE>& produkte,
+                  std::vector<EINGELESENES_REZEPT>& neue, std::vector<std::string>& fehler) {
+  std::vector<REZEPTTEXT> saetze =
+      SAETZE_AUS<REZEPTTEXT>(HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei"));
+  std::map<std::string, std::size_t> gesehen;
+  for (std::size_t i = 0; i < saetze.size(); ++i) {
+    EINGELESENES_REZEPT r;
+    r.SATZ = saetze[i];
+    std::string name = r.SATZ.LISTE.NAME.S();
+    std::string ort = "Startdatei, Rezept " + std::to_string(i + 1) + " (" + UTF8(name) + "): ";
+    if (name.empty() || !UNTER_LEER(name) || r.SATZ.LISTE.PERSOHNEN < 1 || !gesehen.emplace(name, i).second) {
+      fehler.push_back(ort + "Der Satz kann so nicht gespeichert werden (Name oder Personen).");
+      continue;
+    }
+    std::vector<std::string> fehlend;
+    REZEPT_NACHRECHNEN(r.SATZ, produkte, fehlend);
+    if (!fehlend.empty()) {
+      std::string liste;
+      for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
+      fehler.push_back(ort + "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
+      continue;
+    }
+    r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
+    neue.push_back(r);
+  }
+}
+
+// The imported recipes merged into the recipe file: a new name appended, a
+// changed recipe replaced only with ersetzen; the notes of those taken go
+// to hinweise.
+BILANZ REZEPTE_EINFUEGEN(const std::vector<EINGELESENES_REZEPT>& neue, bool ersetzen, std::vector<REZEPTTEXT>& datei,
+                         std::vector<std::string>& fehler, std::vector<std::string>& hinweise) {
+  BILANZ b;
+  for (const EINGELESENES_REZEPT& r : neue) {
+    std::string name = r.SATZ.LISTE.NAME.S();
+    const int nr = REZEPT_NR(datei, name);
+    bool vorhanden = nr >= 0;
+    // A name cut to 40 characters is not the stored recipe's: the name is the key.
+    if (vorhanden && r.NAME_GEKUERZT) {
+      fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
+      continue;
+    }
+    if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
+      b.UNVERAENDERT.push_back(name);
+      continue;
+    }
+    if (vorhanden && !ersetzen) {
+      b.UEBERSPRUNGEN.push_back(name);
+      continue;
+    }
+    // As the recipe program saves: a changed recipe is written back at its
+    // own record number, a new one is appended.
+    REZEPTTEXT satz = r.SATZ;
+    REZEPT_EINSETZEN(datei, satz, name);
+    (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
+    if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
+    hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
+  }
+  return b;
+}
+
 AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   bool pfaddatei_da = false, da = false;
   SPP pfade = PFADE(pfaddatei_da);
@@ -532,29 +608,7 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
   std::vector<EINGELESENES_REZEPT> neue;
   std::vector<std::string> fehler;
   if (a.STARTDATEN) {
-    std::vector<REZEPTTEXT> saetze =
-        SAETZE_AUS<REZEPTTEXT>(HOSTTEXT_LESEN(STARTDATEI(a, "REZEPTE.LST"), "Die Startdatei"));
-    std::map<std::string, std::size_t> gesehen;
-    for (std::size_t i = 0; i < saetze.size(); ++i) {
-      EINGELESENES_REZEPT r;
-      r.SATZ = saetze[i];
-      std::string name = r.SATZ.LISTE.NAME.S();
-      std::string ort = "Startdatei, Rezept " + std::to_string(i + 1) + " (" + UTF8(name) + "): ";
-      if (name.empty() || !UNTER_LEER(name) || r.SATZ.LISTE.PERSOHNEN < 1 || !gesehen.emplace(name, i).second) {
-        fehler.push_back(ort + "Der Satz kann so nicht gespeichert werden (Name oder Personen).");
-        continue;
-      }
-      std::vector<std::string> fehlend;
-      REZEPT_NACHRECHNEN(r.SATZ, produkte, fehlend);
-      if (!fehlend.empty()) {
-        std::string liste;
-        for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
-        fehler.push_back(ort + "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
-        continue;
-      }
-      r.NEU_BERECHNET = std::memcmp(&r.SATZ, &saetze[i], sizeof(REZEPTTEXT)) != 0;
-      neue.push_back(r);
-    }
+    STARTREZEPTE(a, produkte, neue, fehler);
   } else {
     HOSTEINGABE datei;
     HOSTEINGABE_OEFFNEN(datei, a.DATEI, "Die Datei");
@@ -571,34 +625,8 @@ AUSTAUSCH_ERGEBNIS REZEPTE_IMPORTIEREN(const AUSTAUSCH_AUFTRAG& a) {
     if (runde == 1) SPERREN(pfade.REZEPTPFAD, zugriff);
     fehler.resize(fehler_vorher);
     std::vector<REZEPTTEXT> datei = REZEPTDATEI(pfade.REZEPTPFAD, da);
-
-    BILANZ b;
     std::vector<std::string> hinweise;  // what a partial import made of the recipes it takes
-    for (const EINGELESENES_REZEPT& r : neue) {
-      std::string name = r.SATZ.LISTE.NAME.S();
-      const int nr = REZEPT_NR(datei, name);
-      bool vorhanden = nr >= 0;
-      // A name cut to 40 characters is not the stored recipe's: the name is the key.
-      if (vorhanden && r.NAME_GEKUERZT) {
-        fehler.push_back(UTF8(name) + ": Ein Rezept mit dem gekürzten Namen gibt es schon.");
-        continue;
-      }
-      if (vorhanden && GLEICHES_REZEPT(r.SATZ, datei[static_cast<std::size_t>(nr)])) {
-        b.UNVERAENDERT.push_back(name);
-        continue;
-      }
-      if (vorhanden && !a.ERSETZEN) {
-        b.UEBERSPRUNGEN.push_back(name);
-        continue;
-      }
-      // As the recipe program saves: a changed recipe is written back at its
-      // own record number, a new one is appended.
-      REZEPTTEXT satz = r.SATZ;
-      REZEPT_EINSETZEN(datei, satz, name);
-      (vorhanden ? b.ERSETZT : b.HINZU).push_back(name);
-      if (r.NEU_BERECHNET) b.NEU_BERECHNET.push_back(name);
-      hinweise.insert(hinweise.end(), r.HINWEISE.begin(), r.HINWEISE.end());
-    }
+    BILANZ b = REZEPTE_EINFUEGEN(neue, a.ERSETZEN, datei, fehler, hinweise);
     if (runde == 0 && b.HINZU.empty() && b.ERSETZT.empty())
       return ABSCHLIESSEN(pfade, pfaddatei_da, pfade.REZEPTPFAD, {}, b, fehler);
     if (runde == 0) continue;

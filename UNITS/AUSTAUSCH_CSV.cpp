@@ -251,92 +251,120 @@ void CSV_ANFANGEN(CSV_STROM& s) {
   EINGABE_ZURUECK(*s.EIN, gelesen);
 }
 
+// A byte of a field, kept up to the longest field (a longer one is marked).
+void FELD_ANHAENGEN(CSV_ZEILE& satz, std::string& feld, char z) {
+  if (feld.size() < CSV_HOECHSTE_FELDLAENGE)
+    feld += z;
+  else
+    satz.ZU_LANG = true;
+}
+
+// The field read so far is one of the record (kept up to the most fields).
+void FELD_ABLEGEN(CSV_ZEILE& satz, std::string& feld) {
+  if (satz.FELDER.size() < CSV_HOECHSTENS_FELDER) satz.FELDER.push_back(feld);
+  ++satz.ANZAHL;
+  feld.clear();
+}
+
+// A field in quotes, c its opening quote: "" inside is one quote, line
+// breaks count as lines of the file.  After it da and c hold the byte
+// that follows, which must end the field.  False with the reason.
+bool ZITIERTES_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  const int beginn = s.ZEILE;
+  for (;;) {
+    if (!EINGABE_BYTE(*s.EIN, c)) {
+      fehler = "Zeile " + std::to_string(beginn) +
+               ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
+      return false;
+    }
+    if (c == '"') {
+      da = EINGABE_BYTE(*s.EIN, c);
+      if (da && c == '"') {
+        FELD_ANHAENGEN(satz, feld, '"');
+        continue;
+      }
+      break;
+    }
+    if (c == '\n') ++s.ZEILE;
+    FELD_ANHAENGEN(satz, feld, c);
+  }
+  if (da && c != s.TRENNER && c != '\r' && c != '\n') {
+    fehler = "Zeile " + std::to_string(s.ZEILE) +
+             ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
+    return false;
+  }
+  return true;
+}
+
+// A field without quotes, c its first byte (when da), up to the separator
+// or the line's end; a quote inside it is refused with the reason.
+bool FREIES_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  while (da && c != s.TRENNER && c != '\r' && c != '\n') {
+    if (c == '"') {
+      fehler = "Zeile " + std::to_string(s.ZEILE) +
+               ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
+      return false;
+    }
+    FELD_ANHAENGEN(satz, feld, c);
+    da = EINGABE_BYTE(*s.EIN, c);
+  }
+  return true;
+}
+
+enum class FELDENDE { WEITER, SATZENDE, FEHLER };
+
+// What follows a field: the separator (then da and c hold the first byte
+// of the next field), the line's end (CR LF or LF) or the input's end.
+FELDENDE NACH_DEM_FELD(CSV_STROM& s, CSV_ZEILE& satz, std::string& feld, bool& da, char& c, std::string& fehler) {
+  if (!da) return FELDENDE::SATZENDE;
+  if (c == s.TRENNER) {
+    da = EINGABE_BYTE(*s.EIN, c);
+    if (da) return FELDENDE::WEITER;
+    FELD_ABLEGEN(satz, feld);  // a separator at the very end: one more empty field
+    return FELDENDE::SATZENDE;
+  }
+  if (c == '\r') {
+    if (!EINGABE_BYTE(*s.EIN, c) || c != '\n') {
+      fehler = "Zeile " + std::to_string(s.ZEILE) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
+      return FELDENDE::FEHLER;
+    }
+  }
+  ++s.ZEILE;
+  return FELDENDE::SATZENDE;
+}
+
+// One record, c its first byte.  False with the reason.
+bool CSV_SATZ_LESEN(CSV_STROM& s, CSV_ZEILE& satz, char c, std::string& fehler) {
+  bool da = true;  // c is the first byte of the field
+  std::string feld;
+  for (;;) {
+    if (da && c == '"') {
+      if (!ZITIERTES_FELD(s, satz, feld, da, c, fehler)) return false;
+    } else if (!FREIES_FELD(s, satz, feld, da, c, fehler)) {
+      return false;
+    }
+    FELD_ABLEGEN(satz, feld);
+    switch (NACH_DEM_FELD(s, satz, feld, da, c, fehler)) {
+      case FELDENDE::WEITER: break;
+      case FELDENDE::SATZENDE: return true;
+      case FELDENDE::FEHLER: return false;
+    }
+  }
+}
+
 }  // namespace
 
 bool CSV_NAECHSTER_SATZ(CSV_STROM& s, CSV_ZEILE& satz, std::string& fehler) {
   fehler.clear();
   if (!s.ANGEFANGEN) CSV_ANFANGEN(s);
-  EINGABESTROM& ein = *s.EIN;
-  const char trenner = s.TRENNER;
   char c = 0;
   for (;;) {
     satz.ZEILE = s.ZEILE;
     satz.FELDER.clear();
     satz.ANZAHL = 0;
     satz.ZU_LANG = false;
-    bool da = EINGABE_BYTE(ein, c);
-    if (!da) return false;  // the end: no record
-    std::string feld;
-    auto anhaengen = [&](char z) {
-      if (feld.size() < CSV_HOECHSTE_FELDLAENGE)
-        feld += z;
-      else
-        satz.ZU_LANG = true;
-    };
-    auto feld_ablegen = [&] {
-      if (satz.FELDER.size() < CSV_HOECHSTENS_FELDER) satz.FELDER.push_back(feld);
-      ++satz.ANZAHL;
-      feld.clear();
-    };
-    // da: c is the first byte of the field.
-    for (;;) {
-      bool satz_ende = false;
-      if (da && c == '"') {
-        const int beginn = s.ZEILE;
-        for (;;) {
-          if (!EINGABE_BYTE(ein, c)) {
-            fehler = "Zeile " + std::to_string(beginn) +
-                     ": Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen.";
-            return false;
-          }
-          if (c == '"') {
-            da = EINGABE_BYTE(ein, c);
-            if (da && c == '"') {
-              anhaengen('"');
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++s.ZEILE;
-          anhaengen(c);
-        }
-        if (da && c != trenner && c != '\r' && c != '\n') {
-          fehler = "Zeile " + std::to_string(s.ZEILE) +
-                   ": Nach dem schließenden Anführungszeichen folgt kein Trennzeichen.";
-          return false;
-        }
-      } else {
-        while (da && c != trenner && c != '\r' && c != '\n') {
-          if (c == '"') {
-            fehler = "Zeile " + std::to_string(s.ZEILE) +
-                     ": Ein Anführungszeichen steht mitten in einem Feld ohne Anführungszeichen.";
-            return false;
-          }
-          anhaengen(c);
-          da = EINGABE_BYTE(ein, c);
-        }
-      }
-      feld_ablegen();
-      if (!da) {
-        satz_ende = true;
-      } else if (c == trenner) {
-        da = EINGABE_BYTE(ein, c);
-        if (!da) {
-          feld_ablegen();  // a separator at the very end: one more empty field
-          satz_ende = true;
-        }
-      } else {
-        if (c == '\r') {
-          if (!EINGABE_BYTE(ein, c) || c != '\n') {
-            fehler = "Zeile " + std::to_string(s.ZEILE) + ": Ein Wagenrücklauf ohne Zeilenvorschub.";
-            return false;
-          }
-        }
-        ++s.ZEILE;
-        satz_ende = true;
-      }
-      if (satz_ende) break;
-    }
+    if (!EINGABE_BYTE(*s.EIN, c)) return false;  // the end: no record
+    if (!CSV_SATZ_LESEN(s, satz, c, fehler)) return false;
     const bool leer = satz.ANZAHL == 1 && satz.FELDER[0].empty() && !satz.ZU_LANG;
     if (!leer) return true;
   }
@@ -425,6 +453,181 @@ int UTF8_FEHLERZEILE(const CSV_ZEILE& satz) {
   return 0;
 }
 
+// The message of an input that is not UTF-8; false, for the caller to return.
+bool NICHT_UTF8(std::vector<std::string>& fehler, int zeile) {
+  fehler.push_back("Zeile " + std::to_string(zeile) +
+                   ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
+  return false;
+}
+
+// The columns of a product file by their header: -1 = not there.
+struct ZUTATEN_SPALTEN {
+  int NAME = -1, KCAL = -1, KJ = -1;
+  int TEIL[KRANKHEITEN];
+  int WERT[NAEHRSTOFFE];
+};
+
+// The columns named by the header line, or false with the reason.
+bool ZUTATEN_SPALTEN_FINDEN(const CSV_ZEILE& kopf, ZUTATEN_SPALTEN& sp, std::string& fehler) {
+  std::fill(std::begin(sp.TEIL), std::end(sp.TEIL), -1);
+  std::fill(std::begin(sp.WERT), std::end(sp.WERT), -1);
+  std::map<std::string, int*> bekannt;
+  bekannt[KOPF_SCHLUESSEL("Name")] = &sp.NAME;
+  bekannt[KOPF_SCHLUESSEL("kcal")] = &sp.KCAL;
+  bekannt[KOPF_SCHLUESSEL("kJ")] = &sp.KJ;
+  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT(k))] = &sp.TEIL[k];
+  for (int k = 0; k < NAEHRSTOFFE; ++k) bekannt[KOPF_SCHLUESSEL(NAEHRWERT_SPALTE(k))] = &sp.WERT[k];
+  const std::string ort = "Zeile " + std::to_string(kopf.ZEILE) + ": ";
+  if (kopf.ANZAHL > kopf.FELDER.size() || kopf.ZU_LANG) {
+    fehler = ort + "Die Kopfzeile ist zu lang (erwartet: " + ZUTATEN_KOPFZEILE() + ").";
+    return false;
+  }
+  for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
+    auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
+    if (it == bekannt.end()) {
+      fehler = ort + "Die Spalte \"" + ZITAT(kopf.FELDER[s]) + "\" ist unbekannt (erwartet: " +
+               ZUTATEN_KOPFZEILE() + ").";
+      return false;
+    }
+    if (*it->second >= 0) {
+      fehler = ort + "Die Spalte \"" + kopf.FELDER[s] + "\" steht zweimal in der Kopfzeile.";
+      return false;
+    }
+    *it->second = static_cast<int>(s);
+  }
+  if (sp.NAME < 0 || (sp.KCAL < 0 && sp.KJ < 0)) {
+    fehler = ort + "Die Kopfzeile braucht die Spalten Name und kcal oder kJ (erwartet: " + ZUTATEN_KOPFZEILE() +
+             ").";
+    return false;
+  }
+  return true;
+}
+
+// The header line of a product file and the columns it names, or false
+// with the one message of it in fehler.
+bool ZUTATEN_KOPF_LESEN(CSV_STROM& strom, CSV_ZEILE& kopf, ZUTATEN_SPALTEN& sp, std::vector<std::string>& fehler) {
+  std::string meldung;
+  if (!CSV_NAECHSTER_SATZ(strom, kopf, meldung)) {
+    fehler.push_back(meldung.empty() ? "Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ")."
+                                     : meldung);
+    return false;
+  }
+  if (int z = UTF8_FEHLERZEILE(kopf)) return NICHT_UTF8(fehler, z);
+  if (!ZUTATEN_SPALTEN_FINDEN(kopf, sp, meldung)) {
+    fehler.push_back(meldung);
+    return false;
+  }
+  return true;
+}
+
+// The energy of a record, kcal and kJ as the entry form keeps them, or
+// false with the reason (ort: where the record stands).
+bool ZUTAT_ENERGIE(const CSV_ZEILE& zeile, const ZUTATEN_SPALTEN& sp, const std::string& ort, TYPE_TABELLE& p,
+                   std::string& fehler) {
+  std::string kcal, kj;
+  if (sp.KCAL >= 0 && !ENERGIEFELD(zeile.FELDER[sp.KCAL], 3, kcal)) {
+    fehler = ort + "kcal \"" + ZITAT(zeile.FELDER[sp.KCAL]) + "\" ist keine Zahl von 0 bis 999.";
+    return false;
+  }
+  if (sp.KJ >= 0 && !ENERGIEFELD(zeile.FELDER[sp.KJ], 4, kj)) {
+    fehler = ort + "kJ \"" + ZITAT(zeile.FELDER[sp.KJ]) + "\" ist keine Zahl von 0 bis 9999.";
+    return false;
+  }
+  // A value in one cell with the other left empty counts as given alone;
+  // an emptied field beside 0 is kept as the entry form leaves it.
+  auto leer = [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(176); };
+  bool nur_kcal = sp.KJ < 0 || (leer(kj) && !leer(kcal) && TEXT_ZAHL(kcal) != 0);
+  bool nur_kj = sp.KCAL < 0 || (leer(kcal) && !leer(kj) && TEXT_ZAHL(kj) != 0);
+  if (nur_kcal) {
+    // Only kcal: kJ as the entry form computes them.
+    kj = RECHTSBUENDIG(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
+  } else if (nur_kj) {
+    long k = KCAL_AUS_KJOULE(TEXT_ZAHL(kj));
+    if (k > 999) {
+      fehler = ort + "kJ " + FELD_OHNE_RAND(zeile.FELDER[sp.KJ]) + " ergeben mehr als 999 kcal.";
+      return false;
+    }
+    kcal = RECHTSBUENDIG(k, 3);
+  } else {
+    // Both given: either may have been typed, the other computed.
+    long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);
+    if (wkcal != KCAL_AUS_KJOULE(wkj) && wkj != KJOULE_AUS_KCAL(wkcal)) {
+      fehler = ort + "kcal " + std::to_string(wkcal) + " und kJ " + std::to_string(wkj) +
+               " passen nicht zusammen (1 kcal = 4,187 kJ).";
+      return false;
+    }
+  }
+  STRING_NULLGEFUELLT(p.KCAL, kcal);
+  STRING_NULLGEFUELLT(p.KJOULE, kj);
+  return true;
+}
+
+// The marks of a record (a missing column is neutral), or false with the
+// reason of the first that is none.
+bool ZUTAT_MARKEN(const CSV_ZEILE& zeile, const ZUTATEN_SPALTEN& sp, const std::string& ort, TYPE_TABELLE& p,
+                  std::string& fehler) {
+  for (int k = 0; k < KRANKHEITEN; ++k) {
+    int marke = sp.TEIL[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(FELD_OHNE_RAND(zeile.FELDER[sp.TEIL[k]]));
+    if (marke < 0) {
+      fehler = ort + std::string(KRANKHEIT(k)) + ": \"" + ZITAT(zeile.FELDER[sp.TEIL[k]]) +
+               "\" ist keine Eignung (B, G, W, V oder N).";
+      return false;
+    }
+    p.TEIL[k] = static_cast<unsigned char>(marke);
+  }
+  return true;
+}
+
+// The nutrients of a record: an empty cell is unknown, anything else must
+// be a number (decimal comma or point), never taken as 0.  False with the
+// reason of the first that is not.
+bool ZUTAT_NAEHRWERTE(const CSV_ZEILE& zeile, const ZUTATEN_SPALTEN& sp, const std::string& ort, NAEHRWERTE& n,
+                      std::string& fehler) {
+  for (int k = 0; k < NAEHRSTOFFE; ++k) {
+    if (sp.WERT[k] < 0) continue;
+    const std::string feld = FELD_OHNE_RAND(zeile.FELDER[sp.WERT[k]]);
+    if (feld.empty()) continue;
+    n.WERT[k] = NAEHRWERT_AUS_FELD(feld);
+    if (!n.WERT[k]) {
+      fehler = ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(zeile.FELDER[sp.WERT[k]]) +
+               "\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist).";
+      return false;
+    }
+    if (*n.WERT[k] > NAEHRWERT_HOECHSTENS(k)) {
+      // 100 g of a food hold at most 100 g of anything (100000 mg).
+      fehler = ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(feld) + "\" liegt nicht zwischen 0 und " +
+               std::to_string(static_cast<long>(NAEHRWERT_HOECHSTENS(k))) + " (je 100 g).";
+      return false;
+    }
+  }
+  return true;
+}
+
+// One product from one record of the file (felder: the fields of the
+// header), or false with the reason it is rejected.
+bool ZUTAT_AUS_SATZ(const CSV_ZEILE& zeile, std::size_t felder, const ZUTATEN_SPALTEN& sp, TYPE_TABELLE& p,
+                    std::string& name, NAEHRWERTE& n, std::string& fehler) {
+  const std::string ort = "Zeile " + std::to_string(zeile.ZEILE) + ": ";
+  if (zeile.ANZAHL != felder) {
+    fehler = ort + "Die Zeile hat " + std::to_string(zeile.ANZAHL) + " Felder, die Kopfzeile " +
+             std::to_string(felder) + ".";
+    return false;
+  }
+  if (zeile.ZU_LANG) {
+    fehler = ort + "Ein Feld ist länger als " + std::to_string(CSV_HOECHSTE_FELDLAENGE) + " Bytes.";
+    return false;
+  }
+  std::memset(&p, 0, sizeof p);
+  std::string meldung;
+  if (!NAME_UEBERNEHMEN(zeile.FELDER[sp.NAME], name, meldung)) {
+    fehler = ort + meldung;
+    return false;
+  }
+  STRING_NULLGEFUELLT(p.TEXT, name);
+  return ZUTAT_ENERGIE(zeile, sp, ort, p, fehler) && ZUTAT_MARKEN(zeile, sp, ort, p, fehler) &&
+         ZUTAT_NAEHRWERTE(zeile, sp, ort, n, fehler);
+}
+
 }  // namespace
 
 bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::vector<std::string>& fehler,
@@ -434,55 +637,9 @@ bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::ve
   CSV_STROM strom;
   strom.EIN = &ein;
   std::string meldung;
-  auto nicht_utf8 = [&](int zeile) {
-    fehler.push_back("Zeile " + std::to_string(zeile) +
-                     ": Die Datei ist nicht in UTF-8 geschrieben (in der Tabellenkalkulation als \"CSV UTF-8\" speichern).");
-    return false;
-  };
   CSV_ZEILE kopf;
-  if (!CSV_NAECHSTER_SATZ(strom, kopf, meldung)) {
-    fehler.push_back(meldung.empty() ? "Zeile 1: Die Kopfzeile fehlt (erwartet: " + ZUTATEN_KOPFZEILE() + ")."
-                                     : meldung);
-    return false;
-  }
-  if (int z = UTF8_FEHLERZEILE(kopf)) return nicht_utf8(z);
-
-  // Columns by header: -1 = not there.
-  int sp_name = -1, sp_kcal = -1, sp_kj = -1, sp_teil[KRANKHEITEN];
-  std::fill(std::begin(sp_teil), std::end(sp_teil), -1);
-  std::map<std::string, int*> bekannt;
-  bekannt[KOPF_SCHLUESSEL("Name")] = &sp_name;
-  bekannt[KOPF_SCHLUESSEL("kcal")] = &sp_kcal;
-  bekannt[KOPF_SCHLUESSEL("kJ")] = &sp_kj;
-  for (int k = 0; k < KRANKHEITEN; ++k) bekannt[KOPF_SCHLUESSEL(KRANKHEIT(k))] = &sp_teil[k];
-  int sp_wert[NAEHRSTOFFE];
-  std::fill(std::begin(sp_wert), std::end(sp_wert), -1);
-  for (int k = 0; k < NAEHRSTOFFE; ++k) bekannt[KOPF_SCHLUESSEL(NAEHRWERT_SPALTE(k))] = &sp_wert[k];
-  if (kopf.ANZAHL > kopf.FELDER.size() || kopf.ZU_LANG) {
-    fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Kopfzeile ist zu lang (erwartet: " +
-                     ZUTATEN_KOPFZEILE() + ").");
-    return false;
-  }
-  for (std::size_t s = 0; s < kopf.FELDER.size(); ++s) {
-    auto it = bekannt.find(KOPF_SCHLUESSEL(kopf.FELDER[s]));
-    if (it == bekannt.end()) {
-      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + ZITAT(kopf.FELDER[s]) +
-                       "\" ist unbekannt (erwartet: " + ZUTATEN_KOPFZEILE() + ").");
-      return false;
-    }
-    if (*it->second >= 0) {
-      fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) + ": Die Spalte \"" + kopf.FELDER[s] +
-                       "\" steht zweimal in der Kopfzeile.");
-      return false;
-    }
-    *it->second = static_cast<int>(s);
-  }
-  if (sp_name < 0 || (sp_kcal < 0 && sp_kj < 0)) {
-    fehler.push_back("Zeile " + std::to_string(kopf.ZEILE) +
-                     ": Die Kopfzeile braucht die Spalten Name und kcal oder kJ (erwartet: " +
-                     ZUTATEN_KOPFZEILE() + ").");
-    return false;
-  }
+  ZUTATEN_SPALTEN sp;
+  if (!ZUTATEN_KOPF_LESEN(strom, kopf, sp, fehler)) return false;
 
   std::map<std::string, int> gesehen;  // name -> line
   int eintraege = 0;
@@ -498,7 +655,7 @@ bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::ve
     if (int z = UTF8_FEHLERZEILE(zeile)) {
       gute.clear();
       if (werte) werte->clear();
-      return nicht_utf8(z);
+      return NICHT_UTF8(fehler, z);
     }
     // An input with more entries than the table can ever hold is not read on.
     if (++eintraege > hoechstens) {
@@ -509,97 +666,16 @@ bool ZUTATEN_AUS_CSV(EINGABESTROM& ein, std::vector<TYPE_TABELLE>& gute, std::ve
                            "Nichts wurde importiert.");
       return false;
     }
-    std::string ort = "Zeile " + std::to_string(zeile.ZEILE) + ": ";
-    if (zeile.ANZAHL != kopf.FELDER.size()) {
-      fehler.push_back(ort + "Die Zeile hat " + std::to_string(zeile.ANZAHL) +
-                       " Felder, die Kopfzeile " + std::to_string(kopf.FELDER.size()) + ".");
-      continue;
-    }
-    if (zeile.ZU_LANG) {
-      fehler.push_back(ort + "Ein Feld ist länger als " + std::to_string(CSV_HOECHSTE_FELDLAENGE) + " Bytes.");
-      continue;
-    }
     TYPE_TABELLE p;
-    std::memset(&p, 0, sizeof p);
-    std::string name, meldung;
-    if (!NAME_UEBERNEHMEN(zeile.FELDER[sp_name], name, meldung)) {
-      fehler.push_back(ort + meldung);
-      continue;
-    }
-    STRING_NULLGEFUELLT(p.TEXT, name);
-
-    std::string kcal, kj;
-    if (sp_kcal >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kcal], 3, kcal)) {
-      fehler.push_back(ort + "kcal \"" + ZITAT(zeile.FELDER[sp_kcal]) + "\" ist keine Zahl von 0 bis 999.");
-      continue;
-    }
-    if (sp_kj >= 0 && !ENERGIEFELD(zeile.FELDER[sp_kj], 4, kj)) {
-      fehler.push_back(ort + "kJ \"" + ZITAT(zeile.FELDER[sp_kj]) + "\" ist keine Zahl von 0 bis 9999.");
-      continue;
-    }
-    // A value in one cell with the other left empty counts as given alone;
-    // an emptied field beside 0 is kept as the entry form leaves it.
-    auto leer = [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(176); };
-    bool nur_kcal = sp_kj < 0 || (leer(kj) && !leer(kcal) && TEXT_ZAHL(kcal) != 0);
-    bool nur_kj = sp_kcal < 0 || (leer(kcal) && !leer(kj) && TEXT_ZAHL(kj) != 0);
-    if (nur_kcal) {
-      // Only kcal: kJ as the entry form computes them.
-      kj = RECHTSBUENDIG(KJOULE_AUS_KCAL(TEXT_ZAHL(kcal)), 4);
-    } else if (nur_kj) {
-      long k = KCAL_AUS_KJOULE(TEXT_ZAHL(kj));
-      if (k > 999) {
-        fehler.push_back(ort + "kJ " + FELD_OHNE_RAND(zeile.FELDER[sp_kj]) +
-                         " ergeben mehr als 999 kcal.");
-        continue;
-      }
-      kcal = RECHTSBUENDIG(k, 3);
-    } else {
-      // Both given: either may have been typed, the other computed.
-      long wkcal = TEXT_ZAHL(kcal), wkj = TEXT_ZAHL(kj);
-      if (wkcal != KCAL_AUS_KJOULE(wkj) && wkj != KJOULE_AUS_KCAL(wkcal)) {
-        fehler.push_back(ort + "kcal " + std::to_string(wkcal) + " und kJ " + std::to_string(wkj) +
-                         " passen nicht zusammen (1 kcal = 4,187 kJ).");
-        continue;
-      }
-    }
-    STRING_NULLGEFUELLT(p.KCAL, kcal);
-    STRING_NULLGEFUELLT(p.KJOULE, kj);
-
-    bool gut = true;
-    for (int k = 0; k < KRANKHEITEN && gut; ++k) {
-      int marke = sp_teil[k] < 0 ? EIGNUNG_NEUTRAL : MARKE_DES_FELDES(FELD_OHNE_RAND(zeile.FELDER[sp_teil[k]]));
-      if (marke < 0) {
-        fehler.push_back(ort + std::string(KRANKHEIT(k)) + ": \"" + ZITAT(zeile.FELDER[sp_teil[k]]) +
-                         "\" ist keine Eignung (B, G, W, V oder N).");
-        gut = false;
-      } else {
-        p.TEIL[k] = static_cast<unsigned char>(marke);
-      }
-    }
-    if (!gut) continue;
-    // The nutrients: an empty cell is unknown, anything else must be a
-    // number (decimal comma or point), never taken as 0.
+    std::string name, grund;
     NAEHRWERTE n;
-    for (int k = 0; k < NAEHRSTOFFE && gut; ++k) {
-      if (sp_wert[k] < 0) continue;
-      const std::string feld = FELD_OHNE_RAND(zeile.FELDER[sp_wert[k]]);
-      if (feld.empty()) continue;
-      n.WERT[k] = NAEHRWERT_AUS_FELD(feld);
-      if (!n.WERT[k]) {
-        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(zeile.FELDER[sp_wert[k]]) +
-                         "\" ist keine Zahl (leer lassen, wenn der Wert unbekannt ist).");
-        gut = false;
-      } else if (*n.WERT[k] > NAEHRWERT_HOECHSTENS(k)) {
-        // 100 g of a food hold at most 100 g of anything (100000 mg).
-        fehler.push_back(ort + NAEHRWERT_SPALTE(k) + ": \"" + ZITAT(feld) + "\" liegt nicht zwischen 0 und " +
-                         std::to_string(static_cast<long>(NAEHRWERT_HOECHSTENS(k))) + " (je 100 g).");
-        gut = false;
-      }
+    if (!ZUTAT_AUS_SATZ(zeile, kopf.FELDER.size(), sp, p, name, n, grund)) {
+      fehler.push_back(grund);
+      continue;
     }
-    if (!gut) continue;
     if (auto it = gesehen.find(name); it != gesehen.end()) {
-      fehler.push_back(ort + "Die Zutat " + AUSTAUSCH_UTF8(name) + " steht schon in Zeile " +
-                       std::to_string(it->second) + ".");
+      fehler.push_back("Zeile " + std::to_string(zeile.ZEILE) + ": Die Zutat " + AUSTAUSCH_UTF8(name) +
+                       " steht schon in Zeile " + std::to_string(it->second) + ".");
       continue;
     }
     gesehen[name] = zeile.ZEILE;

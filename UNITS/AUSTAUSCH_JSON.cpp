@@ -256,6 +256,178 @@ void ABSAETZE_AUS(const JSON& j, const std::string& pfad, int tiefe, std::vector
   ABLEHNEN(pfad, "Hier steht " + TYPNAME(j) + ", erwartet ist Text, eine Liste oder HowToStep.");
 }
 
+// What reading one web recipe collects besides the record: the problems
+// (each rejects the recipe, all are reported together), the notes for the
+// report, and the ingredient lines that do not fit.
+struct WEBREZEPT_STAND {
+  bool TEILWEISE = false;
+  std::vector<std::string> PROBLEME, HINWEISE;
+  std::vector<std::string> NICHT;        // lines that do not fit, code page 437, with the reason
+  std::vector<std::string> NICHT_LISTE;  // the same as the file has them, for the messages
+  int BELEGT = 0;                        // ingredient lines of the record in use
+};
+
+// One step of reading a web recipe: a rejection becomes a problem of the
+// recipe, and the next step is read all the same.
+template <class SCHRITT>
+void VERSUCHEN(WEBREZEPT_STAND& stand, SCHRITT&& schritt) {
+  try {
+    schritt();
+  } catch (const ABLEHNUNG& a) {
+    stand.PROBLEME.push_back(a.TEXT);
+  }
+}
+
+// The name of a web recipe; a partial import cuts a long one at a word
+// boundary.  Throws ABLEHNUNG (name then stays empty).
+void WEBREZEPT_NAME(const JSON& r, const std::string& pfad, WEBREZEPT_STAND& stand, std::string& name,
+                    bool& gekuerzt) {
+  const std::string npfad = pfad + ".name";
+  std::string roh = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(FELD(r, "name", pfad), npfad));
+  std::string fehler;
+  if (stand.TEILWEISE) {
+    bool ganz = true;
+    std::string gross = FREMDTEXT_CP437(roh, ganz);
+    for (char& c : gross) c = UPPER(c);
+    if (ganz && gross.size() > 40) {
+      std::string kurz = NAME_KUERZEN(gross);
+      stand.HINWEISE.push_back("Name gekürzt auf 40 Zeichen: \"" + UTF8(kurz) + "\" (ganz: \"" + roh + "\")");
+      roh = UTF8(kurz);
+      gekuerzt = true;
+    }
+  }
+  if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
+    name.clear();
+    ABLEHNEN(npfad, fehler);
+  }
+}
+
+// The persons when recipeYield names none: rejected, or in a partial
+// import the usual number with a note.
+long PERSONEN_OHNE(const std::string& warum, const std::string& ypfad, WEBREZEPT_STAND& stand) {
+  if (!stand.TEILWEISE) ABLEHNEN(ypfad, warum);
+  stand.HINWEISE.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
+  return PERSONEN_OHNE_ANGABE;
+}
+
+// One entry of recipeYield: its persons, or 0 when a partial import finds
+// none in it.
+long PERSONEN_DES_EINTRAGS(const JSON& j, const std::string& p, WEBREZEPT_STAND& stand) {
+  const bool teilweise = stand.TEILWEISE;
+  long w = 0;
+  if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
+  if (j.is_string()) {
+    std::string s = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
+    PERSONEN_GELESEN g = PERSONEN_LESEN(s);
+    if (g.DA && (g.GENAU || teilweise)) {
+      if (!g.HINWEIS.empty()) stand.HINWEISE.push_back("Personen: " + g.HINWEIS);
+      return g.PERSONEN;
+    }
+    if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
+    return 0;
+  }
+  if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
+  if (j.is_number()) {
+    double d = j.get<double>();
+    if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
+      long n = static_cast<long>(std::floor(d));
+      stand.HINWEISE.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
+      return n;
+    }
+  }
+  return 0;
+}
+
+// The persons of a web recipe from recipeYield.  Throws ABLEHNUNG.
+long WEBREZEPT_PERSONEN(const JSON& r, const std::string& pfad, WEBREZEPT_STAND& stand) {
+  const std::string ypfad = pfad + ".recipeYield";
+  auto y = r.find("recipeYield");
+  long personen = 0;
+  if (y == r.end()) {
+    personen = PERSONEN_OHNE("Die Angabe \"recipeYield\" fehlt.", ypfad, stand);
+  } else if (y->is_array()) {
+    if (y->empty()) personen = PERSONEN_OHNE("Die Angabe der Personen ist leer.", ypfad, stand);
+    // The first entry; a partial import takes the first that names persons.
+    for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
+      personen = PERSONEN_DES_EINTRAGS((*y)[i], ypfad + "[" + std::to_string(i) + "]", stand);
+      if (!stand.TEILWEISE) break;
+    }
+    if (personen == 0) personen = PERSONEN_OHNE("Die Angabe der Personen nennt keine Zahl.", ypfad, stand);
+  } else {
+    personen = PERSONEN_DES_EINTRAGS(*y, ypfad, stand);
+    if (personen == 0) personen = PERSONEN_OHNE("Die Angabe der Personen nennt keine Zahl.", ypfad, stand);
+  }
+  return personen;
+}
+
+// The ingredient lines of a web recipe through the line reader: those that
+// fit into the record, the others kept in stand.  A line that is no text
+// is a problem of its own.  Throws ABLEHNUNG for the list as a whole.
+void WEBREZEPT_ZUTATEN(const JSON& r, const std::string& pfad, const std::vector<TYPE_TABELLE>& produkte,
+                       REZEPTTEXT& satz, WEBREZEPT_STAND& stand) {
+  const std::string zpfad = pfad + ".recipeIngredient";
+  const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
+  if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
+  if (zutaten.size() > ZUTATENZEILEN && !stand.TEILWEISE)
+    ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
+  for (std::size_t i = 0; i < zutaten.size(); ++i) {
+    std::string p = zpfad + "[" + std::to_string(i) + "]";
+    std::string text;
+    try {
+      text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
+      STEUERZEICHEN_ABLEHNEN(text, p, true);
+    } catch (const ABLEHNUNG& a) {
+      stand.PROBLEME.push_back(a.TEXT);
+      continue;
+    }
+    UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN(text, produkte);
+    if (u.PASST && stand.BELEGT >= ZUTATENZEILEN) {
+      u.PASST = false;
+      u.GRUND = "mehr als 50 Zutaten";
+    }
+    if (!u.PASST) {
+      bool ganz = true;
+      // A line break of the file's line is a blank in the preparation line.
+      std::string klar = BRUECHE_AUSGESCHRIEBEN(text);
+      std::replace_if(klar.begin(), klar.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+      stand.NICHT.push_back(FREMDTEXT_CP437(klar, ganz));
+      stand.NICHT_LISTE.push_back("\"" + text + "\" (" + u.GRUND + ")");
+      continue;
+    }
+    ZU& z = satz.ZUTATEN[stand.BELEGT++];
+    z.MENGE = static_cast<int32_t>(u.GRAMM);
+    STRING_NULLGEFUELLT(z.TEXT, u.PRODUKT);
+    stand.HINWEISE.insert(stand.HINWEISE.end(), u.HINWEISE.begin(), u.HINWEISE.end());
+  }
+}
+
+// The preparation text of a web recipe: word-wrapped to the editor's 60
+// columns, after the lines that did not fit (liste: them for the note).
+// Throws ABLEHNUNG.
+void WEBREZEPT_ZUBEREITUNG(const JSON& r, const std::string& pfad, const std::string& liste, REZEPTTEXT& satz,
+                           WEBREZEPT_STAND& stand) {
+  std::vector<std::string> zeilen;
+  if (auto a = r.find("recipeInstructions"); a != r.end()) {
+    std::vector<std::string> absaetze;
+    ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
+    zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
+  }
+  if (!stand.TEILWEISE && zeilen.size() > TEXTZEILEN)
+    ABLEHNEN(pfad + ".recipeInstructions", "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
+                                               " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+  ZUBEREITUNG_GEBAUT text = ZUBEREITUNG_ZUSAMMENSTELLEN(stand.NICHT, zeilen, ZUBEREITUNG_BREITE, TEXTZEILEN);
+  if (!stand.NICHT_LISTE.empty())
+    stand.HINWEISE.push_back("Nicht übernommen (" + std::to_string(stand.NICHT_LISTE.size()) +
+                             ", am Anfang der Zubereitung): " + liste);
+  if (text.BLOCK_GEKUERZT)
+    stand.HINWEISE.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
+  if (text.TEXT_GEKUERZT)
+    stand.HINWEISE.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
+                             std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
+  for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
+    std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
+}
+
 // A recipe of a web page (no extension "kostilo:daten"): the ingredient
 // lines through the line reader, the persons from recipeYield, the
 // preparation word-wrapped.  Every problem of the recipe is collected and
@@ -270,173 +442,119 @@ EINGELESENES_REZEPT WEBREZEPT_LESEN(const JSON& r, const std::string& pfad,
   EINGELESENES_REZEPT ergebnis;
   REZEPTTEXT& satz = ergebnis.SATZ;
   REZEPT_LEEREN(satz);
-  std::vector<std::string> probleme, hinweise;
-  auto versuchen = [&](auto&& schritt) {
-    try {
-      schritt();
-    } catch (const ABLEHNUNG& a) {
-      probleme.push_back(a.TEXT);
-    }
-  };
+  WEBREZEPT_STAND stand;
+  stand.TEILWEISE = teilweise;
 
-  // The name.
   std::string name;
-  versuchen([&] {
-    const std::string npfad = pfad + ".name";
-    std::string roh = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(FELD(r, "name", pfad), npfad));
-    std::string fehler;
-    if (teilweise) {
-      bool ganz = true;
-      std::string gross = FREMDTEXT_CP437(roh, ganz);
-      for (char& c : gross) c = UPPER(c);
-      if (ganz && gross.size() > 40) {
-        std::string kurz = NAME_KUERZEN(gross);
-        hinweise.push_back("Name gekürzt auf 40 Zeichen: \"" + UTF8(kurz) + "\" (ganz: \"" + roh + "\")");
-        roh = UTF8(kurz);
-        ergebnis.NAME_GEKUERZT = true;
-      }
-    }
-    if (!NAME_UEBERNEHMEN(roh, name, fehler)) {
-      name.clear();
-      ABLEHNEN(npfad, fehler);
-    }
-  });
+  VERSUCHEN(stand, [&] { WEBREZEPT_NAME(r, pfad, stand, name, ergebnis.NAME_GEKUERZT); });
   STRING_NULLGEFUELLT(satz.LISTE.NAME, name);
   const std::string ort = name.empty() ? pfad : pfad + " (" + UTF8(name) + ")";
-
-  // The persons.
-  versuchen([&] {
-    const std::string ypfad = pfad + ".recipeYield";
-    auto ohne = [&](const std::string& warum) {
-      if (!teilweise) ABLEHNEN(ypfad, warum);
-      hinweise.push_back(warum + " " + std::to_string(PERSONEN_OHNE_ANGABE) + " Personen angenommen");
-      return PERSONEN_OHNE_ANGABE;
-    };
-    // One entry: its persons, or 0 when a partial import finds none in it.
-    auto eine = [&](const JSON& j, const std::string& p) -> long {
-      long w = 0;
-      if (j.is_number() && GANZZAHL(j, w) && w >= 1 && w <= INT16_MAX) return w;
-      if (j.is_string()) {
-        std::string s = HTML_ZEICHEN_AUFLOESEN(j.get<std::string>());
-        PERSONEN_GELESEN g = PERSONEN_LESEN(s);
-        if (g.DA && (g.GENAU || teilweise)) {
-          if (!g.HINWEIS.empty()) hinweise.push_back("Personen: " + g.HINWEIS);
-          return g.PERSONEN;
-        }
-        if (!teilweise) ABLEHNEN(p, "\"" + s + "\" ist keine Zahl von Personen.");
-        return 0;
-      }
-      if (!teilweise) return ZAHLFELD(j, p, 1, INT16_MAX);  // rejects with the reason
-      if (j.is_number()) {
-        double d = j.get<double>();
-        if (std::isfinite(d) && d >= 1 && d <= INT16_MAX) {
-          long n = static_cast<long>(std::floor(d));
-          hinweise.push_back("Personen: " + j.dump() + " abgerundet auf " + std::to_string(n));
-          return n;
-        }
-      }
-      return 0;
-    };
-    auto y = r.find("recipeYield");
-    long personen = 0;
-    if (y == r.end()) {
-      personen = ohne("Die Angabe \"recipeYield\" fehlt.");
-    } else if (y->is_array()) {
-      if (y->empty()) personen = ohne("Die Angabe der Personen ist leer.");
-      // The first entry; a partial import takes the first that names persons.
-      for (std::size_t i = 0; i < y->size() && personen == 0; ++i) {
-        personen = eine((*y)[i], ypfad + "[" + std::to_string(i) + "]");
-        if (!teilweise) break;
-      }
-      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
-    } else {
-      personen = eine(*y, ypfad);
-      if (personen == 0) personen = ohne("Die Angabe der Personen nennt keine Zahl.");
-    }
-    satz.LISTE.PERSOHNEN = static_cast<int16_t>(personen);
-  });
-
-  // The ingredient lines.
-  std::vector<std::string> nicht;  // lines that do not fit, code page 437, with the reason
-  std::vector<std::string> nicht_liste;
-  int belegt = 0;
-  versuchen([&] {
-    const std::string zpfad = pfad + ".recipeIngredient";
-    const JSON& zutaten = FELD(r, "recipeIngredient", pfad);
-    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
-    if (zutaten.size() > ZUTATENZEILEN && !teilweise)
-      ABLEHNEN(zpfad, "Das Rezept hat " + std::to_string(zutaten.size()) + " Zutaten, höchstens 50 sind möglich.");
-    for (std::size_t i = 0; i < zutaten.size(); ++i) {
-      std::string p = zpfad + "[" + std::to_string(i) + "]";
-      std::string text;
-      try {
-        text = HTML_ZEICHEN_AUFLOESEN(TEXTFELD(zutaten[i], p));
-        STEUERZEICHEN_ABLEHNEN(text, p, true);
-      } catch (const ABLEHNUNG& a) {
-        probleme.push_back(a.TEXT);
-        continue;
-      }
-      UEBERNOMMENE_ZUTAT u = ZUTAT_UEBERNEHMEN(text, produkte);
-      if (u.PASST && belegt >= ZUTATENZEILEN) {
-        u.PASST = false;
-        u.GRUND = "mehr als 50 Zutaten";
-      }
-      if (!u.PASST) {
-        bool ganz = true;
-        // A line break of the file's line is a blank in the preparation line.
-        std::string klar = BRUECHE_AUSGESCHRIEBEN(text);
-        std::replace_if(klar.begin(), klar.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-        nicht.push_back(FREMDTEXT_CP437(klar, ganz));
-        nicht_liste.push_back("\"" + text + "\" (" + u.GRUND + ")");
-        continue;
-      }
-      ZU& z = satz.ZUTATEN[belegt++];
-      z.MENGE = static_cast<int32_t>(u.GRAMM);
-      STRING_NULLGEFUELLT(z.TEXT, u.PRODUKT);
-      hinweise.insert(hinweise.end(), u.HINWEISE.begin(), u.HINWEISE.end());
-    }
-  });
+  VERSUCHEN(stand, [&] { satz.LISTE.PERSOHNEN = static_cast<int16_t>(WEBREZEPT_PERSONEN(r, pfad, stand)); });
+  VERSUCHEN(stand, [&] { WEBREZEPT_ZUTATEN(r, pfad, produkte, satz, stand); });
   std::string liste;
-  for (const std::string& f : nicht_liste) liste += (liste.empty() ? "" : ", ") + f;
-  if (!nicht_liste.empty() && !teilweise)
-    probleme.push_back(ort + ": Diese Zutaten passen zu keinem Produkt der Zutatentabelle: " + liste + ".");
-  if (teilweise && belegt == 0 && r.contains("recipeIngredient"))
-    probleme.push_back(ort + ": Keine Zutat passt zu einem Produkt der Zutatentabelle" +
-                       (liste.empty() ? std::string(".") : ": " + liste + "."));
+  for (const std::string& f : stand.NICHT_LISTE) liste += (liste.empty() ? "" : ", ") + f;
+  if (!stand.NICHT_LISTE.empty() && !teilweise)
+    stand.PROBLEME.push_back(ort + ": Diese Zutaten passen zu keinem Produkt der Zutatentabelle: " + liste + ".");
+  if (teilweise && stand.BELEGT == 0 && r.contains("recipeIngredient"))
+    stand.PROBLEME.push_back(ort + ": Keine Zutat passt zu einem Produkt der Zutatentabelle" +
+                             (liste.empty() ? std::string(".") : ": " + liste + "."));
+  VERSUCHEN(stand, [&] { WEBREZEPT_ZUBEREITUNG(r, pfad, liste, satz, stand); });
 
-  // The preparation text: word-wrapped to the editor's 60 columns.
-  versuchen([&] {
-    std::vector<std::string> zeilen;
-    if (auto a = r.find("recipeInstructions"); a != r.end()) {
-      std::vector<std::string> absaetze;
-      ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
-      zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
-    }
-    if (!teilweise && zeilen.size() > TEXTZEILEN)
-      ABLEHNEN(pfad + ".recipeInstructions", "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
-                                                 " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
-    ZUBEREITUNG_GEBAUT text = ZUBEREITUNG_ZUSAMMENSTELLEN(nicht, zeilen, ZUBEREITUNG_BREITE, TEXTZEILEN);
-    if (!nicht_liste.empty())
-      hinweise.push_back("Nicht übernommen (" + std::to_string(nicht_liste.size()) +
-                         ", am Anfang der Zubereitung): " + liste);
-    if (text.BLOCK_GEKUERZT)
-      hinweise.push_back("Die Liste \"Nicht übernommen:\" ist länger als 20 Zeilen und wurde gekürzt.");
-    if (text.TEXT_GEKUERZT)
-      hinweise.push_back("Zubereitung gekürzt: " + std::to_string(text.BEHALTEN) + " von " +
-                         std::to_string(zeilen.size()) + " Zeilen übernommen, dann \"(gekürzt)\".");
-    for (std::size_t i = 0; i < text.ZEILEN.size(); ++i)
-      std::memcpy(satz.ZUBEREITUNG[i], text.ZEILEN[i].data(), text.ZEILEN[i].size());
-  });
-
-  if (!probleme.empty()) {
-    std::string alle = probleme[0];
-    for (std::size_t i = 1; i < probleme.size(); ++i) alle += "\n  " + probleme[i];
+  if (!stand.PROBLEME.empty()) {
+    std::string alle = stand.PROBLEME[0];
+    for (std::size_t i = 1; i < stand.PROBLEME.size(); ++i) alle += "\n  " + stand.PROBLEME[i];
     throw ABLEHNUNG{alle};
   }
   std::vector<std::string> fehlend;
   REZEPT_NACHRECHNEN(satz, produkte, fehlend);
-  for (const std::string& h : hinweise) ergebnis.HINWEISE.push_back(UTF8(name) + ": " + h);
+  for (const std::string& h : stand.HINWEISE) ergebnis.HINWEISE.push_back(UTF8(name) + ": " + h);
   return ergebnis;
+}
+
+// What the extension says the values of a recipe are, to tell a
+// recomputed recipe.
+struct DATEIWERTE {
+  std::map<int, long> KCAL;  // line -> kcal
+  long GESAMT = -1;          // -1: not given
+  unsigned char EIGNUNG[KRANKHEITEN];
+  bool EIGNUNG_DA = false;
+};
+
+// The ingredient lines and the total kcal of the extension.  Throws ABLEHNUNG.
+void ERWEITERUNG_ZUTATEN(const JSON& daten, const std::string& dpfad, REZEPTTEXT& satz, DATEIWERTE& datei) {
+  const std::string zpfad = dpfad + ".zutaten";
+  const JSON& zutaten = FELD(daten, "zutaten", dpfad);
+  if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
+  for (std::size_t i = 0; i < zutaten.size(); ++i) {
+    std::string p = zpfad + "[" + std::to_string(i) + "]";
+    const JSON& z = zutaten[i];
+    if (!z.is_object()) ABLEHNEN(p, "Hier steht " + TYPNAME(z) + ", erwartet ist ein Objekt.");
+    int nr = static_cast<int>(ZAHLFELD(FELD(z, "zeile", p), p + ".zeile", 1, ZUTATENZEILEN));
+    ZU& zeile = satz.ZUTATEN[nr - 1];
+    if (!(zeile.TEXT == LEER)) ABLEHNEN(p + ".zeile", "Die Zeile " + std::to_string(nr) + " steht zweimal da.");
+    std::string produkt = NAMENSFELD(FELD(z, "produkt", p), p + ".produkt");
+    zeile.MENGE = static_cast<int32_t>(ZAHLFELD(FELD(z, "gramm", p), p + ".gramm", 1, MAX_GRAMM));
+    STRING_NULLGEFUELLT(zeile.TEXT, produkt);
+    if (auto k = z.find("kcal"); k != z.end()) datei.KCAL[nr] = ZAHLFELD(*k, p + ".kcal", 0, 100000000);
+  }
+  if (auto k = daten.find("kcal"); k != daten.end()) datei.GESAMT = ZAHLFELD(*k, dpfad + ".kcal", 0, 2000000000);
+}
+
+// The preparation lines of the extension, as stored.  Throws ABLEHNUNG.
+void ERWEITERUNG_ZUBEREITUNG(const JSON& zb, const std::string& zbp, REZEPTTEXT& satz) {
+  if (!zb.is_array()) ABLEHNEN(zbp, "Hier steht " + TYPNAME(zb) + ", erwartet ist eine Liste.");
+  if (zb.size() > TEXTZEILEN) ABLEHNEN(zbp, "Die Zubereitung hat mehr als 20 Zeilen.");
+  for (std::size_t i = 0; i < zb.size(); ++i) {
+    std::string p = zbp + "[" + std::to_string(i) + "]";
+    std::string zeile = TEXT_CP437(TEXTFELD(zb[i], p), p, false);
+    if (zeile.size() > static_cast<std::size_t>(TEXTBREITE)) ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
+    std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());
+  }
+}
+
+// The preparation text from the standard property: word-wrapped to the
+// editor's 60 columns, at most 20 lines.  Throws ABLEHNUNG.
+void ZUBEREITUNG_AUS_ANWEISUNGEN(const JSON& r, const std::string& pfad, REZEPTTEXT& satz) {
+  if (auto a = r.find("recipeInstructions"); a != r.end()) {
+    std::vector<std::string> absaetze;
+    ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
+    std::vector<std::string> zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
+    if (zeilen.size() > TEXTZEILEN)
+      ABLEHNEN(pfad + ".recipeInstructions",
+               "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
+                   " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+      std::memcpy(satz.ZUBEREITUNG[i], zeilen[i].data(), zeilen[i].size());
+  }
+}
+
+// The codes of the extension, when it has them (255: a condition it
+// leaves out).  Throws ABLEHNUNG.
+void ERWEITERUNG_EIGNUNG(const JSON& daten, const std::string& dpfad, DATEIWERTE& datei) {
+  if (auto e = daten.find("eignung"); e != daten.end()) {
+    if (!e->is_object()) ABLEHNEN(dpfad + ".eignung", "Hier steht " + TYPNAME(*e) + ", erwartet ist ein Objekt.");
+    datei.EIGNUNG_DA = true;
+    for (int k = 0; k < KRANKHEITEN; ++k) {
+      auto w = e->find(AUSTAUSCH_KRANKHEIT(k));
+      long code = w == e->end() ? -1 : ZAHLFELD(*w, dpfad + ".eignung." + AUSTAUSCH_KRANKHEIT(k), 0, 4);
+      datei.EIGNUNG[k] = static_cast<unsigned char>(code < 0 ? 255 : code);
+    }
+  }
+}
+
+// Whether the recomputed record differs from what the extension says.
+bool ANDERS_ALS_DATEI(const REZEPTTEXT& satz, const DATEIWERTE& datei) {
+  bool anders = false;
+  long gesamt = 0;
+  for (int i = 0; i < ZUTATENZEILEN; ++i) {
+    gesamt += satz.ZUTATEN[i].GESK;
+    auto it = datei.KCAL.find(i + 1);
+    if (it != datei.KCAL.end() && it->second != satz.ZUTATEN[i].GESK) anders = true;
+    if (it == datei.KCAL.end() && !(satz.ZUTATEN[i].TEXT == LEER)) anders = true;
+  }
+  if (datei.GESAMT >= 0 && datei.GESAMT != gesamt) anders = true;
+  if (!datei.EIGNUNG_DA || std::memcmp(datei.EIGNUNG, satz.LISTE.EIGNUNG, KRANKHEITEN) != 0) anders = true;
+  return anders;
 }
 
 // One recipe object into the system's form.  Throws ABLEHNUNG.
@@ -468,92 +586,27 @@ EINGELESENES_REZEPT REZEPT_LESEN(const JSON& r, const std::string& pfad,
   else
     satz.LISTE.PERSOHNEN = static_cast<int16_t>(PERSONEN_AUS(FELD(r, "recipeYield", pfad), pfad + ".recipeYield"));
 
-  // What the file says the values are, to tell a recomputed recipe.
-  std::map<int, long> datei_kcal;
-  long datei_gesamt = -1;
-  std::vector<std::string> fehlend;
-
+  DATEIWERTE datei;
   if (daten != nullptr) {
-    const std::string zpfad = dpfad + ".zutaten";
-    const JSON& zutaten = FELD(*daten, "zutaten", dpfad);
-    if (!zutaten.is_array()) ABLEHNEN(zpfad, "Hier steht " + TYPNAME(zutaten) + ", erwartet ist eine Liste.");
-    for (std::size_t i = 0; i < zutaten.size(); ++i) {
-      std::string p = zpfad + "[" + std::to_string(i) + "]";
-      const JSON& z = zutaten[i];
-      if (!z.is_object()) ABLEHNEN(p, "Hier steht " + TYPNAME(z) + ", erwartet ist ein Objekt.");
-      int nr = static_cast<int>(ZAHLFELD(FELD(z, "zeile", p), p + ".zeile", 1, ZUTATENZEILEN));
-      ZU& zeile = satz.ZUTATEN[nr - 1];
-      if (!(zeile.TEXT == LEER)) ABLEHNEN(p + ".zeile", "Die Zeile " + std::to_string(nr) + " steht zweimal da.");
-      std::string produkt = NAMENSFELD(FELD(z, "produkt", p), p + ".produkt");
-      zeile.MENGE = static_cast<int32_t>(ZAHLFELD(FELD(z, "gramm", p), p + ".gramm", 1, MAX_GRAMM));
-      STRING_NULLGEFUELLT(zeile.TEXT, produkt);
-      if (auto k = z.find("kcal"); k != z.end()) datei_kcal[nr] = ZAHLFELD(*k, p + ".kcal", 0, 100000000);
-    }
-    if (auto k = daten->find("kcal"); k != daten->end()) datei_gesamt = ZAHLFELD(*k, dpfad + ".kcal", 0, 2000000000);
-    if (auto zb = daten->find("zubereitung"); zb != daten->end()) {
-      std::string zbp = dpfad + ".zubereitung";
-      if (!zb->is_array()) ABLEHNEN(zbp, "Hier steht " + TYPNAME(*zb) + ", erwartet ist eine Liste.");
-      if (zb->size() > TEXTZEILEN) ABLEHNEN(zbp, "Die Zubereitung hat mehr als 20 Zeilen.");
-      for (std::size_t i = 0; i < zb->size(); ++i) {
-        std::string p = zbp + "[" + std::to_string(i) + "]";
-        std::string zeile = TEXT_CP437(TEXTFELD((*zb)[i], p), p, false);
-        if (zeile.size() > static_cast<std::size_t>(TEXTBREITE))
-          ABLEHNEN(p, "Die Zeile ist länger als 61 Zeichen.");
-        std::memcpy(satz.ZUBEREITUNG[i], zeile.data(), zeile.size());
-      }
-    }
+    ERWEITERUNG_ZUTATEN(*daten, dpfad, satz, datei);
+    if (auto zb = daten->find("zubereitung"); zb != daten->end())
+      ERWEITERUNG_ZUBEREITUNG(*zb, dpfad + ".zubereitung", satz);
   }
-
   // The preparation text from the standard property when the extension
-  // has none: word-wrapped to the editor's 60 columns, at most 20 lines.
+  // has none.
   bool text_aus_erweiterung = daten != nullptr && daten->contains("zubereitung");
-  if (!text_aus_erweiterung) {
-    if (auto a = r.find("recipeInstructions"); a != r.end()) {
-      std::vector<std::string> absaetze;
-      ABSAETZE_AUS(*a, pfad + ".recipeInstructions", 0, absaetze);
-      std::vector<std::string> zeilen = UMBRECHEN(absaetze, ZUBEREITUNG_BREITE);
-      if (zeilen.size() > TEXTZEILEN)
-        ABLEHNEN(pfad + ".recipeInstructions",
-                 "Die Zubereitung braucht " + std::to_string(zeilen.size()) +
-                     " Zeilen zu 60 Zeichen, höchstens 20 sind möglich.");
-      for (std::size_t i = 0; i < zeilen.size(); ++i)
-        std::memcpy(satz.ZUBEREITUNG[i], zeilen[i].data(), zeilen[i].size());
-    }
-  }
+  if (!text_aus_erweiterung) ZUBEREITUNG_AUS_ANWEISUNGEN(r, pfad, satz);
 
   // kcal and codes from the product table.
-  unsigned char datei_eignung[KRANKHEITEN];
-  bool eignung_da = false;
-  if (daten != nullptr) {
-    if (auto e = daten->find("eignung"); e != daten->end()) {
-      if (!e->is_object()) ABLEHNEN(dpfad + ".eignung", "Hier steht " + TYPNAME(*e) + ", erwartet ist ein Objekt.");
-      eignung_da = true;
-      for (int k = 0; k < KRANKHEITEN; ++k) {
-        auto w = e->find(AUSTAUSCH_KRANKHEIT(k));
-        long code = w == e->end() ? -1 : ZAHLFELD(*w, dpfad + ".eignung." + AUSTAUSCH_KRANKHEIT(k), 0, 4);
-        datei_eignung[k] = static_cast<unsigned char>(code < 0 ? 255 : code);
-      }
-    }
-  }
+  if (daten != nullptr) ERWEITERUNG_EIGNUNG(*daten, dpfad, datei);
+  std::vector<std::string> fehlend;
   REZEPT_NACHRECHNEN(satz, produkte, fehlend);
   if (!fehlend.empty()) {
     std::string liste;
     for (const std::string& f : fehlend) liste += (liste.empty() ? "" : "; ") + UTF8(f);
     ABLEHNEN(ort, "Diese Produkte fehlen in der Zutatentabelle: " + liste + ".");
   }
-  if (daten != nullptr) {
-    bool anders = false;
-    long gesamt = 0;
-    for (int i = 0; i < ZUTATENZEILEN; ++i) {
-      gesamt += satz.ZUTATEN[i].GESK;
-      auto it = datei_kcal.find(i + 1);
-      if (it != datei_kcal.end() && it->second != satz.ZUTATEN[i].GESK) anders = true;
-      if (it == datei_kcal.end() && !(satz.ZUTATEN[i].TEXT == LEER)) anders = true;
-    }
-    if (datei_gesamt >= 0 && datei_gesamt != gesamt) anders = true;
-    if (!eignung_da || std::memcmp(datei_eignung, satz.LISTE.EIGNUNG, KRANKHEITEN) != 0) anders = true;
-    ergebnis.NEU_BERECHNET = anders;
-  }
+  if (daten != nullptr) ergebnis.NEU_BERECHNET = ANDERS_ALS_DATEI(satz, datei);
   return ergebnis;
 }
 
@@ -1152,6 +1205,113 @@ bool NAECHSTES_LD_JSON(EINGABESTROM& ein) {
   return false;
 }
 
+// One reading of recipes from an input: what it takes and rejects so far.
+struct REZEPTIMPORT {
+  const std::vector<TYPE_TABELLE>& PRODUKTE;
+  std::vector<EINGELESENES_REZEPT>& GUTE;
+  std::vector<std::string>& FEHLER;
+  bool TEILWEISE;
+  int HOECHSTENS;
+  std::map<std::string, std::string> GESEHEN;  // name -> path
+  int REZEPTE = 0;                             // recipe objects met
+};
+
+// One recipe object of the input: taken, or its rejection in the messages.
+// False stops the reading (more recipes than the file can ever hold).
+bool REZEPT_NEHMEN(REZEPTIMPORT& im, const JSON& r, const std::string& pfad) {
+  // An input with more recipes than the file can ever hold is not read on.
+  if (++im.REZEPTE > im.HOECHSTENS) return false;
+  try {
+    EINGELESENES_REZEPT e = REZEPT_LESEN(r, pfad, im.PRODUKTE, im.TEILWEISE);
+    std::string name = e.SATZ.LISTE.NAME.S();
+    if (auto it = im.GESEHEN.find(name); it != im.GESEHEN.end()) {
+      im.FEHLER.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");
+      return true;
+    }
+    im.GESEHEN[name] = pfad;
+    im.GUTE.push_back(std::move(e));
+  } catch (const ABLEHNUNG& a) {
+    im.FEHLER.push_back(a.TEXT);
+  } catch (const JSON::exception&) {
+    im.FEHLER.push_back(pfad + ": Die Angaben haben den falschen Typ.");
+  }
+  return true;
+}
+
+// One message alone for a fault of the whole input: nothing of it is
+// taken.  False, for the caller to return.
+bool GANZ_ABGELEHNT(REZEPTIMPORT& im, const std::string& text) {
+  im.GUTE.clear();
+  im.FEHLER.assign(1, text);
+  return false;
+}
+
+// A JSON input that ended at one of the limits rejects the whole input
+// (wo: the script it was in); false then.
+bool INNERHALB_DER_GRENZEN(REZEPTIMPORT& im, const JSON_ENDE& e, const std::string& wo) {
+  switch (e.STAND) {
+    case JSON_ENDE::ZU_TIEF:
+      return GANZ_ABGELEHNT(im, wo + "Die Datei ist tiefer als " + std::to_string(JSON_HOECHSTE_TIEFE) +
+                                    " Ebenen geschachtelt; so liest sie der Import nicht.");
+    case JSON_ENDE::ZU_GROSS:
+      return GANZ_ABGELEHNT(im, wo + "Ein Eintrag der Datei ist größer als " +
+                                    std::to_string(AUFBAU_HOECHSTENS >> 20) + " MB; so liest ihn der Import nicht.");
+    case JSON_ENDE::GESTOPPT:
+      return GANZ_ABGELEHNT(im, "Die Datei hat mehr als " + std::to_string(im.HOECHSTENS) +
+                                    " Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert.");
+    default: return true;
+  }
+}
+
+// A saved web page: every JSON-LD script of it; a script that is no valid
+// JSON is a message of its own.  False when the page as a whole is
+// rejected; gefunden: a script held a recipe.
+bool SEITE_LESEN(REZEPTIMPORT& im, EINGABESTROM& ein, bool& gefunden) {
+  const JSON_AUFBAU::NEHMER nehmen = [&im](const JSON& r, const std::string& pfad) {
+    return REZEPT_NEHMEN(im, r, pfad);
+  };
+  int nr = 0;
+  while (NAECHSTES_LD_JSON(ein)) {
+    const std::string name = "Skript " + std::to_string(++nr);
+    const int vorher = im.REZEPTE;
+    JSON_ENDE e = JSON_LESEN(ein, true, name + " $", nehmen);
+    if (e.STAND == JSON_ENDE::KEIN_UTF8)
+      return GANZ_ABGELEHNT(im, name + ", Zeile " + std::to_string(e.ZEILE) +
+                                    ": Das Skript ist nicht in UTF-8 geschrieben.");
+    if (!INNERHALB_DER_GRENZEN(im, e, name + ": ")) return false;
+    if (e.STAND == JSON_ENDE::SYNTAX)
+      im.FEHLER.push_back(name + ", Zeile " + std::to_string(e.ZEILE) + ": kein gültiges JSON (Fehler bei Zeichen " +
+                          std::to_string(e.ZEICHEN) + ").");
+    gefunden = gefunden || im.REZEPTE > vorher;
+  }
+  if (nr == 0) {
+    im.FEHLER.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
+    return false;
+  }
+  return true;
+}
+
+// A JSON file (vorab: the lines and bytes before it, for the place of a
+// fault).  False when it is rejected as a whole; gefunden: it held a recipe.
+bool JSONDATEI_LESEN(REZEPTIMPORT& im, EINGABESTROM& ein, int vorab_zeilen, std::size_t vorab_bytes,
+                     bool& gefunden) {
+  const JSON_AUFBAU::NEHMER nehmen = [&im](const JSON& r, const std::string& pfad) {
+    return REZEPT_NEHMEN(im, r, pfad);
+  };
+  JSON_ENDE e = JSON_LESEN(ein, false, "$", nehmen);
+  if (e.STAND == JSON_ENDE::KEIN_UTF8)
+    return GANZ_ABGELEHNT(im, "Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
+                                  ": Die Datei ist nicht in UTF-8 geschrieben.");
+  if (!INNERHALB_DER_GRENZEN(im, e, "")) return false;
+  if (e.STAND == JSON_ENDE::SYNTAX) {
+    return GANZ_ABGELEHNT(im, "Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
+                                  ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " +
+                                  std::to_string(e.ZEICHEN + vorab_bytes) + ").");
+  }
+  gefunden = im.REZEPTE > 0;
+  return true;
+}
+
 }  // namespace
 
 bool REZEPTE_AUS_JSON(std::string_view text, const std::vector<TYPE_TABELLE>& produkte,
@@ -1164,80 +1324,14 @@ bool REZEPTE_AUS_JSON(EINGABESTROM& ein, const std::vector<TYPE_TABELLE>& produk
                       std::vector<EINGELESENES_REZEPT>& gute, std::vector<std::string>& fehler, bool teilweise,
                       int hoechstens) {
   gute.clear();
-  std::map<std::string, std::string> gesehen;  // name -> path
-  int rezepte = 0;
-  auto nehmen = [&](const JSON& r, const std::string& pfad) {
-    // An input with more recipes than the file can ever hold is not read on.
-    if (++rezepte > hoechstens) return false;
-    try {
-      EINGELESENES_REZEPT e = REZEPT_LESEN(r, pfad, produkte, teilweise);
-      std::string name = e.SATZ.LISTE.NAME.S();
-      if (auto it = gesehen.find(name); it != gesehen.end()) {
-        fehler.push_back(pfad + ": Das Rezept " + UTF8(name) + " steht schon bei " + it->second + ".");
-        return true;
-      }
-      gesehen[name] = pfad;
-      gute.push_back(std::move(e));
-    } catch (const ABLEHNUNG& a) {
-      fehler.push_back(a.TEXT);
-    } catch (const JSON::exception&) {
-      fehler.push_back(pfad + ": Die Angaben haben den falschen Typ.");
-    }
-    return true;
-  };
-  // One message alone for a fault of the whole input: nothing of it is taken.
-  auto ganz_abgelehnt = [&](const std::string& text) {
-    gute.clear();
-    fehler.assign(1, text);
-    return false;
-  };
-  auto grenze = [&](const JSON_ENDE& e, const std::string& wo) -> bool {
-    switch (e.STAND) {
-      case JSON_ENDE::ZU_TIEF:
-        return ganz_abgelehnt(wo + "Die Datei ist tiefer als " + std::to_string(JSON_HOECHSTE_TIEFE) +
-                              " Ebenen geschachtelt; so liest sie der Import nicht.");
-      case JSON_ENDE::ZU_GROSS:
-        return ganz_abgelehnt(wo + "Ein Eintrag der Datei ist größer als " + std::to_string(AUFBAU_HOECHSTENS >> 20) +
-                              " MB; so liest ihn der Import nicht.");
-      case JSON_ENDE::GESTOPPT:
-        return ganz_abgelehnt("Die Datei hat mehr als " + std::to_string(hoechstens) +
-                              " Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert.");
-      default: return true;
-    }
-  };
+  REZEPTIMPORT im{produkte, gute, fehler, teilweise, hoechstens, {}, 0};
   int vorab_zeilen = 0;
   std::size_t vorab_bytes = 0;
   bool gefunden = false;
   if (SEITE_FOLGT(ein, vorab_zeilen, vorab_bytes)) {
-    // A saved web page: every JSON-LD script of it.
-    int nr = 0;
-    while (NAECHSTES_LD_JSON(ein)) {
-      const std::string name = "Skript " + std::to_string(++nr);
-      const int vorher = rezepte;
-      JSON_ENDE e = JSON_LESEN(ein, true, name + " $", nehmen);
-      if (e.STAND == JSON_ENDE::KEIN_UTF8)
-        return ganz_abgelehnt(name + ", Zeile " + std::to_string(e.ZEILE) + ": Das Skript ist nicht in UTF-8 geschrieben.");
-      if (!grenze(e, name + ": ")) return false;
-      if (e.STAND == JSON_ENDE::SYNTAX)
-        fehler.push_back(name + ", Zeile " + std::to_string(e.ZEILE) + ": kein gültiges JSON (Fehler bei Zeichen " +
-                         std::to_string(e.ZEICHEN) + ").");
-      gefunden = gefunden || rezepte > vorher;
-    }
-    if (nr == 0) {
-      fehler.push_back("Die Seite enthält kein Skript <script type=\"application/ld+json\">.");
-      return false;
-    }
-  } else {
-    JSON_ENDE e = JSON_LESEN(ein, false, "$", nehmen);
-    if (e.STAND == JSON_ENDE::KEIN_UTF8)
-      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) + ": Die Datei ist nicht in UTF-8 geschrieben.");
-    if (!grenze(e, "")) return false;
-    if (e.STAND == JSON_ENDE::SYNTAX) {
-      return ganz_abgelehnt("Zeile " + std::to_string(e.ZEILE + vorab_zeilen) +
-                            ": Die Datei ist kein gültiges JSON (Fehler bei Zeichen " +
-                            std::to_string(e.ZEICHEN + vorab_bytes) + ").");
-    }
-    gefunden = rezepte > 0;
+    if (!SEITE_LESEN(im, ein, gefunden)) return false;
+  } else if (!JSONDATEI_LESEN(im, ein, vorab_zeilen, vorab_bytes, gefunden)) {
+    return false;
   }
   if (!gefunden) {
     fehler.push_back("$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\").");

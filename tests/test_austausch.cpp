@@ -241,6 +241,8 @@ TEST(ZutatenCsv, SchlechteZeilenMitZeileUndGrund) {
       {"Name;kcal\nX;1;5\n", "Zeile 2: Die Zeile hat 3 Felder, die Kopfzeile 2."},
       {"Name;kcal;kJ\nX;100;500\n", "Zeile 2: kcal 100 und kJ 500 passen nicht zusammen (1 kcal = 4,187 kJ)."},
       {"Name;kJ\nX;5000\n", "Zeile 2: kJ 5000 ergeben mehr als 999 kcal."},
+      {"Name;kJ\nX;12345\n", "Zeile 2: kJ \"12345\" ist keine Zahl von 0 bis 9999."},
+      {"Name;kcal\nX;\"" + std::string(4097, '1') + "\"\n", "Zeile 2: Ein Feld ist länger als 4096 Bytes."},
       {"Name;kcal;Gicht\nX;1;J\n", "Zeile 2: Gicht: \"J\" ist keine Eignung (B, G, W, V oder N)."},
       {"Name;kcal\nX;1\n\"x\";2\n", "Zeile 3: Die Zutat X steht schon in Zeile 2."},
   };
@@ -260,6 +262,8 @@ TEST(ZutatenCsv, DateiDieAlsGanzesNichtPasst) {
       {"Name;kcal;Farbe\n", "Zeile 1: Die Spalte \"Farbe\" ist unbekannt"},
       {"Name;kcal;kcal\n", "Zeile 1: Die Spalte \"kcal\" steht zweimal in der Kopfzeile."},
       {"kcal;kJ\n1;4\n", "Zeile 1: Die Kopfzeile braucht die Spalten Name und kcal oder kJ"},
+      {"Name;kcal" + std::string(255, ';') + "\n", "Zeile 1: Die Kopfzeile ist zu lang (erwartet: " + ZUTATEN_KOPFZEILE() + ")."},
+      {"Name;kcal\n\"X;1\n", "Zeile 2: Das Anführungszeichen am Anfang des Feldes wird nicht geschlossen."},
   };
   for (const auto& [csv, meldung] : faelle) {
     std::vector<TYPE_TABELLE> gute;
@@ -487,6 +491,17 @@ TEST(RezepteJson, SchlechteEingabenMitOrtUndGrund) {
       {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "MILCH", "gramm": 10}],
                  "zubereitung": ["123456789012345678901234567890123456789012345678901234567890xx"]}})",
        "$.kostilo:daten.zubereitung[0]: Die Zeile ist länger als 61 Zeichen."},
+      {ext + R"({"personen": 1, "zutaten": [], "zubereitung": ["1","2","3","4","5","6","7","8","9","10",
+                 "11","12","13","14","15","16","17","18","19","20","21"]}})",
+       "$.kostilo:daten.zubereitung: Die Zubereitung hat mehr als 20 Zeilen."},
+      {ext + R"({"personen": 1, "zutaten": [], "zubereitung": "Kochen."}})",
+       "$.kostilo:daten.zubereitung: Hier steht Text, erwartet ist eine Liste."},
+      {ext + R"([1]})", "$.kostilo:daten: Hier steht Liste, erwartet ist ein Objekt."},
+      {ext + R"({"personen": 1, "zutaten": [7]}})", "$.kostilo:daten.zutaten[0]: Hier steht Zahl, erwartet ist ein Objekt."},
+      {ext + R"({"personen": 1, "zutaten": [], "eignung": []}})",
+       "$.kostilo:daten.eignung: Hier steht Liste, erwartet ist ein Objekt."},
+      {ext + R"({"personen": 1, "zutaten": [], "eignung": {"Gicht": 5}}})",
+       "$.kostilo:daten.eignung.Gicht: Die Zahl 5 liegt nicht zwischen 0 und 4."},
       // Names may hold commas: the missing ones are listed apart by ";".
       {ext + R"({"personen": 1, "zutaten": [{"zeile": 1, "produkt": "HONIG", "gramm": 10},
                                               {"zeile": 2, "produkt": "SENF, MITTELSCHARF", "gramm": 5}]}})",
@@ -501,6 +516,45 @@ TEST(RezepteJson, SchlechteEingabenMitOrtUndGrund) {
     REZEPTE_AUS_JSON(text, TABELLE(), gute, fehler);
     ASSERT_FALSE(fehler.empty()) << text;
     EXPECT_EQ(fehler.back().rfind(meldung, 0), 0u) << fehler.back();
+  }
+}
+
+// Faults of a whole input or of a script of a page, and the limit on
+// recipes: the messages as a whole, what is taken and what is returned.
+TEST(RezepteJson, EingabeAlsGanzesUndSkripteEinerSeite) {
+  const std::string rezept = R"({"@type": "Recipe", "name": "R", "recipeYield": 1, "recipeIngredient": []})";
+  const std::string skript = "<script type=\"application/ld+json\">";
+  struct FALL {
+    std::string text;
+    int hoechstens;
+    bool gelesen;
+    std::size_t gute;
+    std::vector<std::string> fehler;
+  };
+  const std::vector<FALL> faelle = {
+      {"<html><body>Nichts</body></html>", 10, false, 0,
+       {"Die Seite enthält kein Skript <script type=\"application/ld+json\">."}},
+      {"<html>" + skript + "{\"a\": }</script>" + skript + rezept + "</script></html>", 10, true, 1,
+       {"Skript 1, Zeile 1: kein gültiges JSON (Fehler bei Zeichen 7)."}},
+      {"<html>" + skript + "{\"a\": 1}</script></html>", 10, false, 0,
+       {"$: Die Datei enthält kein Rezept (kein Objekt mit \"@type\": \"Recipe\")."}},
+      {"<html>" + skript + rezept + "</script>\n" + skript + "\n\"K\xE4se\"</script></html>", 10, false, 0,
+       {"Skript 2, Zeile 2: Das Skript ist nicht in UTF-8 geschrieben."}},
+      {"<html>" + skript + "[" + rezept + "," + rezept + "]</script></html>", 1, false, 0,
+       {"Die Datei hat mehr als 1 Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert."}},
+      {"\xEF\xBB\xBF\n\n[" + rezept + ",\n" + rezept + "]", 1, false, 0,
+       {"Die Datei hat mehr als 1 Rezepte; so viele fasst die Rezeptdatei nie.  Nichts wurde importiert."}},
+      {"\xEF\xBB\xBF\n\n{\"a\": ]", 10, false, 0,
+       {"Zeile 3: Die Datei ist kein gültiges JSON (Fehler bei Zeichen 12)."}},
+      {"\n[\"K\xE4se\"]", 10, false, 0, {"Zeile 2: Die Datei ist nicht in UTF-8 geschrieben."}},
+  };
+  for (const FALL& f : faelle) {
+    EINGABESTROM ein = EINGABE_AUS_TEXT(f.text);
+    std::vector<EINGELESENES_REZEPT> gute;
+    std::vector<std::string> fehler;
+    EXPECT_EQ(REZEPTE_AUS_JSON(ein, TABELLE(), gute, fehler, false, f.hoechstens), f.gelesen) << f.text;
+    EXPECT_EQ(gute.size(), f.gute) << f.text;
+    EXPECT_EQ(fehler, f.fehler) << f.text;
   }
 }
 

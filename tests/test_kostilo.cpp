@@ -94,6 +94,34 @@ TEST_F(KostiloTest, FalscheAngabenWerdenAbgewiesen) {
   }
 }
 
+// The options are read in order up to export/import: the first that ends
+// the program (help, version, a wrong one) decides, before any drive is made.
+TEST_F(KostiloTest, AngabenInIhrerReihenfolge) {
+  struct FALL {
+    std::vector<std::string> argumente;
+    int code;
+    std::string ausgabe;  // the whole of it; empty: only its start is checked below
+  };
+  const std::string laufwerk = (ORT / "lw").string();
+  const std::vector<FALL> faelle = {
+      {{"--laufwerk"}, 2, "kostilo: Bei --laufwerk fehlt das Verzeichnis.\n"},
+      {{"--laufwerk", ""}, 2, "kostilo: Bei --laufwerk fehlt das Verzeichnis.\n"},
+      {{"--laufwerk="}, 2, "kostilo: Bei --laufwerk fehlt das Verzeichnis.\n"},
+      {{"--leer", "--unsinn", "--help"}, 2, "kostilo: Unbekannte Angabe \"--unsinn\".  Hilfe mit: kostilo --help\n"},
+      {{"--laufwerk", laufwerk, "--version", "--unsinn"}, 0, std::string("kostilo ") + KOSTILO_VERSION + "\n"},
+      {{"--laufwerk=" + laufwerk, "-h", "--unsinn"}, 0, ""},
+  };
+  for (const FALL& f : faelle) {
+    ERGEBNIS e = KOSTILO(f.argumente);
+    EXPECT_EQ(e.code, f.code) << f.argumente[0];
+    if (f.ausgabe.empty())
+      EXPECT_EQ(e.ausgabe.rfind("Aufruf: kostilo [--laufwerk VERZEICHNIS]", 0), 0u) << e.ausgabe;
+    else
+      EXPECT_EQ(e.ausgabe, f.ausgabe) << f.argumente[0];
+    EXPECT_FALSE(fs::exists(laufwerk)) << f.argumente[0];
+  }
+}
+
 // What the user typed or named comes back in a message without its control
 // characters: an ESC sequence in an argument or a drive path must not act
 // on the terminal.

@@ -235,40 +235,53 @@ void LAUFWERK_VORBEREITEN(const ORTE& orte, bool leer) {
   if (!leer) STARTDATEN_BEREITSTELLEN(orte);
 }
 
-}  // namespace
+// What the command line asks for.
+struct KOMMANDOZEILE {
+  std::string LAUFWERK;
+  std::vector<std::string> AUSTAUSCH;  // export/import and its words
+  bool LEER = false;
+};
 
-int main(int argc, char** argv) {
-  std::string laufwerk;
-  std::vector<std::string> austausch;  // export/import and its words
-  bool leer = false;
+// The command line read; --help and --version are answered here (the
+// return code then in fertig), a wrong word ends the program.
+KOMMANDOZEILE KOMMANDOZEILE_LESEN(int argc, char** argv, int& fertig) {
+  KOMMANDOZEILE aufruf;
+  fertig = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "export" || a == "import") {
-      austausch.assign(argv + i, argv + argc);
+      aufruf.AUSTAUSCH.assign(argv + i, argv + argc);
       break;
     }
     if (a == "--help" || a == "-h") {
       std::fputs(HILFETEXT, stdout);
-      return 0;
+      fertig = 0;
+      return aufruf;
     }
     if (a == "--version") {
       std::printf("kostilo %s\n", KOSTILO_VERSION);
-      return 0;
+      fertig = 0;
+      return aufruf;
     }
     if (a == "--leer") {
-      leer = true;
+      aufruf.LEER = true;
     } else if (a == "--laufwerk") {
       if (i + 1 >= argc) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
-      laufwerk = argv[++i];
-      if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
+      aufruf.LAUFWERK = argv[++i];
+      if (aufruf.LAUFWERK.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
     } else if (a.rfind("--laufwerk=", 0) == 0) {
-      laufwerk = a.substr(std::strlen("--laufwerk="));
-      if (laufwerk.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
+      aufruf.LAUFWERK = a.substr(std::strlen("--laufwerk="));
+      if (aufruf.LAUFWERK.empty()) FEHLER("Bei --laufwerk fehlt das Verzeichnis.", 2);
     } else {
       FEHLER("Unbekannte Angabe \"" + a + "\".  Hilfe mit: kostilo --help", 2);
     }
   }
+  return aufruf;
+}
 
+// The drive's directory as an absolute path without a trailing slash,
+// made when it is not there.
+fs::path LAUFWERK_ANLEGEN(const std::string& laufwerk) {
   std::error_code f;
   fs::path wurzel = fs::absolute(LAUFWERK_WAEHLEN(laufwerk), f);
   if (f) FEHLER("Das Laufwerk kann nicht bestimmt werden: " + f.message());
@@ -279,21 +292,12 @@ int main(int argc, char** argv) {
   if (f || !fs::is_directory(wurzel))
     FEHLER("Das Laufwerk " + wurzel.string() + " kann nicht angelegt werden" +
            (f ? ": " + f.message() : std::string(".")));
+  return wurzel;
+}
 
-  fs::path bin = EIGENES_VERZEICHNIS();
-  if (bin.empty()) FEHLER("Der eigene Programmordner ist nicht bekannt (/proc/self/exe).");
-  const ORTE orte = ORTE_BESTIMMEN(bin);
-  // The exchange tasks find the drive prepared as the programs do (once
-  // their words are right), but start no main menu.
-  if (!austausch.empty())
-    return AUSTAUSCH_BEFEHL(austausch, wurzel.string(), orte.daten.string(),
-                            [&] { LAUFWERK_VORBEREITEN(orte, leer); });
-  const fs::path haupt = orte.programme / "hauptprg";
-  if (access(haupt.c_str(), X_OK) != 0)
-    FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");
-  LAUFWERK_SETZEN(wurzel.string());
-  LAUFWERK_VORBEREITEN(orte, leer);
-
+// The main menu started in place of this program, in the drive, with the
+// messages of the start handed on.  Returns only to end with the reason.
+[[noreturn]] void HAUPTMENUE_STARTEN(const fs::path& wurzel, const fs::path& haupt) {
   if (chdir(wurzel.c_str()) != 0)
     FEHLER("In das Laufwerk " + wurzel.string() + " kann nicht gewechselt werden: " +
            std::strerror(errno));
@@ -314,4 +318,28 @@ int main(int argc, char** argv) {
   execv(haupt.c_str(), argumente);
   FEHLER("Das Hauptprogramm " + haupt.string() + " kann nicht gestartet werden: " +
          std::strerror(errno));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int fertig = -1;
+  const KOMMANDOZEILE aufruf = KOMMANDOZEILE_LESEN(argc, argv, fertig);
+  if (fertig >= 0) return fertig;
+  const fs::path wurzel = LAUFWERK_ANLEGEN(aufruf.LAUFWERK);
+
+  fs::path bin = EIGENES_VERZEICHNIS();
+  if (bin.empty()) FEHLER("Der eigene Programmordner ist nicht bekannt (/proc/self/exe).");
+  const ORTE orte = ORTE_BESTIMMEN(bin);
+  // The exchange tasks find the drive prepared as the programs do (once
+  // their words are right), but start no main menu.
+  if (!aufruf.AUSTAUSCH.empty())
+    return AUSTAUSCH_BEFEHL(aufruf.AUSTAUSCH, wurzel.string(), orte.daten.string(),
+                            [&] { LAUFWERK_VORBEREITEN(orte, aufruf.LEER); });
+  const fs::path haupt = orte.programme / "hauptprg";
+  if (access(haupt.c_str(), X_OK) != 0)
+    FEHLER("Das Hauptprogramm wurde nicht gefunden (gesucht: " + haupt.string() + ").");
+  LAUFWERK_SETZEN(wurzel.string());
+  LAUFWERK_VORBEREITEN(orte, aufruf.LEER);
+  HAUPTMENUE_STARTEN(wurzel, haupt);
 }

@@ -172,64 +172,100 @@ void DRUCKSCHRIFT_SETZEN(const std::string& host_pfad) {
 
 // ------------------------------------------------------------------- PDF ----
 
-bool PDF_ERZEUGEN(const std::vector<DRUCKSEITE>& seiten, PAPIER papier, const std::string& titel,
-                  std::string& pdf, std::string& grund) {
-  pdf.clear();
-  SCHRIFT schrift;
-  if (!SCHRIFT_LADEN(schrift, grund)) return false;
+namespace {
+
+// cairo's face for the loaded font; the FreeType face then lives as long
+// as cairo's face does.  nullptr with the reason when cairo cannot take it.
+cairo_font_face_t* CAIRO_SCHRIFT(const SCHRIFT& schrift, std::string& grund) {
   cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(schrift.face, 0);
-  // The FreeType face lives as long as cairo's face does.
   if (cairo_font_face_set_user_data(face, &FT_SCHLUESSEL, schrift.face,
                                     [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
       CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(face);
     FT_Done_Face(schrift.face);
     grund = "Die Druckschrift kann nicht benutzt werden.";
-    return false;
+    return nullptr;
   }
+  return face;
+}
+
+// Where the cells of a page lie, in points.
+struct RASTER {
+  double abstand;     // line pitch
+  double groesse;     // font size
+  double zelle;       // cell width
+  double links;       // left edge of the first column
+  double grundlinie;  // baseline below the top of a line
+};
+
+// 80 x 72 cells in the area inside the margins: the line pitch fills the
+// height, the font size is the largest that fits the width and leaves
+// the lines a little room.
+RASTER RASTER_FUER(double breite, double hoehe, const SCHRIFT& schrift) {
+  RASTER r;
+  const double feld_b = breite - 2 * DRUCKRAND, feld_h = hoehe - 2 * DRUCKRAND;
+  r.abstand = feld_h / DRUCKZEILEN;
+  r.groesse = std::min(feld_b / (DRUCKSPALTEN * schrift.vorschub), r.abstand / 1.1);
+  r.zelle = r.groesse * schrift.vorschub;
+  r.links = (breite - DRUCKSPALTEN * r.zelle) / 2;
+  r.grundlinie = (r.abstand - r.groesse * 1.1) / 2 + r.groesse * schrift.oberlaenge;
+  return r;
+}
+
+// What drawing a line needs, kept from line to line.
+struct ZEILENPUFFER {
+  std::vector<cairo_glyph_t> glyphen;
+  std::vector<cairo_text_cluster_t> gruppen;
+  std::string utf8;
+};
+
+// One line of a page at baseline y: each byte a glyph in its cell, with
+// the text as UTF-8 beside it (so the PDF's text can be searched and copied).
+void ZEILE_ZEICHNEN(cairo_t* cr, const std::string& zeile, double y, const RASTER& r, const SCHRIFT& schrift,
+                    ZEILENPUFFER& p) {
+  p.glyphen.clear();
+  p.gruppen.clear();
+  p.utf8.clear();
+  for (std::size_t s = 0; s < zeile.size(); ++s) {
+    unsigned char c = static_cast<unsigned char>(zeile[s]);
+    const std::size_t vorher = p.utf8.size();
+    // The blanks of code page 437 (0x00, 0xFF) are printed as spaces.
+    UTF8_ANHAENGEN(p.utf8, SICHTBAR(c) ? GLYPHE(c) : U' ');
+    p.glyphen.push_back({schrift.glyph[SICHTBAR(c) ? c : ' '], r.links + s * r.zelle, y});
+    p.gruppen.push_back({static_cast<int>(p.utf8.size() - vorher), 1});
+  }
+  cairo_show_text_glyphs(cr, p.utf8.data(), static_cast<int>(p.utf8.size()), p.glyphen.data(),
+                         static_cast<int>(p.glyphen.size()), p.gruppen.data(), static_cast<int>(p.gruppen.size()),
+                         cairo_text_cluster_flags_t(0));
+}
+
+}  // namespace
+
+bool PDF_ERZEUGEN(const std::vector<DRUCKSEITE>& seiten, PAPIER papier, const std::string& titel,
+                  std::string& pdf, std::string& grund) {
+  pdf.clear();
+  SCHRIFT schrift;
+  if (!SCHRIFT_LADEN(schrift, grund)) return false;
+  cairo_font_face_t* face = CAIRO_SCHRIFT(schrift, grund);
+  if (face == nullptr) return false;
 
   double breite, hoehe;
   PAPIERMASSE(papier, breite, hoehe);
-  // 80 x 72 cells in the area inside the margins: the line pitch fills the
-  // height, the font size is the largest that fits the width and leaves
-  // the lines a little room.
-  const double feld_b = breite - 2 * DRUCKRAND, feld_h = hoehe - 2 * DRUCKRAND;
-  const double abstand = feld_h / DRUCKZEILEN;
-  const double groesse = std::min(feld_b / (DRUCKSPALTEN * schrift.vorschub), abstand / 1.1);
-  const double zelle = groesse * schrift.vorschub;
-  const double links = (breite - DRUCKSPALTEN * zelle) / 2;
-  const double grundlinie = (abstand - groesse * 1.1) / 2 + groesse * schrift.oberlaenge;
+  const RASTER raster = RASTER_FUER(breite, hoehe, schrift);
 
   cairo_surface_t* flaeche = cairo_pdf_surface_create_for_stream(in_puffer, &pdf, breite, hoehe);
   cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_TITLE, titel.c_str());
   cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_CREATOR, "KOSTILO");
   cairo_t* cr = cairo_create(flaeche);
   cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, groesse);
+  cairo_set_font_size(cr, raster.groesse);
   cairo_set_source_rgb(cr, 0, 0, 0);
 
-  std::vector<cairo_glyph_t> glyphen;
-  std::vector<cairo_text_cluster_t> gruppen;
-  std::string utf8;
+  ZEILENPUFFER puffer;
   for (const DRUCKSEITE& seite : seiten) {
     for (std::size_t z = 0; z < seite.size() && z < static_cast<std::size_t>(DRUCKZEILEN); ++z) {
-      const std::string& zeile = seite[z];
-      if (zeile.empty()) continue;
-      glyphen.clear();
-      gruppen.clear();
-      utf8.clear();
-      const double y = DRUCKRAND + z * abstand + grundlinie;
-      for (std::size_t s = 0; s < zeile.size(); ++s) {
-        unsigned char c = static_cast<unsigned char>(zeile[s]);
-        const std::size_t vorher = utf8.size();
-        // The blanks of code page 437 (0x00, 0xFF) are printed as spaces.
-        UTF8_ANHAENGEN(utf8, SICHTBAR(c) ? GLYPHE(c) : U' ');
-        glyphen.push_back({schrift.glyph[SICHTBAR(c) ? c : ' '], links + s * zelle, y});
-        gruppen.push_back({static_cast<int>(utf8.size() - vorher), 1});
-      }
-      cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphen.data(),
-                             static_cast<int>(glyphen.size()), gruppen.data(),
-                             static_cast<int>(gruppen.size()), cairo_text_cluster_flags_t(0));
+      if (seite[z].empty()) continue;
+      ZEILE_ZEICHNEN(cr, seite[z], DRUCKRAND + z * raster.abstand + raster.grundlinie, raster, schrift, puffer);
     }
     cairo_show_page(cr);
   }
