@@ -111,25 +111,6 @@ bool HAT_TYP(const JSON& objekt, std::string_view typ) {
   return passt(*it);
 }
 
-// The recipe objects of the file with their JSON paths: a single object, an
-// array of objects, or an @graph (also inside the array's objects).
-void REZEPTE_SAMMELN(const JSON& j, const std::string& pfad, int tiefe,
-                     std::vector<std::pair<const JSON*, std::string>>& rezepte) {
-  if (tiefe > 4) return;
-  if (j.is_array()) {
-    for (std::size_t i = 0; i < j.size(); ++i)
-      REZEPTE_SAMMELN(j[i], pfad + "[" + std::to_string(i) + "]", tiefe + 1, rezepte);
-    return;
-  }
-  if (!j.is_object()) return;
-  if (HAT_TYP(j, "Recipe")) {
-    rezepte.emplace_back(&j, pfad);
-    return;
-  }
-  if (auto g = j.find("@graph"); g != j.end())
-    REZEPTE_SAMMELN(*g, pfad + ".@graph", tiefe + 1, rezepte);
-}
-
 // A recipe rejected: the message names the place in the file.
 struct ABLEHNUNG {
   std::string TEXT;
@@ -928,8 +909,8 @@ private:
 
 // The JSON of one input (a file, or one script of a web page) read by the
 // parser's events.  Only what can hold recipes is kept: the value at the
-// top, the entries of its lists and its "@graph" (as REZEPTE_SAMMELN finds
-// them, at most four levels down) are handed to NEHMEN as soon as each is
+// top, the entries of its lists and its "@graph" (also inside the list's
+// objects, at most four levels down) are handed to NEHMEN as soon as each is
 // complete and then dropped; a recipe object is held whole until then.
 class JSON_AUFBAU : public nlohmann::json_sax<JSON> {
 public:
