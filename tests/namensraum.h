@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "streng.h"
@@ -76,3 +78,74 @@ inline std::string TMPFS_EINHAENGEN(const std::string& ordner, long bytes) {
   if (chdir("/") != 0 || chdir(ordner.c_str()) != 0) return "chdir: " + std::string(std::strerror(errno));
   return {};
 }
+
+// What a check in a child process found: each failed point appends its
+// text and "; ".
+struct PRUEFUNG {
+  std::string fehler;
+  void operator()(bool gut, const std::string& was) {
+    if (!gut) fehler += was + "; ";
+  }
+};
+
+// The outcome of IM_EIGENEN_NAMENSRAUM: the child's exit code (77: the
+// mount could not be made, text says why; -1: it did not exit, text holds
+// its wait status) and what it reported.
+struct NAMENSRAUMLAUF {
+  int code = -1;
+  std::string text;
+};
+
+// Runs schritt in a child process once einhaengen (one of the helpers
+// above, called in the child) has succeeded; the child ends with 0 when
+// schritt found nothing, else 1, and hands its findings to the parent.
+inline NAMENSRAUMLAUF IM_EIGENEN_NAMENSRAUM(const std::function<std::string()>& einhaengen,
+                                             const std::function<void(PRUEFUNG&)>& schritt) {
+  NAMENSRAUMLAUF lauf;
+  int rohr[2];
+  if (pipe(rohr) != 0) {
+    lauf.text = std::string("pipe: ") + std::strerror(errno);
+    return lauf;
+  }
+  pid_t kind = fork();
+  if (kind < 0) {
+    lauf.text = std::string("fork: ") + std::strerror(errno);
+    close(rohr[0]);
+    close(rohr[1]);
+    return lauf;
+  }
+  if (kind == 0) {
+    close(rohr[0]);
+    PRUEFUNG pruefen;
+    const std::string grund = einhaengen();
+    int code = 77;
+    if (grund.empty()) {
+      schritt(pruefen);
+      code = pruefen.fehler.empty() ? 0 : 1;
+    } else {
+      pruefen.fehler = grund;
+    }
+    (void)!write(rohr[1], pruefen.fehler.data(), pruefen.fehler.size());
+    _exit(code);
+  }
+  close(rohr[1]);
+  char puffer[512];
+  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) lauf.text.append(puffer, static_cast<std::size_t>(n));
+  close(rohr[0]);
+  int status = 0;
+  if (waitpid(kind, &status, 0) != kind) {
+    lauf.text += std::string("waitpid: ") + std::strerror(errno);
+  } else if (WIFEXITED(status)) {
+    lauf.code = WEXITSTATUS(status);
+  } else {
+    lauf.text += "status " + std::to_string(status);
+  }
+  return lauf;
+}
+
+// In a test body: the child exited; a mount that cannot be made skips (a
+// chroot always, otherwise only outside the strict run).
+#define NAMENSRAUM_SKIP_PRUEFEN(lauf, was)                                                 \
+  ASSERT_NE((lauf).code, -1) << (lauf).text;                                               \
+  if ((lauf).code == 77 && NAMENSRAUM_UNMOEGLICH((lauf).text)) GTEST_SKIP() << was << ": " << (lauf).text; \
+  if ((lauf).code == 77) SKIP_OHNE_WERKZEUG(was << ": " << (lauf).text)

@@ -198,58 +198,32 @@ TEST_F(Drucker, DateiJeAusdruckGeoeffnetUndGeschlossen) {
 // long as it was, the next one that fits is appended whole after it, and
 // nothing of the failed one shows up later.
 TEST_F(Drucker, DateiAufVollemLaufwerkGanzOderGarNicht) {
-  int rohr[2];
-  ASSERT_EQ(pipe(rohr), 0);
-  pid_t kind = fork();
-  ASSERT_GE(kind, 0);
-  if (kind == 0) {
-    close(rohr[0]);
-    std::string fehler;
-    auto pruefen = [&](bool gut, const std::string& was) {
-      if (!gut) fehler += was + "; ";
-    };
-    auto ende = [&](int code) {
-      (void)!write(rohr[1], fehler.data(), fehler.size());
-      _exit(code);
-    };
-    const std::string grund = TMPFS_EINHAENGEN(laufwerk.string(), 64 * 1024);
-    if (!grund.empty()) {
-      fehler = grund;
-      ende(77);
-    }
-    LAUFWERK_SETZEN(laufwerk.string());
-    DRUCKER_EINSTELLEN("datei:C:\\DRUCKER.TXT");
-    const fs::path datei = laufwerk / "DRUCKER.TXT";
-    pruefen(ausdruck({"erster"}) == 0, "the first printout fits");
-    const std::string vorher = DATEI_INHALT(datei);
-    // Ballast until less than a page is left.
-    struct statvfs s;
-    statvfs(laufwerk.c_str(), &s);
-    const long frei = static_cast<long>(s.f_bavail * s.f_frsize);
-    std::ofstream(laufwerk / "BALLAST", std::ios::binary) << std::string(static_cast<std::size_t>(frei - 2048), 'b');
-    const std::vector<std::string> gross(400, std::string(70, 'x'));  // 28 kB
-    pruefen(ausdruck(gross) != 0, "a printout that does not fit fails");
-    pruefen(DRUCKER_FEHLERTEXT().find("voll") != std::string::npos, "the reason: " + UTF8_AUS_CP437(DRUCKER_FEHLERTEXT()));
-    pruefen(AUSDRUCK_ZIEL().empty(), "no target after a failure");
-    pruefen(fs::file_size(datei) == vorher.size(), "length before = after: " + std::to_string(fs::file_size(datei)));
-    pruefen(DATEI_INHALT(datei) == vorher, "the file unchanged");
-    fs::remove(laufwerk / "BALLAST");
-    pruefen(ausdruck({"zweiter"}) == 0, "after freeing space the next printout fits");
-    pruefen(DATEI_INHALT(datei) == vorher + "zweiter\r\n\r\f\r\n", "appended whole after the first");
-    ende(0);
-  }
-  close(rohr[1]);
-  std::string fehler;
-  char puffer[512];
-  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) fehler.append(puffer, static_cast<std::size_t>(n));
-  close(rohr[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(kind, &status, 0), kind);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(fehler)) GTEST_SKIP() << "no small tmpfs: " << fehler;
-  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("no small tmpfs: " << fehler);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(fehler, "");
+  const NAMENSRAUMLAUF lauf = IM_EIGENEN_NAMENSRAUM(
+      [&] { return TMPFS_EINHAENGEN(laufwerk.string(), 64 * 1024); },
+      [&](PRUEFUNG& pruefen) {
+        LAUFWERK_SETZEN(laufwerk.string());
+        DRUCKER_EINSTELLEN("datei:C:\\DRUCKER.TXT");
+        const fs::path datei = laufwerk / "DRUCKER.TXT";
+        pruefen(ausdruck({"erster"}) == 0, "the first printout fits");
+        const std::string vorher = DATEI_INHALT(datei);
+        // Ballast until less than a page is left.
+        struct statvfs s;
+        statvfs(laufwerk.c_str(), &s);
+        const long frei = static_cast<long>(s.f_bavail * s.f_frsize);
+        std::ofstream(laufwerk / "BALLAST", std::ios::binary) << std::string(static_cast<std::size_t>(frei - 2048), 'b');
+        const std::vector<std::string> gross(400, std::string(70, 'x'));  // 28 kB
+        pruefen(ausdruck(gross) != 0, "a printout that does not fit fails");
+        pruefen(DRUCKER_FEHLERTEXT().find("voll") != std::string::npos, "the reason: " + UTF8_AUS_CP437(DRUCKER_FEHLERTEXT()));
+        pruefen(AUSDRUCK_ZIEL().empty(), "no target after a failure");
+        pruefen(fs::file_size(datei) == vorher.size(), "length before = after: " + std::to_string(fs::file_size(datei)));
+        pruefen(DATEI_INHALT(datei) == vorher, "the file unchanged");
+        fs::remove(laufwerk / "BALLAST");
+        pruefen(ausdruck({"zweiter"}) == 0, "after freeing space the next printout fits");
+        pruefen(DATEI_INHALT(datei) == vorher + "zweiter\r\n\r\f\r\n", "appended whole after the first");
+      });
+  NAMENSRAUM_SKIP_PRUEFEN(lauf, "no small tmpfs");
+  EXPECT_EQ(lauf.code, 0);
+  EXPECT_EQ(lauf.text, "");
 }
 
 // roh: the code page 437 bytes, control bytes of the text as '?', to a

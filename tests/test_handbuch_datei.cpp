@@ -302,53 +302,33 @@ TEST_F(HandbuchDateiTest, SchreibgeschuetztesHandbuchWirdGelesenAberNichtGeaende
   HANDBUCH_ANLEGEN(TESTSEITEN(2));
   const std::filesystem::path zustand = LAUFWERK.string() + "-zustand";
   std::filesystem::create_directories(zustand);
-  int meldung[2];
-  ASSERT_EQ(pipe(meldung), 0);
-  pid_t kind = fork();
-  ASSERT_GE(kind, 0);
-  if (kind == 0) {
-    close(meldung[0]);
-    auto melden = [&](const std::string& text, int code) {
-      (void)!write(meldung[1], text.data(), text.size());
-      _exit(code);
-    };
-    std::string grund = NUR_LESEND_EINHAENGEN(LAUFWERK.string());
-    if (!grund.empty()) melden(grund, 77);
-    setenv("XDG_STATE_HOME", zustand.c_str(), 1);
-    RAHMEN_EINRICHTEN();
-    std::string fehler;
-    RT();
-    if (HB::Z.SEITENANZAHL != 2) fehler += "Seitenzahl; ";
-    TXTLESEN(1);
-    if (ALS_BYTES({HB::Z.HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
-    for (int fall = 0; fall < 2; ++fall) {
-      TASTEN->tasten.clear();
-      TASTEN->taste(TASTE::ESC);  // the path dialog
-      if (fall == 1) HB::Z.HILFETEXT = TESTSEITE(7);
-      try {
-        if (fall == 0) SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
-        else SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
-        fehler += "kein Ende; ";
-      } catch (const PROGRAMMENDE& e) {
-        if (e.code != 1) fehler += "Code " + std::to_string(e.code) + "; ";
-      }
-    }
-    if (!GESEHEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.")) fehler += "Meldung; ";
-    if (HANDBUCH_BYTES() != ALS_BYTES(TESTSEITEN(2))) fehler += "Datei verändert; ";
-    melden(fehler, fehler.empty() ? 0 : 1);
-  }
-  close(meldung[1]);
-  std::string text;
-  char puffer[256];
-  for (ssize_t n; (n = read(meldung[0], puffer, sizeof puffer)) > 0;) text.append(puffer, n);
-  close(meldung[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(kind, &status, 0), kind);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(text))
-    GTEST_SKIP() << "kein schreibgeschütztes Einhängen: " << text;
-  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein schreibgeschütztes Einhängen: " << text);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  const NAMENSRAUMLAUF lauf = IM_EIGENEN_NAMENSRAUM(
+      [&] { return NUR_LESEND_EINHAENGEN(LAUFWERK.string()); },
+      [&](PRUEFUNG& pruefen) {
+        setenv("XDG_STATE_HOME", zustand.c_str(), 1);
+        RAHMEN_EINRICHTEN();
+        std::string& fehler = pruefen.fehler;
+        RT();
+        if (HB::Z.SEITENANZAHL != 2) fehler += "Seitenzahl; ";
+        TXTLESEN(1);
+        if (ALS_BYTES({HB::Z.HILFETEXT}) != ALS_BYTES({TESTSEITE(2)})) fehler += "Seite 2; ";
+        for (int fall = 0; fall < 2; ++fall) {
+          TASTEN->tasten.clear();
+          TASTEN->taste(TASTE::ESC);  // the path dialog
+          if (fall == 1) HB::Z.HILFETEXT = TESTSEITE(7);
+          try {
+            if (fall == 0) SEITE_EINFUEGEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
+            else SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 0);
+            fehler += "kein Ende; ";
+          } catch (const PROGRAMMENDE& e) {
+            if (e.code != 1) fehler += "Code " + std::to_string(e.code) + "; ";
+          }
+        }
+        if (!GESEHEN(" Die Datei mit den Handbuchdaten wurde nicht gefunden.")) fehler += "Meldung; ";
+        if (HANDBUCH_BYTES() != ALS_BYTES(TESTSEITEN(2))) fehler += "Datei verändert; ";
+      });
+  NAMENSRAUM_SKIP_PRUEFEN(lauf, "kein schreibgeschütztes Einhängen");
+  EXPECT_EQ(lauf.code, 0) << lauf.text;
   // The page the manual could not take.
   EXPECT_EQ(DATEI_INHALT(zustand / "kostilo" / "HB.RET"), ALS_BYTES({TESTSEITE(7)}));
   std::filesystem::remove_all(zustand);

@@ -37,127 +37,101 @@ protected:
 };
 
 TEST_F(KleinesLaufwerk, JederSchreibwegFragtUndSpeichertNachDemFreigeben) {
-  int rohr[2];
-  ASSERT_EQ(pipe(rohr), 0);
-  pid_t kind = fork();
-  ASSERT_GE(kind, 0);
-  if (kind == 0) {
-    close(rohr[0]);
-    std::string fehler;
-    auto pruefen = [&](bool gut, const std::string& was) {
-      if (!gut) fehler += was + "; ";
-    };
-    auto ende = [&](int code) {
-      (void)!write(rohr[1], fehler.data(), fehler.size());
-      _exit(code);
-    };
-    std::string grund = TMPFS_EINHAENGEN(LAUFWERK.string(), 96 * 1024);
-    if (!grund.empty()) {
-      fehler = grund;
-      ende(77);
-    }
-    LAUFWERK_SETZEN(LAUFWERK.string());
-    STANDARDPFADE_SCHREIBEN();
-    GETSPEICHERPFAD();
+  const NAMENSRAUMLAUF lauf = IM_EIGENEN_NAMENSRAUM(
+      [&] { return TMPFS_EINHAENGEN(LAUFWERK.string(), 96 * 1024); },
+      [&](PRUEFUNG& pruefen) {
+        LAUFWERK_SETZEN(LAUFWERK.string());
+        STANDARDPFADE_SCHREIBEN();
+        GETSPEICHERPFAD();
 
-    // Product table: 100 products (6100 bytes); the rewrite needs 12288.
-    std::vector<TYPE_TABELLE> viele;
-    for (int i = 0; i < 100; ++i) viele.push_back(PRODUKT("APFEL " + std::to_string(100 + i)));
-    for (bool kernel : {false, true}) {
-      std::string art = kernel ? "Produkte (ENOSPC): " : "Produkte: ";
-      DATEI_SCHREIBEN(viele);
-      OPEN_ZUTATEN();
-      SLOT(100) = PRODUKT("BIRNE");
-      VERAENDERT = true;
-      fuellen(kernel ? 4096 : 8192);
-      if (kernel) FREIER_PLATZ_ERZWINGEN(1 << 30);  // the check says yes
-      TASTEN->tasten.clear();
-      TASTEN->taste('n');
-      pruefen(!CLOSE_ZUTATEN(), art + "N hält die Tabelle offen");
-      pruefen(TASTEN->tasten.empty(), art + "die Frage nahm das N");
-      pruefen(NAMEN_IN_DATEI().size() == 100, art + "Datei unverändert");
-      for (const auto& e : fs::directory_iterator(LAUFWERK))
-        pruefen(e.path().filename().string().find(".neu") == std::string::npos,
-                art + "keine temporäre Datei");
-      FREIER_PLATZ_ERZWINGEN(-2);
-      freigeben();
-      pruefen(static_cast<bool>(CLOSE_ZUTATEN()), art + "nach dem Freigeben geschlossen");
-      pruefen(NAMEN_IN_DATEI().size() == 101, art + "nach dem Freigeben gespeichert");
-    }
+        // Product table: 100 products (6100 bytes); the rewrite needs 12288.
+        std::vector<TYPE_TABELLE> viele;
+        for (int i = 0; i < 100; ++i) viele.push_back(PRODUKT("APFEL " + std::to_string(100 + i)));
+        for (bool kernel : {false, true}) {
+          std::string art = kernel ? "Produkte (ENOSPC): " : "Produkte: ";
+          DATEI_SCHREIBEN(viele);
+          OPEN_ZUTATEN();
+          SLOT(100) = PRODUKT("BIRNE");
+          VERAENDERT = true;
+          fuellen(kernel ? 4096 : 8192);
+          if (kernel) FREIER_PLATZ_ERZWINGEN(1 << 30);  // the check says yes
+          TASTEN->tasten.clear();
+          TASTEN->taste('n');
+          pruefen(!CLOSE_ZUTATEN(), art + "N hält die Tabelle offen");
+          pruefen(TASTEN->tasten.empty(), art + "die Frage nahm das N");
+          pruefen(NAMEN_IN_DATEI().size() == 100, art + "Datei unverändert");
+          for (const auto& e : fs::directory_iterator(LAUFWERK))
+            pruefen(e.path().filename().string().find(".neu") == std::string::npos,
+                    art + "keine temporäre Datei");
+          FREIER_PLATZ_ERZWINGEN(-2);
+          freigeben();
+          pruefen(static_cast<bool>(CLOSE_ZUTATEN()), art + "nach dem Freigeben geschlossen");
+          pruefen(NAMEN_IN_DATEI().size() == 101, art + "nach dem Freigeben gespeichert");
+        }
 
-    // A recipe: three stored (11178 bytes); the rewrite needs 16384.
-    {
-      std::string inhalt;
-      for (int i = 0; i < 3; ++i) {
-        REZEPTTEXT r = REZEPT_LEER("R" + std::to_string(i), 2, i);
-        inhalt.append(reinterpret_cast<const char*>(&r), sizeof r);
-      }
-      TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size());
-      fuellen(12288);
-      REZEPTTEXT neu = REZEPT_LEER("NEU", 4);
-      TASTEN->tasten.clear();
-      TASTEN->taste('n');
-      pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::ZURUECK, "Rezept: N");
-      std::string jetzt;
-      DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
-      pruefen(jetzt == inhalt, "Rezept: Datei unverändert");
-      freigeben();
-      pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::GESPEICHERT, "Rezept: gespeichert");
-      DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
-      pruefen(jetzt.size() == 4 * sizeof(REZEPTTEXT), "Rezept: angehängt");
-    }
+        // A recipe: three stored (11178 bytes); the rewrite needs 16384.
+        {
+          std::string inhalt;
+          for (int i = 0; i < 3; ++i) {
+            REZEPTTEXT r = REZEPT_LEER("R" + std::to_string(i), 2, i);
+            inhalt.append(reinterpret_cast<const char*>(&r), sizeof r);
+          }
+          TESTDATEI_SCHREIBEN("C:\\REZEPTE.LST", inhalt.data(), inhalt.size());
+          fuellen(12288);
+          REZEPTTEXT neu = REZEPT_LEER("NEU", 4);
+          TASTEN->tasten.clear();
+          TASTEN->taste('n');
+          pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::ZURUECK, "Rezept: N");
+          std::string jetzt;
+          DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
+          pruefen(jetzt == inhalt, "Rezept: Datei unverändert");
+          freigeben();
+          pruefen(REZEPT_SPEICHERN(TESTZUGRIFF(SPEICHERPFAD.REZEPTPFAD), neu, "NEU") == SPEICHERSTAND::GESPEICHERT, "Rezept: gespeichert");
+          DATEI_LESEN("C:\\REZEPTE.LST", jetzt);
+          pruefen(jetzt.size() == 4 * sizeof(REZEPTTEXT), "Rezept: angehängt");
+        }
 
-    // A manual page: ten pages (8200 bytes); the rewrite needs 12288.
-    {
-      SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
-      std::vector<HILFTXT> seiten(10);
-      for (auto& s : seiten) SEITE_LEEREN(s);
-      TESTDATEI_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
-      fuellen(8192);
-      RT();
-      HB::Z.HILFETEXT.Z[0][0] = 'X';
-      TASTEN->tasten.clear();
-      TASTEN->taste('n');
-      pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
-      pruefen(HB::Z.HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
-      freigeben();
-      pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
-      std::string jetzt;
-      DATEI_LESEN("C:\\HB.LST", jetzt);
-      pruefen(jetzt.size() == 8200 && jetzt[3 * sizeof(HILFTXT)] == 'X', "Handbuch: Seite 4");
-    }
+        // A manual page: ten pages (8200 bytes); the rewrite needs 12288.
+        {
+          SPEICHERPFAD.HANDBUCHPFAD = "C:\\HB.LST";
+          std::vector<HILFTXT> seiten(10);
+          for (auto& s : seiten) SEITE_LEEREN(s);
+          TESTDATEI_SCHREIBEN("C:\\HB.LST", seiten.data(), seiten.size() * sizeof(HILFTXT));
+          fuellen(8192);
+          RT();
+          HB::Z.HILFETEXT.Z[0][0] = 'X';
+          TASTEN->tasten.clear();
+          TASTEN->taste('n');
+          pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::ZURUECK, "Handbuch: N");
+          pruefen(HB::Z.HILFETEXT.Z[0][0] == 'X', "Handbuch: Seite behalten");
+          freigeben();
+          pruefen(SCHREIBEN(TESTZUGRIFF(SPEICHERPFAD.HANDBUCHPFAD), 3) == SPEICHERSTAND::GESPEICHERT, "Handbuch: gespeichert");
+          std::string jetzt;
+          DATEI_LESEN("C:\\HB.LST", jetzt);
+          pruefen(jetzt.size() == 8200 && jetzt[3 * sizeof(HILFTXT)] == 'X', "Handbuch: Seite 4");
+        }
 
-    // The path dialog: the 240-byte path file, the rewrite needs 8192.
-    {
-      fuellen(4096);
-      TASTEN->tasten.clear();
-      TASTEN->taste(TASTE::ENTER).text("X").taste(TASTE::ENTER).taste('n');
-      bool frei_gemacht = false;
-      TASTEN->leer = [&] {
-        if (frei_gemacht) PROGRAMM_ENDE(99);
-        frei_gemacht = true;
-        freigeben();
-        TASTEN->taste(TASTE::ESC);  // leaving the dialog saves
-      };
-      SETSPEICHERPFAD();
-      TASTEN->leer = nullptr;
-      pruefen(frei_gemacht, "Pfade: zurück im Dialog");
-      GETSPEICHERPFAD();
-      pruefen(SPEICHERPFAD.ZUTATENPFAD == "C:\\ZUTATEN.LSTX", "Pfade: gespeichert");
-    }
-    ende(fehler.empty() ? 0 : 1);
-  }
-  close(rohr[1]);
-  std::string text;
-  char puffer[512];
-  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) text.append(puffer, n);
-  close(rohr[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(kind, &status, 0), kind);
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  if (WEXITSTATUS(status) == 77 && NAMENSRAUM_UNMOEGLICH(text)) GTEST_SKIP() << "kein tmpfs: " << text;
-  if (WEXITSTATUS(status) == 77) SKIP_OHNE_WERKZEUG("kein tmpfs: " << text);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+        // The path dialog: the 240-byte path file, the rewrite needs 8192.
+        {
+          fuellen(4096);
+          TASTEN->tasten.clear();
+          TASTEN->taste(TASTE::ENTER).text("X").taste(TASTE::ENTER).taste('n');
+          bool frei_gemacht = false;
+          TASTEN->leer = [&] {
+            if (frei_gemacht) PROGRAMM_ENDE(99);
+            frei_gemacht = true;
+            freigeben();
+            TASTEN->taste(TASTE::ESC);  // leaving the dialog saves
+          };
+          SETSPEICHERPFAD();
+          TASTEN->leer = nullptr;
+          pruefen(frei_gemacht, "Pfade: zurück im Dialog");
+          GETSPEICHERPFAD();
+          pruefen(SPEICHERPFAD.ZUTATENPFAD == "C:\\ZUTATEN.LSTX", "Pfade: gespeichert");
+        }
+      });
+  NAMENSRAUM_SKIP_PRUEFEN(lauf, "kein tmpfs");
+  EXPECT_EQ(lauf.code, 0) << lauf.text;
 }
 
 }  // namespace

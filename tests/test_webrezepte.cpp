@@ -13,6 +13,7 @@
 #include "PLATTFORM.h"
 #include "WEBREZEPT.h"
 #include "dateihilfe.h"
+#include "startprodukte.h"
 #include "testnamen.h"
 
 namespace {
@@ -235,16 +236,6 @@ TEST(WebrezeptSeite, HtmlZeichenWerdenAufgeloest) {
 }
 
 // ---------------------------------------------- published recipes ----
-
-const std::vector<TYPE_TABELLE>& STARTPRODUKTE() {
-  static const std::vector<TYPE_TABELLE> v = [] {
-    const std::string d = DATEI_INHALT(STARTZUTATEN_DATEI);
-    std::vector<TYPE_TABELLE> t(d.size() / sizeof(TYPE_TABELLE));
-    if (!t.empty()) std::memcpy(t.data(), d.data(), t.size() * sizeof(TYPE_TABELLE));
-    return t;
-  }();
-  return v;
-}
 
 std::vector<fs::path> VEROEFFENTLICHTE() {
   std::vector<fs::path> v;

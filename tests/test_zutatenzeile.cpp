@@ -18,19 +18,10 @@
 #include "PLATTFORM.h"
 #include "ZUTATENZEILE.h"
 #include "dateihilfe.h"
+#include "startprodukte.h"
 #include "testnamen.h"
 
 namespace {
-
-const std::vector<TYPE_TABELLE>& STARTPRODUKTE() {
-  static const std::vector<TYPE_TABELLE> v = [] {
-    const std::string d = DATEI_INHALT(STARTZUTATEN_DATEI);
-    std::vector<TYPE_TABELLE> t(d.size() / sizeof(TYPE_TABELLE));
-    if (!t.empty()) std::memcpy(t.data(), d.data(), t.size() * sizeof(TYPE_TABELLE));
-    return t;
-  }();
-  return v;
-}
 
 struct ZEILENFALL {
   const char* name;

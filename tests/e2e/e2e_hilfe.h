@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,17 @@
 #include "../streng.h"
 #include "vterm_harness.h"
 
+
+// The full path of a program found through PATH, if there is one.
+inline std::optional<std::string> IM_PFAD(const std::string& name) {
+  const char* p = std::getenv("PATH");
+  std::stringstream s(p ? p : "/usr/bin:/bin");
+  for (std::string d; std::getline(s, d, ':');) {
+    std::string v = d + "/" + name;
+    if (::access(v.c_str(), X_OK) == 0) return v;
+  }
+  return std::nullopt;
+}
 
 // The 240 bytes of a path file with the three given paths (code page 437
 // bytes, taken as they are: the tests also write damaged paths).

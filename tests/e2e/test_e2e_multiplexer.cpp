@@ -27,22 +27,13 @@
 
 #include "../streng.h"
 #include "../testnamen.h"
+#include "e2e_hilfe.h"
 #include "vterm_harness.h"
 #include "zellentext.h"
 
 namespace {
 
 const std::string TESTKIND = BIN_DIR "/testkind";
-
-std::optional<std::string> im_pfad(const std::string& name) {
-  const char* p = std::getenv("PATH");
-  std::stringstream s(p ? p : "/usr/bin:/bin");
-  for (std::string d; std::getline(s, d, ':');) {
-    std::string v = d + "/" + name;
-    if (::access(v.c_str(), X_OK) == 0) return v;
-  }
-  return std::nullopt;
-}
 
 // Standard output of a command (no shell input from the test's data: the
 // names are the test's own).
@@ -201,7 +192,7 @@ protected:
 TEST_P(Multiplexer, BildWieOhneMultiplexer) {
   const FALL& f = GetParam();
   const char* werkzeug = f.mux == MUX::TMUX ? "tmux" : "screen";
-  std::optional<std::string> pfad = im_pfad(werkzeug);
+  std::optional<std::string> pfad = IM_PFAD(werkzeug);
   if (!pfad) SKIP_OHNE_WERKZEUG(werkzeug << " is not installed");
   // The model of a Latin-1 locale is the UTF-8 picture: behind tmux the
   // program writes UTF-8; GNU screen, its window set to ISO-8859-1, shows
@@ -314,7 +305,7 @@ TEST_P(Multiplexer, BildWieOhneMultiplexer) {
 // Latin-1 chosen by the user the program writes Latin-1 there as well (its
 // frames with the terminal's line drawing, not the UTF-8 double lines).
 TEST(MultiplexerTmux, Latin1UmgebungTastenUndGewaehlterZeichensatz) {
-  std::optional<std::string> tmux = im_pfad("tmux");
+  std::optional<std::string> tmux = IM_PFAD("tmux");
   if (!tmux) SKIP_OHNE_WERKZEUG("tmux is not installed");
   std::string locpath = latin1_locpath();
   if (locpath.empty()) SKIP_OHNE_WERKZEUG("localedef de_DE.ISO-8859-1 (Debian packages libc-bin, locales)");

@@ -31,16 +31,6 @@ extern char** environ;
 
 namespace {
 
-std::optional<std::string> im_pfad(const std::string& name) {
-  const char* p = std::getenv("PATH");
-  std::stringstream s(p ? p : "/usr/bin:/bin");
-  for (std::string d; std::getline(s, d, ':');) {
-    std::string v = d + "/" + name;
-    if (::access(v.c_str(), X_OK) == 0) return v;
-  }
-  return std::nullopt;
-}
-
 // Starts argv with these extra variables, its standard streams on
 // /dev/null.  Returns the pid or -1.
 pid_t starten(const std::vector<std::string>& argv, const std::vector<std::string>& zusatz) {
@@ -166,8 +156,8 @@ std::vector<pid_t> nachkommen_pids(pid_t wurzel) {
 struct XtermTest : ::testing::Test {
   TEMP_LAUFWERK laufwerk;
   pid_t xvfb = -1, xterm = -1;
-  std::optional<std::string> xvfb_pfad = im_pfad("Xvfb"), xterm_pfad = im_pfad("xterm"),
-                             xdotool = im_pfad("xdotool");
+  std::optional<std::string> xvfb_pfad = IM_PFAD("Xvfb"), xterm_pfad = IM_PFAD("xterm"),
+                             xdotool = IM_PFAD("xdotool");
   std::string display;  // "DISPLAY=:n"
 
   bool werkzeuge_da() const { return xvfb_pfad && xterm_pfad && xdotool; }
